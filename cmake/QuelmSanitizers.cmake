@@ -1,0 +1,5 @@
+if(QUELM_SANITIZE)
+  list(JOIN QUELM_SANITIZE "," _quelm_san)
+  add_compile_options(-fsanitize=${_quelm_san} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${_quelm_san})
+endif()
