@@ -94,7 +94,11 @@ public:
     ~AutoreleasePool();
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+    // Releases what was autoreleased into this pool so far; the pool stays in place.
     void drain();
+
+private:
+    size_t m_depth = 0;
 };
 
 } // namespace ns

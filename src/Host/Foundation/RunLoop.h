@@ -1,7 +1,19 @@
 #pragma once
 // One run loop per thread: queued calls, delayed calls and timers, run by the owning thread.
 // The main thread's loop is the host's event loop; other threads run theirs in slices
-// (runUntil) or until stopped (run).
+// (runFor) or until stopped (run).
+//
+// Promises:
+// - post() is safe from any thread and wakes the loop if it is waiting.
+// - Posted calls run in FIFO order; a call posted while a call runs waits for a later pass.
+// - A delayed call never runs before its time (monotonic clock); timers are not exact but
+//   repeat on their original schedule, so lateness never accumulates; missed ticks are
+//   skipped, not bunched.
+// - Each pass runs inside an AutoreleasePool.
+// - When the owning thread has ended, the loop is dead: pending and newly posted calls are
+//   destroyed without running (postAndWait returns at once). Keep a RunLoop alive across
+//   threads by holding state() (RunLoop(state) makes a handle) or the ns::Thread.
+// - The main thread's loop lives as long as the process.
 
 #include <chrono>
 #include <functional>
@@ -10,6 +22,8 @@
 namespace ns {
 
 class Timer;
+template <typename T>
+class Ref;
 
 class RunLoop {
 public:
@@ -28,18 +42,26 @@ public:
     void postAndWait(Call call);
     // Queues a call to run after `seconds` (not before).
     void postAfter(double seconds, Call call);
+    // Schedules a timer on this loop; the loop keeps it until it is invalidated (one-shot
+    // timers invalidate themselves after firing). Safe from any thread.
+    void addTimer(const Ref<Timer>& timer);
 
     // Runs due calls and timers until `seconds` have passed or stop() is called; waits idly
     // in between. Returns after at least one pass even for 0.
     void runFor(double seconds);
     // Runs until stop() is called.
     void run();
+    // Makes the running run()/runFor() return after its current pass. A stop requested while
+    // the loop is not running ends the next run after its first pass (so a stop sent just
+    // before a worker enters run() is not lost).
     void stop();
     // Runs everything that is due now, without waiting. Returns the number of calls run.
     int runPending();
 
     // True when called on the thread that owns this loop.
     bool isCurrent() const;
+    // False once the owning thread has ended.
+    bool isAlive() const;
 
     struct State;
     explicit RunLoop(std::shared_ptr<State> state);
@@ -48,7 +70,17 @@ public:
     RunLoop& operator=(const RunLoop&) = delete;
     const std::shared_ptr<State>& state() const { return m_state; }
 
+    // Host use: a fresh loop not yet bound to a thread (ns::Thread makes its own this way),
+    // binding it to the calling thread, and ending it when its thread ends.
+    static std::unique_ptr<RunLoop> createUnbound();
+    void bindToCurrentThread();
+    void finish();
+
 private:
+    // Returns the number of calls and timers run; `stopped` tells whether stop() was seen.
+    int runPass(bool& stopped);
+    void runUntil(std::chrono::steady_clock::time_point deadline, bool forever);
+
     std::shared_ptr<State> m_state;
 };
 

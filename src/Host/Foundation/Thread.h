@@ -1,12 +1,15 @@
 #pragma once
 // Named threads with the platform's cancel/isExecuting/isFinished flags. Each thread has its
-// own RunLoop; calls can be posted to it from anywhere.
+// own RunLoop; calls can be posted to it from anywhere, before start() too. A running thread
+// keeps itself alive until its body returns; then its loop ends and drops pending calls.
 
 #include "Host/Foundation/Object.h"
 #include "Host/Foundation/RunLoop.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,7 +33,8 @@ public:
     // Waits until the body has returned (never call from the thread itself).
     void join();
 
-    // The thread's run loop; valid from start() on, also from other threads (for posting).
+    // The thread's run loop; valid for the Thread's whole life (posts made before start()
+    // run once the body runs the loop), also from other threads (for posting).
     RunLoop& runLoop();
     // Posts `call` to this thread's run loop (inline when already on it and waiting).
     void perform(RunLoop::Call call, bool waitUntilDone);
@@ -48,8 +52,11 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_executing{false};
     std::atomic<bool> m_finished{false};
+    std::unique_ptr<RunLoop> m_ownedRunLoop;
     RunLoop* m_runLoop = nullptr;
     std::atomic<bool> m_runLoopReady{false};
+    std::atomic<bool> m_started{false};
+    std::mutex m_joinMutex;
 };
 
 // Sleeps the calling thread.

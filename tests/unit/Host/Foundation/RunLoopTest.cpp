@@ -1,0 +1,197 @@
+#include "Host/Foundation/RunLoop.h"
+
+#include "Host/Foundation/Thread.h"
+#include "Host/Foundation/Time.h"
+#include "Host/Foundation/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Each test runs its loop on a fresh ns::Thread so state never leaks between tests.
+template <typename F>
+void onWorker(F body)
+{
+    auto thread = ns::Thread::create("test-loop", [&](ns::Thread&) { body(ns::RunLoop::current()); });
+    thread->start();
+    thread->join();
+}
+
+TEST(RunLoop, PostedCallsRunInOrderAndLaterPostsWaitForNextPass)
+{
+    onWorker([](ns::RunLoop& loop) {
+        std::string trace;
+        loop.post([&] {
+            trace += 'a';
+            loop.post([&] { trace += 'c'; });
+        });
+        loop.post([&] { trace += 'b'; });
+        EXPECT_EQ(loop.runPending(), 2);
+        EXPECT_EQ(trace, "ab");
+        EXPECT_EQ(loop.runPending(), 1);
+        EXPECT_EQ(trace, "abc");
+    });
+}
+
+TEST(RunLoop, DelayedCallsNeverRunEarlyAndKeepOrder)
+{
+    onWorker([](ns::RunLoop& loop) {
+        std::vector<int> order;
+        double start = ns::monotonicTime();
+        double ranAt = 0;
+        loop.postAfter(0.03, [&] { order.push_back(2); ranAt = ns::monotonicTime(); });
+        loop.postAfter(0.01, [&] { order.push_back(1); });
+        loop.postAfter(0.03, [&] { order.push_back(3); });
+        EXPECT_EQ(loop.runPending(), 0);
+        loop.runFor(0.05);
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+        EXPECT_GE(ranAt - start, 0.03);
+    });
+}
+
+TEST(RunLoop, RunForReturnsWhenIdleAndAfterAPassForZero)
+{
+    onWorker([](ns::RunLoop& loop) {
+        bool ran = false;
+        loop.post([&] { ran = true; });
+        loop.runFor(0);
+        EXPECT_TRUE(ran);
+        double start = ns::monotonicTime();
+        loop.runFor(0.02);
+        EXPECT_GE(ns::monotonicTime() - start, 0.02);
+    });
+}
+
+TEST(RunLoop, StopEndsRunEvenWhenSentBeforeRun)
+{
+    onWorker([](ns::RunLoop& loop) {
+        loop.stop();
+        loop.run(); // returns after one pass
+        int calls = 0;
+        loop.post([&] { ++calls; });
+        loop.post([&] { ++calls; loop.stop(); });
+        loop.run();
+        EXPECT_EQ(calls, 2);
+    });
+}
+
+TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
+{
+    onWorker([](ns::RunLoop& loop) {
+        int fired = 0;
+        auto timer = ns::Timer::repeating(0.005, [&](ns::Timer& t) {
+            if (++fired == 3)
+                t.invalidate();
+        });
+        loop.runFor(0.1);
+        EXPECT_EQ(fired, 3);
+        EXPECT_FALSE(timer->isValid());
+    });
+}
+
+TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
+{
+    onWorker([](ns::RunLoop& loop) {
+        std::vector<double> at;
+        double start = ns::monotonicTime();
+        auto timer = ns::Timer::repeating(0.04, [&](ns::Timer&) { at.push_back(ns::monotonicTime() - start); });
+        // A busy loop: the ticks at 0.04 and 0.08 are missed, and only one fire catches up.
+        ns::sleepFor(0.1);
+        loop.runPending();
+        EXPECT_EQ(at.size(), 1u);
+        loop.runFor(0.05);
+        timer->invalidate();
+        ASSERT_GE(at.size(), 2u);
+        // The next tick is on the original grid (0.12), not a whole interval after the late one.
+        EXPECT_GE(at[1], 0.12);
+        EXPECT_LT(at[1] - at[0], 0.035);
+    });
+}
+
+TEST(RunLoop, OneShotTimerFiresOnceAndInvalidates)
+{
+    onWorker([](ns::RunLoop& loop) {
+        int fired = 0;
+        auto timer = ns::Timer::singleShot(0.001, [&](ns::Timer&) { ++fired; });
+        EXPECT_TRUE(timer->isValid());
+        loop.runFor(0.03);
+        EXPECT_EQ(fired, 1);
+        EXPECT_FALSE(timer->isValid());
+        timer->fire();
+        EXPECT_EQ(fired, 1);
+    });
+}
+
+TEST(RunLoop, PostAndWaitCrossThreadAndInline)
+{
+    std::atomic<bool> stop{false};
+    auto worker = ns::Thread::create("worker", [&](ns::Thread& self) {
+        while (!stop.load())
+            self.runLoop().runFor(0.01);
+    });
+    worker->start();
+    std::thread::id ranOn;
+    worker->perform([&] { ranOn = std::this_thread::get_id(); }, true);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+
+    int inlineCalls = 0;
+    worker->perform([&] {
+        // Waiting on your own loop runs inline instead of deadlocking.
+        ns::RunLoop::current().postAndWait([&] { ++inlineCalls; });
+        EXPECT_EQ(inlineCalls, 1);
+        EXPECT_EQ(ns::Thread::current(), worker.get());
+    }, true);
+    EXPECT_EQ(inlineCalls, 1);
+    stop = true;
+    worker->join();
+}
+
+TEST(RunLoop, PostToLoopOfEndedThreadIsDroppedSafely)
+{
+    auto witness = std::make_shared<int>(0);
+    auto worker = ns::Thread::create("short", [](ns::Thread&) {});
+    // Queued before the body ran and never run: freed when the thread ends.
+    worker->runLoop().post([witness] { ++*witness; });
+    worker->start();
+    worker->join();
+    EXPECT_FALSE(worker->isExecuting());
+    EXPECT_TRUE(worker->isFinished());
+    EXPECT_FALSE(worker->runLoop().isAlive());
+    worker->runLoop().post([witness] { ++*witness; });
+    worker->runLoop().postAfter(0.01, [witness] { ++*witness; });
+    worker->perform([witness] { ++*witness; }, true); // returns instead of hanging
+    EXPECT_EQ(*witness, 0);
+    EXPECT_EQ(witness.use_count(), 1);
+
+    // A poster holding only the state outlives the Thread object.
+    auto state = worker->runLoop().state();
+    worker = nullptr;
+    ns::RunLoop(state).post([witness] { ++*witness; });
+    EXPECT_EQ(witness.use_count(), 1);
+}
+
+TEST(RunLoop, PostWakesAWaitingLoopFromAnotherThread)
+{
+    std::atomic<int> calls{0};
+    auto worker = ns::Thread::create("sleeper", [&](ns::Thread& self) { self.runLoop().run(); });
+    worker->start();
+    std::vector<std::thread> posters;
+    for (int i = 0; i < 4; ++i)
+        posters.emplace_back([&] {
+            for (int j = 0; j < 50; ++j)
+                worker->perform([&] { ++calls; }, false);
+        });
+    for (auto& poster : posters)
+        poster.join();
+    worker->perform([&] { ns::RunLoop::current().stop(); }, true);
+    worker->join();
+    EXPECT_EQ(calls.load(), 200);
+}
+
+} // namespace
