@@ -1,0 +1,140 @@
+#include "Kernel/IO/ISerializer.h"
+
+#include "Host/Foundation/Log.h"
+
+#include <cstring>
+
+ON_IMPLEMENT_RTTI(ISerializer, onSmartObject);
+ON_IMPLEMENT_RTTI(OutputSerializer, ISerializer);
+ON_IMPLEMENT_RTTI(InputSerializer, ISerializer);
+
+bool ISerializer::StringKey::equals(ISerializerKey const* other) const
+{
+    return std::strcmp(getAsString(), other->getAsString()) == 0;
+}
+
+bool ISerializer::StringKey::lessthan(ISerializerKey const* other) const
+{
+    return std::strcmp(getAsString(), other->getAsString()) < 0;
+}
+
+ISerializer::Scope::Scope(ISerializer* serializer, char const* name, bool isSeries)
+    : mSerializer(name != NoScope ? serializer : nullptr)
+{
+    if (mSerializer)
+        mSerializer->pushScope(name, isSeries);
+}
+
+ISerializer::Scope::~Scope()
+{
+    if (mSerializer)
+        mSerializer->popScope();
+}
+
+ISerializer::ISerializer() = default;
+ISerializer::~ISerializer() = default;
+
+onPointer<ISerializerKey> ISerializer::createKey(char const* name) const
+{
+    return onPointer<ISerializerKey>(new StringKey(name));
+}
+
+void ISerializer::serializeNumElementsInScopeSeries(unsigned int& count)
+{
+    io("num_elements", count);
+}
+
+void ISerializer::onScopePushed(ISerializerKey*) {}
+void ISerializer::onScopePopped(ISerializerKey*) {}
+
+onPointer<ISerializer> ISerializer::createSerializerForInnerStreamOfType(onRTTI const*)
+{
+    return onPointer<ISerializer>();
+}
+
+void ISerializer::storeInnerStreamOfType(ISerializer*, onRTTI const*) {}
+
+void ISerializer::io(char const* key, bool& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, int& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, unsigned int& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, float& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, double& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, std::string& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, onRetainedPtr<NSString>& value)
+{
+    onPointer<ISerializerKey> k = createKey(key);
+    nviIo(k.get(), value);
+}
+
+void ISerializer::io(char const* key, onHashedString& value)
+{
+    unsigned int hash = value.mHashedString;
+    io(key, hash);
+    value.mHashedString = hash;
+}
+
+void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::vector<bool>& values)
+{
+    serializePodVector(seriesKey, elementKey, values);
+}
+
+void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::vector<int>& values)
+{
+    serializePodVector(seriesKey, elementKey, values);
+}
+
+void ISerializer::pushScope(char const* name, bool isSeries)
+{
+    onPointer<ISerializerKey> key = createKey(name);
+    mActiveScopes.push_back(ScopeDescriptor{key, isSeries});
+    onScopePushed(key.get());
+}
+
+void ISerializer::popScope()
+{
+    if (mActiveScopes.empty())
+        return;
+    onPointer<ISerializerKey> key = mActiveScopes.back().mKey;
+    mActiveScopes.pop_back();
+    onScopePopped(key.get());
+}
+
+bool ISerializer::isCurrentScopeASeries() const
+{
+    return !mActiveScopes.empty() && mActiveScopes.back().mIsSeries;
+}
+
+void ISerializer::logRejectedType(onRTTI const* type, onRTTI const* expected)
+{
+    ns::log("Stored object of class %s is not a %s; dropped", type->GetClassName(), expected->GetClassName());
+}
