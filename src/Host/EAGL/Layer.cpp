@@ -1,0 +1,118 @@
+#include "Host/EAGL/Layer.h"
+
+#include "Host/Foundation/Time.h"
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace eagl {
+
+Layer::Layer(int width, int height) : m_width(width), m_height(height) {}
+
+ns::Ref<Layer> Layer::create(int width, int height) { return ns::Ref<Layer>::adopt(new Layer(width, height)); }
+
+int Layer::width() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_width;
+}
+
+int Layer::height() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_height;
+}
+
+void Layer::setSize(int width, int height)
+{
+    std::lock_guard lock(m_mutex);
+    m_width = width;
+    m_height = height;
+}
+
+void Layer::setDrawableProperties(bool retainedBacking, std::string colorFormat)
+{
+    m_retainedBacking = retainedBacking;
+    m_colorFormat = std::move(colorFormat);
+}
+
+void Layer::setFrameInterval(double seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_frameInterval = seconds > 0 ? seconds : 0;
+}
+
+double Layer::frameInterval() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frameInterval;
+}
+
+void Layer::setPresentCallback(std::function<void()> callback)
+{
+    std::lock_guard lock(m_mutex);
+    m_callback = std::move(callback);
+}
+
+bool Layer::copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_frameCount == 0)
+        return false;
+    rgba = m_frame;
+    width = m_frameWidth;
+    height = m_frameHeight;
+    return true;
+}
+
+uint64_t Layer::frameCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frameCount;
+}
+
+void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
+{
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(m_mutex);
+        const size_t row = size_t(width) * 4;
+        m_frame.resize(row * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&m_frame[size_t(y) * row], bottomUpRGBA + size_t(height - 1 - y) * row, row);
+        m_frameWidth = width;
+        m_frameHeight = height;
+        ++m_frameCount;
+        callback = m_callback;
+    }
+    if (callback)
+        callback();
+    waitForRefresh();
+}
+
+void Layer::waitForRefresh()
+{
+    double tick;
+    {
+        std::lock_guard lock(m_mutex);
+        const double interval = m_frameInterval;
+        if (interval <= 0)
+            return;
+        const double now = ns::monotonicTime();
+        if (m_lastTick == 0 || now - m_lastTick > 1.0) {
+            tick = now + interval; // first frame, or after a long pause: a fresh schedule
+        } else {
+            // The next tick on the running schedule; ticks missed while drawing are skipped.
+            tick = m_lastTick + interval;
+            if (tick <= now)
+                tick = m_lastTick + (std::floor((now - m_lastTick) / interval) + 1) * interval;
+        }
+        m_lastTick = tick;
+    }
+    const double wait = tick - ns::monotonicTime();
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+} // namespace eagl

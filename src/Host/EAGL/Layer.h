@@ -1,0 +1,73 @@
+#pragma once
+// The drawable that a colour renderbuffer takes its storage from, and where presented frames
+// land. The compositor reads the latest frame (or is told of it through the callback).
+//
+// Presenting is paced like a display: present() returns at the next refresh tick (60 Hz by
+// default, monotonic clock), so a thread that draws as fast as it can still sleeps between
+// frames.
+
+#include "Host/Foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace eagl {
+
+class Layer : public ns::Object {
+public:
+    static ns::Ref<Layer> create(int width, int height);
+
+    // Size in pixels; a renderbuffer given this layer's storage gets this size.
+    int width() const;
+    int height() const;
+    void setSize(int width, int height);
+
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    // Only "RGBA8" colour is offered; retained backing makes no difference here (every
+    // present copies the whole frame).
+    void setDrawableProperties(bool retainedBacking, std::string colorFormat);
+    bool retainedBacking() const { return m_retainedBacking; }
+    const std::string& colorFormat() const { return m_colorFormat; }
+
+    // Seconds between refresh ticks; 0 switches pacing off (benchmarks). Default 1/60.
+    void setFrameInterval(double seconds);
+    double frameInterval() const;
+
+    // Called on the presenting thread after each frame has been stored (keep it short; the
+    // main thread is usually woken from here).
+    void setPresentCallback(std::function<void()> callback);
+
+    // Copies the latest frame: RGBA, 8 bits each, top row first, as drawn (alpha as the GL
+    // frame holds it). Returns false before the first present.
+    bool copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // Number of frames presented so far.
+    uint64_t frameCount() const;
+
+    // Host use (Context::presentRenderbuffer): stores a frame given bottom row first (as GL
+    // reads it), calls the callback, then waits for the next refresh tick.
+    void present(const uint8_t* bottomUpRGBA, int width, int height);
+
+private:
+    Layer(int width, int height);
+    void waitForRefresh();
+
+    mutable std::mutex m_mutex;
+    int m_width;
+    int m_height;
+    bool m_opaque = false;
+    bool m_retainedBacking = false;
+    std::string m_colorFormat = "RGBA8";
+    std::vector<uint8_t> m_frame;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    uint64_t m_frameCount = 0;
+    std::function<void()> m_callback;
+    double m_frameInterval = 1.0 / 60.0;
+    double m_lastTick = 0.0; // the refresh tick the last present waited for
+};
+
+} // namespace eagl
