@@ -14,10 +14,14 @@ public:
     virtual char const* getAsString() const = 0;
 
     // Orders maps keyed by keys (the keyed-binary reader's parsed scopes and values).
+    // Transparent, so a map can be searched with a borrowed key.
     struct PredicateLessThan {
+        using is_transparent = void;
         bool operator()(onPointer<ISerializerKey> const& a, onPointer<ISerializerKey> const& b) const
         {
             return a->lessthan(b.get());
         }
+        bool operator()(ISerializerKey const* a, onPointer<ISerializerKey> const& b) const { return a->lessthan(b.get()); }
+        bool operator()(onPointer<ISerializerKey> const& a, ISerializerKey const* b) const { return a->lessthan(b); }
     };
 };

@@ -1,0 +1,3 @@
+#include "Kernel/IO/BinarySink.h"
+
+ON_IMPLEMENT_RTTI(BinarySink, onSmartObject);

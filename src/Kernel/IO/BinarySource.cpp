@@ -1,0 +1,3 @@
+#include "Kernel/IO/BinarySource.h"
+
+ON_IMPLEMENT_RTTI(BinarySource, onSmartObject);
