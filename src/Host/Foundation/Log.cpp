@@ -10,8 +10,9 @@ namespace ns {
 namespace {
 std::mutex& logMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    // Never destroyed: static destructors may still log.
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 }
 

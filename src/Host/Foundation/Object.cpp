@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/Log.h"
 
+#include <atomic>
 #include <vector>
 
 namespace ns {
@@ -13,8 +14,10 @@ namespace {
 // being released under their caller's feet.
 struct PoolStack {
     std::vector<std::vector<const Object*>> frames{1};
-    bool warnedNoPool = false;
 };
+
+// Said once per process: it usually means a thread body without a pool.
+std::atomic<bool> g_warnedNoPool{false};
 
 // Plain pointers stay usable during thread exit; the guard below frees the stack.
 thread_local PoolStack* t_pools = nullptr;
@@ -66,8 +69,7 @@ const Object* Object::autorelease() const
         release();
         return this;
     }
-    if (stack->frames.size() == 1 && !stack->warnedNoPool) {
-        stack->warnedNoPool = true;
+    if (stack->frames.size() == 1 && !g_warnedNoPool.exchange(true)) {
         ns::log("object autoreleased with no pool in place; kept until the thread exits");
     }
     stack->frames.back().push_back(this);
