@@ -7,12 +7,23 @@
 namespace ns {
 
 namespace {
+
 // Repeating at zero would spin the loop; the platform clamps the same way.
 constexpr double kMinimumRepeatInterval = 0.0001;
+// Far enough for "never" without overflowing the clock.
+constexpr double kLongestInterval = 1e9;
+
+double clampedInterval(double interval, Repeat repeat)
+{
+    double least = repeat == Repeat::Yes ? kMinimumRepeatInterval : 0.0;
+    if (!(interval > least)) // NaN too
+        return least;
+    return std::min(interval, kLongestInterval);
 }
+} // namespace
 
 Timer::Timer(double interval, Repeat repeat, Callback callback)
-    : m_interval(repeat == Repeat::Yes ? std::max(interval, kMinimumRepeatInterval) : std::max(interval, 0.0))
+    : m_interval(clampedInterval(interval, repeat))
     , m_repeat(repeat)
     , m_callback(std::move(callback))
 {

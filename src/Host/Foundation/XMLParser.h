@@ -19,10 +19,10 @@ namespace ns {
 class XMLParserDelegate {
 public:
     virtual ~XMLParserDelegate() = default;
-    virtual void didStartElement(const std::string& name, const std::map<std::string, std::string>& attributes) {}
-    virtual void didEndElement(const std::string& name) {}
-    virtual void foundCharacters(const std::string& text) {}
-    virtual void parseErrorOccurred(const std::string& message) {}
+    virtual void didStartElement(const std::string& /*name*/, const std::map<std::string, std::string>& /*attributes*/) {}
+    virtual void didEndElement(const std::string& /*name*/) {}
+    virtual void foundCharacters(const std::string& /*text*/) {}
+    virtual void parseErrorOccurred(const std::string& /*message*/) {}
 
 protected:
     XMLParserDelegate() = default;

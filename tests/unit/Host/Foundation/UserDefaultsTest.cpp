@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 using UserDefaultsTest = quelm::test::TempHomeTest;
@@ -62,6 +65,27 @@ TEST_F(UserDefaultsTest, SynchronizePersistsSetValuesForTheNextInstance)
     EXPECT_EQ(reread.doubleForKey("volume"), 0.25);
     EXPECT_EQ(reread.stringForKey("key=with\\odd\nbits"), awkward);
     EXPECT_EQ(reread.objectForKey("registered"), std::nullopt); // registered defaults are not stored
+}
+
+TEST_F(UserDefaultsTest, ConcurrentUseFromSeveralThreads)
+{
+    ns::UserDefaults defaults((home() / "defaults").string());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&defaults, t] {
+            for (int i = 0; i < 200; ++i) {
+                defaults.setInteger(i, "counter" + std::to_string(t));
+                (void)defaults.integerForKey("counter" + std::to_string((t + 1) % 4));
+                if (i % 50 == 0)
+                    defaults.synchronize();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_TRUE(defaults.synchronize());
+    ns::UserDefaults reread((home() / "defaults").string());
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(reread.integerForKey("counter" + std::to_string(t)), 199);
 }
 
 TEST(UserDefaultsFile, MalformedLinesAreSkippedAndTheRestKept)
