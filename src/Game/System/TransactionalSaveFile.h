@@ -1,0 +1,80 @@
+#pragma once
+// A save file in the Documents folder, written in two steps so that a crash, a kill or a full
+// disk never damages the last committed version:
+//   writeNewFile  writes the complete new version to "<name>.new" and flushes it to disk;
+//   commitNewFile moves the live file to "<name>.bak", the new version to "<name>" and drops
+//                 the backup.
+// The application writes every file first and commits them all afterwards.
+//
+// The class does not know what it stores: its target's save and load selectors receive an
+// ISerializerWrapper holding a keyed-binary writer or reader (or the reader of the older
+// unkeyed file) and serialize their model into it. At every moment "<name>" or "<name>.bak"
+// holds a complete version, and attemptLoad reads the live file, else the backup.
+//
+// Beyond the plain two steps: a new version whose write failed is never committed; a
+// left-over backup is archived under a name no other archive has, and when it cannot be moved
+// away the commit stops (rather than losing the new version in a half-done commit).
+
+#include "Common/onRetainedPtr.h"
+#include "Common/onSmartObject.h"
+
+#include "Host/Foundation/Object.h"
+
+#include <functional>
+#include <string>
+#include <type_traits>
+
+class TransactionalSaveFile : public onSmartObject {
+public:
+    // Sends a one-argument selector to the target.
+    using Selector = std::function<void(ns::Object& target, ns::Object* argument)>;
+
+    // Keeps the name (a plain file name with its extension) and the target; touches no file.
+    // The selectors receive the wrapper (load, save) or null (previous save failed).
+    template <typename T>
+    TransactionalSaveFile(onRetainedPtr<NSString> fileName, T* target, void (T::*load)(ns::Object*),
+        void (T::*save)(ns::Object*), void (T::*previousSaveFailed)(ns::Object*))
+        : TransactionalSaveFile(std::move(fileName), static_cast<ns::Object*>(target), makeSelector(load),
+            makeSelector(save), makeSelector(previousSaveFailed))
+    {
+    }
+    TransactionalSaveFile(onRetainedPtr<NSString> fileName, ns::Object* target, Selector load, Selector save,
+        Selector previousSaveFailed);
+
+    // The Documents folder path of `file`.
+    static std::string getSavePathForFile(std::string const& file);
+
+    // Reads the live file (else the backup, else the older unkeyed file) through the load
+    // selector, which is called in every case; reports a left-over new version first.
+    void attemptLoad();
+    // Writes "<name>.new" through the save selector; false when any write or the flush failed
+    // (the live file stays as it is and the next commit is refused).
+    bool writeNewFile();
+    // Replaces the live file with the new version; false when it did not.
+    bool commitNewFile();
+    bool writeAndCommit();
+
+    std::string const& getFileName() const { return mFileName.str(); }
+
+    template <typename T>
+    static Selector makeSelector(void (T::*selector)(ns::Object*))
+    {
+        static_assert(std::is_base_of_v<ns::Object, T>, "a save-file target is an ns::Object");
+        if (!selector)
+            return {};
+        return [selector](ns::Object& target, ns::Object* argument) { (static_cast<T&>(target).*selector)(argument); };
+    }
+
+private:
+    std::string pathWithSuffix(char const* suffix) const;
+    std::string uniqueArchivePath() const;
+    void send(Selector const& selector, ns::Object* argument);
+
+    onRetainedPtr<NSString> mFileName;
+    onRetainedPtr<ns::Object> mTarget;
+    Selector mLoadSelector;
+    Selector mSaveSelector;
+    Selector mPreviousSaveFailedSelector;
+    // Set by a complete writeNewFile, used up by the commit that follows.
+    bool mNewFileIsComplete = false;
+};

@@ -1,0 +1,242 @@
+#include "Game/System/ISerializerWrapper.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Kernel/IO/ISerializer.h"
+
+#include "Host/Foundation/Paths.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The owner of a save file: a tiny model and the three selectors.
+class Owner final : public ns::Object {
+public:
+    void load(ns::Object* argument)
+    {
+        ++loads;
+        ISerializer* stream = static_cast<ISerializerWrapper*>(argument)->stream();
+        ASSERT_NE(stream, nullptr);
+        readKeyed = stream->supportsKeys();
+        value = -1;
+        text.clear();
+        stream->io("value", value);
+        stream->io("text", text);
+    }
+    void save(ns::Object* argument)
+    {
+        ISerializer* stream = static_cast<ISerializerWrapper*>(argument)->stream();
+        stream->io("value", value);
+        stream->io("text", text);
+    }
+    void previousSaveFailed(ns::Object* argument)
+    {
+        EXPECT_EQ(argument, nullptr);
+        ++failedSaves;
+    }
+
+    int value = 0;
+    std::string text;
+    int loads = 0;
+    int failedSaves = 0;
+    bool readKeyed = false;
+};
+
+class TransactionalSaveFileTest : public quelm::test::TempHomeTest {
+protected:
+    static constexpr char const* kName = "QuelmTest.vyml";
+
+    onPointer<TransactionalSaveFile> makeFile(Owner* owner)
+    {
+        return onPointer<TransactionalSaveFile>(new TransactionalSaveFile(
+            kName, owner, &Owner::load, &Owner::save, &Owner::previousSaveFailed));
+    }
+    fs::path documents() const { return ns::documentsDirectory(); }
+    fs::path file(char const* suffix = "") const { return documents() / (std::string(kName) + suffix); }
+    std::vector<std::string> archives() const
+    {
+        std::vector<std::string> found;
+        for (fs::directory_entry const& entry : fs::directory_iterator(documents()))
+            if (entry.path().filename().string().starts_with(std::string(kName) + ".archive."))
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+    // Saves `value` through a fresh owner and file.
+    void saveValue(int value, std::string text = "x")
+    {
+        ns::Ref<Owner> owner = ns::make<Owner>();
+        owner->value = value;
+        owner->text = std::move(text);
+        ASSERT_TRUE(makeFile(owner.get())->writeAndCommit());
+    }
+    // Loads through a fresh owner.
+    ns::Ref<Owner> load()
+    {
+        ns::Ref<Owner> owner = ns::make<Owner>();
+        makeFile(owner.get())->attemptLoad();
+        return owner;
+    }
+};
+
+TEST_F(TransactionalSaveFileTest, FirstSaveLogsAndTheNextLoadIsQuiet)
+{
+    EXPECT_EQ(TransactionalSaveFile::getSavePathForFile("a.vyml"), ns::documentsDirectory() + "/a.vyml");
+    ns::Ref<Owner> owner = ns::make<Owner>();
+    owner->value = 42;
+    owner->text = "forty-two";
+    onPointer<TransactionalSaveFile> saveFile = makeFile(owner.get());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(saveFile->writeAndCommit());
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Failed backing up QuelmTest.vyml. Error: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed removing backup of QuelmTest.vyml. Error: "), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(file(".new")));
+    EXPECT_FALSE(fs::exists(file(".bak")));
+
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(loaded->loads, 1);
+    EXPECT_TRUE(loaded->readKeyed);
+    EXPECT_EQ(loaded->value, 42);
+    EXPECT_EQ(loaded->text, "forty-two");
+    EXPECT_EQ(loaded->failedSaves, 0);
+
+    // A second save replaces the first without messages or left-overs.
+    testing::internal::CaptureStderr();
+    saveValue(43);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(load()->value, 43);
+    EXPECT_FALSE(fs::exists(file(".bak")));
+}
+
+TEST_F(TransactionalSaveFileTest, WriteWithoutCommitIsReportedAndTheOldFileLoads)
+{
+    saveValue(1);
+    ns::Ref<Owner> writer = ns::make<Owner>();
+    writer->value = 2;
+    ASSERT_TRUE(makeFile(writer.get())->writeNewFile());
+    // The process dies here.
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Detected previous save failed (QuelmTest.vyml). Continuing anyway..."), std::string::npos);
+    EXPECT_EQ(loaded->failedSaves, 1);
+    EXPECT_EQ(loaded->value, 1);
+}
+
+TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndArchives)
+{
+    saveValue(1);
+    ns::Ref<Owner> writer = ns::make<Owner>();
+    writer->value = 2;
+    onPointer<TransactionalSaveFile> saveFile = makeFile(writer.get());
+    ASSERT_TRUE(saveFile->writeNewFile());
+    fs::rename(file(), file(".bak")); // the process dies between backup and replace
+
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml). Attempting to load archive..."), std::string::npos);
+    EXPECT_EQ(loaded->value, 1);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(saveFile->commitNewFile());
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Detected previous commit has failed on file: QuelmTest.vyml. Moving out of the way as "
+                       "timestamped archive: "),
+        std::string::npos);
+    EXPECT_NE(log.find("Failed backing up QuelmTest.vyml."), std::string::npos);
+    EXPECT_EQ(archives().size(), 1u);
+    EXPECT_EQ(load()->value, 2);
+}
+
+TEST_F(TransactionalSaveFileTest, NoFileAtAllStillRunsTheLoadSelector)
+{
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml)."), std::string::npos);
+    EXPECT_NE(log.find("Failed to find a valid file to load QuelmTest.vyml. Critical Error."), std::string::npos);
+    EXPECT_EQ(loaded->loads, 1);
+    EXPECT_FALSE(loaded->readKeyed); // the reader of the older unkeyed file
+    EXPECT_EQ(loaded->value, -1);
+}
+
+TEST_F(TransactionalSaveFileTest, FailedWriteIsNeverCommitted)
+{
+    saveValue(1);
+    // The new version cannot be written: a folder stands where the file would go.
+    fs::create_directory(file(".new"));
+    ns::Ref<Owner> writer = ns::make<Owner>();
+    writer->value = 2;
+    onPointer<TransactionalSaveFile> saveFile = makeFile(writer.get());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveFile->writeAndCommit());
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Not committing QuelmTest.vyml"), std::string::npos) << log;
+    EXPECT_EQ(load()->value, 1);
+    EXPECT_TRUE(fs::exists(file()));
+    // A commit without a fresh complete write is refused as well.
+    EXPECT_FALSE(saveFile->commitNewFile());
+}
+
+TEST_F(TransactionalSaveFileTest, FullDiskWriteIsNeverCommitted)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    saveValue(1);
+    // Every write to the new version fails as on a full disk.
+    fs::create_symlink("/dev/full", file(".new"));
+    ns::Ref<Owner> writer = ns::make<Owner>();
+    writer->value = 2;
+    writer->text = std::string(100000, 'z');
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(makeFile(writer.get())->writeAndCommit());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(load()->value, 1);
+}
+
+TEST_F(TransactionalSaveFileTest, ArchivesOfTheSameSecondDoNotLoseASave)
+{
+    saveValue(1);
+    for (int value : {2, 3}) {
+        // Each time a commit was stopped after its backup: the live file sits in ".bak".
+        fs::rename(file(), file(".bak"));
+        testing::internal::CaptureStderr();
+        saveValue(value);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(load()->value, value);
+    }
+    std::vector<std::string> const found = archives();
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_FALSE(fs::exists(file(".bak")));
+    EXPECT_FALSE(fs::exists(file(".new")));
+}
+
+TEST_F(TransactionalSaveFileTest, LegacyFileIsReadWhenNoSaveExists)
+{
+    // The older unkeyed file: the int and the string, in the order the model names them.
+    fs::create_directories(documents());
+    {
+        std::ofstream legacy(documents() / "QuelmTest", std::ios::binary);
+        unsigned char const bytes[] = {7, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+        legacy.write(reinterpret_cast<char const*>(bytes), sizeof bytes);
+    }
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded->readKeyed);
+    EXPECT_EQ(loaded->value, 7);
+    EXPECT_EQ(loaded->text, "abc");
+}
+
+} // namespace
