@@ -1,11 +1,11 @@
 # Warnings on and clean; float arithmetic exactly as written (no fused multiply-add).
 add_compile_options(
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
   -Wno-unused-parameter
   -ffp-contract=off
 )
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-missing-field-initializers)
+  add_compile_options(-Wshadow=local -Wno-missing-field-initializers)
 endif()
 option(QUELM_WERROR "Treat warnings as errors" ON)
 if(QUELM_WERROR)
