@@ -1,3 +1,4 @@
+#include "Common/DeferredThreadedCallback.h"
 #include "Common/onOCDelegate.h"
 #include "Common/onOCPointer.h"
 
@@ -139,6 +140,17 @@ TEST(onOCDelegate, ManyThreadsDeliverInQueueOrderToOneThread)
     }
     EXPECT_EQ(target->calls.load(), 200);
     EXPECT_EQ(target->calledOnThread, std::this_thread::get_id());
+}
+
+TEST(DeferredThreadedCallback, DelayedCallWaitsOnTheThreadsLoop)
+{
+    ns::Ref<Target> target = ns::make<Target>();
+    DeferredThreadedCallback::deferredThreadedCallbackWith(target.get(), target.get(),
+        onOCDelegate::makeSelector(&Target::onResult), nullptr, nullptr, ns::RunLoop::current().state(), 0.02);
+    EXPECT_EQ(target->calls.load(), 0);
+    for (int i = 0; i < 100 && target->calls.load() == 0; ++i)
+        ns::RunLoop::current().runFor(0.01);
+    EXPECT_EQ(target->calls.load(), 1);
 }
 
 TEST(onOCPointer, BoxHoldsItsObject)
