@@ -43,8 +43,11 @@ bool BinaryReader::readCountedText(std::string& text)
         return false;
     // A count beyond the end of the file takes what is left.
     size_t length = static_cast<size_t>(std::min<uint64_t>(count, remaining()));
+    text.clear();
+    if (length == 0)
+        return true;
     std::vector<char> bytes(length);
-    if (length && !readExactly(bytes.data(), length))
+    if (!readExactly(bytes.data(), length))
         return false;
     text.assign(bytes.data(), strnlen(bytes.data(), length));
     return true;
