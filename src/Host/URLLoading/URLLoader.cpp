@@ -1,0 +1,436 @@
+#include "Host/URLLoading/URLLoader.h"
+
+#include "Host/Foundation/Time.h"
+#include "Host/URLLoading/URLConnection.h"
+
+#include <curl/curl.h>
+#include <pthread.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ns {
+
+struct URLLoader::Transfer {
+    Ref<URLConnection> connection;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::vector<uint8_t> body;
+    double timeout = URLRequest::kDefaultTimeoutInterval;
+    double lastActivity = 0;
+    curl_off_t lastUploaded = 0;
+
+    // The response being read.
+    int status = 0;
+    HTTPURLResponse::HeaderFields headers;
+    bool sawResponse = false;
+    bool inHeaders = false;
+    // A 401 with a Basic challenge: its body is held back until the server is done.
+    bool challenged = false;
+    std::string realm;
+    Ref<HTTPURLResponse> challengeResponse;
+    std::vector<uint8_t> challengeBody;
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    void touch() { lastActivity = monotonicTime(); }
+    void post(RunLoop::Call call) { connection->postToStartingThread(std::move(call)); }
+};
+
+namespace {
+
+std::string trim(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' ||
+                              text[end - 1] == '\n'))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t length = std::strlen(prefix);
+    return text.size() >= length && strncasecmp(text.data(), prefix, length) == 0;
+}
+
+// The realm of the first Basic challenge among the WWW-Authenticate fields, or nullopt.
+std::optional<std::string> basicChallengeRealm(const HTTPURLResponse::HeaderFields& headers)
+{
+    for (const auto& [name, value] : headers) {
+        if (!headerNamesEqual(name, "WWW-Authenticate"))
+            continue;
+        if (!startsWithNoCase(value, "Basic") ||
+            (value.size() > 5 && value[5] != ' ' && value[5] != '\t'))
+            continue;
+        std::string realm;
+        auto at = value.find("realm=");
+        if (at != std::string::npos) {
+            size_t begin = at + 6;
+            if (begin < value.size() && value[begin] == '"') {
+                auto close = value.find('"', begin + 1);
+                realm = value.substr(begin + 1, close == std::string::npos ? std::string::npos : close - begin - 1);
+            } else {
+                auto stop = value.find_first_of(", ", begin);
+                realm = value.substr(begin, stop == std::string::npos ? std::string::npos : stop - begin);
+            }
+        }
+        return realm;
+    }
+    return std::nullopt;
+}
+
+URLError errorFor(CURLcode code)
+{
+    URLError::Code kind = URLError::Unknown;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: kind = URLError::TimedOut; break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: kind = URLError::CannotFindHost; break;
+    case CURLE_COULDNT_CONNECT: kind = URLError::CannotConnectToHost; break;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: kind = URLError::NetworkConnectionLost; break;
+    case CURLE_URL_MALFORMAT: kind = URLError::BadURL; break;
+    case CURLE_UNSUPPORTED_PROTOCOL: kind = URLError::UnsupportedURL; break;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: kind = URLError::BadServerResponse; break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS: kind = URLError::SecureConnectionFailed; break;
+    default: break;
+    }
+    return {kind, curl_easy_strerror(code)};
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<URLLoader::Transfer*>(user);
+    size_t length = size * count;
+    transfer.touch();
+    std::string_view line(data, length);
+    if (startsWithNoCase(std::string(line.substr(0, 5)), "HTTP/")) {
+        // A status line starts a new response (interim ones included).
+        transfer.headers.clear();
+        transfer.inHeaders = true;
+        return length;
+    }
+    if (!transfer.inHeaders)
+        return length; // trailers after a chunked body: not a response of their own
+    if (line == "\r\n" || line == "\n") {
+        transfer.inHeaders = false;
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer.status = static_cast<int>(status);
+        if (transfer.status >= 100 && transfer.status < 200)
+            return length; // interim reply: the real one follows
+        auto response = make<HTTPURLResponse>(
+            transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
+        transfer.headers.clear();
+        transfer.challengeBody.clear();
+        transfer.challenged = false;
+        if (transfer.status == 401) {
+            if (auto realm = basicChallengeRealm(response->allHeaderFields())) {
+                transfer.challenged = true;
+                transfer.realm = *realm;
+                transfer.challengeResponse = response;
+                return length;
+            }
+        }
+        transfer.sawResponse = true;
+        transfer.post([connection = transfer.connection, response] { connection->deliverResponse(response); });
+        return length;
+    }
+    if ((line.front() == ' ' || line.front() == '\t') && !transfer.headers.empty()) {
+        // A folded continuation of the previous field.
+        transfer.headers.back().second += " " + trim(line);
+        return length;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return length; // trailer junk or an unknown line: ignore
+    transfer.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return length;
+}
+
+size_t onData(char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<URLLoader::Transfer*>(user);
+    size_t length = size * count;
+    transfer.touch();
+    if (transfer.challenged) {
+        transfer.challengeBody.insert(transfer.challengeBody.end(), data, data + length);
+        return length;
+    }
+    std::vector<uint8_t> bytes(data, data + length);
+    transfer.post([connection = transfer.connection, bytes = std::move(bytes)] {
+        connection->deliverData(bytes);
+    });
+    return length;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto& transfer = *static_cast<URLLoader::Transfer*>(user);
+    if (uploaded != transfer.lastUploaded) {
+        transfer.lastUploaded = uploaded;
+        transfer.touch();
+    }
+    return 0;
+}
+
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
+{
+    const URLRequest& request = transfer.connection->originalRequest();
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return nullptr;
+    transfer.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+
+    const std::string& method = request.httpMethod();
+    bool sendsBody = method != "GET" && method != "HEAD";
+    if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method == "POST" || request.httpBody()) {
+            transfer.body = request.httpBody().value_or(std::vector<uint8_t>{});
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+        }
+    }
+
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        // "Name;" is libcurl's way of sending a field with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+    }
+    if (sendsBody)
+        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+
+    if (credential) {
+        // Only after the server's challenge, and only to this very URL (no redirects).
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
+    }
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    return easy;
+}
+
+} // namespace
+
+URLLoader& URLLoader::shared()
+{
+    static URLLoader loader;
+    return loader;
+}
+
+URLLoader::URLLoader()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_multi = curl_multi_init();
+    m_thread = std::thread([this] { run(); });
+}
+
+URLLoader::~URLLoader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (m_thread.joinable())
+        m_thread.join();
+    while (!m_transfers.empty())
+        removeTransfer(m_transfers.size() - 1);
+    m_commands.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back({connection, std::move(credential), false, connection.get()});
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void URLLoader::cancel(const URLConnection* connection)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back({nullptr, std::nullopt, true, connection});
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void URLLoader::run()
+{
+    pthread_setname_np(pthread_self(), "quelm-url");
+    auto* multi = static_cast<CURLM*>(m_multi);
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+        }
+        takeCommands();
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
+                [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+            if (found == m_transfers.end())
+                continue;
+            CURLcode code = message->data.result;
+            size_t index = static_cast<size_t>(found - m_transfers.begin());
+            finishTransfer(**found, code);
+            removeTransfer(index);
+        }
+        expireIdleTransfers();
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+    }
+}
+
+void URLLoader::takeCommands()
+{
+    std::vector<Command> commands;
+    {
+        std::lock_guard lock(m_mutex);
+        commands.swap(m_commands);
+    }
+    for (auto& command : commands) {
+        if (command.cancel) {
+            for (size_t i = m_transfers.size(); i-- > 0;) {
+                if (m_transfers[i]->connection.get() == command.target)
+                    removeTransfer(i);
+            }
+            continue;
+        }
+        if (command.connection->isCancelled())
+            continue;
+        auto transfer = std::make_unique<Transfer>();
+        transfer->connection = command.connection;
+        transfer->timeout = command.connection->originalRequest().timeoutInterval();
+        if (!(transfer->timeout > 0))
+            transfer->timeout = URLRequest::kDefaultTimeoutInterval;
+        if (!makeEasy(*transfer, command.credential)) {
+            transfer->post([connection = transfer->connection] {
+                connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
+            });
+            continue;
+        }
+        transfer->touch();
+        addTransfer(std::move(transfer));
+    }
+}
+
+void URLLoader::addTransfer(std::unique_ptr<Transfer> transfer)
+{
+    curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    m_transfers.push_back(std::move(transfer));
+}
+
+void URLLoader::removeTransfer(size_t index)
+{
+    std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
+    m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
+    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+}
+
+void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
+{
+    auto code = static_cast<CURLcode>(curlCode);
+    auto connection = transfer.connection;
+    if (code != CURLE_OK) {
+        URLError error = errorFor(code);
+        transfer.post([connection, error] { connection->deliverFailure(error); });
+    } else if (transfer.challenged) {
+        transfer.post([connection, response = transfer.challengeResponse,
+                          body = std::move(transfer.challengeBody), realm = transfer.realm]() mutable {
+            connection->deliverChallenge(response, std::move(body), realm);
+        });
+    } else if (!transfer.sawResponse) {
+        transfer.post([connection] {
+            connection->deliverFailure({URLError::BadServerResponse, "no HTTP response"});
+        });
+    } else {
+        transfer.post([connection] { connection->deliverFinish(); });
+    }
+}
+
+void URLLoader::expireIdleTransfers()
+{
+    double now = monotonicTime();
+    for (size_t i = m_transfers.size(); i-- > 0;) {
+        Transfer& transfer = *m_transfers[i];
+        if (now - transfer.lastActivity < transfer.timeout)
+            continue;
+        transfer.post([connection = transfer.connection] {
+            connection->deliverFailure({URLError::TimedOut, "timed out"});
+        });
+        removeTransfer(i);
+    }
+}
+
+long URLLoader::pollMilliseconds() const
+{
+    long wait = 1000;
+    long curlWait = -1;
+    curl_multi_timeout(static_cast<CURLM*>(m_multi), &curlWait);
+    if (curlWait >= 0)
+        wait = std::min(wait, curlWait);
+    double now = monotonicTime();
+    for (const auto& transfer : m_transfers) {
+        double left = transfer->lastActivity + transfer->timeout - now;
+        wait = std::min(wait, static_cast<long>(std::ceil(std::max(left, 0.0) * 1000.0)));
+    }
+    return std::max(wait, 1L);
+}
+
+} // namespace ns

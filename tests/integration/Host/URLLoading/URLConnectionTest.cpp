@@ -1,0 +1,394 @@
+// URL connections against the loopback test service.
+
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Thread.h"
+#include "Host/Foundation/Time.h"
+#include "Host/URLLoading/URLConnection.h"
+#include "support/testservice/TestService.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using quelm::testing::Reply;
+using quelm::testing::TestService;
+
+// Records what the connection reports, and on which thread.
+class Recorder : public ns::URLConnectionDelegate {
+public:
+    std::vector<std::string> events;
+    std::vector<std::thread::id> threads;
+    std::vector<ns::Ref<ns::HTTPURLResponse>> responses;
+    std::string data;
+    std::optional<ns::URLError> error;
+    std::vector<int> challengeCounts;
+    bool done = false;
+    // Answers a challenge; by default with the test credential.
+    std::function<void(ns::URLConnection&, ns::URLAuthenticationChallenge&)> onChallenge;
+    std::function<void(ns::URLConnection&)> onResponse;
+
+    void didReceiveResponse(ns::URLConnection& connection, const ns::Ref<ns::HTTPURLResponse>& response) override
+    {
+        note("response");
+        responses.push_back(response);
+        data.clear();
+        if (onResponse)
+            onResponse(connection);
+    }
+    void didReceiveData(ns::URLConnection&, std::span<const uint8_t> bytes) override
+    {
+        note("data");
+        data.append(bytes.begin(), bytes.end());
+    }
+    void didFinishLoading(ns::URLConnection&) override
+    {
+        note("finish");
+        done = true;
+    }
+    void didFailWithError(ns::URLConnection&, const ns::URLError& failure) override
+    {
+        note("fail");
+        error = failure;
+        done = true;
+    }
+    void didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) override
+    {
+        note("challenge");
+        challengeCounts.push_back(challenge.previousFailureCount());
+        if (onChallenge)
+            onChallenge(connection, challenge);
+        else
+            challenge.useCredential({"ann@example.org", "pa:ss"});
+    }
+
+private:
+    void note(const char* event)
+    {
+        if (!events.empty() && events.back() == "data" && std::string(event) == "data")
+            return; // data may come in any number of pieces
+        events.push_back(event);
+        threads.push_back(std::this_thread::get_id());
+    }
+};
+
+// Runs the calling thread's loop until `done` or `seconds` pass.
+bool runUntil(const std::function<bool()>& done, double seconds = 5.0)
+{
+    double deadline = ns::monotonicTime() + seconds;
+    while (!done() && ns::monotonicTime() < deadline)
+        ns::RunLoop::current().runFor(0.005);
+    return done();
+}
+
+class URLConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { service.start(); }
+
+    ns::Ref<ns::URLConnection> load(Recorder& recorder, const std::string& path,
+        const std::string& method = "GET", std::optional<std::string> body = std::nullopt, double timeout = 5.0)
+    {
+        ns::URLRequest request(service.url(path), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, timeout);
+        request.setHTTPMethod(method);
+        if (body)
+            request.setHTTPBody(std::vector<uint8_t>(body->begin(), body->end()));
+        request.setValue("test 1.0 (1)", "GAME-VERSION");
+        return ns::URLConnection::create(request, &recorder);
+    }
+
+    TestService service;
+};
+
+TEST_F(URLConnectionTest, GetDeliversResponseHeadersAndBodyOnTheStartingThread)
+{
+    service.route("GET", "ghosts.xml", Reply::xml("<ghosts><num_elements>0</num_elements></ghosts>").paginated());
+    Recorder recorder;
+    auto connection = load(recorder, "ghosts.xml?page=2&per_page=10");
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response", "data", "finish"}));
+    for (auto id : recorder.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    ASSERT_EQ(recorder.responses.size(), 1u);
+    const auto& response = *recorder.responses[0];
+    EXPECT_EQ(response.statusCode(), 200);
+    EXPECT_EQ(response.valueForHTTPHeaderField("Content-Type"), "application/xml");
+    EXPECT_EQ(response.valueForHTTPHeaderField("Content-Disposition"), "paginated");
+    EXPECT_EQ(recorder.data, "<ghosts><num_elements>0</num_elements></ghosts>");
+
+    auto seen = service.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].path, "ghosts.xml");
+    EXPECT_EQ(seen[0].query, "page=2&per_page=10");
+    EXPECT_EQ(seen[0].header("GAME-VERSION"), "test 1.0 (1)");
+    EXPECT_FALSE(seen[0].header("Content-Type"));
+    EXPECT_FALSE(seen[0].header("Authorization"));
+    EXPECT_TRUE(seen[0].body.empty());
+}
+
+TEST_F(URLConnectionTest, PostSendsTheBodyByteExactWithTheGivenContentType)
+{
+    service.route("POST", "comments.xml", Reply::xml("<comment><id>7</id></comment>"));
+    static const char raw[] = "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[text]\"\r\n\r\n"
+                              "hi%20there\r\n--sadf8as9fha3fpaef8ah\r\n\0\xff binary\r\n--sadf8as9fha3fpaef8ah--";
+    std::string body(raw, sizeof raw - 1);
+    ns::URLRequest request(service.url("comments.xml"));
+    request.setHTTPMethod("POST");
+    request.setHTTPBody(std::vector<uint8_t>(body.begin(), body.end()));
+    request.setValue("multipart/form-data", "Content-type");
+    request.addValue("boundary=sadf8as9fha3fpaef8ah", "Content-type");
+    Recorder recorder;
+    auto connection = ns::URLConnection::create(request, &recorder);
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    EXPECT_FALSE(recorder.error);
+
+    auto seen = service.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].header("Content-Type"), "multipart/form-data,boundary=sadf8as9fha3fpaef8ah");
+    EXPECT_FALSE(seen[0].header("Expect"));
+}
+
+TEST_F(URLConnectionTest, FormBodiesAndTunnelledMethodsReachTheirRoutes)
+{
+    service.route("PUT", "characters/update_name", Reply::xml("<ok/>"));
+    service.route("DELETE", "characters/3/remove_friend.xml", Reply::withStatus(204));
+    service.route("POST", "accounts.xml", Reply::xml("<ok/>"));
+    std::string big(20000, 'x'); // larger than form parsers usually accept in one go
+    Recorder put, del, post;
+    auto a = load(put, "characters/update_name?_method=put", "POST", "name=Ann");
+    auto b = load(del, "characters/3/remove_friend.xml?_method=delete", "POST", "");
+    auto c = load(post, "accounts.xml", "POST", "account_xml=" + big);
+    ASSERT_TRUE(runUntil([&] { return put.done && del.done && post.done; }));
+    EXPECT_EQ(put.responses.at(0)->statusCode(), 200);
+    EXPECT_EQ(del.responses.at(0)->statusCode(), 204);
+    EXPECT_TRUE(del.data.empty());
+    EXPECT_EQ(del.events, (std::vector<std::string>{"response", "finish"}));
+    EXPECT_EQ(post.responses.at(0)->statusCode(), 200);
+
+    for (const auto& seen : service.requests()) {
+        EXPECT_EQ(seen.method, "POST");
+        if (seen.path == "characters/update_name") {
+            EXPECT_EQ(seen.routedMethod, "PUT");
+            EXPECT_EQ(seen.body, "name=Ann");
+        } else if (seen.path == "accounts.xml") {
+            EXPECT_EQ(seen.body.size(), big.size() + 12);
+            EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
+        } else {
+            EXPECT_EQ(seen.routedMethod, "DELETE");
+        }
+    }
+}
+
+TEST_F(URLConnectionTest, DelegateCallsArriveOnTheRunLoopOfASecondThread)
+{
+    service.route("GET", "characters/1.xml", Reply::xml("<character/>"));
+    Recorder recorder;
+    std::thread::id workerId;
+    auto worker = ns::Thread::create("requester", [&](ns::Thread&) {
+        workerId = std::this_thread::get_id();
+        auto connection = load(recorder, "characters/1.xml");
+        runUntil([&] { return recorder.done; });
+    });
+    worker->start();
+    worker->join();
+    ASSERT_TRUE(recorder.done);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response", "data", "finish"}));
+    for (auto id : recorder.threads)
+        EXPECT_EQ(id, workerId);
+    EXPECT_NE(workerId, std::this_thread::get_id());
+}
+
+TEST_F(URLConnectionTest, SilenceLongerThanTheTimeoutFails)
+{
+    Reply slow = Reply::xml("<late/>");
+    slow.delaySeconds = 3;
+    service.route("GET", "slow.xml", slow);
+    Recorder recorder;
+    double started = ns::monotonicTime();
+    auto connection = load(recorder, "slow.xml", "GET", std::nullopt, 0.3);
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    double elapsed = ns::monotonicTime() - started;
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::TimedOut);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"fail"}));
+    EXPECT_GE(elapsed, 0.29);
+    EXPECT_LT(elapsed, 2.5);
+}
+
+TEST_F(URLConnectionTest, ChallengeIsAnsweredOnceWithBasicCredentials)
+{
+    service.route("GET", "ghosts/active.xml", Reply::xml("<ghost/>"));
+    service.requireBasicAuth("GET", "ghosts/active.xml", "ann@example.org", "pa:ss");
+    Recorder recorder;
+    recorder.onChallenge = [&](ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) {
+        EXPECT_EQ(challenge.host(), "127.0.0.1");
+        EXPECT_EQ(challenge.port(), service.port());
+        EXPECT_EQ(challenge.realm(), "quelm-test");
+        EXPECT_EQ(challenge.failureResponse()->statusCode(), 401);
+        (void)connection;
+        challenge.useCredential({"ann@example.org", "pa:ss"});
+    };
+    auto connection = load(recorder, "ghosts/active.xml");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"challenge", "response", "data", "finish"}));
+    EXPECT_EQ(recorder.challengeCounts, (std::vector<int>{0}));
+    EXPECT_EQ(recorder.data, "<ghost/>");
+
+    auto seen = service.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].header("Authorization")) << "credentials went out before the server asked";
+    EXPECT_EQ(seen[1].header("Authorization"), "Basic " + quelm::testing::base64Encode("ann@example.org:pa:ss"));
+}
+
+TEST_F(URLConnectionTest, ASecondChallengeComesWithFailureCountOneAndNoThirdRequestIsSent)
+{
+    service.route("GET", "authenticate.xml", Reply::xml("<account/>"));
+    service.requireBasicAuth("GET", "authenticate.xml", "ann", "x", /*refuseAll=*/true);
+
+    // The client's way: cancel the connection when the credential was refused.
+    Recorder cancelling;
+    cancelling.onChallenge = [](ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) {
+        if (challenge.previousFailureCount() > 0)
+            connection.cancel();
+        else
+            challenge.useCredential({"ann", "x"});
+    };
+    auto first = load(cancelling, "authenticate.xml");
+    ASSERT_TRUE(runUntil([&] { return cancelling.challengeCounts.size() == 2; }));
+    ns::RunLoop::current().runFor(0.1);
+    EXPECT_EQ(cancelling.challengeCounts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(cancelling.events, (std::vector<std::string>{"challenge", "challenge"}));
+    EXPECT_EQ(service.requestCount(), 2u);
+
+    // A delegate that insists: the credential is not sent a second time.
+    service.clearRequests();
+    Recorder insisting;
+    auto second = load(insisting, "authenticate.xml");
+    ASSERT_TRUE(runUntil([&] { return insisting.done; }));
+    EXPECT_EQ(insisting.challengeCounts, (std::vector<int>{0, 1}));
+    ASSERT_TRUE(insisting.error);
+    EXPECT_EQ(insisting.error->code, ns::URLError::UserCancelledAuthentication);
+    EXPECT_EQ(service.requestCount(), 2u);
+}
+
+TEST_F(URLConnectionTest, ContinuingWithoutCredentialDeliversTheChallengeReply)
+{
+    service.route("GET", "private.xml", Reply::xml("<secret/>"));
+    service.requireBasicAuth("GET", "private.xml", "a", "b");
+    Recorder recorder;
+    recorder.onChallenge = [](ns::URLConnection&, ns::URLAuthenticationChallenge& challenge) {
+        challenge.continueWithoutCredential();
+    };
+    auto connection = load(recorder, "private.xml");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"challenge", "response", "data", "finish"}));
+    EXPECT_EQ(recorder.responses.at(0)->statusCode(), 401);
+    EXPECT_EQ(service.requestCount(), 1u);
+}
+
+TEST_F(URLConnectionTest, RedirectsAreDeliveredNotFollowed)
+{
+    service.route("GET", "target.xml", Reply::xml("<t/>"));
+    service.route("GET", "moved.xml", Reply::redirect(service.url("target.xml")));
+    service.route("GET", "moved-permanently.xml", Reply::redirect(service.url("target.xml"), 301));
+    for (const char* path : {"moved.xml", "moved-permanently.xml"}) {
+        Recorder recorder;
+        auto connection = load(recorder, path);
+        ASSERT_TRUE(runUntil([&] { return recorder.done; })) << path;
+        ASSERT_EQ(recorder.responses.size(), 1u) << path;
+        EXPECT_GE(recorder.responses[0]->statusCode(), 301);
+        EXPECT_LE(recorder.responses[0]->statusCode(), 302);
+        EXPECT_EQ(recorder.responses[0]->valueForHTTPHeaderField("Location"), service.url("target.xml"));
+    }
+    for (const auto& seen : service.requests())
+        EXPECT_NE(seen.path, "target.xml");
+}
+
+TEST_F(URLConnectionTest, StatusesAndContentTypesArePassedThroughAsTheyCame)
+{
+    Reply untyped;
+    untyped.body = "<x/>";
+    Reply wrong = Reply::xml("{}");
+    wrong.contentType = "application/json";
+    service.route("GET", "error.xml", Reply::withStatus(500, "boom"));
+    service.route("GET", "untyped.xml", untyped);
+    service.route("GET", "wrong.xml", wrong);
+    struct Case {
+        const char* path;
+        int status;
+        std::optional<std::string> contentType;
+    };
+    for (const Case& c : {Case{"error.xml", 500, "text/plain"}, Case{"untyped.xml", 200, ""},
+             Case{"wrong.xml", 200, "application/json"}, Case{"nowhere.xml", 404, "text/plain"}}) {
+        Recorder recorder;
+        auto connection = load(recorder, c.path);
+        ASSERT_TRUE(runUntil([&] { return recorder.done; })) << c.path;
+        EXPECT_FALSE(recorder.error) << c.path;
+        ASSERT_EQ(recorder.responses.size(), 1u) << c.path;
+        EXPECT_EQ(recorder.responses[0]->statusCode(), c.status) << c.path;
+        EXPECT_EQ(recorder.responses[0]->valueForHTTPHeaderField("Content-Type"), c.contentType) << c.path;
+    }
+}
+
+TEST_F(URLConnectionTest, CancelStopsEveryFurtherDelegateCall)
+{
+    std::string big(512 * 1024, 'z');
+    service.route("GET", "big.xml", Reply::xml(big));
+    Recorder recorder;
+    recorder.onResponse = [](ns::URLConnection& connection) { connection.cancel(); };
+    auto connection = load(recorder, "big.xml");
+    ASSERT_TRUE(runUntil([&] { return !recorder.responses.empty(); }));
+    ns::RunLoop::current().runFor(0.3);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response"}));
+
+    // Cancelled before anything arrived: nothing at all.
+    Reply slow = Reply::xml("<late/>");
+    slow.delaySeconds = 0.2;
+    service.route("GET", "slow.xml", slow);
+    Recorder early;
+    auto other = load(early, "slow.xml");
+    other->cancel();
+    ns::RunLoop::current().runFor(0.5);
+    EXPECT_TRUE(early.events.empty());
+}
+
+TEST_F(URLConnectionTest, TruncatedBodyIsAnError)
+{
+    Reply cut = Reply::xml("<ghosts><gh");
+    cut.announcedLength = 500;
+    service.route("GET", "cut.xml", cut);
+    Recorder recorder;
+    auto connection = load(recorder, "cut.xml");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::NetworkConnectionLost);
+    EXPECT_EQ(recorder.events.back(), "fail");
+    EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "finish"), 0);
+}
+
+TEST_F(URLConnectionTest, ClosedPortFailsAndAForgottenDelegateIsNotCalled)
+{
+    int port = service.port();
+    service.stop();
+    Recorder recorder;
+    ns::URLRequest request("http://127.0.0.1:" + std::to_string(port) + "/x.xml");
+    auto connection = ns::URLConnection::create(request, &recorder);
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::CannotConnectToHost);
+
+    // The delegate goes away while its connection runs: the connection carries on silently.
+    auto gone = std::make_unique<Recorder>();
+    auto orphan = ns::URLConnection::create(request, gone.get());
+    gone.reset();
+    ns::RunLoop::current().runFor(0.2);
+}
+
+} // namespace
