@@ -26,7 +26,7 @@ struct RecordedRequest {
     std::string routedMethod; // after tunnelling: "PUT", "DELETE" or the wire method
     std::string path;         // without the leading "/", still percent-escaped
     std::string query;        // raw, without "?"
-    std::vector<std::pair<std::string, std::string>> headers; // as received, in order
+    std::vector<std::pair<std::string, std::string>> headers; // as received, sorted by name
     std::string body;         // the raw bytes
 
     // First field of that name (case-insensitive).
