@@ -112,22 +112,29 @@ class ResourcesSoundTest : public quelm::test::TempHomeTest {};
 
 TEST_F(ResourcesSoundTest, WritesEveryBundleSoundAndTheTrailerLoadableAndLevelled)
 {
-    if (!fs::exists(manifestPath()))
-        GTEST_SKIP() << "no bundle manifest at " << manifestPath();
     fs::path out = home() / "Resources";
     ToolRun generated = tool({out.string()});
     ASSERT_EQ(generated.status, 0) << generated.output;
 
-    ToolRun verified = tool({"--verify", out.string(), "--manifest", manifestPath().string()});
+    // The bundle manifest, when present, is the independent list of names to match.
+    bool haveManifest = fs::exists(manifestPath());
+    std::vector<std::string> verifyArgs = {"--verify", out.string()};
+    if (haveManifest)
+        verifyArgs.insert(verifyArgs.end(), {"--manifest", manifestPath().string()});
+    ToolRun verified = tool(verifyArgs);
     ASSERT_EQ(verified.status, 0) << verified.output;
     std::map<std::string, Entry> entries = parseVerify(verified.output);
 
-    std::set<std::string> expected = manifestAudioAndVideo();
-    EXPECT_EQ(expected.size(), 51u);  // 41 effects, 9 streams, the trailer
+    EXPECT_EQ(entries.size(), 51u);  // 41 effects, 9 streams, the trailer
     std::set<std::string> written;
     for (const auto& [name, entry] : entries)
         written.insert(name);
-    EXPECT_EQ(written, expected);
+    if (haveManifest) {
+        EXPECT_EQ(written, manifestAudioAndVideo());
+    }
+    for (const char* name : {"standard block pop_3.caf", "illustionists_blocks_settle.caf", "KX Smithing Succes Final.caf",
+             "KX On Town Map Loop.caf", "opening_trailer.m4v"})
+        EXPECT_EQ(written.count(name), 1u) << name;
 
     uintmax_t total = 0;
     for (const auto& [name, entry] : entries) {
