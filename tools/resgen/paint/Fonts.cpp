@@ -1,0 +1,147 @@
+// Bitmapped fonts (glyph sheet + .oci metrics) rendered from Liberation Sans, and the title
+// TrueType font file. Glyphs are white on transparent so the colour the game sets shows; HUD fonts
+// carry a dark outline (or, for the bright variant, a light halo) so numbers read on any backdrop.
+// Sheet and metrics come from the same measurements, so they cannot disagree.
+
+#include "Catalogue.h"
+#include "Png.h"
+
+#include <cmath>
+#include <string>
+
+namespace resgen {
+
+namespace {
+
+enum class Style { Outline, Halo, Plain };
+
+struct FontSpec {
+    Face face;
+    double size;
+    int cellW, cellH;
+    double pad;        // pixels each side of the advance, room for the outline
+    std::string chars; // listed kind: these characters in cell order; empty: range kind from 32 to 126
+    double baseline;   // from the cell top
+};
+
+const FontSpec kMultiplier{Face::SansBold, 44, 48, 56, 3, "x0123456789", 46};
+const FontSpec kHudSmall{Face::SansBold, 14, 20, 20, 1.5, "", 15.5};
+const FontSpec kTicker{Face::Sans, 12, 14, 16, 0, "", 12.5};
+
+constexpr int kFirst = 32, kLast = 126;
+
+std::string cellChars(const FontSpec& f)
+{
+    if (!f.chars.empty()) {
+        return f.chars;
+    }
+    std::string s;
+    for (int ch = kFirst; ch <= kLast; ++ch) {
+        s.push_back(static_cast<char>(ch));
+    }
+    return s;
+}
+
+int glyphWidth(const FontSpec& f, char ch)
+{
+    Canvas tmp(1, 1);
+    setFont(tmp.cr, f.face, f.size);
+    const char s[2] = {ch, 0};
+    cairo_text_extents_t ext;
+    cairo_text_extents(tmp.cr, s, &ext);
+    return static_cast<int>(std::lround(ext.x_advance + 2 * f.pad));
+}
+
+void paintSheet(Canvas& k, const FontSpec& f, Style style)
+{
+    const std::string chars = cellChars(f);
+    for (size_t c = 0; c < chars.size(); ++c) {
+        const int w = glyphWidth(f, chars[c]);
+        // Same centring arithmetic as the reader: cell middle truncated, minus half the width.
+        const int left = static_cast<int>(f.cellW * (c % 16) + f.cellW * 0.5) - static_cast<int>(w * 0.5);
+        const double y = f.cellH * (c / 16) + f.baseline;
+        const std::string s(1, chars[c]);
+        cairo_save(k.cr);
+        cairo_rectangle(k.cr, f.cellW * (c % 16), f.cellH * (c / 16), f.cellW, f.cellH);
+        cairo_clip(k.cr);
+        if (style == Style::Outline) {
+            text(k.cr, f.face, f.size, left + f.pad + 0.6, y + 1.0, s, Align::Left, {0, 0, 0}, 0.5, f.pad);
+            text(k.cr, f.face, f.size, left + f.pad, y, s, Align::Left, {1, 1, 1}, 1, f.pad, hex(0x101418));
+        } else if (style == Style::Halo) {
+            text(k.cr, f.face, f.size, left + f.pad, y, s, Align::Left, {1, 1, 1}, 1, f.pad, hex(0x8a8f98));
+        } else {
+            text(k.cr, f.face, f.size, left + f.pad, y, s, Align::Left, {1, 1, 1});
+        }
+        cairo_restore(k.cr);
+    }
+}
+
+std::vector<uint8_t> metrics(const FontSpec& f)
+{
+    std::string out;
+    if (!f.chars.empty()) {
+        out = "10 " + std::to_string(f.cellW) + " " + std::to_string(f.cellH) + "\n";
+        for (char ch : f.chars) {
+            out += std::to_string(static_cast<int>(ch)) + " " + std::to_string(glyphWidth(f, ch)) + "\n";
+        }
+    } else {
+        out = "0 " + std::to_string(f.cellW) + " " + std::to_string(f.cellH) + "\n";
+        out += std::to_string(kFirst) + " 0 " + std::to_string(glyphWidth(f, ' ')) + "\n";
+        for (int ch = kFirst; ch <= kLast; ++ch) {
+            out += std::to_string(glyphWidth(f, static_cast<char>(ch)));
+            out += (ch - kFirst) % 16 == 15 || ch == kLast ? "\n" : " ";
+        }
+    }
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+int sheetHeight(const FontSpec& f) { return f.cellH * static_cast<int>((cellChars(f).size() + 15) / 16); }
+
+void addFont(Catalogue& c, const std::string& sheet, const std::string& metricsName, const FontSpec& f, Style style)
+{
+    const FontSpec* spec = &f;
+    addPicture(c, sheet, Kind::FontSheet, f.cellW * 16, sheetHeight(f), [spec, style](Canvas& k) { paintSheet(k, *spec, style); });
+    if (!metricsName.empty()) {
+        Entry e;
+        e.name = metricsName;
+        e.kind = Kind::FontMetrics;
+        e.bytes = [spec] { return metrics(*spec); };
+        c.push_back(std::move(e));
+    }
+}
+
+} // namespace
+
+void addFonts(Catalogue& c)
+{
+    addFont(c, "multiplier_font_large.png", "multiplier_font_large.oci", kMultiplier, Style::Outline);
+    addFont(c, "hud_font_small.png", "hud_font_small.oci", kHudSmall, Style::Outline);
+    addFont(c, "hud_font_small_bright.png", "", kHudSmall, Style::Halo);
+    addFont(c, "ticker_font.png", "ticker_font.oci", kTicker, Style::Plain);
+    // The title font: a free blackletter face (SIL Open Font License), copied as it is.
+    Entry ttf;
+    ttf.name = "itcblkad.ttf";
+    ttf.kind = Kind::TrueType;
+    ttf.bytes = [] {
+        std::vector<uint8_t> bytes;
+        readFile(facePath(Face::Title), bytes);
+        return bytes;
+    };
+    c.push_back(std::move(ttf));
+    // The licence asks that its text travel with every copy of the font.
+    Entry notice;
+    notice.name = "itcblkad.ttf.LICENSE.txt";
+    notice.kind = Kind::Notice;
+    notice.bytes = [] {
+        std::vector<uint8_t> bytes;
+        if (!readFile("/usr/share/doc/fonts-blankenburg/copyright", bytes) || bytes.empty()) {
+            const std::string text = "itcblkad.ttf is Blankenburg, Copyright 2009 Peter Wiegel, under the SIL Open Font "
+                                     "License 1.1 (https://openfontlicense.org).\n";
+            bytes.assign(text.begin(), text.end());
+        }
+        return bytes;
+    };
+    c.push_back(std::move(notice));
+}
+
+} // namespace resgen
