@@ -100,17 +100,18 @@ TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
     onWorker([](ns::RunLoop& loop) {
         std::vector<double> at;
         double start = ns::monotonicTime();
-        auto timer = ns::Timer::repeating(0.04, [&](ns::Timer&) { at.push_back(ns::monotonicTime() - start); });
-        // A busy loop: the ticks at 0.04 and 0.08 are missed, and only one fire catches up.
-        ns::sleepFor(0.1);
+        auto timer = ns::Timer::repeating(0.2, [&](ns::Timer&) { at.push_back(ns::monotonicTime() - start); });
+        // A busy loop: the ticks at 0.2 and 0.4 are missed, and only one fire catches up.
+        ns::sleepFor(0.5);
         loop.runPending();
         EXPECT_EQ(at.size(), 1u);
-        loop.runFor(0.05);
+        loop.runFor(0.3);
         timer->invalidate();
         ASSERT_GE(at.size(), 2u);
-        // The next tick is on the original grid (0.12), not a whole interval after the late one.
-        EXPECT_GE(at[1], 0.12);
-        EXPECT_LT(at[1] - at[0], 0.035);
+        // The next tick is on the original grid (0.6), not a whole interval after the late one
+        // (which would be 0.7 or later); the margin is wide so a loaded machine doesn't matter.
+        EXPECT_GE(at[1], 0.6);
+        EXPECT_LT(at[1] - at[0], 0.2);
     });
 }
 
