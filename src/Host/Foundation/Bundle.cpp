@@ -57,7 +57,7 @@ std::string Bundle::locateResources()
     }
     std::string exeDir = executableDirectory();
     if (!exeDir.empty()) {
-        for (const char* relative : {"/../Resources", "/Resources", "/../share/quelm"}) {
+        for (const char* relative : {"/../Resources", "/Resources", "/../share/quelm/Resources"}) {
             std::string candidate = exeDir + relative;
             if (isDirectory(candidate))
                 return candidate;
