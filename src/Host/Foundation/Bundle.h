@@ -2,7 +2,7 @@
 // The application's resources (a flat folder of files) and its identity.
 // The folder is, first match wins: $QUELM_RESOURCES when set (used even if missing, so a
 // wrong override is noticed), <exe dir>/../Resources, <exe dir>/Resources,
-// <exe dir>/../share/quelm, and finally the build tree's Resources folder.
+// <exe dir>/../share/quelm/Resources, and finally the build tree's Resources folder.
 
 #include <map>
 #include <optional>
