@@ -1,0 +1,139 @@
+#include "Host/CoreGraphics/Image.h"
+
+#include "Host/CoreGraphics/PixelConversion.h"
+
+#include <cairo.h>
+#include <png.h>
+
+#include <cstring>
+
+namespace cg {
+
+namespace {
+
+// Images larger than this are refused (a hostile header must not make us allocate gigabytes).
+constexpr uint32_t kMaxSide = 16384;
+
+using MakeImage = ns::Ref<Image> (*)(const uint8_t*, int, int, ColorSpace, AlphaInfo);
+
+// Finishes a read begun on `image` (and frees it): straight RGBA8 out of any PNG layout.
+ns::Ref<Image> decode(png_image& image, MakeImage make)
+{
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    const bool colour = image.format & PNG_FORMAT_FLAG_COLOR;
+    const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return make(pixels.data(), int(image.width), int(image.height),
+                colour ? ColorSpace::DeviceRGB : ColorSpace::DeviceGray,
+                alpha ? kImageAlphaPremultipliedLast : kImageAlphaNone);
+}
+
+} // namespace
+
+Image::Image(cairo_surface_t* surface, int width, int height, ColorSpace colorSpace, AlphaInfo alphaInfo)
+    : m_surface(surface), m_width(width), m_height(height), m_colorSpace(colorSpace), m_alphaInfo(alphaInfo)
+{
+}
+
+Image::~Image() { cairo_surface_destroy(m_surface); }
+
+bool Image::hasAlpha() const
+{
+    return m_alphaInfo == kImageAlphaPremultipliedLast || m_alphaInfo == kImageAlphaPremultipliedFirst ||
+           m_alphaInfo == kImageAlphaLast || m_alphaInfo == kImageAlphaFirst || m_alphaInfo == kImageAlphaOnly;
+}
+
+int Image::bitsPerPixel() const
+{
+    if (m_colorSpace == ColorSpace::None)
+        return 8;
+    const bool alpha = hasAlpha();
+    if (m_colorSpace == ColorSpace::DeviceGray)
+        return alpha ? 16 : 8;
+    return alpha ? 32 : 24;
+}
+
+ns::Ref<Image> Image::createWithPremultipliedRGBA(const uint8_t* rgba, int width, int height, ColorSpace colorSpace,
+                                                  AlphaInfo alphaInfo)
+{
+    if (width <= 0 || height <= 0 || !rgba)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    pixels::rgbaToNative(rgba, size_t(width) * 4, cairo_image_surface_get_data(surface),
+                         size_t(cairo_image_surface_get_stride(surface)), width, height);
+    cairo_surface_mark_dirty(surface);
+    return ns::Ref<Image>::adopt(new Image(surface, width, height, colorSpace, alphaInfo));
+}
+
+ns::Ref<Image> Image::fromStraightRGBA(const uint8_t* rgba, int width, int height, ColorSpace colorSpace,
+                                       AlphaInfo alphaInfo)
+{
+    std::vector<uint8_t> premultiplied(rgba, rgba + size_t(width) * size_t(height) * 4);
+    pixels::premultiply(premultiplied.data(), premultiplied.size() / 4);
+    return createWithPremultipliedRGBA(premultiplied.data(), width, height, colorSpace, alphaInfo);
+}
+
+ns::Ref<Image> Image::createWithPNGFile(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return decode(image, &Image::fromStraightRGBA);
+}
+
+ns::Ref<Image> Image::createWithPNGData(const uint8_t* data, size_t size)
+{
+    if (!data || size == 0)
+        return nullptr;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return decode(image, &Image::fromStraightRGBA);
+}
+
+std::vector<uint8_t> Image::copyPremultipliedRGBA() const
+{
+    std::vector<uint8_t> rgba(size_t(m_width) * size_t(m_height) * 4);
+    cairo_surface_flush(m_surface);
+    pixels::nativeToRGBA(cairo_image_surface_get_data(m_surface), size_t(cairo_image_surface_get_stride(m_surface)),
+                         rgba.data(), size_t(m_width) * 4, m_width, m_height);
+    return rgba;
+}
+
+bool Image::writePNG(const std::string& path) const
+{
+    std::vector<uint8_t> rgba = copyPremultipliedRGBA();
+    pixels::unpremultiply(rgba.data(), rgba.size() / 4);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(m_width);
+    image.height = uint32_t(m_height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok;
+}
+
+} // namespace cg
