@@ -1,0 +1,91 @@
+#include "Host/QuartzCore/AnimationEngine.h"
+
+#include "Host/Foundation/Time.h"
+#include "Host/QuartzCore/Layer.h"
+
+#include <algorithm>
+
+namespace ca {
+
+AnimationEngine& AnimationEngine::shared()
+{
+    static AnimationEngine engine;
+    return engine;
+}
+
+double AnimationEngine::now() const
+{
+    return m_fixedStep ? m_fixedNow : ns::monotonicTime();
+}
+
+void AnimationEngine::setFixedStep(bool on, double start)
+{
+    m_fixedStep = on;
+    m_fixedNow = start;
+}
+
+void AnimationEngine::advance(double seconds)
+{
+    if (m_fixedStep && seconds > 0)
+        m_fixedNow += seconds;
+}
+
+void AnimationEngine::track(Layer* layer)
+{
+    for (const auto& l : m_layers)
+        if (l.get() == layer)
+            return;
+    m_layers.emplace_back(layer);
+}
+
+void AnimationEngine::post(std::function<void()> call)
+{
+    m_posted.push_back(std::move(call));
+}
+
+void AnimationEngine::tick()
+{
+    double t = now();
+    // Notices run after the sweep so that callbacks may add and remove animations freely.
+    std::vector<std::function<void()>> notices;
+    notices.swap(m_posted);
+    std::vector<ns::Ref<Layer>> layers = m_layers;
+    for (const ns::Ref<Layer>& layer : layers) {
+        auto animations = layer->animations();
+        for (auto& [key, animation] : animations) {
+            Animation::RunState& run = animation->runState();
+            if (run.stopped)
+                continue;
+            if (!run.started && t >= run.start) {
+                run.started = true;
+                ns::Ref<Animation> a = animation;
+                notices.push_back([a] { a->notifyStart(); });
+            }
+            if (run.started && t >= run.start + animation->activeDuration()) {
+                run.stopped = true;
+                if (animation->isRemovedOnCompletion())
+                    layer->dropAnimation(animation.get());
+                ns::Ref<Animation> a = animation;
+                notices.push_back([a] { a->notifyStop(true); });
+                setNeedsComposite();
+            }
+        }
+    }
+    // A layer leaves once nothing of it runs or shows (kept forward-filled animations show).
+    std::erase_if(m_layers, [](const ns::Ref<Layer>& layer) {
+        return std::none_of(layer->animations().begin(), layer->animations().end(),
+                            [](const auto& entry) { return !entry.second->runState().stopped; });
+    });
+    if (!m_layers.empty())
+        setNeedsComposite();
+    for (auto& notice : notices)
+        notice();
+}
+
+void AnimationEngine::reset()
+{
+    m_layers.clear();
+    m_posted.clear();
+}
+
+} // namespace ca

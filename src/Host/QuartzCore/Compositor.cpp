@@ -1,0 +1,227 @@
+#include "Host/QuartzCore/Compositor.h"
+
+#include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/QuartzCore/Layer.h"
+
+#include <cairo.h>
+#include <cmath>
+
+namespace ca {
+
+namespace {
+
+unsigned long long g_lastFrame = 0;
+cairo_surface_t* g_lastImage = nullptr;
+
+cairo_matrix_t toCairo(const ui::AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+ui::AffineTransform fromCairo(const cairo_matrix_t& m)
+{
+    return {static_cast<float>(m.xx), static_cast<float>(m.yx), static_cast<float>(m.xy),
+            static_cast<float>(m.yy), static_cast<float>(m.x0), static_cast<float>(m.y0)};
+}
+
+// Layer coordinates to superlayer coordinates.
+void applyPlacement(cairo_t* cr, const LayerState& s)
+{
+    cairo_translate(cr, s.position.x, s.position.y);
+    cairo_matrix_t m = toCairo(s.transform);
+    cairo_transform(cr, &m);
+    cairo_translate(cr, -s.bounds.midX(), -s.bounds.midY());
+}
+
+void paintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, double alpha)
+{
+    if (!picture || alpha <= 0)
+        return;
+    cairo_set_source_surface(cr, picture, x, y);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+} // namespace
+
+Compositor::Compositor(int width, int height)
+    : m_width(width), m_height(height), m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
+{
+    cairo_t* cr = cairo_create(m_image);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+Compositor::~Compositor()
+{
+    if (g_lastImage == m_image)
+        g_lastImage = nullptr;
+    cairo_surface_destroy(m_image);
+}
+
+unsigned long long Compositor::lastFrameNumber() { return g_lastFrame; }
+
+void Compositor::composite(Layer& root)
+{
+    double now = AnimationEngine::shared().now();
+    m_frame = ++g_lastFrame;
+    cairo_t* cr = cairo_create(m_image);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    drawLayer(cr, root, now);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_image);
+    g_lastImage = m_image;
+}
+
+void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
+{
+    if (layer.isHidden())
+        return;
+    LayerState s = layer.presentationState(now);
+    if (s.opacity <= 0 && !layer.keepsSnapshots())
+        return;
+    cairo_save(cr);
+    applyPlacement(cr, s);
+    cairo_matrix_t screen;
+    cairo_get_matrix(cr, &screen);
+    layer.setLastScreenTransform(fromCairo(screen));
+    layer.setLastCompositedFrame(m_frame);
+
+    if (layer.keepsSnapshots()) {
+        cairo_surface_t* picture = pictureOf(layer, now);
+        layer.setSnapshot(picture);
+        double ox = s.bounds.x(), oy = s.bounds.y();
+        double w = s.bounds.width(), h = s.bounds.height();
+        cairo_rectangle(cr, ox, oy, w, h);
+        cairo_clip(cr);
+        if (s.opacity < 1)
+            cairo_push_group(cr);
+        Transition* t = layer.activeTransition(now);
+        if (!t) {
+            paintPicture(cr, picture, ox, oy, 1);
+        } else {
+            double p = t->progressAt(now - t->runState().start);
+            double dx = 0, dy = 0;
+            switch (t->subtype) {
+            case TransitionSubtype::FromRight: dx = w; break;
+            case TransitionSubtype::FromLeft: dx = -w; break;
+            case TransitionSubtype::FromTop: dy = -h; break;
+            case TransitionSubtype::FromBottom: dy = h; break;
+            }
+            cairo_surface_t* from = layer.transitionFrom();
+            switch (t->type) {
+            case TransitionType::Fade:
+                paintPicture(cr, from, ox, oy, 1 - p);
+                paintPicture(cr, picture, ox, oy, p);
+                break;
+            case TransitionType::Push:
+                paintPicture(cr, from, ox - dx * p, oy - dy * p, 1);
+                paintPicture(cr, picture, ox + dx * (1 - p), oy + dy * (1 - p), 1);
+                break;
+            case TransitionType::MoveIn:
+                paintPicture(cr, from, ox, oy, 1);
+                paintPicture(cr, picture, ox + dx * (1 - p), oy + dy * (1 - p), 1);
+                break;
+            case TransitionType::Reveal:
+                paintPicture(cr, picture, ox, oy, 1);
+                paintPicture(cr, from, ox - dx * p, oy - dy * p, 1);
+                break;
+            }
+        }
+        if (s.opacity < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, s.opacity);
+        }
+        cairo_surface_destroy(picture);
+    } else {
+        bool group = s.opacity < 1;
+        if (group)
+            cairo_push_group(cr);
+        drawLayerBody(cr, layer, now);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, s.opacity);
+        }
+    }
+    cairo_restore(cr);
+}
+
+// The layer's background, content and sublayers in its own coordinates.
+void Compositor::drawLayerBody(cairo_t* cr, Layer& layer, double now)
+{
+    LayerState s = layer.presentationState(now);
+    if (layer.masksToBounds()) {
+        cairo_rectangle(cr, s.bounds.x(), s.bounds.y(), s.bounds.width(), s.bounds.height());
+        cairo_clip(cr);
+    }
+    if (!s.backgroundColor.isClear()) {
+        const ui::Color& c = s.backgroundColor;
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        cairo_rectangle(cr, s.bounds.x(), s.bounds.y(), s.bounds.width(), s.bounds.height());
+        cairo_fill(cr);
+    }
+    layer.displayIfNeeded();
+    cairo_save(cr);
+    layer.drawContents(cr);
+    cairo_restore(cr);
+    // Sublayers may be removed by a display pass: draw from a copy.
+    auto subs = layer.sublayers();
+    for (const ns::Ref<Layer>& sub : subs)
+        drawLayer(cr, *sub, now);
+}
+
+cairo_surface_t* Compositor::pictureOf(Layer& layer, double now)
+{
+    LayerState s = layer.presentationState(now);
+    int w = std::max(1, static_cast<int>(std::ceil(s.bounds.width())));
+    int h = std::max(1, static_cast<int>(std::ceil(s.bounds.height())));
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(picture);
+    cairo_translate(cr, -s.bounds.x(), -s.bounds.y());
+    drawLayerBody(cr, layer, now);
+    cairo_destroy(cr);
+    cairo_surface_flush(picture);
+    return picture;
+}
+
+cairo_surface_t* Compositor::pictureOfLayerInLastFrame(Layer& layer)
+{
+    if (!g_lastImage || layer.lastCompositedFrame() != g_lastFrame)
+        return nullptr;
+    const ui::Rect& b = layer.bounds();
+    int w = std::max(1, static_cast<int>(std::ceil(b.width())));
+    int h = std::max(1, static_cast<int>(std::ceil(b.height())));
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    ui::AffineTransform toScreen = layer.lastScreenTransform();
+    if (toScreen.isInvertible()) {
+        cairo_t* cr = cairo_create(picture);
+        cairo_translate(cr, -b.x(), -b.y());
+        cairo_matrix_t inverse = toCairo(toScreen.inverted());
+        cairo_transform(cr, &inverse);
+        cairo_set_source_surface(cr, g_lastImage, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_flush(picture);
+    return picture;
+}
+
+ui::Color Compositor::colorAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return {};
+    cairo_surface_flush(m_image);
+    const unsigned char* data = cairo_image_surface_get_data(m_image);
+    int stride = cairo_image_surface_get_stride(m_image);
+    uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    float a = static_cast<float>((px >> 24) & 0xff) / 255.f;
+    if (a <= 0)
+        return {};
+    auto channel = [&](int shift) { return static_cast<float>((px >> shift) & 0xff) / 255.f / a; };
+    return {channel(16), channel(8), channel(0), a};
+}
+
+bool Compositor::writePNG(const std::string& path) const
+{
+    return cairo_surface_write_to_png(m_image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace ca

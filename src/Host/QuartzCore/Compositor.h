@@ -1,0 +1,59 @@
+#pragma once
+// Draws a layer tree into one image with Cairo: positions, transforms, opacity (applied to
+// the layer and its sublayers as a group), hidden layers, clipping to bounds, background
+// colours, backings and running transitions. Main thread only.
+//
+// Layers that ever ran a transition keep a picture of themselves (their sublayers drawn
+// inside their bounds) from each composite, so that the next transition starts from what
+// was on screen before the change; such layers are drawn through that picture and so are
+// clipped to their bounds.
+
+#include "Host/UIKit/Color.h"
+
+#include <string>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ca {
+
+class Layer;
+
+class Compositor {
+public:
+    Compositor(int width, int height);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Redraws marked backings, then draws the tree at the animation clock's time over a
+    // black background.
+    void composite(Layer& root);
+    // The last frame (ARGB32, premultiplied); black before the first composite.
+    cairo_surface_t* image() const { return m_image; }
+    // Straight-alpha colour of one pixel of the last frame (transparent outside).
+    ui::Color colorAt(int x, int y) const;
+    // Writes the last frame as PNG; false on failure.
+    bool writePNG(const std::string& path) const;
+
+    // Number of the newest frame composited by any compositor (0 before the first).
+    static unsigned long long lastFrameNumber();
+    // A new picture of `layer` (bounds size) cut from the newest frame where it was drawn
+    // last, or null when it was not on it. The caller destroys it.
+    static cairo_surface_t* pictureOfLayerInLastFrame(Layer& layer);
+
+private:
+    void drawLayer(cairo_t* cr, Layer& layer, double now);
+    void drawLayerBody(cairo_t* cr, Layer& layer, double now);
+    cairo_surface_t* pictureOf(Layer& layer, double now);
+
+    int m_width;
+    int m_height;
+    cairo_surface_t* m_image;
+    unsigned long long m_frame = 0;
+};
+
+} // namespace ca

@@ -1,0 +1,72 @@
+#include "Host/QuartzCore/EAGLLayer.h"
+
+#include <cairo.h>
+#include <cstring>
+
+namespace ca {
+
+ns::Ref<EAGLLayer> EAGLLayer::create(int pixelWidth, int pixelHeight)
+{
+    return ns::Ref<EAGLLayer>::adopt(new EAGLLayer(eagl::Layer::create(pixelWidth, pixelHeight)));
+}
+
+EAGLLayer::EAGLLayer(ns::Ref<eagl::Layer> drawable) : m_drawable(std::move(drawable))
+{
+    // Presents arrive on the game thread; the main thread composites on its next tick.
+    m_drawable->setPresentCallback([] { setNeedsComposite(); });
+}
+
+EAGLLayer::~EAGLLayer()
+{
+    m_drawable->setPresentCallback(nullptr);
+    if (m_picture)
+        cairo_surface_destroy(m_picture);
+}
+
+void EAGLLayer::refreshPicture()
+{
+    uint64_t count = m_drawable->frameCount();
+    if (count == m_pictureFrame && m_picture)
+        return;
+    int w = 0, h = 0;
+    if (!m_drawable->copyFrame(m_scratch, w, h) || w <= 0 || h <= 0)
+        return;
+    m_pictureFrame = count;
+    if (!m_picture || cairo_image_surface_get_width(m_picture) != w || cairo_image_surface_get_height(m_picture) != h) {
+        if (m_picture)
+            cairo_surface_destroy(m_picture);
+        m_picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    cairo_surface_flush(m_picture);
+    unsigned char* out = cairo_image_surface_get_data(m_picture);
+    int stride = cairo_image_surface_get_stride(m_picture);
+    bool opaque = m_drawable->isOpaque();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
+        const uint8_t* in = m_scratch.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, in += 4) {
+            uint32_t a = opaque ? 255 : in[3];
+            uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(m_picture);
+}
+
+void EAGLLayer::drawContents(cairo_t* cr)
+{
+    refreshPicture();
+    if (!m_picture)
+        return;
+    const ui::Rect& b = bounds();
+    double sx = b.width() / cairo_image_surface_get_width(m_picture);
+    double sy = b.height() / cairo_image_surface_get_height(m_picture);
+    cairo_save(cr);
+    cairo_translate(cr, b.x(), b.y());
+    cairo_scale(cr, sx, sy);
+    cairo_set_source_surface(cr, m_picture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+} // namespace ca

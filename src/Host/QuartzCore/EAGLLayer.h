@@ -1,0 +1,33 @@
+#pragma once
+// The layer of the OpenGL view: shows the latest frame presented to its GL drawable
+// (eagl::Layer), scaled to its bounds. Its class is what tells that the GL view is in front.
+
+#include "Host/EAGL/Layer.h"
+#include "Host/QuartzCore/Layer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ca {
+
+class EAGLLayer final : public Layer {
+public:
+    // A new layer with a drawable of `pixelWidth` x `pixelHeight`.
+    static ns::Ref<EAGLLayer> create(int pixelWidth, int pixelHeight);
+    ~EAGLLayer() override;
+
+    // The drawable a renderbuffer takes its storage from.
+    eagl::Layer& drawable() const { return *m_drawable; }
+    void drawContents(cairo_t* cr) override;
+
+private:
+    explicit EAGLLayer(ns::Ref<eagl::Layer> drawable);
+    void refreshPicture();
+
+    ns::Ref<eagl::Layer> m_drawable;
+    cairo_surface_t* m_picture = nullptr;
+    uint64_t m_pictureFrame = 0;
+    std::vector<uint8_t> m_scratch;
+};
+
+} // namespace ca

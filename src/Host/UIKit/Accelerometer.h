@@ -1,0 +1,54 @@
+#pragma once
+// The accelerometer stand-in: samples of the gravity vector, in units of g, delivered to the
+// delegate on the main run loop every update interval. The desktop tilts the device in the
+// screen plane (keys and mouse wheel, see the README): the sample is (sin a, -cos a, 0) for
+// the tilt angle a, so resting portrait gives (0, -1, 0) and no sample is ever zero.
+
+#include "Host/Foundation/Object.h"
+
+namespace ui {
+
+struct Acceleration {
+    double timestamp = 0;
+    double x = 0;
+    double y = -1;
+    double z = 0;
+};
+
+class Accelerometer;
+
+class AccelerometerDelegate {
+public:
+    virtual ~AccelerometerDelegate() = default;
+    virtual void accelerometer(Accelerometer& accelerometer, const Acceleration& acceleration) = 0;
+};
+
+class Accelerometer {
+public:
+    static Accelerometer& sharedAccelerometer();
+
+    // Seconds between samples, kept within 0.01 .. 1.
+    double updateInterval() const { return m_interval; }
+    void setUpdateInterval(double seconds);
+    AccelerometerDelegate* delegate() const { return m_delegate; }
+    // Not owned. Samples flow while a delegate is set.
+    void setDelegate(AccelerometerDelegate* delegate);
+
+    // Host use: the tilt angle in radians (0 = upright), and the sample it gives.
+    double tiltAngle() const { return m_angle; }
+    void setTiltAngle(double radians);
+    Acceleration currentSample() const;
+    // Delivers one sample now (the timer does this; tests may too).
+    void deliverSample();
+
+private:
+    Accelerometer() = default;
+    void reschedule();
+
+    double m_interval = 0.1;
+    AccelerometerDelegate* m_delegate = nullptr;
+    double m_angle = 0;
+    ns::Ref<ns::Object> m_timer;
+};
+
+} // namespace ui

@@ -1,0 +1,138 @@
+#include "Host/UIKit/Application.h"
+
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/UIKit/Host.h"
+#include "Host/UIKit/Window.h"
+
+#include <cctype>
+#include <spawn.h>
+#include <thread>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace ui {
+
+Application* Application::s_shared = nullptr;
+
+Application::Application()
+{
+    if (!s_shared)
+        s_shared = this;
+}
+
+Application::~Application()
+{
+    if (s_shared == this)
+        s_shared = nullptr;
+}
+
+ApplicationDelegate* Application::delegate() const
+{
+    if (m_delegate)
+        return m_delegate;
+    return dynamic_cast<ApplicationDelegate*>(const_cast<Application*>(this));
+}
+
+Window* Application::keyWindow() const { return Window::keyWindow(); }
+
+bool Application::isOpenableURL(const std::string& url)
+{
+    auto startsWith = [&](const char* prefix) {
+        std::string p(prefix);
+        if (url.size() <= p.size())
+            return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i])
+                return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://"))
+        return false;
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+bool Application::openURL(const std::string& url)
+{
+    if (!isOpenableURL(url)) {
+        ns::log("openURL: refused a non-web address");
+        return false;
+    }
+    // argv without a shell: the address is one argument, never interpreted.
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        ns::log("openURL: xdg-open could not be started");
+        return false;
+    }
+    // Reap it off the main thread's way: xdg-open returns quickly after handing over.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void Application::finishLaunching()
+{
+    ns::Ref<Application> keep(this);
+    m_active = true;
+    if (ApplicationDelegate* d = delegate())
+        d->applicationDidFinishLaunching(*this);
+    if (ApplicationDelegate* d = delegate())
+        d->applicationDidBecomeActive(*this);
+}
+
+void Application::resignActive()
+{
+    if (!m_active || m_terminating)
+        return;
+    ns::Ref<Application> keep(this);
+    m_active = false;
+    if (Window* w = keyWindow())
+        w->cancelAllTouches(0);
+    if (ApplicationDelegate* d = delegate())
+        d->applicationWillResignActive(*this);
+}
+
+void Application::becomeActive()
+{
+    if (m_active || m_terminating)
+        return;
+    ns::Ref<Application> keep(this);
+    m_active = true;
+    if (ApplicationDelegate* d = delegate())
+        d->applicationDidBecomeActive(*this);
+}
+
+void Application::receiveMemoryWarning()
+{
+    ns::Ref<Application> keep(this);
+    if (ApplicationDelegate* d = delegate())
+        d->applicationDidReceiveMemoryWarning(*this);
+}
+
+void Application::terminate()
+{
+    if (m_terminating)
+        return;
+    ns::Ref<Application> keep(this);
+    m_terminating = true;
+    if (ApplicationDelegate* d = delegate())
+        d->applicationWillTerminate(*this);
+    if (m_host)
+        m_host->stop();
+}
+
+int applicationMain(Application& application, const HostOptions& options)
+{
+    Host host(application, options);
+    return host.run();
+}
+
+} // namespace ui

@@ -1,0 +1,194 @@
+#include "Host/UIKit/Host.h"
+
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Time.h"
+#include "Host/Foundation/Timer.h"
+#include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/QuartzCore/Layer.h"
+#include "Host/UIKit/Accelerometer.h"
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Device.h"
+#include "Host/UIKit/Window.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+class HeadlessBackend final : public Backend {
+public:
+    bool open() override { return true; }
+    void pollEvents(Input&, Application&) override {}
+    void present(cairo_surface_t*) override {}
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+Host::Host(Application& application, const HostOptions& options)
+    : m_application(application), m_options(options), m_compositor(320, 480)
+{
+    m_backend = options.headless ? makeHeadlessBackend() : makeSDLBackend();
+    m_application.setHost(this);
+}
+
+Host::~Host()
+{
+    if (m_application.host() == this)
+        m_application.setHost(nullptr);
+}
+
+void Host::stop()
+{
+    m_stopped = true;
+    ns::RunLoop::main().stop();
+}
+
+int Host::run()
+{
+    if (!m_backend->open()) {
+        ns::log("the window could not be opened");
+        return 1;
+    }
+    ca::AnimationEngine& engine = ca::AnimationEngine::shared();
+    engine.setFixedStep(m_options.fixedStep, 0);
+    m_application.finishLaunching();
+    if (m_options.fixedStep) {
+        while (!m_stopped) {
+            ns::RunLoop::main().runPending();
+            if (m_stopped)
+                break;
+            engine.advance(m_options.step);
+            frame(m_options.step);
+        }
+    } else {
+        double last = ns::monotonicTime();
+        ns::Ref<ns::Timer> timer = ns::Timer::create(m_options.step, ns::Repeat::Yes, [this, &last](ns::Timer&) {
+            double now = ns::monotonicTime();
+            frame(now - last);
+            last = now;
+        });
+        ns::RunLoop::main().addTimer(timer);
+        while (!m_stopped)
+            ns::RunLoop::main().runFor(0.25);
+        timer->invalidate();
+    }
+    if (!m_application.isTerminating())
+        m_application.terminate();
+    return m_scriptOK ? 0 : 1;
+}
+
+void Host::frame(double seconds)
+{
+    m_backend->pollEvents(m_input, m_application);
+    m_input.update(seconds);
+    runScript(seconds);
+    bool typing = Responder::firstResponder() != nullptr;
+    if (typing != m_textInput) {
+        m_textInput = typing;
+        m_backend->setTextInputActive(typing);
+    }
+    ca::AnimationEngine& engine = ca::AnimationEngine::shared();
+    engine.tick();
+    Window* window = Window::keyWindow();
+    if (!window)
+        return;
+    View::layoutTree(*window);
+    if (ca::takeNeedsComposite() || engine.isAnimating()) {
+        m_compositor.composite(window->layer());
+        m_backend->present(m_compositor.image());
+    }
+}
+
+void Host::runScript(double seconds)
+{
+    if (!m_options.script)
+        return;
+    const auto& steps = m_options.script->steps();
+    while (m_stepIndex < steps.size() && !m_stopped) {
+        bool done = runStep(steps[m_stepIndex], seconds);
+        if (!done)
+            return;
+        ++m_stepIndex;
+        m_stepElapsed = 0;
+        m_stepFrames = 0;
+        seconds = 0; // later steps of this frame start with no time spent
+    }
+    if (m_stepIndex >= steps.size() && m_options.quitAfterScript && !m_stopped)
+        m_application.terminate();
+}
+
+bool Host::runStep(const ScriptStep& step, double seconds)
+{
+    using Kind = ScriptStep::Kind;
+    long frame = m_stepFrames++;
+    if (frame > 0)
+        m_stepElapsed += seconds;
+    switch (step.kind) {
+    case Kind::Tap:
+        if (frame == 0) {
+            m_input.pointerDown(Input::kMouseId, step.a);
+            return false;
+        }
+        m_input.pointerUp(Input::kMouseId, step.a);
+        return true;
+    case Kind::Down: m_input.pointerDown(Input::kMouseId, step.a); return true;
+    case Kind::Move: m_input.pointerMove(Input::kMouseId, step.a); return true;
+    case Kind::Up: m_input.pointerUp(Input::kMouseId, step.a); return true;
+    case Kind::Drag: {
+        if (frame == 0) {
+            m_input.pointerDown(Input::kMouseId, step.a);
+            return false;
+        }
+        double t = step.number > 0 ? std::min(1.0, m_stepElapsed / step.number) : 1.0;
+        Point p{static_cast<float>(step.a.x + (step.b.x - step.a.x) * t),
+                static_cast<float>(step.a.y + (step.b.y - step.a.y) * t)};
+        m_input.pointerMove(Input::kMouseId, p);
+        if (t < 1)
+            return false;
+        m_input.pointerUp(Input::kMouseId, step.b);
+        return true;
+    }
+    case Kind::Key: {
+        static const std::pair<const char*, Key> keys[] = {
+            {"left", Key::Left}, {"right", Key::Right},       {"up", Key::Up},
+            {"down", Key::Down}, {"escape", Key::Escape},     {"return", Key::Return},
+            {"a", Key::A},       {"backspace", Key::Backspace}, {"d", Key::D}};
+        for (auto& [name, key] : keys)
+            if (step.text == name) {
+                m_input.keyDown(key);
+                m_input.keyUp(key);
+            }
+        return true;
+    }
+    case Kind::Text: m_input.text(step.text); return true;
+    case Kind::Tilt:
+        Accelerometer::sharedAccelerometer().setTiltAngle(step.number * 3.14159265358979323846 / 180.0);
+        return true;
+    case Kind::Orientation:
+        Device::currentDevice().setOrientation(static_cast<DeviceOrientation>(static_cast<int>(step.number)));
+        return true;
+    case Kind::Wait: return m_stepElapsed + 1e-9 >= step.number;
+    case Kind::Frames: return frame >= static_cast<long>(step.number);
+    case Kind::Screenshot: {
+        if (Window* window = Window::keyWindow()) {
+            ca::AnimationEngine::shared().tick();
+            View::layoutTree(*window);
+            m_compositor.composite(window->layer());
+        }
+        std::string path = m_options.screenshotDirectory + "/" + step.text + ".png";
+        if (!m_compositor.writePNG(path)) {
+            ns::log("script line %d: could not write %s", step.line, path.c_str());
+            m_scriptOK = false;
+        }
+        return true;
+    }
+    case Kind::Quit: m_application.terminate(); return true;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+// The host under the application: the display tick on the main run loop (input, animation
+// engine, layout, composite, present), a windowed (SDL2) or headless backend, and scripted
+// input. With the fixed-step clock the loop runs as fast as it can and animation time moves
+// by exactly one step per frame, so scripted runs repeat exactly.
+
+#include "Host/QuartzCore/Compositor.h"
+#include "Host/UIKit/HeadlessScript.h"
+#include "Host/UIKit/Input.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Application;
+
+struct HostOptions {
+    bool headless = false;
+    bool fixedStep = false;
+    double step = 1.0 / 60.0;
+    std::optional<HeadlessScript> script;
+    // Where screenshots of the script go.
+    std::string screenshotDirectory = ".";
+    // Ends the run after the script's last step (scripted end-to-end runs).
+    bool quitAfterScript = true;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool open() = 0;
+    // Turns pending window events into input and lifecycle calls.
+    virtual void pollEvents(Input& input, Application& application) = 0;
+    virtual void present(cairo_surface_t* image) = 0;
+    virtual void setTextInputActive(bool on) {}
+};
+
+std::unique_ptr<Backend> makeSDLBackend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+class Host {
+public:
+    Host(Application& application, const HostOptions& options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Launches the application and runs until it terminates; the exit code.
+    int run();
+    // Ends run() after the current frame.
+    void stop();
+    // One display tick of `seconds` (tests drive frames with it).
+    void frame(double seconds);
+    const ca::Compositor& compositor() const { return m_compositor; }
+    Input& input() { return m_input; }
+    bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
+    // False once a script step failed (a screenshot could not be written).
+    bool scriptSucceeded() const { return m_scriptOK; }
+
+private:
+    void runScript(double seconds);
+    bool runStep(const ScriptStep& step, double seconds);
+
+    Application& m_application;
+    HostOptions m_options;
+    std::unique_ptr<Backend> m_backend;
+    ca::Compositor m_compositor;
+    Input m_input;
+    bool m_stopped = false;
+    bool m_textInput = false;
+    size_t m_stepIndex = 0;
+    double m_stepElapsed = 0;
+    long m_stepFrames = 0;
+    bool m_scriptOK = true;
+};
+
+} // namespace ui

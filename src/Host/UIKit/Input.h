@@ -1,0 +1,45 @@
+#pragma once
+// Desktop input turned into the phone's: pointers become touches in screen points, keys turn
+// the device and tilt it, typed text goes to the first responder. Shared by the SDL backend
+// and scripted runs. Bindings (also in the README's Controls):
+//   arrow keys   device orientation: up portrait (1), down upside down (2), left
+//                landscape left (3), right landscape right (4)
+//   A / D        tilt left / right while held (90 degrees a second)
+//   mouse wheel  tilt by 5 degrees a notch
+//   Escape       the focused text field lets go (hides the keyboard); otherwise nothing
+//   Return, Backspace and typed text go to the focused text field
+
+#include "Host/UIKit/Geometry.h"
+
+#include <string>
+
+namespace ui {
+
+enum class Key { Left, Right, Up, Down, A, D, Escape, Return, Backspace, Other };
+
+class Input {
+public:
+    static constexpr long kMouseId = -1;
+    static constexpr double kTiltSpeed = 1.5707963267948966; // radians per second
+    static constexpr double kWheelStep = 0.08726646259971647; // 5 degrees
+
+    void pointerDown(long id, Point p);
+    void pointerMove(long id, Point p);
+    void pointerUp(long id, Point p);
+    void pointerCancel(long id, Point p);
+    void keyDown(Key key, bool repeat = false);
+    void keyUp(Key key);
+    void text(const std::string& utf8);
+    void wheel(float notches);
+    // Advances held-key tilt by `seconds`.
+    void update(double seconds);
+    // Forgets held keys (focus lost).
+    void releaseAll();
+
+private:
+    void sendTouch(long id, Point p, int phase);
+    bool m_left = false;
+    bool m_right = false;
+};
+
+} // namespace ui

@@ -1,0 +1,186 @@
+// The windowed backend: an SDL2 window showing the composited 320 x 480 image scaled up to
+// fit the desktop (keeping its aspect), mouse and touch-screen input in screen points.
+
+#include "Host/Foundation/Log.h"
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Host.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cairo.h>
+
+namespace ui {
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+
+Key keyOf(SDL_Keycode code)
+{
+    switch (code) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    default: return Key::Other;
+    }
+}
+
+class SDLBackend final : public Backend {
+public:
+    ~SDLBackend() override
+    {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        if (m_initialised)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open() override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            ns::log("SDL video: %s", SDL_GetError());
+            return false;
+        }
+        m_initialised = true;
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // The largest whole scale that fits 90% of the desktop, at least 1.
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = std::max(1, std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight));
+        m_window = SDL_CreateWindow("Quelm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                                    kHeight * scale, SDL_WINDOW_RESIZABLE);
+        if (!m_window) {
+            ns::log("SDL window: %s", SDL_GetError());
+            return false;
+        }
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer) {
+            ns::log("SDL renderer: %s", SDL_GetError());
+            return false;
+        }
+        // Scales with letterboxing and maps mouse positions to screen points.
+        SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        SDL_StopTextInput();
+        return m_texture != nullptr;
+    }
+
+    Point fingerPoint(float fx, float fy) const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(m_renderer, &sx, &sy);
+        SDL_Rect vp;
+        SDL_RenderGetViewport(m_renderer, &vp);
+        return {fx * static_cast<float>(w) / sx - static_cast<float>(vp.x),
+                fy * static_cast<float>(h) / sy - static_cast<float>(vp.y)};
+    }
+
+    void pollEvents(Input& input, Application& application) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: application.terminate(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.releaseAll();
+                    application.resignActive();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    application.becomeActive();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    present(nullptr);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    m_mouseDown = true;
+                    input.pointerDown(Input::kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && m_mouseDown)
+                    input.pointerMove(Input::kMouseId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                    m_mouseDown = false;
+                    input.pointerUp(Input::kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_FINGERDOWN:
+                input.pointerDown(static_cast<long>(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                input.pointerMove(static_cast<long>(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                input.pointerUp(static_cast<long>(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                float notches = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                    notches = -notches;
+                input.wheel(notches);
+                break;
+            }
+            case SDL_KEYDOWN: input.keyDown(keyOf(e.key.keysym.sym), e.key.repeat != 0); break;
+            case SDL_KEYUP: input.keyUp(keyOf(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: input.text(e.text.text); break;
+            default: break;
+            }
+        }
+    }
+
+    void present(cairo_surface_t* image) override
+    {
+        if (image) {
+            cairo_surface_flush(image);
+            // Cairo's ARGB32 is native-endian 32-bit ARGB, which is SDL's ARGB8888.
+            SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(image),
+                              cairo_image_surface_get_stride(image));
+        }
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    void setTextInputActive(bool on) override
+    {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
+private:
+    bool m_initialised = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    bool m_mouseDown = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSDLBackend() { return std::make_unique<SDLBackend>(); }
+
+} // namespace ui

@@ -1,0 +1,180 @@
+#include "UITestSupport.h"
+
+#include "Host/QuartzCore/Animation.h"
+#include "Host/UIKit/View.h"
+#include "Host/UIKit/ViewAnimation.h"
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+class UIAnimation : public uitest::UITest {};
+
+class Delegate final : public ns::Object, public ca::AnimationDelegate {
+public:
+    std::vector<std::string>* log;
+    void animationDidStart(ca::Animation&) override { log->push_back("start"); }
+    void animationDidStop(ca::Animation&, bool finished) override
+    {
+        log->push_back(finished ? "stop" : "stop-cut");
+    }
+};
+
+} // namespace
+
+TEST_F(UIAnimation, BlockMovesToTheNewValuesAndReportsInOrder)
+{
+    auto v = View::create({0, 0, 100, 100});
+    std::vector<std::string> log;
+    ViewAnimation::begin("move", &log);
+    ViewAnimation::setDuration(0.5);
+    ViewAnimation::setCurve(AnimationCurve::Linear);
+    ViewAnimation::setWillStart([&](const std::string& id, void* ctx) {
+        EXPECT_EQ(ctx, &log);
+        log.push_back("will " + id);
+    });
+    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) {
+        log.push_back(std::string(finished ? "did " : "cut ") + id);
+    });
+    v->setAlpha(0);
+    v->setCenter({150, 50});
+    ViewAnimation::commit();
+
+    // The model changes at once; what is shown moves over the duration.
+    EXPECT_EQ(v->alpha(), 0);
+    EXPECT_EQ(v->center(), (Point{150, 50}));
+    run(0.25);
+    ca::LayerState mid = v->layer().presentationState();
+    EXPECT_NEAR(mid.opacity, 0.5, 0.02);
+    EXPECT_NEAR(mid.position.x, 100, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"will move"}));
+    run(0.3);
+    ca::LayerState end = v->layer().presentationState();
+    EXPECT_EQ(end.opacity, 0);
+    EXPECT_EQ(end.position, (Point{150, 50}));
+    EXPECT_EQ(log, (std::vector<std::string>{"will move", "did move"}));
+    EXPECT_FALSE(v->layer().hasAnimations());
+}
+
+TEST_F(UIAnimation, ReplacedAnimationReportsNotFinishedAndEmptyBlockStillReports)
+{
+    auto v = View::create({0, 0, 100, 100});
+    std::vector<std::string> log;
+    ViewAnimation::begin("first");
+    ViewAnimation::setDuration(1);
+    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) {
+        log.push_back(id + (finished ? " done" : " cut"));
+    });
+    v->setAlpha(0.2f);
+    ViewAnimation::commit();
+    run(0.5);
+    ViewAnimation::begin("second");
+    ViewAnimation::setDuration(0.2);
+    ViewAnimation::setBeginsFromCurrentState(true);
+    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) {
+        log.push_back(id + (finished ? " done" : " cut"));
+    });
+    v->setAlpha(1);
+    ViewAnimation::commit();
+    // Starts from what was on screen, about halfway.
+    run(1.0 / 60);
+    EXPECT_LT(v->layer().presentationState().opacity, 0.75f);
+    run(0.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"first cut", "second done"}));
+
+    log.clear();
+    ViewAnimation::begin("empty");
+    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) { log.push_back(id); });
+    ViewAnimation::commit();
+    EXPECT_TRUE(log.empty());
+    run(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"empty"}));
+}
+
+TEST_F(UIAnimation, KeyframesOnKeyPathsShowTheModelAgainAfterwards)
+{
+    auto layer = ca::Layer::create();
+    layer->setBounds({0, 0, 10, 10});
+    std::vector<std::string> log;
+    auto delegate = ns::make<Delegate>();
+    delegate->log = &log;
+    auto bounce = ca::KeyframeAnimation::create("transform.translation.y");
+    bounce->values = {25.f, -25.f, 12.5f, 0.f};
+    bounce->timingFunctions.assign(3, ca::TimingFunction::easeInEaseOut());
+    bounce->setDuration(0.6);
+    bounce->setFillMode(ca::FillMode::Forwards);
+    bounce->setDelegate(delegate.get());
+    layer->addAnimation(bounce);
+    run(0);
+    EXPECT_FLOAT_EQ(layer->presentationState().transform.ty, 25);
+    run(0.2); // at the second value
+    EXPECT_NEAR(layer->presentationState().transform.ty, -25, 0.01);
+    run(0.5);
+    EXPECT_EQ(layer->presentationState().transform.ty, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "stop"}));
+
+    // Scale and rotation replace their parts of the transform.
+    auto spin = ca::KeyframeAnimation::create("transform.rotation.z");
+    spin->values = {1.f, 0.f};
+    spin->setDuration(1);
+    layer->addAnimation(spin);
+    auto grow = ca::BasicAnimation::create("transform.scale");
+    grow->fromValue = 0.f;
+    grow->toValue = 1.f;
+    grow->setDuration(1);
+    grow->setTimingFunction(ca::TimingFunction::linear());
+    layer->addAnimation(grow);
+    run(0.5);
+    ui::TransformParts parts = ui::TransformParts::of(layer->presentationState().transform);
+    EXPECT_NEAR(parts.rotation, 0.5, 0.02);
+    EXPECT_NEAR(parts.scaleX, 0.5, 0.02);
+    run(0.6);
+    EXPECT_TRUE(layer->presentationState().transform.isIdentity());
+}
+
+TEST_F(UIAnimation, ForeverAutoreversingOpacityUntilRemoved)
+{
+    auto layer = ca::Layer::create();
+    std::vector<std::string> log;
+    auto delegate = ns::make<Delegate>();
+    delegate->log = &log;
+    auto pulse = ca::BasicAnimation::create("opacity");
+    pulse->toValue = 0.8f;
+    pulse->setDuration(3);
+    pulse->setAutoreverses(true);
+    pulse->setRepeatCount(ca::kRepeatForever);
+    pulse->setTimingFunction(ca::TimingFunction::linear());
+    pulse->setDelegate(delegate.get());
+    layer->addAnimation(pulse, "animateOpacity");
+    run(3);
+    EXPECT_NEAR(layer->presentationState().opacity, 0.8, 0.01);
+    run(3);
+    EXPECT_NEAR(layer->presentationState().opacity, 1, 0.01);
+    run(60);
+    EXPECT_NE(layer->animationForKey("animateOpacity"), nullptr);
+    layer->removeAllAnimations();
+    run(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "stop-cut"}));
+    EXPECT_FALSE(ca::AnimationEngine::shared().isAnimating());
+}
+
+TEST_F(UIAnimation, TransitionRunsHalfASecondAndFinishes)
+{
+    auto layer = ca::Layer::create();
+    layer->setBounds({0, 0, 320, 480});
+    bool stopped = false;
+    auto t = ca::Transition::create(ca::TransitionType::Push, ca::TransitionSubtype::FromRight);
+    t->setDuration(0.5);
+    t->setTimingFunction(ca::TimingFunction::easeInEaseOut());
+    t->onStop = [&](ca::Animation&, bool finished) { stopped = finished; };
+    layer->addAnimation(t, "transitionViewAnimation");
+    run(0.25);
+    ASSERT_NE(layer->activeTransition(ca::AnimationEngine::shared().now()), nullptr);
+    EXPECT_FALSE(stopped);
+    run(0.3);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(layer->animationForKey("transitionViewAnimation"), nullptr);
+}

@@ -1,0 +1,94 @@
+#include "UITestSupport.h"
+
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Button.h"
+#include "Host/UIKit/Host.h"
+#include "Host/UIKit/Screen.h"
+
+#include <filesystem>
+
+using namespace ui;
+
+namespace {
+
+class UIScript : public uitest::UITest {};
+
+class TapApp final : public Application, public ApplicationDelegate {
+public:
+    ns::Ref<Window> window;
+    ns::Ref<Button> button;
+    int taps = 0;
+    std::vector<std::string> lifecycle;
+    void applicationDidFinishLaunching(Application&) override
+    {
+        lifecycle.push_back("launched");
+        window = Window::create(Screen::mainScreen().bounds());
+        window->setBackgroundColor(Color::blueColor());
+        button = ns::make<Button>(ButtonType::Custom, Rect{0, 0, 100, 100});
+        button->setBackgroundColor(Color::redColor());
+        button->addTarget(this, [this](Control* b) {
+            ++taps;
+            b->setBackgroundColor(Color::greenColor());
+        }, ControlEventTouchUpInside);
+        window->addSubview(button.get());
+        window->makeKeyAndVisible();
+    }
+    void applicationWillTerminate(Application&) override { lifecycle.push_back("terminate"); }
+};
+
+} // namespace
+
+TEST_F(UIScript, ParsesStepsAndNamesBadLines)
+{
+    std::string error;
+    auto script = HeadlessScript::parse("# comment\n\ntap 10 20\ndrag 0 0 100 100 0.5\nkey Left\ntext hello world\n"
+                                        "wait 0.5\nframes 3\nscreenshot menu-1\ntilt -30\norientation 3\nquit\n",
+                                        &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps().size(), 10u);
+    EXPECT_EQ(script->steps()[3].text, "hello world");
+    EXPECT_EQ(script->steps()[1].number, 0.5);
+    const char* bad[] = {"tap 10", "tap x 1", "jump 1 2", "key f13", "screenshot ../etc/x", "screenshot a/b",
+                         "orientation 9", "wait -1", "frames 1.5", "tap 1 2 3", "wait nan"};
+    for (const char* line : bad) {
+        EXPECT_FALSE(HeadlessScript::parse(std::string("wait 1\n") + line, &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+TEST_F(UIScript, HeadlessRunTapsAndSavesScreenshots)
+{
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ui-script";
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / "before.png");
+    std::filesystem::remove(dir / "after.png");
+    HostOptions options;
+    options.headless = true;
+    options.fixedStep = true;
+    options.screenshotDirectory = dir.string();
+    std::string error;
+    options.script = HeadlessScript::parse("screenshot before\ntap 50 50\nwait 0.1\nscreenshot after\n", &error);
+    ASSERT_TRUE(options.script) << error;
+    auto app = ns::make<TapApp>();
+    Host host(*app, options);
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_EQ(app->taps, 1);
+    EXPECT_EQ(app->lifecycle, (std::vector<std::string>{"launched", "terminate"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "before.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "after.png"));
+    Color c = host.compositor().colorAt(50, 50);
+    EXPECT_NEAR(c.green, 1, 0.01);
+    EXPECT_NEAR(host.compositor().colorAt(200, 200).blue, 1, 0.01);
+    app->window = nullptr;
+}
+
+TEST(UIApplication, OpensOnlyWebAddresses)
+{
+    EXPECT_TRUE(Application::isOpenableURL("https://example.org/a?b=c"));
+    EXPECT_TRUE(Application::isOpenableURL("HTTP://example.org"));
+    EXPECT_FALSE(Application::isOpenableURL("file:///etc/passwd"));
+    EXPECT_FALSE(Application::isOpenableURL("javascript:alert(1)"));
+    EXPECT_FALSE(Application::isOpenableURL("https://"));
+    EXPECT_FALSE(Application::isOpenableURL("https://a\nb"));
+    EXPECT_FALSE(Application::isOpenableURL("--help"));
+}
