@@ -73,6 +73,13 @@ cairo_operator_t toCairo(BlendMode mode)
     }
 }
 
+// Non-finite coordinates would put the drawing library into a lasting error state.
+template <typename... T>
+bool finite(T... values)
+{
+    return (std::isfinite(double(values)) && ...);
+}
+
 uint8_t expand5(unsigned v) { return uint8_t((v << 3) | (v >> 2)); }
 
 // Keeps the current path across an operation that builds its own.
@@ -388,6 +395,10 @@ void Context::rotateCTM(float radians) { concatCTM(AffineTransform::rotation(rad
 
 void Context::concatCTM(const AffineTransform& transform)
 {
+    const AffineTransform& t = transform;
+    if (!std::isfinite(t.a) || !std::isfinite(t.b) || !std::isfinite(t.c) || !std::isfinite(t.d) ||
+        !std::isfinite(t.tx) || !std::isfinite(t.ty))
+        return;
     state().ctm = AffineTransform::concat(transform, state().ctm);
     applyCTM();
 }
@@ -396,7 +407,11 @@ AffineTransform Context::getCTM() const { return state().ctm; }
 
 void Context::setFillColor(const Color& color) { state().fill = color; }
 void Context::setStrokeColor(const Color& color) { state().stroke = color; }
-void Context::setLineWidth(float width) { cairo_set_line_width(m_cr, std::max(0.0f, width)); }
+void Context::setLineWidth(float width)
+{
+    if (std::isfinite(width))
+        cairo_set_line_width(m_cr, std::max(0.0f, width));
+}
 
 void Context::setLineJoin(LineJoin join)
 {
@@ -412,8 +427,12 @@ void Context::setLineCap(LineCap cap)
                                                      : CAIRO_LINE_CAP_BUTT);
 }
 
-void Context::setMiterLimit(float limit) { cairo_set_miter_limit(m_cr, limit); }
-void Context::setAlpha(float alpha) { state().alpha = std::clamp(alpha, 0.0f, 1.0f); }
+void Context::setMiterLimit(float limit)
+{
+    if (std::isfinite(limit))
+        cairo_set_miter_limit(m_cr, limit);
+}
+void Context::setAlpha(float alpha) { state().alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f; }
 void Context::setBlendMode(BlendMode mode) { state().blend = mode; }
 
 void Context::setShadow(Size offset, float blur)
@@ -505,16 +524,28 @@ void Context::paintShadow(cairo_pattern_t* group)
 // --- paths ---
 
 void Context::beginPath() { cairo_new_path(m_cr); }
-void Context::moveToPoint(float x, float y) { cairo_move_to(m_cr, x, y); }
-void Context::addLineToPoint(float x, float y) { cairo_line_to(m_cr, x, y); }
+void Context::moveToPoint(float x, float y)
+{
+    if (finite(x, y))
+        cairo_move_to(m_cr, x, y);
+}
+
+void Context::addLineToPoint(float x, float y)
+{
+    if (finite(x, y))
+        cairo_line_to(m_cr, x, y);
+}
 
 void Context::addCurveToPoint(float cp1x, float cp1y, float cp2x, float cp2y, float x, float y)
 {
-    cairo_curve_to(m_cr, cp1x, cp1y, cp2x, cp2y, x, y);
+    if (finite(cp1x, cp1y, cp2x, cp2y, x, y))
+        cairo_curve_to(m_cr, cp1x, cp1y, cp2x, cp2y, x, y);
 }
 
 void Context::addQuadCurveToPoint(float cpx, float cpy, float x, float y)
 {
+    if (!finite(cpx, cpy, x, y))
+        return;
     double x0 = cpx, y0 = cpy;
     if (cairo_has_current_point(m_cr))
         cairo_get_current_point(m_cr, &x0, &y0);
@@ -524,6 +555,8 @@ void Context::addQuadCurveToPoint(float cpx, float cpy, float x, float y)
 
 void Context::addArc(float x, float y, float radius, float startAngle, float endAngle, int clockwise)
 {
+    if (!finite(x, y, radius, startAngle, endAngle) || radius < 0)
+        return;
     if (clockwise)
         cairo_arc_negative(m_cr, x, y, radius, startAngle, endAngle);
     else
@@ -532,6 +565,8 @@ void Context::addArc(float x, float y, float radius, float startAngle, float end
 
 void Context::addArcToPoint(float x1, float y1, float x2, float y2, float radius)
 {
+    if (!finite(x1, y1, x2, y2, radius))
+        return;
     if (!cairo_has_current_point(m_cr)) {
         cairo_move_to(m_cr, x1, y1);
         return;
@@ -571,12 +606,14 @@ void Context::addArcToPoint(float x1, float y1, float x2, float y2, float radius
 
 void Context::addRect(const Rect& rect)
 {
+    if (!finite(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height))
+        return;
     cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 void Context::addEllipseInRect(const Rect& rect)
 {
-    if (rect.width() <= 0 || rect.height() <= 0)
+    if (!finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
     cairo_matrix_t saved;
     cairo_get_matrix(m_cr, &saved);
@@ -707,7 +744,7 @@ Rect Context::getClipBoundingBox() const
 
 void Context::drawImage(const Rect& rect, const Image* image)
 {
-    if (!image || rect.width() <= 0 || rect.height() <= 0)
+    if (!image || !finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
     PathKeeper keep(m_cr);
     draw([&] {
@@ -726,7 +763,7 @@ void Context::drawImage(const Rect& rect, const Image* image)
 
 void Context::drawTiledImage(const Rect& rect, const Image* image)
 {
-    if (!image || rect.width() <= 0 || rect.height() <= 0)
+    if (!image || !finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
     PathKeeper keep(m_cr);
     draw([&] {
@@ -757,7 +794,7 @@ void addStops(cairo_pattern_t* pattern, const Gradient& gradient)
 
 void Context::drawLinearGradient(const Gradient* gradient, Point start, Point end, uint32_t options)
 {
-    if (!gradient)
+    if (!gradient || !finite(start.x, start.y, end.x, end.y))
         return;
     PathKeeper keep(m_cr);
     draw([&] {
@@ -794,7 +831,8 @@ void Context::drawLinearGradient(const Gradient* gradient, Point start, Point en
 void Context::drawRadialGradient(const Gradient* gradient, Point startCenter, float startRadius, Point endCenter,
                                  float endRadius, uint32_t options)
 {
-    if (!gradient)
+    if (!gradient || !finite(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius) ||
+        startRadius < 0 || endRadius < 0)
         return;
     PathKeeper keep(m_cr);
     draw([&] {
@@ -852,6 +890,8 @@ void Context::showGlyphs(const Glyph* glyphs, size_t count)
         return;
     const Font& font = *s.font;
     const AffineTransform& tm = m_textMatrix;
+    if (!finite(tm.a, tm.b, tm.c, tm.d, tm.tx, tm.ty, s.fontSize, s.characterSpacing))
+        return;
     const double unit = double(s.fontSize) / font.unitsPerEm();
 
     // Glyph origins in user space; the pen moves along the text matrix's x axis.

@@ -1,11 +1,16 @@
 #include "Host/CoreGraphics/Gradient.h"
 
+#include <cmath>
+
 namespace cg {
 
 ns::Ref<Gradient> Gradient::create(std::vector<Color> colors, std::vector<float> locations)
 {
     if (colors.empty() || (!locations.empty() && locations.size() != colors.size()))
         return nullptr;
+    for (float location : locations)
+        if (!std::isfinite(location))
+            return nullptr;
     if (locations.empty()) {
         const size_t n = colors.size();
         for (size_t i = 0; i < n; ++i)

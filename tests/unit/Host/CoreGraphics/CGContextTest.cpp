@@ -309,6 +309,26 @@ TEST(CGContext, PNGRoundTripKeepsPixelsAndSourceLayout)
     std::filesystem::remove_all(dir);
 }
 
+TEST(CGContext, BadNumbersAreIgnoredAndLaterDrawingStillWorks)
+{
+    RGBABitmap bmp(4, 4);
+    Context& c = *bmp.context;
+    const float nan = std::nanf("");
+    c.moveToPoint(nan, 1);
+    c.addArc(2, 2, -1, 0, 1, 0);
+    c.fillRect(makeRect(0, 0, nan, 4));
+    c.drawRadialGradient(cg::Gradient::create({{0, 0, 0, 1}}).get(), {2, 2}, -3, {2, 2}, 1, 0);
+    c.concatCTM({nan, 0, 0, 1, 0, 0});
+    c.saveGState();
+    c.scaleCTM(0, 1); // singular: draws nothing
+    c.fillRect(makeRect(0, 0, 4, 4));
+    c.restoreGState();
+    EXPECT_EQ(bmp.at(1, 1)[3], 0);
+    c.setRGBFillColor(1, 1, 1, 1);
+    c.fillRect(makeRect(0, 0, 4, 4));
+    EXPECT_EQ(bmp.at(1, 1), rgba(255, 255, 255, 255));
+}
+
 TEST(CGContext, ContextStackIsPerThread)
 {
     auto a = Context::createBitmap(nullptr, 2, 2, 8, 0, cg::ColorSpace::DeviceRGB, kRGBA);
