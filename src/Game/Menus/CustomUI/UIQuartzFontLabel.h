@@ -1,0 +1,36 @@
+#pragma once
+// A platform view that draws one line centred in its bounds in the game's TrueType font
+// asset (navigation bar titles, the loading screen, large result texts).
+
+#include "Assets/Asset.h"
+#include "Graphics/Font/QuartzFont.h"
+#include "Host/UIKit/Color.h"
+#include "Host/UIKit/View.h"
+
+#include <string>
+
+class UIQuartzFontLabel : public ui::View {
+public:
+    UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, int size, ui::Color const& color);
+    // 26 points.
+    UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, ui::Color const& color);
+    // 26 points in white.
+    UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font);
+
+    // The game's TrueType font asset held by the effect factory (empty before it exists).
+    static Asset<QuartzFont> gameFontAsset();
+
+    std::string const& text() const { return mText; }
+    void setText(std::string text) { mText = std::move(text); }
+    ui::Color const& color() const { return mColor; }
+    void setColor(ui::Color const& color) { mColor = color; }
+    int fontSize() const { return mFontSize; }
+
+    void drawRect(cg::Context& context, ui::Rect const& rect) override;
+
+private:
+    Asset<QuartzFont> mFont;
+    std::string mText;
+    ui::Color mColor;
+    int mFontSize;
+};
