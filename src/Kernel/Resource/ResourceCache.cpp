@@ -1,0 +1,294 @@
+#include "Kernel/Resource/ResourceCache.h"
+
+#include "Config/Config.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/Log.h"
+#include "Kernel/IO/BinaryMemorySink.h"
+#include "Kernel/IO/BinaryMemorySource.h"
+#include "Kernel/IO/BinarySdbmKeyedReader.h"
+#include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "Kernel/Xml/XmlWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+char const* const cgCreateTable =
+    "CREATE TABLE IF NOT EXISTS cached_resources(id INTEGER PRIMARY KEY AUTOINCREMENT,app_id VARCHAR(255) NOT NULL,data BLOB NOT NULL)";
+char const* const cgCreateIndex = "CREATE INDEX IF NOT EXISTS idx_cached_resources_app_id on cached_resources (app_id)";
+char const* const cgDelete = "DELETE FROM cached_resources WHERE app_id = :app_id";
+char const* const cgSelect = "SELECT app_id, data FROM cached_resources WHERE app_id = :app_id";
+char const* const cgInsert = "INSERT INTO cached_resources(app_id, data) VALUES(:app_id, :data)";
+char const* const cgUpdate = "UPDATE cached_resources SET data = :data WHERE app_id = :app_id";
+
+// A file name made from an id string: URL ids carry any text, so only letters, digits, "-"
+// and "_" are kept and everything else becomes "_".
+std::string safeFileComponent(std::string const& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!keep)
+            c = '_';
+    }
+    return out;
+}
+
+} // namespace
+
+char const* const ResourceCache::sCachedResourcesAppIdColumn = "app_id";
+char const* const ResourceCache::sCachedResourcesDataColumn = "data";
+char const* const ResourceCache::kDatabaseFileName = "local_data_cache";
+
+std::unique_ptr<ResourceCache> ResourceCache::s_UniqueInstance;
+
+void unsafeCacheResource(onPointer<IResource> resource)
+{
+    if (ResourceCache* cache = ResourceCache::Instance(); cache && resource)
+        cache->unsafeCacheNakedPointer(resource);
+}
+
+void tryGetFromCache(onRTTI const* type, onPointer<IResource>& out, IResourceId const& id)
+{
+    ResourceCache* cache = ResourceCache::Instance();
+    out = cache ? cache->unsafeGetFromMemory(type, id) : onPointer<IResource>();
+}
+
+void ResourceCache::Initialize()
+{
+    std::unique_ptr<ResourceCache> fresh(new ResourceCache());
+    std::swap(s_UniqueInstance, fresh);
+}
+
+ResourceCache* ResourceCache::Instance()
+{
+    return s_UniqueInstance.get();
+}
+
+void ResourceCache::Shutdown()
+{
+    s_UniqueInstance.reset();
+}
+
+ResourceCache::ResourceCache()
+{
+    std::string path = TransactionalSaveFile::getSavePathForFile(kDatabaseFileName);
+    if (sqlite3_open(path.c_str(), &mDatabase) != SQLITE_OK) {
+        ns::log("Local data cache failed to open. Disabled for this session");
+        sqlite3_close(mDatabase);
+        mDatabase = nullptr;
+    }
+    {
+        SqlQuery createTable(mDatabase, cgCreateTable);
+        createTable.execute();
+    }
+    {
+        SqlQuery createIndex(mDatabase, cgCreateIndex);
+        createIndex.execute();
+    }
+    mDeleteQuery.reset(mDatabase, cgDelete);
+    mInsertQuery.reset(mDatabase, cgInsert);
+    mSelectQuery.reset(mDatabase, cgSelect);
+    mUpdateQuery.reset(mDatabase, cgUpdate);
+}
+
+ResourceCache::~ResourceCache()
+{
+    mDeleteQuery.destroyQueryNow();
+    mInsertQuery.destroyQueryNow();
+    mSelectQuery.destroyQueryNow();
+    mUpdateQuery.destroyQueryNow();
+    if (mDatabase)
+        sqlite3_close(mDatabase);
+    mDatabase = nullptr;
+}
+
+onPointer<IResource> ResourceCache::unsafeGetFromMemory(onRTTI const* type, IResourceId const& id)
+{
+    if (!type || !id.isValid())
+        return onPointer<IResource>();
+    std::lock_guard<std::mutex> guard(mMemoryLock);
+    auto groupIt = mMemoryCache.find(type);
+    if (groupIt == mMemoryCache.end())
+        return onPointer<IResource>();
+    CacheGroup& group = groupIt->second;
+    for (auto it = group.begin(); it != group.end(); ++it) {
+        if ((*it)->getUntypedId() == id) {
+            onPointer<IResource> found = *it;
+            group.erase(it);
+            group.push_back(found);
+            return found->GetRTTI()->IsKindOf(type) ? found : onPointer<IResource>();
+        }
+    }
+    return onPointer<IResource>();
+}
+
+void ResourceCache::unsafeCacheNakedPointer(onPointer<IResource> const& resource)
+{
+    if (!resource || !resource->getUntypedId().isValid())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mMemoryLock);
+        CacheGroup& group = mMemoryCache[resource->GetRTTI()];
+        if (group.empty())
+            group.reserve(5);
+        if (std::none_of(group.begin(), group.end(), [&](auto const& entry) { return entry.get() == resource.get(); }))
+            group.push_back(resource);
+    }
+    writeResourceToDiskCache(resource);
+}
+
+onPointer<IResource> ResourceCache::cacheUnlessPresent(onPointer<IResource> const& fresh, IResourceId const& lookupId)
+{
+    if (!fresh || !fresh->getUntypedId().isValid())
+        return onPointer<IResource>();
+    {
+        std::lock_guard<std::mutex> guard(mMemoryLock);
+        CacheGroup& group = mMemoryCache[fresh->GetRTTI()];
+        if (group.empty())
+            group.reserve(5);
+        if (lookupId.isValid()) {
+            for (auto it = group.begin(); it != group.end(); ++it) {
+                if ((*it)->getUntypedId() == lookupId) {
+                    onPointer<IResource> found = *it;
+                    group.erase(it);
+                    group.push_back(found);
+                    return found;
+                }
+            }
+        }
+        group.push_back(fresh);
+    }
+    writeResourceToDiskCache(fresh);
+    return fresh;
+}
+
+size_t ResourceCache::getMemoryCount(onRTTI const* type)
+{
+    std::lock_guard<std::mutex> guard(mMemoryLock);
+    auto it = mMemoryCache.find(type);
+    return it == mMemoryCache.end() ? 0 : it->second.size();
+}
+
+bool ResourceCache::isResourceInDiskCache(IResourceId const& id)
+{
+    if (!id.isValid())
+        return false;
+    std::lock_guard<std::mutex> guard(mDiskLock);
+    mSelectQuery.bind(sCachedResourcesAppIdColumn, id.getAsString());
+    bool found = mSelectQuery.execute();
+    mSelectQuery.resetQuery();
+    return found;
+}
+
+void ResourceCache::dumpAsXml(IResource& resource, std::string const& key)
+{
+    XmlWriter writer(resource.GetRTTI()->GetClassName());
+    resource.serialize(&writer);
+    std::string path = TransactionalSaveFile::getSavePathForFile("cache_" + safeFileComponent(key) + ".xml");
+    FILE* file = std::fopen(path.c_str(), "w+");
+    if (!file)
+        return;
+    std::string document = writer.buildAndGetDocument();
+    std::fwrite(document.data(), 1, document.size(), file);
+    std::fclose(file);
+}
+
+void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resource)
+{
+    if (!resource || !resource->getUntypedId().isValid())
+        return;
+    std::string key = resource->getUntypedId().getAsString();
+    if (Config* config = Config::Instance(); config && config->isCacheDumpEnabled())
+        dumpAsXml(*resource, key);
+
+    onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
+    auto writer = std::make_unique<BinarySdbmKeyedWriter>(onPointer<BinarySink>(sink), true);
+    // Serializing may cache referenced objects in turn: never under the disk lock.
+    resource->serialize(writer.get());
+    // The stored bytes are those before the writer closes the root scope.
+    std::vector<char> bytes(sink->getDataBuffer(), sink->getDataBuffer() + sink->getDataSize());
+    writer.reset();
+
+    std::lock_guard<std::mutex> guard(mDiskLock);
+    mSelectQuery.bind(sCachedResourcesAppIdColumn, key);
+    bool exists = mSelectQuery.execute();
+    mSelectQuery.resetQuery();
+    SqlQuery& statement = exists ? mUpdateQuery : mInsertQuery;
+    statement.bind(sCachedResourcesAppIdColumn, key);
+    statement.bind(sCachedResourcesDataColumn, bytes.data(), static_cast<unsigned int>(bytes.size()));
+    if (statement.execute())
+        statement.resetQuery();
+}
+
+onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI const* type, IResourceId const& id)
+{
+    if (!type || !type->HasDeserializer() || !id.isValid())
+        return onResourcePtr<IResource>();
+    onPointer<IResource> object;
+    {
+        std::lock_guard<std::mutex> guard(mDiskLock);
+        mSelectQuery.bind(sCachedResourcesAppIdColumn, id.getAsString());
+        if (mSelectQuery.execute()) {
+            char const* data = nullptr;
+            unsigned int size = 0;
+            mSelectQuery.getBlob(sCachedResourcesDataColumn, data, size);
+            if (data && size) {
+                onPointer<BinarySource> source(new BinaryMemorySource(data, size));
+                BinarySdbmKeyedReader reader(source, true);
+                onPointer<onSmartObject> built(type->DeserializeObject(&reader));
+                object = onPointer<IResource>(built);
+            }
+        }
+        mSelectQuery.resetQuery();
+    }
+    // A row must rebuild the object it is filed under; anything else is damage, not a hit.
+    if (!object || !object->GetRTTI()->IsKindOf(type) || object->getUntypedId() != id) {
+        if (object)
+            ns::log("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
+        return onResourcePtr<IResource>();
+    }
+    onPointer<IResource> cached = cacheUnlessPresent(object, object->getUntypedId());
+    onResourcePtr<IResource> handle;
+    handle.reset(cached.get());
+    return handle;
+}
+
+void ResourceCache::removeFromGroup(CacheGroup& group, IResourceId const& id)
+{
+    auto it = std::find_if(group.begin(), group.end(), [&](auto const& entry) { return entry->getUntypedId() == id; });
+    if (it != group.end())
+        group.erase(it);
+}
+
+void ResourceCache::deleteResourceFromCache(IResourceId const& id)
+{
+    if (!id.isValid())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mMemoryLock);
+        auto it = mMemoryCache.find(id.getResourceType());
+        if (it != mMemoryCache.end())
+            removeFromGroup(it->second, id);
+    }
+    // The row goes whether or not memory held the object, so it cannot come back from disk.
+    std::lock_guard<std::mutex> guard(mDiskLock);
+    mDeleteQuery.bind(sCachedResourcesAppIdColumn, id.getAsString());
+    if (mDeleteQuery.execute())
+        mDeleteQuery.resetQuery();
+}
+
+void ResourceCache::deleteResourceFromCache(IResourceId const& id, CacheGroup& group)
+{
+    if (!id.isValid())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mMemoryLock);
+        removeFromGroup(group, id);
+    }
+    std::lock_guard<std::mutex> guard(mDiskLock);
+    mDeleteQuery.bind(sCachedResourcesAppIdColumn, id.getAsString());
+    if (mDeleteQuery.execute())
+        mDeleteQuery.resetQuery();
+}

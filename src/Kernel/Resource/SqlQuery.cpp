@@ -1,0 +1,138 @@
+#include "Kernel/Resource/SqlQuery.h"
+
+#include "Host/Foundation/Format.h"
+#include "Host/Foundation/Log.h"
+
+#include <cstring>
+
+SqlQuery::SqlQuery(sqlite3* dbHandle, char const* queryString)
+{
+    reset(dbHandle, queryString);
+}
+
+SqlQuery::~SqlQuery()
+{
+    if (mCompiledStatement)
+        sqlite3_finalize(mCompiledStatement);
+}
+
+void SqlQuery::logFailure(char const* call, int result) const
+{
+    ns::log("Failed executing: %s", call);
+    ns::log("   Result code: %d", result);
+    ns::log("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
+    ns::log("   in query: %s", mQueryString ? mQueryString : "");
+}
+
+void SqlQuery::reset(sqlite3* dbHandle, char const* queryString)
+{
+    if (mCompiledStatement)
+        sqlite3_finalize(mCompiledStatement);
+    mQueryString = queryString;
+    mDbHandle = dbHandle;
+    mCompiledStatement = nullptr;
+    mLastResult = 0;
+    mColumns.clear();
+    if (!dbHandle) {
+        // No connection (the database did not open): nothing can be prepared.
+        logFailure("sqlite3_prepare_v2(dbHandle, queryString, queryLength, &mCompiledStatement, NULL)", SQLITE_MISUSE);
+        return;
+    }
+    int const queryLength = queryString ? static_cast<int>(std::strlen(queryString)) : 0;
+    int result = sqlite3_prepare_v2(dbHandle, queryString ? queryString : "", queryLength, &mCompiledStatement, nullptr);
+    if (result != SQLITE_OK) {
+        logFailure("sqlite3_prepare_v2(dbHandle, queryString, queryLength, &mCompiledStatement, NULL)", result);
+        if (mCompiledStatement) {
+            sqlite3_finalize(mCompiledStatement);
+            mCompiledStatement = nullptr;
+        }
+    }
+    int const columns = mCompiledStatement ? sqlite3_column_count(mCompiledStatement) : 0;
+    for (int i = 0; i < columns; ++i)
+        mColumns.emplace_back(sqlite3_column_name(mCompiledStatement, i));
+}
+
+int SqlQuery::safeGetParamIndex(char const* namedParameter) const
+{
+    std::string name = ns::format(":%s", namedParameter ? namedParameter : "");
+    int index = mCompiledStatement ? sqlite3_bind_parameter_index(mCompiledStatement, name.c_str()) : 0;
+    if (index == 0)
+        ns::log("Invalid named parameter in query: %s", mQueryString ? mQueryString : "");
+    return index;
+}
+
+void SqlQuery::bind(char const* namedParameter, std::string const& value)
+{
+    int index = safeGetParamIndex(namedParameter);
+    int result = sqlite3_bind_text(mCompiledStatement, index, value.c_str(), -1, SQLITE_TRANSIENT);
+    if (result != SQLITE_OK)
+        logFailure("sqlite3_bind_text(mCompiledStatement, safeGetParamIndex(namedParameter), [value UTF8String], -1, SQLITE_TRANSIENT)", result);
+}
+
+void SqlQuery::bind(char const* namedParameter, void const* value, unsigned int valueSize)
+{
+    int index = safeGetParamIndex(namedParameter);
+    // A zero-length blob still binds as a blob, never as NULL (the column is NOT NULL).
+    static char const empty = 0;
+    int result = sqlite3_bind_blob(mCompiledStatement, index, value ? value : &empty, static_cast<int>(valueSize), SQLITE_TRANSIENT);
+    if (result != SQLITE_OK)
+        logFailure("sqlite3_bind_blob(mCompiledStatement, safeGetParamIndex(namedParameter), value, valueSize, SQLITE_TRANSIENT)", result);
+}
+
+bool SqlQuery::execute()
+{
+    mLastResult = sqlite3_step(mCompiledStatement);
+    if (mLastResult != SQLITE_OK && mLastResult != SQLITE_ROW && mLastResult != SQLITE_DONE) {
+        ns::log("Failed stepping query");
+        ns::log("   Result code: %d", mLastResult);
+        ns::log("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
+        ns::log("   in query: %s", mQueryString ? mQueryString : "");
+    }
+    if (mLastResult == SQLITE_DONE) {
+        resetQuery();
+        return false;
+    }
+    return mLastResult == SQLITE_ROW;
+}
+
+void SqlQuery::resetQuery()
+{
+    int result = sqlite3_reset(mCompiledStatement);
+    if (result != SQLITE_OK)
+        logFailure("sqlite3_reset(mCompiledStatement)", result);
+    mLastResult = 0;
+}
+
+int SqlQuery::safeGetColumnIndex(char const* name) const
+{
+    onSdbmHashedString hash(name);
+    for (size_t i = 0; i < mColumns.size(); ++i)
+        if (mColumns[i] == hash)
+            return static_cast<int>(i);
+    ns::log("Invalid column name in result-set for: %s", mQueryString ? mQueryString : "");
+    return static_cast<int>(mColumns.size());
+}
+
+void SqlQuery::getBlob(char const* name, char const*& data, unsigned int& size)
+{
+    int index = safeGetColumnIndex(name);
+    if (!mCompiledStatement || mLastResult != SQLITE_ROW || index >= static_cast<int>(mColumns.size())) {
+        data = nullptr;
+        size = 0;
+        return;
+    }
+    data = static_cast<char const*>(sqlite3_column_blob(mCompiledStatement, index));
+    int bytes = sqlite3_column_bytes(mCompiledStatement, index);
+    size = bytes > 0 ? static_cast<unsigned int>(bytes) : 0;
+    if (!data)
+        size = 0;
+}
+
+void SqlQuery::destroyQueryNow()
+{
+    if (mCompiledStatement)
+        sqlite3_finalize(mCompiledStatement);
+    mCompiledStatement = nullptr;
+    mDbHandle = nullptr;
+    mQueryString = nullptr;
+}

@@ -1,0 +1,195 @@
+#include "Network/HTTP/HttpRequest.h"
+
+#include "Config/Config.h"
+#include "Host/Foundation/Format.h"
+#include "Host/URLLoading/URL.h"
+
+std::atomic<bool> HttpRequest::sNetworkActivityIndicatorVisible{false};
+
+namespace {
+
+bool isLoopbackHost(std::string const& host)
+{
+    return host == "127.0.0.1" || host == "::1" || host == "[::1]";
+}
+
+} // namespace
+
+ns::Ref<HttpRequest> HttpRequest::httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer, bool cookies)
+{
+    return ns::make<HttpRequest>(baseUrl, observer, cookies);
+}
+
+HttpRequest::HttpRequest(std::string baseUrl, HttpRequestObserver* observer, bool cookies)
+    : mBaseUrl(std::move(baseUrl))
+    , mObserver(observer)
+    , mHandleCookies(cookies)
+{
+}
+
+HttpRequest::~HttpRequest()
+{
+    _releaseConnectionResources();
+}
+
+void HttpRequest::startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
+    onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+    std::optional<std::string> const& multiPartBoundary)
+{
+    mIsRequestInProgress = true;
+
+    std::string tunnelledPath = path;
+    std::string wireMethod = method;
+    if (method == "PUT") {
+        tunnelledPath += "?_method=put";
+        wireMethod = "POST";
+    } else if (method == "DELETE") {
+        tunnelledPath += "?_method=delete";
+        wireMethod = "POST";
+    }
+
+    ns::URLRequest request(ns::format("%s%s", mBaseUrl.c_str(), tunnelledPath.c_str()),
+        ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, kTimeoutInterval);
+    request.setHTTPMethod(wireMethod);
+    request.setHTTPBody(body);
+    Config* config = Config::Instance();
+    request.setValue(config ? config->getGameVersion().str() : std::string(), "GAME-VERSION");
+    if (multiPartBoundary) {
+        request.setValue("multipart/form-data", "Content-type");
+        request.addValue(ns::format("boundary=%s", multiPartBoundary->c_str()), "Content-type");
+    } else if (body) {
+        // Flat form bodies (the account requests) are "key=value&..." texts.
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    }
+    // Cookies: the loader keeps none, so a request never carries any whatever mHandleCookies says.
+
+    _releaseConnectionResources();
+    sNetworkActivityIndicatorVisible.store(true);
+
+    mEmail = email;
+    mPassword = password;
+    mSentRequest = request;
+
+    ns::Ref<HttpRequest> self(this);
+    mURLConnection = ns::URLConnection::create(request, this);
+    if (mURLConnection) {
+        mReceivedData.clear();
+        return;
+    }
+    if (mObserver.load()) {
+        mIsRequestInProgress = false;
+        reportFailure();
+    }
+}
+
+onRetainedPtr<NSString> HttpRequest::contentType() const
+{
+    if (!mHttpResponse)
+        return {};
+    auto value = mHttpResponse->valueForHTTPHeaderField("Content-Type");
+    return value ? onRetainedPtr<NSString>(*value) : onRetainedPtr<NSString>();
+}
+
+onRetainedPtr<NSString> HttpRequest::contentDisposition() const
+{
+    if (!mHttpResponse)
+        return {};
+    auto value = mHttpResponse->valueForHTTPHeaderField("Content-Disposition");
+    return value ? onRetainedPtr<NSString>(*value) : onRetainedPtr<NSString>();
+}
+
+std::string HttpRequest::sanitizeString(std::string const& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c == '<' || c == '>' || c == '[' || c == ']' || c == '&')
+            c = ' ';
+    return out;
+}
+
+void HttpRequest::detachAndCancel()
+{
+    mObserver.store(nullptr);
+    if (mURLConnection)
+        mURLConnection->cancel();
+}
+
+void HttpRequest::reportFailure()
+{
+    if (HttpRequestObserver* observer = mObserver.load())
+        observer->onFailedDownloading(this);
+}
+
+void HttpRequest::didReceiveResponse(ns::URLConnection& connection, ns::Ref<ns::HTTPURLResponse> const& response)
+{
+    ns::Ref<HttpRequest> self(this);
+    int status = response ? response->statusCode() : 0;
+    if (status < 200 || status > 299) {
+        mIsRequestInProgress = false;
+        connection.cancel();
+        reportFailure();
+    }
+    mHttpResponse = response;
+    mReceivedData.clear();
+}
+
+void HttpRequest::didReceiveData(ns::URLConnection&, std::span<uint8_t const> data)
+{
+    mReceivedData.insert(mReceivedData.end(), data.begin(), data.end());
+}
+
+void HttpRequest::didFinishLoading(ns::URLConnection&)
+{
+    ns::Ref<HttpRequest> self(this);
+    mIsRequestInProgress = false;
+    if (HttpRequestObserver* observer = mObserver.load())
+        observer->onFinishedDownloading(this);
+    if (!mIsRequestInProgress)
+        _releaseConnectionResources();
+}
+
+void HttpRequest::didFailWithError(ns::URLConnection&, ns::URLError const&)
+{
+    ns::Ref<HttpRequest> self(this);
+    mIsRequestInProgress = false;
+    reportFailure();
+    if (!mIsRequestInProgress)
+        _releaseConnectionResources();
+}
+
+bool HttpRequest::mayAnswerChallenge(ns::URLAuthenticationChallenge const& challenge) const
+{
+    if (mEmail.isNil() || mPassword.isNil())
+        return false;
+    std::optional<ns::URL> base = ns::URL::parse(mBaseUrl);
+    if (!base || base->host() != challenge.host() || base->port() != challenge.port())
+        return false;
+    return base->scheme() == "https" || (base->scheme() == "http" && isLoopbackHost(base->host()));
+}
+
+void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge)
+{
+    ns::Ref<HttpRequest> self(this);
+    if (challenge.previousFailureCount() == 0) {
+        if (mayAnswerChallenge(challenge))
+            challenge.useCredential(ns::URLCredential{mEmail.str(), mPassword.str()});
+        else
+            // No credential for this host: the 401 arrives as the response and fails there.
+            challenge.continueWithoutCredential();
+        return;
+    }
+    mIsRequestInProgress = false;
+    challenge.cancel();
+    connection.cancel();
+    reportFailure();
+}
+
+void HttpRequest::_releaseConnectionResources()
+{
+    sNetworkActivityIndicatorVisible.store(false);
+    mReceivedData.clear();
+    mURLConnection = nullptr;
+    mHttpResponse = nullptr;
+    mEmail = onRetainedPtr<NSString>();
+    mPassword = onRetainedPtr<NSString>();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// One request to the web service over one URL connection: builds it (method tunnelling, base
+// address plus path, no local cache, 10 s time-out, the game version header, the multipart
+// content type), collects the latest response's body, answers an authentication challenge
+// once and reports the end to its observer: finished for a 2xx reply, failed otherwise.
+//
+// Credentials go only to the base address's own host, and only over HTTPS (plain HTTP is
+// accepted for a numeric loopback address, where tests run the service); redirects are never followed.
+// Nothing here logs a URL or a body.
+
+#include "Common/onRetainedPtr.h"
+#include "Host/Foundation/Object.h"
+#include "Host/URLLoading/URLConnection.h"
+#include "Host/URLLoading/URLConnectionDelegate.h"
+#include "Network/HTTP/HttpRequestObserver.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HttpRequest final : public ns::Object, private ns::URLConnectionDelegate {
+public:
+    using Body = std::optional<std::vector<uint8_t>>;
+
+    static constexpr double kTimeoutInterval = 10.0;
+
+    static ns::Ref<HttpRequest> httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer, bool cookies = false);
+    HttpRequest(std::string baseUrl, HttpRequestObserver* observer, bool cookies = false);
+    ~HttpRequest() override;
+
+    // "PUT" and "DELETE" go out as "POST" with "?_method=put" / "?_method=delete" appended.
+    void startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
+        onRetainedPtr<NSString> const& email = {}, onRetainedPtr<NSString> const& password = {},
+        std::optional<std::string> const& multiPartBoundary = std::nullopt);
+
+    // Header fields of the latest response (names matched without regard to case); nil when
+    // absent.
+    onRetainedPtr<NSString> contentType() const;
+    onRetainedPtr<NSString> contentDisposition() const;
+    std::vector<uint8_t> const& data() const { return mReceivedData; }
+    ns::URLConnection* url() const { return mURLConnection.get(); }
+    int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : 0; }
+    bool isRequestInProgress() const { return mIsRequestInProgress; }
+    // The request as it went out (URL, method, headers, body), for tests and diagnostics.
+    std::optional<ns::URLRequest> const& sentRequest() const { return mSentRequest; }
+
+    // Replaces every "<", ">", "[", "]" and "&" by a space.
+    static std::string sanitizeString(std::string const& text);
+
+    // Cuts the request off from its observer and stops its connection (its service is going).
+    void detachAndCancel();
+
+    // The process-wide network-activity flag: shown at each start, hidden whenever any request
+    // releases its connection.
+    static bool isNetworkActivityIndicatorVisible() { return sNetworkActivityIndicatorVisible.load(); }
+
+private:
+    void didReceiveResponse(ns::URLConnection& connection, ns::Ref<ns::HTTPURLResponse> const& response) override;
+    void didReceiveData(ns::URLConnection& connection, std::span<uint8_t const> data) override;
+    void didFinishLoading(ns::URLConnection& connection) override;
+    void didFailWithError(ns::URLConnection& connection, ns::URLError const& error) override;
+    void didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) override;
+
+    void _releaseConnectionResources();
+    void reportFailure();
+    bool mayAnswerChallenge(ns::URLAuthenticationChallenge const& challenge) const;
+
+    ns::Ref<ns::HTTPURLResponse> mHttpResponse;
+    std::vector<uint8_t> mReceivedData;
+    ns::Ref<ns::URLConnection> mURLConnection;
+    std::string mBaseUrl;
+    onRetainedPtr<NSString> mPassword;
+    onRetainedPtr<NSString> mEmail;
+    bool mIsRequestInProgress = false;
+    std::atomic<HttpRequestObserver*> mObserver;
+    bool mHandleCookies = false;
+    std::optional<ns::URLRequest> mSentRequest;
+
+    static std::atomic<bool> sNetworkActivityIndicatorVisible;
+};
