@@ -1,0 +1,111 @@
+#include "Assets/AssetThreadOwner.h"
+
+#include "Graphics/OpenGL/EGLWrapper.h"
+#include "Host/EAGL/Context.h"
+#include "Host/EAGL/Layer.h"
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/Thread.h"
+#include "Host/Foundation/Time.h"
+
+#include <thread>
+
+AssetThreadOwner::AssetThreadOwner(std::shared_ptr<AssetQueues> queues) : mQueues(std::move(queues))
+{
+    startThread();
+}
+
+AssetThreadOwner::~AssetThreadOwner() { stopThread(); }
+
+ns::Ref<ns::Thread> AssetThreadOwner::thread() const
+{
+    std::lock_guard lock(mThreadMutex);
+    return mAssetThread;
+}
+
+bool AssetThreadOwner::isThreadLive() const
+{
+    std::lock_guard lock(mThreadMutex);
+    return mAssetThread && mAssetThread->isExecuting() && !mAssetThread->isCancelled();
+}
+
+void AssetThreadOwner::startThread()
+{
+    std::lock_guard lock(mThreadMutex);
+    if (mAssetThread && mAssetThread->isExecuting() && !mAssetThread->isCancelled())
+        return;
+    // The thread holds the owner while it runs.
+    ns::Ref<AssetThreadOwner> self(this);
+    mAssetThread = ns::Thread::create("_assetThreadMain", [self](ns::Thread& thread) { self->threadMain(thread); });
+    mAssetThread->start();
+}
+
+void AssetThreadOwner::stopThread()
+{
+    ns::Ref<ns::Thread> thread;
+    {
+        std::lock_guard lock(mThreadMutex);
+        thread = std::move(mAssetThread);
+        mAssetThread = nullptr;
+    }
+    if (!thread || !thread->isExecuting())
+        return;
+    thread->cancel();
+    // The owner may go with the thread's last use of it, on the thread itself.
+    if (thread.get() == ns::Thread::current())
+        return;
+    const double start = ns::monotonicTime();
+    while (!thread->isFinished() && ns::monotonicTime() - start < 1.0)
+        std::this_thread::yield();
+    if (!thread->isFinished())
+        ns::log("Asset thread failed to deactivate in time. Probably hanged");
+}
+
+void AssetThreadOwner::threadMain(ns::Thread& thread)
+{
+    // Textures made here belong to the render context's share group. Without a render
+    // context (no GL in this process) assets that need none still load.
+    ns::Ref<eagl::Context> context;
+    if (eagl::ShareGroup* group = EGLWrapper::getRenderContextSharegroup()) {
+        context = eagl::Context::create(eagl::kRenderingAPIOpenGLES1, group);
+        if (context && !eagl::Context::setCurrentContext(context.get()))
+            context = nullptr;
+    }
+    while (!thread.isCancelled()) {
+        ns::AutoreleasePool pool;
+        thread.runLoop().runFor(0.01);
+        loadHighestPriorityAsset(thread, bool(context));
+        if (ns::monotonicTime() - mLastTimeAssetLoaded.load() > kIdleEnd) {
+            // Decided under the queue lock, so an entry queued meanwhile keeps the thread
+            // alive, or finds it cancelled and starts another.
+            std::lock_guard lock(mQueues->mAssetQueueLock);
+            if (mQueues->emptyLocked())
+                thread.cancel();
+        }
+    }
+    if (context)
+        eagl::Context::setCurrentContext(nullptr);
+}
+
+void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasContext)
+{
+    for (AssetPriority priority : {kAssetPriorityHigh, kAssetPriorityLow}) {
+        while (true) {
+            if (thread.isCancelled())
+                return;
+            onPointer<IAssetContainer> container;
+            {
+                std::lock_guard lock(mQueues->mAssetQueueLock);
+                AssetQueues::Queue& queue = mQueues->mPriorityAssetQueue[priority];
+                if (queue.empty())
+                    break;
+                container = std::move(queue.front());
+                queue.pop_front();
+            }
+            container->loadNowAndBlock();
+            // The game thread's context sees a texture only once its upload has completed.
+            if (hasContext)
+                glFinish();
+            mLastTimeAssetLoaded.store(ns::monotonicTime());
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include "Game/LoadingState/LoadingScreen.h"
+
+#include "Assets/AssetRepository.h"
+#include "Game/LoadingState/LoadingScreenHost.h"
+#include "Game/LoadingState/LoadingScreenObserver.h"
+
+namespace {
+constexpr float cgFirstTickSeconds = 0.001f;
+}
+
+ON_IMPLEMENT_RTTI(LoadingScreen, ComponentContainer);
+
+void LoadingScreenObserver::onDismiss()
+{
+    std::lock_guard lock(mMutex);
+    if (mLoadingScreen)
+        mLoadingScreen->dismiss();
+}
+
+void LoadingScreenObserver::detach()
+{
+    std::lock_guard lock(mMutex);
+    mLoadingScreen = nullptr;
+}
+
+LoadingScreen::LoadingScreen(onPointer<ComponentContainer> gameState) : mGameState(std::move(gameState)) {}
+
+LoadingScreen::~LoadingScreen()
+{
+    if (mObserver)
+        mObserver->detach();
+}
+
+onPointer<IGameComponent> LoadingScreen::findComponentByTypeRecursively(onRTTI const* type)
+{
+    if (IsA(type))
+        return onPointer<IGameComponent>(this);
+    return mGameState ? mGameState->findComponentByTypeRecursively(type) : onPointer<IGameComponent>();
+}
+
+void LoadingScreen::serialize(ISerializer* serializer)
+{
+    if (mGameState)
+        mGameState->serialize(serializer);
+}
+
+void LoadingScreen::dismiss()
+{
+    int expected = kWaitingForTap;
+    mState.compare_exchange_strong(expected, kDismissed);
+}
+
+void LoadingScreen::initializeWithComponents()
+{
+    LoadingScreenHost& host = LoadingScreenHost::current();
+    if (host.isMapState(*mGameState) || host.isLoadingMainMenu()) {
+        mSkipTapToContinue = true;
+    } else {
+        mObserver = std::make_shared<LoadingScreenObserver>(this);
+        mHasPanel = host.showPanel(*this);
+        // Without a panel nobody can tap: the state is handed over once loading is over.
+        mSkipTapToContinue = !mHasPanel;
+    }
+    mState.store(kLoading);
+    mGameState->tick(cgFirstTickSeconds);
+}
+
+bool LoadingScreen::nviTick(float)
+{
+    switch (mState.load()) {
+    case kLoading:
+        if (AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) || AssetRepository::hasAssetsToLoad(kAssetPriorityLow))
+            return true;
+        if (mSkipTapToContinue) {
+            mState.store(kDismissed);
+        } else {
+            mState.store(kWaitingForTap);
+            LoadingScreenHost::current().onLoaded(*this);
+        }
+        return true;
+    case kDismissed: {
+        LoadingScreenHost& host = LoadingScreenHost::current();
+        if (mObserver)
+            mObserver->detach();
+        if (mHasPanel) {
+            host.releasePanel(*this);
+            mHasPanel = false;
+        }
+        host.unpauseGameAndPopModalController();
+        addSiblingComponent(onPointer<IGameComponent>(mGameState));
+        return false;
+    }
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,130 @@
+#include "Graphics/OpenGL/EGLWrapper.h"
+
+#include "Host/EAGL/Context.h"
+#include "Host/EAGL/GLES.h"
+#include "Host/EAGL/Layer.h"
+#include "Host/Foundation/Log.h"
+
+#include <cstdio>
+
+eagl::Context* EGLWrapper::sContext = nullptr;
+GLuint EGLWrapper::sViewFramebuffer = 0;
+GLuint EGLWrapper::sViewRenderbuffer = 0;
+GLuint EGLWrapper::sDepthRenderbuffer = 0;
+
+void EGLWrapper::initialize()
+{
+    ns::Ref<eagl::Context> context = eagl::Context::create(eagl::kRenderingAPIOpenGLES1);
+    if (!context || !eagl::Context::setCurrentContext(context.get()))
+        return;
+    sContext = context.leak();
+}
+
+void EGLWrapper::initializeSurfaces(eagl::Layer* layer)
+{
+    layer->setOpaque(true);
+    layer->setDrawableProperties(false, "RGBA8");
+    createFramebuffer(layer, true);
+    setupInitialState(float(layer->width()), float(layer->height()));
+}
+
+namespace {
+
+void deleteBuffers()
+{
+    eagl::glDeleteFramebuffersOES(1, &EGLWrapper::sViewFramebuffer);
+    EGLWrapper::sViewFramebuffer = 0;
+    eagl::glDeleteRenderbuffersOES(1, &EGLWrapper::sViewRenderbuffer);
+    EGLWrapper::sViewRenderbuffer = 0;
+    if (EGLWrapper::sDepthRenderbuffer) {
+        eagl::glDeleteRenderbuffersOES(1, &EGLWrapper::sDepthRenderbuffer);
+        EGLWrapper::sDepthRenderbuffer = 0;
+    }
+}
+
+} // namespace
+
+void EGLWrapper::createFramebuffer(eagl::Layer* layer, bool retryOnFailure)
+{
+    eagl::glGenFramebuffersOES(1, &sViewFramebuffer);
+    eagl::glGenRenderbuffersOES(1, &sViewRenderbuffer);
+    eagl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, sViewFramebuffer);
+    eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sViewRenderbuffer);
+    sContext->renderbufferStorage(GL_RENDERBUFFER_OES, layer);
+    eagl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                       sViewRenderbuffer);
+    GLint width = 0, height = 0;
+    eagl::glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &width);
+    eagl::glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &height);
+    eagl::glGenRenderbuffersOES(1, &sDepthRenderbuffer);
+    eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sDepthRenderbuffer);
+    eagl::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
+    eagl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+                                       sDepthRenderbuffer);
+
+    if (eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES || !retryOnFailure)
+        return;
+    ns::log("Error -- Failed to make complete framebuffer object %d",
+            int(eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES)));
+    deleteBuffers();
+    createFramebuffer(layer, false);
+}
+
+void EGLWrapper::setupInitialState(float width, float height)
+{
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glScissor(0, 0, GLsizei(width), GLsizei(height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0.0f, width, 0.0f, height, -1.0f, 100.0f);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void EGLWrapper::beginScene()
+{
+    eagl::Context::setCurrentContext(sContext);
+    eagl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, sViewFramebuffer);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void EGLWrapper::endScene()
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        std::printf("OpenGL error 0x%04X in %s\n", unsigned(error), "endScene");
+        std::fflush(stdout);
+    }
+    eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sViewRenderbuffer);
+    if (sContext)
+        sContext->presentRenderbuffer(GL_RENDERBUFFER_OES);
+}
+
+eagl::ShareGroup* EGLWrapper::getRenderContextSharegroup() { return sContext ? sContext->sharegroup() : nullptr; }
+
+void EGLWrapper::shutdownSurfaces()
+{
+    if (sContext) {
+        eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sViewRenderbuffer);
+        sContext->renderbufferStorage(GL_RENDERBUFFER_OES, nullptr);
+    }
+    deleteBuffers();
+}
+
+void EGLWrapper::shutdown()
+{
+    if (sContext && eagl::Context::currentContext() == sContext)
+        eagl::Context::setCurrentContext(nullptr);
+    if (sContext)
+        sContext->release();
+    sContext = nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The one OpenGL ES 1.1 context of the process, the framebuffer that draws into the GL view's
+// layer, and the begin and end of every frame. Static functions and data only.
+//
+// The context is created on the main thread at launch and made current on the game thread by
+// every beginScene; the host hands a context from one thread to the other explicitly (it is
+// current on at most one thread at a time).
+
+#include "Host/Foundation/Object.h"
+
+#include <GLES/gl.h>
+
+namespace eagl {
+class Context;
+class Layer;
+class ShareGroup;
+} // namespace eagl
+
+class EGLWrapper {
+public:
+    EGLWrapper() = delete;
+
+    // Creates the context and makes it current on the calling thread; on failure the context
+    // is released and stays null.
+    static void initialize();
+    // Binds the drawable of the GL view (the view's layer), then sets the initial GL state for
+    // a view of the drawable's size.
+    static void initializeSurfaces(eagl::Layer* layer);
+    static void createFramebuffer(eagl::Layer* layer, bool retryOnFailure);
+    static void setupInitialState(float width, float height);
+
+    static void beginScene();
+    static void endScene();
+
+    static eagl::ShareGroup* getRenderContextSharegroup();
+    static eagl::Context* getContext() { return sContext; }
+
+    static void shutdownSurfaces();
+    static void shutdown();
+
+    static GLuint sViewFramebuffer;
+    static GLuint sViewRenderbuffer;
+    static GLuint sDepthRenderbuffer;
+
+private:
+    static eagl::Context* sContext; // retained
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The drawing call layer: free functions forwarding to the active renderer, an OpenGL ES
+// RendererOpenGL made by vyglInitialize. Valid between vyglInitialize and vyglShutdown, on the
+// thread where the GL context is current (the game thread).
+
+#include "Common/onPointer.h"
+#include "Graphics/Rendering/IPlatformRenderer.h"
+#include "Graphics/Rendering/VyglBlendingMode.h"
+
+// The layer's holder of the active renderer.
+class VyglData {
+public:
+    VyglData();
+    ~VyglData();
+
+    onPointer<IPlatformRenderer> mRenderer;
+
+    static VyglData* s_UniqueInstance;
+};
+
+void vyglInitialize();
+void vyglShutdown();
+
+void vyglPushMatrix();
+void vyglPopMatrix();
+void vyglLoadIdentity();
+void vyglColor4f(float r, float g, float b, float a);
+void vyglBindTexture(unsigned int texture);
+void vyglBlendingSet(VyglBlendingMode mode);
+void vyglBindMaskTexture(unsigned int texture, float* coordinates);
+void vyglClearMaskTexture();
+void vyglRotatef(float angle, float x, float y, float z);
+void vyglScalef(float x, float y, float z);
+void vyglTranslatef(float x, float y, float z);
+void vyglRenderQuad(float* vertices, float* texCoords, unsigned char* colours);
+void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsigned char stride,
+                            unsigned int count);

@@ -1,0 +1,53 @@
+#pragma once
+// An asset class for repository tests that needs no GL: loading "missing" fails, names
+// starting with "slow" take 50 ms, every load is counted and recorded in order.
+
+#include "Host/Foundation/Object.h"
+#include "Host/Foundation/Thread.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class FakeAsset : public ns::Object {
+public:
+    static ns::Ref<FakeAsset> assetFromFile(const std::string& fileName)
+    {
+        if (fileName.rfind("slow", 0) == 0)
+            ns::sleepFor(0.3);
+        {
+            std::lock_guard lock(s_mutex);
+            s_loads.push_back(fileName);
+        }
+        if (fileName == "missing")
+            return nullptr;
+        return ns::make<FakeAsset>(fileName);
+    }
+    explicit FakeAsset(std::string file) : m_file(std::move(file)) {}
+    int getAssetSize() const { return 1000; }
+    const std::string& file() const { return m_file; }
+
+    static std::vector<std::string> loads()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_loads;
+    }
+    static void resetLoads()
+    {
+        std::lock_guard lock(s_mutex);
+        s_loads.clear();
+    }
+
+private:
+    std::string m_file;
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::string> s_loads;
+};
+
+// A second class, to test names registered under another class.
+class OtherFakeAsset : public ns::Object {
+public:
+    static ns::Ref<OtherFakeAsset> assetFromFile(const std::string&) { return ns::make<OtherFakeAsset>(); }
+    int getAssetSize() const { return 8; }
+};

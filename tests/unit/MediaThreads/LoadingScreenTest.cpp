@@ -1,0 +1,146 @@
+// The loading screen holds a new state back until both queues are empty, then (with a panel)
+// until the tap, and hands it over to its container. Built under ThreadSanitizer as well.
+
+#include "Assets/AssetRepository.h"
+#include "Game/LoadingState/LoadingScreen.h"
+#include "Game/LoadingState/LoadingScreenHost.h"
+#include "Game/LoadingState/LoadingScreenObserver.h"
+#include "Host/Foundation/Thread.h"
+#include "Host/Foundation/Time.h"
+#include "unit/MediaThreads/FakeAsset.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// A game state whose initialization queues a slow asset, as a factory's packs do.
+class QueueingState : public ComponentContainer {
+public:
+    void initializeWithComponents() override
+    {
+        AssetRepository::Instance()->_queueLoad<FakeAsset>(kAssetPriorityLow, "sfx_slow", "slow_state");
+    }
+    bool nviTick(float dt) override
+    {
+        ++ticks;
+        return true;
+    }
+    int ticks = 0;
+};
+
+class Marker : public IGameComponent {
+public:
+    ON_DECLARE_RTTI
+};
+ON_IMPLEMENT_RTTI(Marker, IGameComponent);
+
+class PanelHost : public LoadingScreenHost {
+public:
+    bool isMapState(ComponentContainer& state) override { return mapState; }
+    bool showPanel(LoadingScreen&) override
+    {
+        ++shown;
+        return true;
+    }
+    void onLoaded(LoadingScreen&) override { ++loaded; }
+    void releasePanel(LoadingScreen&) override { ++released; }
+    void unpauseGameAndPopModalController() override { ++popped; }
+
+    bool mapState = false;
+    std::atomic<int> shown{0}, loaded{0}, released{0}, popped{0};
+};
+
+class LoadingScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeAsset::resetLoads();
+        AssetRepository::Initialize();
+        state = onPointer<QueueingState>(new QueueingState);
+        state->addComponent(onPointer<IGameComponent>(new Marker));
+        screen = onPointer<LoadingScreen>(new LoadingScreen(onPointer<ComponentContainer>(state)));
+        parent->addComponent(onPointer<IGameComponent>(screen));
+    }
+    void TearDown() override
+    {
+        LoadingScreenHost::install(nullptr);
+        AssetRepository::Shutdown();
+    }
+
+    // Ticks until the loading screen leaves its container; answers the ticks it took.
+    int tickUntilHandedOver(int limit = 2000)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            parent->tick(0.016f);
+            if (parent->getComponentByType(&LoadingScreen::s_RTTI).isNull())
+                return i;
+            ns::sleepFor(0.002);
+        }
+        return -1;
+    }
+
+    onPointer<ComponentContainer> parent{new ComponentContainer};
+    onPointer<QueueingState> state;
+    onPointer<LoadingScreen> screen;
+};
+
+TEST_F(LoadingScreenTest, WithoutPanelHandsOverOnceTheQueuesAreEmpty)
+{
+    parent->tick(0.001f); // first tick: the state is initialized and ticked once
+    EXPECT_EQ(state->ticks, 1);
+    EXPECT_TRUE(screen->getSkipTapToContinue());
+    EXPECT_EQ(screen->getState(), LoadingScreen::kLoading);
+    EXPECT_TRUE(AssetRepository::hasAssetsToLoad(kAssetPriorityLow));
+    // Searches reach the waiting state's components, and the screen itself.
+    EXPECT_FALSE(parent->findComponentByTypeRecursively(&Marker::s_RTTI).isNull());
+    EXPECT_EQ(parent->findComponentByTypeRecursively(&LoadingScreen::s_RTTI).get(), screen.get());
+
+    ASSERT_GT(tickUntilHandedOver(), 1);
+    EXPECT_EQ(state->ticks, 1); // held back, never ticked while waiting
+    EXPECT_EQ(parent->getComponentByType(&ComponentContainer::s_RTTI).get(), state.get());
+}
+
+TEST_F(LoadingScreenTest, MapStateNeverShowsAPanel)
+{
+    PanelHost host;
+    host.mapState = true;
+    LoadingScreenHost::install(&host);
+    ASSERT_GT(tickUntilHandedOver(), 0);
+    EXPECT_EQ(host.shown, 0);
+    EXPECT_EQ(host.popped, 1); // the pop is asked with or without a panel
+}
+
+TEST_F(LoadingScreenTest, PanelWaitsForATapAfterLoading)
+{
+    PanelHost host;
+    LoadingScreenHost::install(&host);
+    parent->tick(0.001f);
+    EXPECT_EQ(host.shown, 1);
+    std::shared_ptr<LoadingScreenObserver> observer = screen->getObserver();
+    // A tap while loading does nothing.
+    observer->onDismiss();
+    EXPECT_EQ(screen->getState(), LoadingScreen::kLoading);
+    for (int i = 0; i < 2000 && screen->getState() != LoadingScreen::kWaitingForTap; ++i) {
+        parent->tick(0.016f);
+        ns::sleepFor(0.002);
+    }
+    ASSERT_EQ(screen->getState(), LoadingScreen::kWaitingForTap);
+    EXPECT_EQ(host.loaded, 1);
+    parent->tick(0.016f);
+    EXPECT_FALSE(parent->getComponentByType(&LoadingScreen::s_RTTI).isNull());
+
+    // The tap arrives on the main thread; the next game tick hands the state over.
+    ns::Ref<ns::Thread> tapper = ns::Thread::create("tap", [observer](ns::Thread&) { observer->onDismiss(); });
+    tapper->start();
+    tapper->join();
+    EXPECT_EQ(tickUntilHandedOver(1), 1);
+    EXPECT_EQ(host.released, 1);
+    EXPECT_EQ(host.popped, 1);
+    // A late tap reaches nothing.
+    screen = onPointer<LoadingScreen>();
+    observer->onDismiss();
+}
+
+} // namespace
