@@ -1,0 +1,31 @@
+#pragma once
+// The board view of a game: a component of the running game, handed through to pop
+// behaviours, and the target of the timeline's board shake. Stand-in until the board view is
+// built; the shake only records its values.
+
+#include "GameComponent/IGameComponent.h"
+
+class BlockGameView : public IGameComponent {
+public:
+    static inline onRTTI s_RTTI{"BlockGameView", &IGameComponent::s_RTTI, nullptr};
+    onRTTI const* GetRTTI() const override { return &s_RTTI; }
+
+    struct Shake {
+        float duration = 0.0f;
+        float intensity = 0.0f;
+        float fadeTime = 0.0f;
+    };
+
+    void shakeBoard(float duration, float intensity, float fadeTime)
+    {
+        mLastShake = Shake{duration, intensity, fadeTime};
+        ++mShakeCount;
+    }
+
+    Shake getLastShake() const { return mLastShake; }
+    int getShakeCount() const { return mShakeCount; }
+
+private:
+    Shake mLastShake;
+    int mShakeCount = 0;
+};

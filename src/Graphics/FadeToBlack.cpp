@@ -1,0 +1,24 @@
+#include "Graphics/FadeToBlack.h"
+
+#include "Math/onInterpolation.h"
+
+namespace {
+constexpr cg::Rect cgScreenRect{{0.0f, 0.0f}, {320.0f, 480.0f}};
+} // namespace
+
+void FadeToBlack::tick(float dt)
+{
+    mTimeRemaining -= dt;
+    if (mTimeRemaining < 0.0f)
+        mTimeRemaining = 0.0f;
+}
+
+float FadeToBlack::getAlpha() const
+{
+    return onInterpolation::LERP_EASEIN(0.0f, 1.0f, 1.0f - mTimeRemaining / mDuration);
+}
+
+void FadeToBlack::render()
+{
+    drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A timed drawing step from which transitions are assembled.
+
+#include "Common/onSmartObject.h"
+#include "Host/CoreGraphics/Geometry.h"
+
+class ITransitionBehavior : public onSmartObject {
+public:
+    ~ITransitionBehavior() override = default;
+
+    virtual void tick(float dt) = 0;
+    virtual bool isComplete() = 0;
+    virtual void render() = 0;
+
+    // One untextured quad in the colour, with whatever blending is current. The colour is left
+    // set; callers drawing after it set their own.
+    void drawRectOfColor(cg::Rect rect, float r, float g, float b, float a);
+};

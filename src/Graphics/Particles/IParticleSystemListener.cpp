@@ -1,0 +1,3 @@
+#include "Graphics/Particles/IParticleSystemListener.h"
+
+ON_IMPLEMENT_RTTI(IParticleSystemListener, onSmartObject);

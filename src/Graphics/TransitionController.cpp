@@ -1,0 +1,41 @@
+#include "Graphics/TransitionController.h"
+
+#include "Game/MapState/MapModel.h"
+#include "Graphics/CurrentGame.h"
+#include "Game/World/World.h"
+#include "Kernel/Game.h"
+
+namespace {
+
+// Outside the map state there is no map model, and nothing is switched.
+void enableMapLocations(bool enable)
+{
+    Game* game = CurrentGame::get();
+    if (!game)
+        return;
+    if (onPointer<MapModel> map = game->findComponentByType<MapModel>())
+        map->enableAllLocations(enable);
+}
+
+} // namespace
+
+TransitionController::TransitionController(onPointer<ITransition> transition) : mTransition(std::move(transition))
+{
+    enableMapLocations(false);
+}
+
+bool TransitionController::nviTick(float dt)
+{
+    if (!mTransition || mTransition->isTransitionComplete()) {
+        enableMapLocations(true);
+        return false;
+    }
+    mTransition->tick(dt);
+    return true;
+}
+
+void TransitionController::render()
+{
+    if (mTransition)
+        mTransition->render();
+}

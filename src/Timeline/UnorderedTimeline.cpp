@@ -1,0 +1,3 @@
+#include "Timeline/UnorderedTimeline.h"
+
+ON_IMPLEMENT_RTTI(UnorderedTimeline, IGameComponent);
