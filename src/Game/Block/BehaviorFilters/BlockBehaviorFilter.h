@@ -1,0 +1,6 @@
+#pragma once
+// Picks the blocks a pop behaviour acts on. Stand-in until the class powers are built.
+
+#include "Common/onSmartObject.h"
+
+class BlockBehaviorFilter : public onSmartObject {};

@@ -1,0 +1,6 @@
+#pragma once
+// Stand-in until the class powers are built: no settings.
+
+#include "Game/Block/BehaviorFilters/BlockBehaviorFilter.h"
+
+class BlockFilterByType : public BlockBehaviorFilter {};
