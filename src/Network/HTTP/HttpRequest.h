@@ -43,6 +43,7 @@ public:
     ns::URLConnection* url() const { return mURLConnection.get(); }
     int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : 0; }
     bool isRequestInProgress() const { return mIsRequestInProgress; }
+    bool handlesCookies() const { return mHandleCookies; }
     // The request as it went out (URL, method, headers, body), for tests and diagnostics.
     std::optional<ns::URLRequest> const& sentRequest() const { return mSentRequest; }
 
