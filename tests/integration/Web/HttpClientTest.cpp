@@ -2,6 +2,7 @@
 // ends.
 
 #include "Config/Config.h"
+#include "Host/Foundation/Thread.h"
 #include "Network/HTTP/HttpService.h"
 #include "support/TempHome.h"
 #include "support/testservice/TestService.h"
@@ -237,6 +238,31 @@ TEST_F(HttpClientTest, CredentialsGoOnlyToTheServiceHostOverHttpsOrLoopback)
     EXPECT_FALSE(observer.ends[0].finished);
     ASSERT_EQ(service.requestCount(), 1u); // the challenge came, and was not answered
     EXPECT_FALSE(service.requests()[0].header("Authorization"));
+}
+
+TEST_F(HttpClientTest, OneServiceServesRequestsStartedOnTwoThreads)
+{
+    service.route("GET", "n.xml", Reply::xml("<n/>"));
+    std::atomic<int> ends{0};
+    struct CountingObserver final : HttpServiceObserver {
+        std::atomic<int>* ends;
+        void onFinishedDownloading(HttpServiceRequestContainer*) override { ++*ends; }
+        void onFailedDownloading(HttpServiceRequestContainer*) override { ++*ends; }
+    } observer;
+    observer.ends = &ends;
+    auto http = makeService(&observer);
+    constexpr int kPerThread = 10;
+    auto body = [&](ns::Thread&) {
+        for (int i = 0; i < kPerThread; ++i)
+            http->startRequest("n.xml", "GET", std::nullopt, {}, {}, {}, std::nullopt);
+        webtest::runUntil([&] { return ends.load() >= 2 * kPerThread; });
+    };
+    auto game = ns::Thread::create("game", body);
+    game->start();
+    body(*game); // the test thread plays the main thread
+    game->join();
+    EXPECT_EQ(ends.load(), 2 * kPerThread);
+    EXPECT_EQ(http->getPendingCount(), 0u);
 }
 
 } // namespace

@@ -95,4 +95,46 @@ TEST(HttpRequest, SanitizeReplacesMarkupCharacters)
     EXPECT_EQ(HttpRequest::sanitizeString("<a>[b]&c"), " a  b  c");
 }
 
+class HookedRepository final : public IResourceRepository {
+public:
+    HookedRepository() : IResourceRepository(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(), onRetainedPtr<NSString>("authenticate")) {}
+    std::vector<ResourceHttpRequestData*> failed;
+
+protected:
+    void onFailed(ResourceHttpRequestData* data, std::vector<uint8_t> const*) override { failed.push_back(data); }
+};
+
+TEST(ResourceRepositoryReplies, ForeignCallerDataRunsTheHookButNoDelegate)
+{
+    HookedRepository repository;
+    EXPECT_EQ(repository.getResourcePath(), "authenticate");
+    struct OtherData final : IHttpRequestUserData {};
+    HttpServiceRequestContainer container{HttpRequest::httpRequestWithBase("https://service.quelm.invalid/", nullptr),
+        onPointer<IHttpRequestUserData>(new OtherData())};
+    repository.onFailedDownloading(&container);
+    repository.onFinishedDownloading(&container); // dropped without a word
+    ASSERT_EQ(repository.failed.size(), 1u);
+    EXPECT_EQ(repository.failed[0], nullptr);
+}
+
+TEST(ResourceRepositoryReplies, ReaderIsChosenByACaseSensitiveSubstring)
+{
+    std::vector<uint8_t> body{'<', 'a', '/', '>'};
+    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("application/xml; charset=utf-8"), body));
+    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("application/BinarySdbmKeyedWriter"), body));
+    EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("Application/XML"), body));
+    EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>(), body));
+    EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("text/html"), body));
+}
+
+TEST(ResourceRepositoryReplies, UntypedRequestsSucceedWithNothingWhateverTheReply)
+{
+    HookedRepository repository;
+    ResourceHttpRequestData data(onOCDelegate(), onOCDelegate(), "x.xml", "GET", "show", {}, nullptr, {}, nullptr);
+    ns::Ref<ns::Object> result;
+    std::vector<uint8_t> garbage{1, 2, 3};
+    EXPECT_TRUE(repository.unpackAndResolveResponse(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(), garbage, &data, result));
+    EXPECT_EQ(result.get(), nullptr);
+}
+
 } // namespace
