@@ -20,7 +20,8 @@ public:
 private:
     unsigned int mArms;
     unsigned int mRings;
-    float mUnused;
+    // Kept as given; nothing reads it.
+    [[maybe_unused]] float mUnused;
     float mScale;
     onVector2 mStartRadius;
     onVector2 mEndRadius;
