@@ -1,0 +1,319 @@
+#include "Game/Menus/VYUIViewController.h"
+
+#include "Game/MapState/MapZone.h"
+#include "Game/Menus/CustomUI/UIAssert.h"
+#include "Game/Menus/CustomUI/UISkin.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Host/UIKit/ImageView.h"
+#include "Host/UIKit/Screen.h"
+#include "Platform/MainApplication.h"
+
+#if __has_include("Game/LoadingMenu/LoadingViewController.h")
+#include "Game/LoadingMenu/LoadingViewController.h"
+#define MENUKIT_HAS_LOADING_VIEW_CONTROLLER 1
+#endif
+
+#include <algorithm>
+
+namespace {
+
+ns::Ref<VYUIViewController> makeLoadingOverlay(std::string const& message)
+{
+#ifdef MENUKIT_HAS_LOADING_VIEW_CONTROLLER
+    return ns::make<LoadingViewController>(message);
+#else
+    // Until the loading panel exists: a plain overlay without navigation elements.
+    ns::Ref<VYUIViewController> overlay = ns::make<VYUIViewController>(message, message);
+    overlay->setDontAddNavigationElements(true);
+    return overlay;
+#endif
+}
+
+} // namespace
+
+VYUIViewController::VYUIViewController() = default;
+
+VYUIViewController::VYUIViewController(std::string const& title, std::string const& shortTitle)
+    : mShortTitle(shortTitle)
+{
+    setTitle(title);
+}
+
+VYUIViewController::VYUIViewController(std::string const& title, std::string const& shortTitle,
+                                       std::string const& backgroundImageName, bool alwaysSetBackground)
+    : VYUIViewController(title, shortTitle)
+{
+    mBackgroundImageName = backgroundImageName;
+    mAlwaysSetBackground = alwaysSetBackground;
+}
+
+VYUIViewController::VYUIViewController(std::string const& title, std::string const& shortTitle,
+                                       int parallaxBackgroundType, bool alwaysSetBackground)
+    : VYUIViewController(title, shortTitle)
+{
+    mParallaxBackgroundType = parallaxBackgroundType;
+    mAlwaysSetBackground = alwaysSetBackground;
+}
+
+VYUIViewController::~VYUIViewController()
+{
+    if (mActionSheet)
+        mActionSheet->setDelegate(nullptr);
+}
+
+void VYUIViewController::viewWillAppear(bool)
+{
+    if (mDontAddNavigationElements)
+        return;
+    addNavigationBar();
+    addNavigationFooterBar();
+    bringNavigationBarToFront();
+    bringNavigationFooterBarToFront();
+}
+
+void VYUIViewController::viewDidAppear(bool) {}
+
+VYUINavigationController* VYUIViewController::getNavigationController() const
+{
+    return dynamic_cast<VYUINavigationController*>(navigationController());
+}
+
+void VYUIViewController::addNavigationBar()
+{
+    VYUINavigationController* nav = getNavigationController();
+    bool back = false;
+    bool forward = false;
+    std::string backText;
+    std::string forwardText;
+    if (nav) {
+        if (!mForbidBackwardsNavigation && !mDisableBackButtonOnThisInstance) {
+            back = nav->shouldViewUseBackButton(this);
+            if (back)
+                backText = nav->getViewBackButtonText(this);
+        }
+        forward = nav->shouldViewUseForwardButton(this);
+        if (forward)
+            forwardText = nav->getViewForwardButtonText(this);
+    }
+    addNavigationBarWithText(title(), back, backText, forward, forwardText);
+}
+
+void VYUIViewController::addNavigationBar(bool useBackButton, bool useForwardButton,
+                                          std::string const& forwardButtonText)
+{
+    std::string backText;
+    if (useBackButton) {
+        if (ui::NavigationController* nav = navigationController()) {
+            auto const& stack = nav->viewControllers();
+            if (stack.size() > 1)
+                if (auto* below = dynamic_cast<VYUIViewController*>(stack[stack.size() - 2].get()))
+                    backText = below->shortTitle();
+        }
+    }
+    addNavigationBarWithText(title(), useBackButton, backText, useForwardButton, forwardButtonText);
+}
+
+void VYUIViewController::addNavigationBarWithText(std::string const& text, bool useBackButton,
+                                                  std::string const& backButtonText, bool useForwardButton,
+                                                  std::string const& forwardButtonText)
+{
+    if (mNavigationBar)
+        mNavigationBar->removeFromSuperview();
+    mNavigationBar = nullptr;
+    ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
+    mNavigationBar = skin->skinnedNavigationBar(
+        text, useBackButton, backButtonText, useForwardButton, forwardButtonText, this,
+        [this](ui::Control* sender) { _onNavBarBack(sender); }, [this](ui::Control* sender) { _onNavBarForward(sender); });
+    UI_ASSERT(view() != nullptr, "self.view");
+    view()->addSubview(mNavigationBar.get());
+}
+
+void VYUIViewController::addNavigationFooterBar()
+{
+    std::string text;
+    if (VYUINavigationController* nav = getNavigationController())
+        text = nav->getViewFooterText(this);
+    addNavigationFooterBarWithText(text, this, [this](ui::Control* sender) { _onNavFooterPressed(sender); });
+}
+
+void VYUIViewController::addNavigationFooterBarWithText(std::string const& text, void const* target,
+                                                        ui::Control::Action action)
+{
+    if (mNavigationFooterBar)
+        mNavigationFooterBar->removeFromSuperview();
+    mNavigationFooterBar = nullptr;
+    ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
+    mNavigationFooterBar = skin->skinnedNavigationFooterBar(text, target, std::move(action));
+    UI_ASSERT(view() != nullptr, "self.view");
+    view()->addSubview(mNavigationFooterBar.get());
+}
+
+void VYUIViewController::bringNavigationBarToFront()
+{
+    if (mNavigationBar && mNavigationBar->superview())
+        mNavigationBar->superview()->bringSubviewToFront(mNavigationBar.get());
+}
+
+void VYUIViewController::bringNavigationFooterBarToFront()
+{
+    if (mNavigationFooterBar && mNavigationFooterBar->superview())
+        mNavigationFooterBar->superview()->bringSubviewToFront(mNavigationFooterBar.get());
+}
+
+void VYUIViewController::bringNavigationElementsToFront()
+{
+    bringNavigationBarToFront();
+    bringNavigationFooterBarToFront();
+}
+
+void VYUIViewController::changeTitle(std::string const& text)
+{
+    setTitle(text);
+    if (mNavigationBar)
+        addNavigationBar();
+}
+
+void VYUIViewController::setTableDrivingBackground(UILiteTableViewController* table)
+{
+    if (VYUINavigationController* nav = getNavigationController())
+        nav->setTableDrivingParallaxBackground(table);
+}
+
+void VYUIViewController::_onNavBarBack(ui::Control*)
+{
+    ns::Ref<VYUIViewController> keep(this);
+    if (mMapZone)
+        mMapZone->onActiveLocationClosing(this);
+    if (VYUINavigationController* nav = getNavigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void VYUIViewController::_onNavBarForward(ui::Control*)
+{
+    if (MainApplication* application = MainApplication::shared())
+        application->resumeGameFromMenu();
+}
+
+void VYUIViewController::_onNavFooterPressed(ui::Control*)
+{
+    ns::Ref<VYUIViewController> keep(this);
+    if (VYUINavigationController* nav = getNavigationController())
+        nav->displayOrReturnFromDrillDownRoot();
+}
+
+void VYUIViewController::showLoadingScreen() { showLoadingScreenWithMessage("Downloading from the Internet"); }
+
+void VYUIViewController::showLoadingScreenWithMessage(std::string const& message)
+{
+    // An existing overlay keeps its first text.
+    if (!mLoadingViewController)
+        mLoadingViewController = makeLoadingOverlay(message);
+    view()->addSubview(mLoadingViewController->view());
+}
+
+void VYUIViewController::hideLoadingScreen()
+{
+    if (mLoadingViewController && mLoadingViewController->isViewLoaded())
+        mLoadingViewController->view()->removeFromSuperview();
+}
+
+std::string VYUIViewController::leavingGameStateWarningText(int gameMode)
+{
+    switch (gameMode) {
+    case 3:
+        return "You are currently mining. Any mined resources will be saved but the game will be lost. Are you sure?";
+    case 4:
+        return "You are currently smithing. If you continue the blueprint will fail and the cost is forfeit. Are you "
+               "sure?";
+    case 5:
+        return "You are currently in the tower. If you continue the magic book will fail and the cost is forfeit. Are "
+               "you sure?";
+    case 6:
+        return "You are currently summoning a ghost. Any progress will be lost and the ghost abandoned. Are you sure?";
+    case 7:
+        return "You are currently dueling a ghost. The duel will be abandoned and any progress lost. Are you sure?";
+    default:
+        return {};
+    }
+}
+
+void VYUIViewController::showConfirmationSheet(std::string const& title, std::string const& cancelText,
+                                               std::string const& destructiveText, SheetAction action)
+{
+    if (mActionSheet)
+        mActionSheet->setDelegate(nullptr);
+    mActionSheet = ns::make<ui::ActionSheet>(title, this, cancelText, destructiveText, std::vector<std::string>{});
+    mActionSheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
+    mConfirmationSheetAction = action;
+    mConfirmationSheetSecondOptionAction = nullptr;
+    mActionSheet->showInView(view());
+}
+
+void VYUIViewController::showOptionsSheet(std::string const& title, std::string const& cancelText,
+                                          std::string const& firstOptionText, SheetAction firstOptionAction,
+                                          std::string const& secondOptionText, SheetAction secondOptionAction)
+{
+    if (mActionSheet)
+        mActionSheet->setDelegate(nullptr);
+    mActionSheet = ns::make<ui::ActionSheet>(title, this, std::string(), std::string(),
+                                             std::vector<std::string>{firstOptionText, secondOptionText, cancelText});
+    mActionSheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
+    mConfirmationSheetAction = firstOptionAction;
+    mConfirmationSheetSecondOptionAction = secondOptionAction;
+    mActionSheet->showInView(view());
+}
+
+void VYUIViewController::actionSheet(ui::ActionSheet& sheet, int buttonIndex)
+{
+    ns::Ref<VYUIViewController> keep(this);
+    SheetAction action = nullptr;
+    if (sheet.numberOfButtons() > 2) {
+        int first = sheet.firstOtherButtonIndex();
+        if (buttonIndex == first)
+            action = mConfirmationSheetAction;
+        else if (buttonIndex == first + 1)
+            action = mConfirmationSheetSecondOptionAction;
+    } else if (buttonIndex == sheet.destructiveButtonIndex()) {
+        action = mConfirmationSheetAction;
+    }
+    mConfirmationSheetAction = nullptr;
+    mConfirmationSheetSecondOptionAction = nullptr;
+    if (action)
+        (this->*action)();
+}
+
+void VYUIViewController::addBackgroundToView(ui::View* target, std::string const& imageName, bool leaveRoomForNavBar)
+{
+    if (!target)
+        return;
+    ui::Rect screen = ui::Screen::mainScreen().bounds();
+    float y = leaveRoomForNavBar ? 40 : 0;
+    auto background = ns::make<ui::ImageView>(ui::Rect{0, y, screen.width(), screen.height() - y});
+    background->setImage(ui::Image::imageNamed(imageName));
+    target->addSubview(background.get());
+    target->sendSubviewToBack(background.get());
+}
+
+void VYUIViewController::reloadView()
+{
+    ns::Ref<ui::View> old(viewIfLoaded());
+    ns::Ref<ui::View> parent(old ? old->superview() : nullptr);
+    size_t index = 0;
+    if (parent) {
+        auto const& siblings = parent->subviews();
+        index = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), old) - siblings.begin());
+    }
+    setView(nullptr);
+    ui::View* fresh = view();
+    if (parent) {
+        old->removeFromSuperview();
+        parent->insertSubview(fresh, std::min(index, parent->subviews().size()));
+    }
+    viewWillAppear(false);
+    viewDidAppear(false);
+}
+
+bool VYUIViewController::canReceiveCallbacksNow()
+{
+    return parentViewController() || navigationController() || modalViewController() || tabBarController();
+}
