@@ -328,3 +328,37 @@ TEST_F(TimelineTest, SlideWithoutSlideOutRestsWhereTheDriftEndedAndFinishesAfter
     EXPECT_TRUE(slide.isFinished());
     EXPECT_NEAR(slide.getCurrentPoint().x, 125.0f, 1e-3);
 }
+
+#include "Graphics/Particles/ParticleInitializerFountain.h"
+#include "Timeline/Visual/EventParticleSystem.h"
+
+TEST_F(TimelineTest, ParticleBurstRunsUntilItsSystemDiesAndComesBackEmpty)
+{
+    onRange<float> const zero(0, 0), one(1, 1);
+    auto fountain = std::make_unique<ParticleInitializerFountain>(
+        onColor::WHITE, onRange<float>(10, 10), onVector2(1, 0), 0.0f, 0.0f, zero, zero, one, zero, -1.0f,
+        onRange<float>(0.3f, 0.3f), zero, zero, onRange<float>(4, 4), Particle::NoTargetPoint, 0.0f, 0.0f, 0.0f);
+    onPointer<ParticleSystem> system(new ParticleSystem(Asset<Texture2D>(), 2, onVector2(), 0.0f, 1, 0.0f,
+                                                        std::move(fountain), false, kVyglBlendingAlpha, false));
+    Timeline timeline(1);
+    timeline.addEventAt(0.0f, onPointer<ITimelineEvent>(new EventParticleSystem(system)));
+    timeline.playOrResume();
+    timeline.tick(0.1f);
+    EXPECT_EQ(system->countLiveParticles(), 1u); // pulsed when reached
+    ASSERT_EQ(timeline.getActiveFrames().size(), 1u);
+
+    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { timeline.serialize(s); });
+    Timeline restored(0);
+    media2::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
+    ASSERT_EQ(restored.getActiveFrames().size(), 1u);
+    restored.tick(0.1f);
+    EXPECT_TRUE(restored.getActiveFrames()[0].mEvent->isFinished());
+
+    int ticks = 0;
+    while (timeline.isPlaying() && ticks < 20) {
+        timeline.tick(0.1f);
+        ++ticks;
+    }
+    EXPECT_FALSE(timeline.isPlaying());
+    EXPECT_EQ(system->countLiveParticles(), 0u);
+}
