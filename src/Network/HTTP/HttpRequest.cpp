@@ -68,7 +68,6 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
 
     mEmail = email;
     mPassword = password;
-    mSentRequest = request;
 
     ns::Ref<HttpRequest> self(this);
     mURLConnection = ns::URLConnection::create(request, this);

@@ -44,8 +44,6 @@ public:
     int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : 0; }
     bool isRequestInProgress() const { return mIsRequestInProgress; }
     bool handlesCookies() const { return mHandleCookies; }
-    // The request as it went out (URL, method, headers, body), for tests and diagnostics.
-    std::optional<ns::URLRequest> const& sentRequest() const { return mSentRequest; }
 
     // Replaces every "<", ">", "[", "]" and "&" by a space.
     static std::string sanitizeString(std::string const& text);
@@ -77,7 +75,6 @@ private:
     bool mIsRequestInProgress = false;
     std::atomic<HttpRequestObserver*> mObserver;
     bool mHandleCookies = false;
-    std::optional<ns::URLRequest> mSentRequest;
 
     static std::atomic<bool> sNetworkActivityIndicatorVisible;
 };
