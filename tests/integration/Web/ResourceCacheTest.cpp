@@ -345,6 +345,18 @@ TEST_F(ResourceCacheTest, MemoryCacheIsSafeAcrossTwoThreads)
     EXPECT_EQ(rows().size(), 10u);
 }
 
+TEST_F(ResourceCacheTest, ConcurrentWritersOfANewKeyLeaveOneRow)
+{
+    for (unsigned int round = 1; round <= 20; ++round) {
+        onPointer<IResource> a(new TestSummary(remoteSummary(round), "a"));
+        onPointer<IResource> b(new TestSummary(remoteSummary(round), "b"));
+        std::thread other([&] { cache->writeResourceToDiskCache(b); });
+        cache->writeResourceToDiskCache(a);
+        other.join();
+    }
+    EXPECT_EQ(rows().size(), 20u);
+}
+
 // Local ids -----------------------------------------------------------------------------------
 
 class ResourceIdRepositoryTest : public quelm::test::TempHomeTest {

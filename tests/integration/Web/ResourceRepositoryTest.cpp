@@ -528,4 +528,20 @@ TEST_F(ResourceRepositoryTest, CreateAnsweredWithoutAnIdLeavesTheObjectAlone)
     EXPECT_EQ(diskRows(), 1);
 }
 
+TEST_F(ResourceRepositoryTest, EachRequestAnswersWithTheCredentialsOfItsStart)
+{
+    Reply slow = Reply::xml(commentXml(2, "x"));
+    service.route("GET", "comments/2.xml", slow);
+    service.requireBasicAuth("GET", "comments/2.xml", "bob@example.org", "new");
+    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("ann@example.org"), onRetainedPtr<NSString>("old"));
+    auto first = ns::make<DelegateRecorder>();
+    repository->requestResource(remoteComment(2), first->success(), first->failure());
+    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("bob@example.org"), onRetainedPtr<NSString>("new"));
+    auto second = ns::make<DelegateRecorder>();
+    repository->requestResource(remoteComment(2), second->success(), second->failure());
+    ASSERT_TRUE(webtest::runUntil([&] { return first->total() + second->total() >= 2; }));
+    EXPECT_EQ(first->failureCount(), 1u);
+    EXPECT_EQ(second->successCount(), 1u);
+}
+
 } // namespace
