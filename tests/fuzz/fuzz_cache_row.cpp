@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -20,6 +21,11 @@ sqlite3* rowWriter()
         if (!mkdtemp(folder))
             std::abort();
         setenv("QUELM_HOME", folder, 1);
+        static std::string made = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         ResourceCache::Initialize();
         sqlite3* handle = nullptr;
         std::string path = std::string(folder) + "/Documents/local_data_cache";
