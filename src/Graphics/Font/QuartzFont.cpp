@@ -5,11 +5,7 @@
 
 #include <vector>
 
-ns::Ref<QuartzFont> QuartzFont::assetFromFile(const std::string& name)
-{
-    ns::Ref<QuartzFont> font = createWithFontPath(name);
-    return font && font->_font ? font : nullptr;
-}
+ns::Ref<QuartzFont> QuartzFont::assetFromFile(const std::string& name) { return createWithFontPath(name); }
 
 ns::Ref<QuartzFont> QuartzFont::createWithFontPath(const std::string& name)
 {

@@ -14,8 +14,9 @@ class Font;
 
 class QuartzFont : public ns::Object {
 public:
-    // How the asset repository loads the font (the name without extension); null when no
-    // font of that name exists.
+    // How the asset repository loads the font (the name without extension). A missing font
+    // still gives a loaded asset that draws nothing, so its slot is not loaded again at
+    // every use.
     static ns::Ref<QuartzFont> assetFromFile(const std::string& name);
     // The font resource `name` of type "ttf" (names the host maps to free fonts included);
     // a font without a file draws nothing.

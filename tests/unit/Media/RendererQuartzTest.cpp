@@ -147,7 +147,13 @@ TEST_F(RendererQuartzTest, QuartzFontCentresItsText)
             }
     ASSERT_GE(maxX, 0);
     EXPECT_NEAR((minX + maxX) / 2.0, 32, 3);
-    EXPECT_FALSE(QuartzFont::assetFromFile("no_such_font_anywhere"));
+    // A missing font file is an asset without a font: it draws nothing.
+    ns::Ref<QuartzFont> missing = QuartzFont::assetFromFile("no_such_font_anywhere");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->font(), nullptr);
+    context->clearRect(cg::makeRect(0, 0, kSize, kSize));
+    missing->drawTextFromCenter("HH", {32, 32}, 20);
+    EXPECT_EQ(litPixels(), 0);
 }
 
 TEST(QuartzOffscreenBuffer, PixelSizesArePowersOfTwo)
