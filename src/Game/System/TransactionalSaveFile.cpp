@@ -130,8 +130,10 @@ bool TransactionalSaveFile::commitNewFile()
 
     if (files.fileExistsAtPath(backup)) {
         std::string const archive = uniqueArchivePath();
+        // The message names the archive file, as it names the save file: no folder.
+        std::string const archiveName = archive.substr(archive.find_last_of('/') + 1);
         ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s", name,
-            archive.c_str());
+            archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.

@@ -155,7 +155,9 @@ TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndArchive
                        "timestamped archive: "),
         std::string::npos);
     EXPECT_NE(log.find("Failed backing up QuelmTest.vyml."), std::string::npos);
-    EXPECT_EQ(archives().size(), 1u);
+    ASSERT_EQ(archives().size(), 1u);
+    // The message names the archive file itself, not its folder.
+    EXPECT_NE(log.find("timestamped archive: " + archives().front() + "\n"), std::string::npos) << log;
     EXPECT_EQ(load()->value, 2);
 }
 
