@@ -12,11 +12,11 @@
 #include "Game/Block/BlockData.h"
 #include "Game/BlockGame/Generic/IPoppingBehavior.h"
 #include "Game/BlockGame/Generic/OrbQueuedForPop.h"
+#include "Graphics/Sprite/AnimatedSprite.h"
 #include "Math/onVector2.h"
 
 #include <vector>
 
-class AnimatedSprite;
 class BlockGameData;
 class ISerializer;
 
