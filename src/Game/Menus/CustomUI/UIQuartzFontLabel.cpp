@@ -1,9 +1,6 @@
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 
-#if __has_include("Graphics/Effects/EffectFactory.h")
 #include "Graphics/Effects/EffectFactory.h"
-#define MENUKIT_HAS_EFFECT_FACTORY 1
-#endif
 #include "Host/CoreGraphics/Context.h"
 
 UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, int size,
@@ -26,12 +23,8 @@ UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, As
 
 Asset<QuartzFont> UIQuartzFontLabel::gameFontAsset()
 {
-#ifdef MENUKIT_HAS_EFFECT_FACTORY
     EffectFactory* factory = EffectFactory::Instance();
     return factory ? factory->getTrueTypeFontAsset() : Asset<QuartzFont>();
-#else
-    return Asset<QuartzFont>();
-#endif
 }
 
 void UIQuartzFontLabel::drawRect(cg::Context& context, ui::Rect const& rect)

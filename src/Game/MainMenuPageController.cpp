@@ -1,0 +1,3 @@
+#include "Game/MainMenuPageController.h"
+
+void MainMenuPageController::_onNavBarForward(ui::Control* sender) { VYUIViewController::_onNavBarForward(sender); }
