@@ -1,10 +1,173 @@
-// Quelm: program entry point.
+// Quelm: program entry point. Seeds the C random generator, installs the uncaught-exception
+// handler and runs the application object (MainApplication) on the host: an SDL window by
+// default, or headless (the screen composited in memory, audio into SDL's dummy output).
+
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/Object.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Termination.h"
+#include "Host/Foundation/Timer.h"
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Host.h"
+#include "Platform/MainApplication.h"
+#include "Platform/ServiceSingletons.h"
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::atomic<bool> cgTerminateRequested{false};
+
+void onTerminationSignal(int)
+{
+    cgTerminateRequested.store(true);
+}
+
+void printUsage()
+{
+    std::puts("usage: quelm [--headless] [--script FILE] [--fixed-step] [--frames N] [--quit-after SECONDS]\n"
+              "             [--screenshots DIR]\n"
+              "  --headless         run without a window (the screen is composited in memory)\n"
+              "  --script FILE      feed taps, drags, keys, tilts, waits and screenshots from FILE\n"
+              "  --fixed-step       advance every clock by exactly 1/60 s per frame (repeatable runs)\n"
+              "  --frames N         quit after N frames (after the script, when one is given)\n"
+              "  --quit-after S     quit after S seconds\n"
+              "  --screenshots DIR  where the script's screenshots go (default: the current folder)");
+}
+
+struct Options {
+    ui::HostOptions host;
+    std::string scriptPath;
+    long frames = -1;
+    double quitAfter = -1;
+};
+
+bool parseNumber(char const* text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end && end != text && *end == '\0' && value >= 0;
+}
+
+// False (with a message) on a bad command line.
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        auto value = [&](char const* name) -> char const* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quelm: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            options.host.headless = true;
+        } else if (arg == "--fixed-step") {
+            options.host.fixedStep = true;
+        } else if (arg == "--script") {
+            char const* path = value("--script");
+            if (!path)
+                return false;
+            options.scriptPath = path;
+        } else if (arg == "--screenshots") {
+            char const* dir = value("--screenshots");
+            if (!dir)
+                return false;
+            options.host.screenshotDirectory = dir;
+        } else if (arg == "--frames" || arg == "--quit-after") {
+            char const* text = value(arg.c_str());
+            double number = 0;
+            if (!text || !parseNumber(text, number)) {
+                std::fprintf(stderr, "quelm: %s needs a number\n", arg.c_str());
+                return false;
+            }
+            if (arg == "--frames")
+                options.frames = long(number);
+            else
+                options.quitAfter = number;
+        } else if (arg == "--help" || arg == "-h") {
+            printUsage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "quelm: unknown option %s\n", arg.c_str());
+            printUsage();
+            return false;
+        }
+    }
+    std::string script;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath);
+        if (!in) {
+            std::fprintf(stderr, "quelm: cannot read the script %s\n", options.scriptPath.c_str());
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        script = text.str() + "\n";
+    }
+    if (options.frames >= 0)
+        script += "frames " + std::to_string(options.frames) + "\nquit\n";
+    if (!script.empty()) {
+        std::string error;
+        options.host.script = ui::HeadlessScript::parse(script, &error);
+        if (!options.host.script) {
+            std::fprintf(stderr, "quelm: %s: %s\n",
+                options.scriptPath.empty() ? "--frames" : options.scriptPath.c_str(), error.c_str());
+            return false;
+        }
+        // A script without a quit step keeps the program running afterwards.
+        options.host.quitAfterScript = false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::puts("quelm: starting");
-    return 0;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ns::markMainThread();
+    ns::AutoreleasePool pool;
+    ns::installUncaughtExceptionHandler();
+
+    Options options;
+    if (!parseOptions(argc, argv, options))
+        return 2;
+    if (options.host.headless)
+        setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
+    else
+        // The window's renderer uses EGL too: a GLX context current on the main thread would
+        // keep the game's EGL context from being made current there at launch.
+        setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    if (options.host.fixedStep) {
+        // The frame clock moves by one step per game-thread pass.
+        double const step = options.host.step;
+        auto passes = std::make_shared<std::atomic<long>>(0);
+        ServiceSingletons::setClockTimeSource([step, passes] { return double(passes->fetch_add(1)) * step; });
+    }
+
+    std::signal(SIGINT, onTerminationSignal);
+    std::signal(SIGTERM, onTerminationSignal);
+
+    ns::Ref<MainApplication> application = ns::make<MainApplication>();
+    ns::Ref<ns::Timer> signalWatch = ns::Timer::create(0.1, ns::Repeat::Yes, [&application](ns::Timer&) {
+        if (cgTerminateRequested.exchange(false))
+            application->terminate();
+    });
+    ns::RunLoop::main().addTimer(signalWatch);
+    if (options.quitAfter >= 0)
+        ns::RunLoop::main().postAfter(options.quitAfter, [&application] { application->terminate(); });
+
+    int const status = ui::applicationMain(*application, options.host);
+    signalWatch->invalidate();
+    return status;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The main menu hub. (Minimal form until the hub exists: a page with a "Resume" button that
+// goes back to the game, and the "Current Game" page it was given; it saves nothing.)
+
+#include "Game/Menus/VYUIViewController.h"
+
+class ISerializer;
+
+namespace ui {
+class Control;
+}
+
+class MainMenuHubViewController final : public VYUIViewController {
+public:
+    // initWithSummaryController: (a controller or null).
+    static ns::Ref<MainMenuHubViewController> create(ui::ViewController* summaryController);
+    explicit MainMenuHubViewController(ui::ViewController* summaryController);
+
+    void loadView() override;
+    // The menu save file: nothing is written or read.
+    void doSerialization(ISerializer* serializer) {}
+    ui::ViewController* getSummaryController() const { return mSummaryController.get(); }
+    void _onResume(ui::Control* sender);
+
+    static constexpr ui::Rect kResumeButtonFrame{60, 300, 200, 50};
+
+private:
+    ns::Ref<ui::ViewController> mSummaryController;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The map's model component. (Minimal form until the world map exists: the current zone, the
+// location switch that screen transitions use, and the zone and location changes that the
+// screen flow asks for.)
+
+#include "Common/onRetainedPtr.h"
+#include "GameComponent/IGameComponent.h"
+
+class MapModel : public IGameComponent {
+public:
+    static inline onRTTI s_RTTI{"MapModel", &IGameComponent::s_RTTI, nullptr};
+    onRTTI const* GetRTTI() const override { return &s_RTTI; }
+
+    void enableAllLocations(bool enable) { mEnableAllLocations = enable; }
+    bool areAllLocationsEnabled() const { return mEnableAllLocations; }
+
+    // Changes at once to the named zone, then activates the named location in it; the flag is
+    // not used.
+    void activateZoneLocationNamed(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool unused)
+    {
+        mZone = std::move(zone);
+        mActiveLocation = std::move(location);
+    }
+    onRetainedPtr<NSString> const& getZone() const { return mZone; }
+    onRetainedPtr<NSString> const& getActiveLocation() const { return mActiveLocation; }
+
+private:
+    bool mEnableAllLocations = true;
+    onRetainedPtr<NSString> mZone;
+    onRetainedPtr<NSString> mActiveLocation;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The popup tutorials. (Minimal form until the tutorials exist: createTutorials adds the
+// world-level flow controller, which saves nothing, unless the configuration disables them.)
+
+#include "GameComponent/IGameComponent.h"
+
+class World;
+
+class TutorialFlowController final : public IGameComponent {
+public:
+    ON_DECLARE_RTTI
+};
+
+class TutorialRepository {
+public:
+    static void Initialize();
+    static TutorialRepository* Instance();
+    static void Shutdown();
+
+    void createTutorials(World* world);
+
+private:
+    static TutorialRepository* s_UniqueInstance;
+};

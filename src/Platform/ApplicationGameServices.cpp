@@ -1,0 +1,54 @@
+#include "Platform/ApplicationGameServices.h"
+
+#include "Game/BlockGame/BlockGameModel.h"
+#include "Game/LoadingState/LoadingScreen.h"
+#include "Game/MapState/MapModel.h"
+#include "Graphics/OpenGL/EGLWrapper.h"
+#include "Kernel/Game.h"
+#include "Platform/FrontController.h"
+#include "Platform/MainApplication.h"
+
+void ApplicationGameServices::prepareRestoredState(ComponentContainer& state)
+{
+    if (onPointer<BlockGameModel> model = onPointer<BlockGameModel>(state.findComponentByTypeRecursively(&BlockGameModel::s_RTTI)))
+        model->setIsStartingInProgressGame(true);
+}
+
+void ApplicationGameServices::beginScene()
+{
+    // Without a GL context (no driver) the game still ticks; nothing is drawn.
+    if (EGLWrapper::getContext())
+        MediaGameServices::beginScene();
+}
+
+void ApplicationGameServices::endScene()
+{
+    if (EGLWrapper::getContext())
+        MediaGameServices::endScene();
+}
+
+void ApplicationGameServices::renderTicker()
+{
+    if (MainApplication* application = MainApplication::shared())
+        application->renderTicker();
+}
+
+bool ApplicationGameServices::isBehindLoadingScreen(Game& game)
+{
+    return bool(game.findComponentByType<LoadingScreen>());
+}
+
+bool ApplicationLoadingScreenHost::isMapState(ComponentContainer& state)
+{
+    return bool(state.findComponentByTypeRecursively(&MapModel::s_RTTI));
+}
+
+bool ApplicationLoadingScreenHost::isLoadingMainMenu()
+{
+    return gIsLoadingMainMenu;
+}
+
+void ApplicationLoadingScreenHost::unpauseGameAndPopModalController()
+{
+    FrontController::unpauseGameAndPopModalController();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The one way game states, turn policies, map locations, menus, dialogs, account screens, the
+// loading screen and the ticker change what is on screen. Class methods only, no state.
+//
+// Each request that changes the screen is posted to the main thread without waiting and
+// carried out there by the application object (MainApplication's _… methods), in the order
+// posted. A request that pauses the game and is made on the game thread first clears the
+// game-running flag at once, so the game stops before its next pass. Map navigation runs on
+// the calling thread; the queries answer on the calling thread.
+
+#include "Common/onPointer.h"
+#include "Common/onRetainedPtr.h"
+#include "Common/onSdbmHashedString.h"
+#include "Host/Foundation/Object.h"
+#include "Host/UIKit/Geometry.h"
+#include "Kernel/ObjectFactory/ObjectFactory.h"
+
+#include <typeinfo>
+
+namespace ui {
+class ViewController;
+}
+
+class UIOverlayController;
+class VYUIViewController;
+
+class FrontController {
+public:
+    FrontController() = delete;
+
+    static void pauseGameAndDisplayMainMenu();
+    static void pauseGameAndDisplayMainMenuWithController(ui::ViewController* summaryController);
+    static void pauseGameAndFadeMainMenu(ui::ViewController* summaryController);
+    static void pauseGameAndDisplayModalController(VYUIViewController* controller);
+    static void pauseGameAndDisplayModalControllerNotAnimated(VYUIViewController* controller);
+    static void displayModalControllerWithoutPausingGame(VYUIViewController* controller);
+    static void pauseGameAndScaleModalController(VYUIViewController* controller, ui::Point center);
+    static void stopGameAndDisplayModalController(VYUIViewController* controller);
+    static void unpauseGameAndPopModalControllers();
+    static void unpauseGameAndPopModalController();
+    static void pauseGameAndOverlay(UIOverlayController* overlay);
+    static void hideGameAndOverlay(UIOverlayController* overlay);
+    static void discardOverlayAndUnpauseGame();
+    static void expandTicker();
+    static void closeExpandedTicker();
+    static void startFullScreenGameWithState(onSdbmHashedString state, onPointer<ObjectFactory::IParameters> parameters,
+        int gameMode);
+    static void returnToZone(onRetainedPtr<NSString> zone);
+    static void returnToGameWorldHub();
+
+    // Map navigation (calling thread; from the game thread or while the game is paused).
+    static void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool backButtonEnabled,
+        bool areLocationsEnabled);
+    static void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool backButtonEnabled)
+    {
+        goToMapZone(std::move(zone), std::move(location), backButtonEnabled, true);
+    }
+    static void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location)
+    {
+        goToMapZone(std::move(zone), std::move(location), true);
+    }
+    static void goToMapAndEnableLocations(bool enabled);
+
+    // Queries (calling thread).
+    // 0 with no game; 1 while menus cover the running game (unless ignored); else the mode.
+    static int getGameMode(bool ignoreMenus);
+    static bool isGameMode(int mode, bool ignoreMenus) { return getGameMode(ignoreMenus) == mode; }
+    static ns::Ref<ui::ViewController> getMenuScreen();
+    // Whether the top menu screen is of class T while menus cover the game.
+    template <typename T>
+    static bool isMenuScreen()
+    {
+        if (getGameMode(false) != 1)
+            return false;
+        ns::Ref<ui::ViewController> screen = getMenuScreen();
+        return screen && typeid(*screen) == typeid(T);
+    }
+    static void setMapZone(onRetainedPtr<NSString> zone);
+    static bool isMapZone(onRetainedPtr<NSString> const& zone);
+    static onRetainedPtr<NSString> getMapZoneName();
+    static bool isTickerExpandable();
+
+    // Clears the game-running flag at once when called on the game thread.
+    static void _tryPauseGameNow();
+};

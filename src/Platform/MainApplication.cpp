@@ -1,0 +1,374 @@
+#include "Platform/MainApplication.h"
+
+#include "Assets/AssetRepository.h"
+#include "Audio/AQWrapper.h"
+#include "Config/ApplicationSaveFiles.h"
+#include "Game/Help/HelpRepository.h"
+#include "Game/MainMenuTabbed/MainMenuHubViewController.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/StartupController.h"
+#include "Game/Tutorials/TutorialRepository.h"
+#include "Game/World/World.h"
+#include "Graphics/CurrentGame.h"
+#include "Graphics/OpenGL/EGLWrapper.h"
+#include "Host/EAGL/Context.h"
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/Object.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/QuartzCore/EAGLLayer.h"
+#include "Host/UIKit/Screen.h"
+#include "Host/UIKit/Window.h"
+#include "Kernel/Clock/Clock.h"
+#include "Kernel/Game.h"
+#include "Platform/ApplicationGameServices.h"
+#include "Platform/MainView.h"
+#include "Platform/OCDelegate.h"
+#include "Platform/ServiceSingletons.h"
+
+namespace {
+
+ApplicationGameServices cgGameServices;
+ApplicationLoadingScreenHost cgLoadingScreenHost;
+
+// The game thread runs its run loop this long on each pass.
+constexpr double cgGameThreadRunLoopSlice = 0.001;
+
+} // namespace
+
+MainApplication::MainApplication() = default;
+
+MainApplication::~MainApplication()
+{
+    forceCleanupNow();
+}
+
+MainApplication* MainApplication::shared()
+{
+    return dynamic_cast<MainApplication*>(ui::Application::sharedApplication());
+}
+
+// --- Launching ---
+
+void MainApplication::applicationDidFinishLaunching(ui::Application&)
+{
+    mHasAllSaveDataBeenLoaded = false;
+    mActiveMainMenu = nullptr;
+    mActiveNavigationController = nullptr;
+    mMainView = nullptr;
+    mGameThread = nullptr;
+    mGameMode = 2;
+    mGameWasPausedByResigningActive = false;
+    mCleanedUp = false;
+
+    mUrlActions.clear();
+    mGameTickingLock = std::make_unique<ns::Lock>();
+
+    _initSaveContexts();
+    ServiceSingletons::initializeAll();
+    GameServices::install(&cgGameServices);
+    LoadingScreenHost::install(&cgLoadingScreenHost);
+
+    _loadWorldState();
+    makeWindowAndViews();
+
+    setDelegate(this);
+    mHasAllSaveDataBeenLoaded = true;
+}
+
+void MainApplication::makeWindowAndViews()
+{
+    ui::Rect const screen = ui::Screen::mainScreen().bounds();
+    mMainWindow = ui::Window::create(screen);
+    ns::Ref<MainView> mainView = MainView::create(mMainWindow->bounds());
+    mMainView = mainView.get();
+    mMainView->setMultipleTouchEnabled(true);
+
+    ns::Ref<ca::EAGLLayer> glLayer = ca::EAGLLayer::create(int(screen.width()), int(screen.height()));
+    mEAGLView = ns::Ref<ui::View>::adopt(new ui::View(screen, glLayer));
+    mEAGLView->setMultipleTouchEnabled(true);
+    if (EGLWrapper::getContext()) {
+        EGLWrapper::initializeSurfaces(&glLayer->drawable());
+        // The game thread takes the context for every frame; the main thread gives it up now.
+        eagl::Context::setCurrentContext(nullptr);
+    }
+
+    ns::Ref<StartupController> startup = StartupController::create();
+    mMainView->pushModalController(startup.get(), false);
+
+    mMainView->fadeSelfIn();
+    mMainWindow->addSubview(mMainView);
+    mMainWindow->makeKeyAndVisible();
+}
+
+void MainApplication::launchGame()
+{
+    // Authentication and the ticker start here once those services exist.
+    createHelpScreens();
+    if (TutorialRepository* tutorials = TutorialRepository::Instance())
+        tutorials->createTutorials(mWorld.get());
+    mMainView->popAllModalControllers();
+    _loadGameState();
+    _startGameThread();
+}
+
+// --- Game thread ---
+
+void MainApplication::_tickThreadMain(ns::Thread& thread)
+{
+    ns::RunLoop& runLoop = ns::RunLoop::current();
+    while (!thread.isCancelled()) {
+        ns::AutoreleasePool pool;
+        if (Clock* clock = Clock::Instance())
+            clock->tick();
+        if (mGameTickingLock->tryLock()) {
+            _tickWorld();
+            mMainView->deliverPendingDeactivation();
+            if (mMainView->isGameRunning()) {
+                mMainView->dispatchInteractions();
+                if (mMainView->isGameRunning())
+                    _tickGame();
+            }
+            mGameTickingLock->unlock();
+        }
+        runLoop.runFor(cgGameThreadRunLoopSlice);
+    }
+}
+
+void MainApplication::_startGameThread()
+{
+    _stopGameThread();
+    mGameThread = ns::Thread::create("_tickThreadMain", [this](ns::Thread& thread) { _tickThreadMain(thread); });
+    mGameThread->start();
+}
+
+void MainApplication::_stopGameThread()
+{
+    if (!ns::isMainThread()) {
+        ns::performOnMainThread([this] { _stopGameThread(); }, false);
+        return;
+    }
+    if (!mGameThread)
+        return;
+    mGameThread->cancel();
+    while (mGameThread->isExecuting() || !mGameThread->isFinished())
+        ns::sleepFor(0.0005);
+    mGameThread->join();
+    mGameThread = nullptr;
+}
+
+void MainApplication::_tickGame()
+{
+    if (mMainGame)
+        mMainGame->tickOnce();
+}
+
+void MainApplication::_tickWorld()
+{
+    if (mWorld)
+        mWorld->tickOnce();
+}
+
+void MainApplication::renderTicker()
+{
+    if (mMainView)
+        mMainView->renderTicker();
+}
+
+bool MainApplication::isDisplayingAnOverlay() const
+{
+    return mMainView && mMainView->isDisplayingOverlayController();
+}
+
+// --- Games ---
+
+void MainApplication::_pauseGame()
+{
+    if (mMainView)
+        mMainView->setIsGameRunning(false);
+}
+
+void MainApplication::_unpauseGame()
+{
+    if (mActiveMainMenu)
+        return;
+    if (mMainView)
+        mMainView->setIsGameRunning(true);
+}
+
+void MainApplication::_startGameWithState(onSdbmHashedString stateId, onPointer<ObjectFactory::IParameters> parameters)
+{
+    _startGame(std::make_unique<Game>(mWorld, stateId, std::move(parameters)));
+}
+
+void MainApplication::_startGame(std::unique_ptr<Game> game)
+{
+    if (game && !game->hasState()) {
+        ns::log("The requested game state is not registered; no game is started");
+        game.reset();
+    }
+    if (mMainGame.get() != game.get()) {
+        CurrentGame::set(nullptr);
+        mMainGame = std::move(game);
+        CurrentGame::set(mMainGame.get());
+    }
+    _unpauseGame();
+}
+
+void MainApplication::_safeStopGame()
+{
+    if (!ns::isMainThread()) {
+        ns::performOnMainThread([this] { _safeStopGame(); }, false);
+        return;
+    }
+    if (!mMainView)
+        return;
+    _pauseGame();
+    if (!mGameTickingLock->tryLock()) {
+        // The game thread is inside a tick: try again on a later pass of the main run loop.
+        ns::performOnMainThread([this] { _safeStopGame(); }, false);
+        return;
+    }
+    CurrentGame::set(nullptr);
+    mMainGame.reset();
+    if (mEAGLView)
+        mEAGLView->removeFromSuperview();
+    mGameTickingLock->unlock();
+}
+
+// --- Main menu ---
+
+void MainApplication::_createMainMenuWithSummaryController(ui::ViewController* summaryController)
+{
+    _releaseMainMenu();
+    mActiveMainMenu = MainMenuHubViewController::create(summaryController);
+    mActiveNavigationController = VYUINavigationController::create(mActiveMainMenu.get(), mMainView);
+    mActiveNavigationController->setUseForwardToGameButton(true);
+    _loadMenuState();
+}
+
+void MainApplication::_releaseMainMenu()
+{
+    mActiveNavigationController = nullptr;
+    mActiveMainMenu = nullptr;
+}
+
+void MainApplication::_transitionToMainMenu(ui::ViewController* summaryController)
+{
+    _createMainMenuWithSummaryController(summaryController);
+    mMainView->navigateBackFrom(nullptr, mActiveNavigationController->getTopLevelView(), true);
+}
+
+void MainApplication::resumeGameFromMenu()
+{
+    _saveMenuState();
+    _releaseMainMenu();
+    if (mMainGame) {
+        mMainView->navigateForwardTo(mEAGLView.get(), nullptr, true);
+        _unpauseGame();
+    } else {
+        _returnToGameWorldHub();
+    }
+}
+
+// --- Saving, memory, lifecycle ---
+
+void MainApplication::_saveEntireState()
+{
+    if (!mHasAllSaveDataBeenLoaded)
+        return;
+    ns::log("_saveEntireState attempted");
+    if (mGameThread && ns::Thread::current() != mGameThread.get() && mGameThread->isExecuting()) {
+        mGameThread->perform([this] { _saveEntireState(); }, true);
+        return;
+    }
+    ns::log("_saveEntireState called");
+    _saveAll();
+}
+
+void MainApplication::_tryToFreeMemory()
+{
+    if (mGameThread && ns::Thread::current() != mGameThread.get() && mGameThread->isExecuting()) {
+        mGameThread->perform([this] { _tryToFreeMemory(); }, true);
+        return;
+    }
+    if (AssetRepository* assets = AssetRepository::Instance())
+        assets->tryToFreeMemory(0x80000);
+}
+
+void MainApplication::applicationWillResignActive(ui::Application&)
+{
+    _saveEntireState();
+    if (AQWrapper* audio = AQWrapper::Instance())
+        audio->onPauseAudioSystem();
+    if (AssetRepository* assets = AssetRepository::Instance())
+        assets->pauseAllLoading();
+    if (mMainView && mMainView->isGameRunning()) {
+        mGameWasPausedByResigningActive = true;
+        _pauseGame();
+        _stopGameThread();
+    }
+}
+
+void MainApplication::applicationDidBecomeActive(ui::Application&)
+{
+    // Audio and asset loading come back even when no game exists yet: otherwise a resign
+    // during the start-up screens would leave the whole session silent.
+    if (AQWrapper* audio = AQWrapper::Instance())
+        audio->onUnpauseAudioSystem();
+    if (AssetRepository* assets = AssetRepository::Instance())
+        assets->resumeAllLoading();
+    if (!mMainGame)
+        return;
+    if (mGameWasPausedByResigningActive) {
+        mGameWasPausedByResigningActive = false;
+        _unpauseGame();
+        _startGameThread();
+    }
+}
+
+void MainApplication::applicationDidReceiveMemoryWarning(ui::Application&)
+{
+    _saveEntireState();
+    _tryToFreeMemory();
+    ns::log("Received low memory warning. Saving game state on game thread");
+}
+
+void MainApplication::applicationWillTerminate(ui::Application& application)
+{
+    applicationWillResignActive(application);
+    forceCleanupNow();
+}
+
+void MainApplication::forceCleanupNow()
+{
+    if (!ns::isMainThread()) {
+        ns::performOnMainThread([this] { forceCleanupNow(); }, false);
+        return;
+    }
+    if (mCleanedUp || !mGameTickingLock)
+        return;
+    mCleanedUp = true;
+    _stopGameThread();
+    CurrentGame::set(nullptr);
+    mMainGame.reset();
+    _releaseMainMenu();
+
+    if (eagl::Context* context = EGLWrapper::getContext()) {
+        eagl::Context::setCurrentContext(context);
+        EGLWrapper::shutdownSurfaces();
+    }
+    if (mEAGLView)
+        mEAGLView->removeFromSuperview();
+    mEAGLView = nullptr;
+    if (mMainView)
+        mMainView->removeFromSuperview();
+    mMainView = nullptr;
+    mMainWindow = nullptr;
+
+    GameServices::install(nullptr);
+    LoadingScreenHost::install(nullptr);
+    ServiceSingletons::shutdownAll();
+    mUrlActions.clear();
+    // Nothing saves after the tear-down; the list also lets go of this object.
+    ApplicationSaveFiles::clear();
+}

@@ -1,0 +1,198 @@
+// The whole application run headless in-process: launching, taps through the start-up screen,
+// the map's dialog and the main menu, a registered game state drawing frames, resigning and
+// becoming active, and termination. Every test saves a screenshot and checks known pixels.
+
+#include "support/shell/ShellHarness.h"
+
+#include "Config/Config.h"
+#include "Game/MapState/MapModel.h"
+#include "Game/MapState/MapStandInView.h"
+#include "Game/StartupMenus/StartupController.h"
+#include "GameComponent/ComponentContainer.h"
+#include "Graphics/OpenGL/Setup2DRenderingState.h"
+#include "Graphics/Rendering/vygl.h"
+#include "Kernel/Game.h"
+#include "Kernel/IO/ISerializer.h"
+#include "Platform/FrontController.h"
+#include "Platform/MainView.h"
+#include "Platform/Controls/UIOverlayController.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using quelm::test::near;
+using quelm::test::ShellHarness;
+
+namespace {
+
+// A state that fills the screen with one colour and counts its ticks (saved with the game).
+std::atomic<int> gTicks{0};
+
+class SolidColourView : public IGameComponent {
+public:
+    ON_DECLARE_RTTI
+    void render() override
+    {
+        Setup2DRenderingState portrait(false);
+        vyglBindTexture(0);
+        float vertices[] = {0, 0, 0, 320, 0, 0, 0, 480, 0, 320, 480, 0};
+        vyglColor4f(0.8f, 0.1f, 0.7f, 1.0f);
+        vyglRenderQuad(vertices, nullptr, nullptr);
+        vyglColor4f(1, 1, 1, 1);
+    }
+    void serialize(ISerializer* s) override { s->io("ticks", ticks); }
+    int ticks = 0;
+
+protected:
+    bool nviTick(float) override
+    {
+        ++ticks;
+        gTicks.store(ticks);
+        return true;
+    }
+};
+ON_IMPLEMENT_RTTI(SolidColourView, IGameComponent);
+
+onPointer<ComponentContainer> createEndToEndState(onPointer<ObjectFactory::IParameters>)
+{
+    onPointer<ComponentContainer> state(new ComponentContainer);
+    state->addComponent(onPointer<IGameComponent>(new SolidColourView));
+    return state;
+}
+OBJECT_FACTORY_DECLARE_REGISTRAR(createEndToEndState);
+OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEndToEndState, ObjectFactory::NoParameters);
+
+constexpr int kStartupR = 26, kStartupG = 26, kStartupB = 77;
+constexpr int kMapR = 38, kMapG = 140, kMapB = 51;
+constexpr int kHubR = 77, kHubG = 26, kHubB = 77;
+constexpr int kSolidR = 204, kSolidG = 26, kSolidB = 179;
+
+// Launches and taps "Play": the world map is drawn.
+void launchIntoMap(ShellHarness& shell)
+{
+    shell.launch();
+    shell.frameFor(0.3);
+    ui::Rect const play = StartupController::kPlayButtonFrame;
+    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return MapStandInView::framesDrawn() > 3 && near(shell.pixel(160, 100), kMapR, kMapG, kMapB);
+    })) << "map not shown";
+}
+
+} // namespace
+
+TEST(ShellEndToEnd, LaunchShowsTheStartupScreenOverABlackWindow)
+{
+    ShellHarness shell;
+    shell.launch();
+    shell.frameFor(0.3);
+    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 60), kStartupR, kStartupG, kStartupB); }));
+    shell.screenshot("launch");
+    ui::Rect const play = StartupController::kPlayButtonFrame;
+    EXPECT_TRUE(near(shell.pixel(int(play.x()) + 4, int(play.y()) + 4), 230, 204, 51));
+    EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
+    EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), 1u);
+}
+
+TEST(ShellEndToEnd, TapsThroughTheMapsDialogAndTheMainMenu)
+{
+    ShellHarness shell;
+    launchIntoMap(shell);
+    shell.screenshot("map");
+    EXPECT_TRUE(near(shell.pixel(30, 400), 26, 51, 230));
+    EXPECT_TRUE(near(shell.pixel(290, 400), 230, 38, 26));
+
+    // The dialog location: the map pauses and the dialog is laid over it.
+    MapStandInView::Box const dialogBox = MapStandInView::kDialogLocation;
+    shell.tap(dialogBox.x + dialogBox.width / 2, dialogBox.y + dialogBox.height / 2);
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }));
+    shell.frameFor(0.8);
+    shell.screenshot("dialog");
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
+    // The map around the dialog is dimmed.
+    ShellHarness::Rgb const corner = shell.pixel(5, 5);
+    EXPECT_LT(corner.g, kMapG - 20);
+
+    // Its button dismisses it and the map runs again.
+    auto button = ShellHarness::findButtonCentre(shell.app().getMainView()->getOverlayController()->viewIfLoaded());
+    ASSERT_TRUE(button);
+    shell.tap(button->x, button->y);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return !shell.app().isDisplayingAnOverlay() && shell.app().getMainView()->isGameRunning();
+    }));
+    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(5, 5), kMapR, kMapG, kMapB); }));
+
+    // The menu location opens the main menu hub.
+    MapStandInView::Box const menuBox = MapStandInView::kMenuLocation;
+    shell.tap(menuBox.x + menuBox.width / 2, menuBox.y + menuBox.height / 2);
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 100), kHubR, kHubG, kHubB); }));
+    shell.screenshot("menu");
+    EXPECT_EQ(FrontController::getGameMode(false), 1);
+
+    // "Resume" goes back to the map.
+    shell.tap(160, 325);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return shell.app().getActiveMainMenu() == nullptr && near(shell.pixel(160, 100), kMapR, kMapG, kMapB);
+    }));
+    shell.screenshot("map-again");
+}
+
+TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
+{
+    ShellHarness shell;
+    launchIntoMap(shell);
+    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
+        onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);
+    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }));
+    int const ticks = gTicks.load();
+    ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > ticks + 10; }));
+    shell.screenshot("game-state");
+    EXPECT_TRUE(near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB));
+    EXPECT_TRUE(near(shell.pixel(317, 477), kSolidR, kSolidG, kSolidB));
+    EXPECT_EQ(FrontController::getGameMode(true), 3);
+}
+
+TEST(ShellEndToEnd, ResigningSavesTheGameAndTheNextLaunchRestoresIt)
+{
+    ShellHarness shell;
+    launchIntoMap(shell);
+    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
+        onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 4);
+    ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > 20; }));
+
+    shell.app().resignActive();
+    EXPECT_EQ(shell.app().gameThread(), nullptr);
+    int const ticksAtResign = gTicks.load();
+    shell.frameFor(0.1);
+    EXPECT_EQ(gTicks.load(), ticksAtResign);
+    shell.app().becomeActive();
+    ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > ticksAtResign + 5; }));
+
+    shell.app().resignActive();
+    int const saved = gTicks.load();
+    shell.relaunch();
+    shell.app().launchGame();
+    // The restored state carries on from the saved count, drawn and running.
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return gTicks.load() > saved + 5 && near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB);
+    }));
+    shell.screenshot("restored");
+    EXPECT_EQ(FrontController::getGameMode(true), 4);
+    EXPECT_TRUE(shell.app().getMainView()->isGameRunning());
+}
+
+TEST(ShellEndToEnd, TerminationSavesAndShutsEveryServiceDown)
+{
+    ShellHarness shell;
+    launchIntoMap(shell);
+    shell.screenshot("before-terminate");
+    EXPECT_TRUE(near(shell.pixel(160, 100), kMapR, kMapG, kMapB));
+    ASSERT_NE(Config::Instance(), nullptr);
+    shell.terminate();
+    EXPECT_EQ(shell.app().gameThread(), nullptr);
+    EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
+    EXPECT_EQ(Config::Instance(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(shell.home() / "Documents" / "QuelmGameStateHashed.vyml"));
+}

@@ -1,0 +1,75 @@
+// The program itself in a real window (run under a virtual X server by the test command):
+// a script taps "Play" on the start-up screen and the screenshots show both screens.
+
+#include "support/TempHome.h"
+
+#include "Host/CoreGraphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelOf(std::string const& png, int x, int y)
+{
+    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png);
+    if (!image || x >= image->width() || y >= image->height())
+        return {-1, -1, -1};
+    std::vector<uint8_t> rgba = image->copyPremultipliedRGBA();
+    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+bool near(Rgb c, int r, int g, int b)
+{
+    return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
+}
+
+int run(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(ShellWindow, TheProgramRunsAScriptInARealWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    quelm::test::TempHome home;
+    setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
+    setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+    std::filesystem::path const shots = home.path() / "shots";
+    std::filesystem::create_directories(shots);
+    std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/window.script";
+
+    ASSERT_EQ(run({QUELM_EXE, "--script", script, "--screenshots", shots.string(), "--quit-after", "30"}), 0);
+
+    std::string const launch = (shots / "window-launch.png").string();
+    std::string const map = (shots / "window-map.png").string();
+    ASSERT_TRUE(std::filesystem::exists(launch));
+    ASSERT_TRUE(std::filesystem::exists(map));
+    EXPECT_TRUE(near(pixelOf(launch, 160, 60), 26, 26, 77));
+    EXPECT_TRUE(near(pixelOf(map, 160, 100), 38, 140, 51));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "Documents" / "QuelmGameStateHashed.vyml"));
+}

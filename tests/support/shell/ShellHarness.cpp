@@ -1,0 +1,172 @@
+#include "support/shell/ShellHarness.h"
+
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Time.h"
+#include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/UIKit/Button.h"
+#include "Host/UIKit/Input.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quelm::test {
+
+ShellHarness::ShellHarness(bool windowed)
+    : mWindowed(windowed)
+{
+    ns::markMainThread();
+    setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
+    // Nothing listens on port 9 of the loopback: the service is unreachable at once.
+    setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+    makeApplication();
+}
+
+void ShellHarness::makeApplication()
+{
+    mApplication = ns::make<MainApplication>();
+    ui::HostOptions options;
+    options.headless = !mWindowed;
+    options.fixedStep = true;
+    mHost = std::make_unique<ui::Host>(*mApplication, options);
+    mTerminated = false;
+}
+
+void ShellHarness::relaunch()
+{
+    terminate();
+    mHost.reset();
+    mApplication = nullptr;
+    ns::RunLoop::main().runPending();
+    makeApplication();
+    launch();
+}
+
+std::optional<ui::Point> ShellHarness::findButtonCentre(ui::View* root)
+{
+    if (!root)
+        return std::nullopt;
+    if (dynamic_cast<ui::Button*>(root) && !root->isHidden()) {
+        ui::Rect r = root->convertRectToView(root->bounds(), nullptr);
+        return ui::Point{r.x() + r.width() / 2, r.y() + r.height() / 2};
+    }
+    for (auto const& child : root->subviews())
+        if (auto found = findButtonCentre(child.get()))
+            return found;
+    return std::nullopt;
+}
+
+ShellHarness::~ShellHarness()
+{
+    terminate();
+    mHost.reset();
+    ns::RunLoop::main().runPending();
+}
+
+void ShellHarness::launch()
+{
+    ca::AnimationEngine::shared().setFixedStep(true, 0);
+    mApplication->finishLaunching();
+}
+
+void ShellHarness::frame()
+{
+    ns::RunLoop::main().runPending();
+    ca::AnimationEngine::shared().advance(1.0 / 60.0);
+    mHost->frame(1.0 / 60.0);
+}
+
+bool ShellHarness::frameUntil(std::function<bool()> const& condition, double seconds)
+{
+    double const end = ns::monotonicTime() + seconds;
+    while (!condition()) {
+        if (ns::monotonicTime() > end)
+            return false;
+        frame();
+        ns::sleepFor(0.002);
+    }
+    return true;
+}
+
+void ShellHarness::frameFor(double seconds)
+{
+    double const end = ns::monotonicTime() + seconds;
+    while (ns::monotonicTime() < end) {
+        frame();
+        ns::sleepFor(0.002);
+    }
+}
+
+void ShellHarness::tap(float x, float y)
+{
+    mHost->input().pointerDown(ui::Input::kMouseId, {x, y});
+    frame();
+    mHost->input().pointerUp(ui::Input::kMouseId, {x, y});
+    frame();
+}
+
+ShellHarness::Rgb ShellHarness::pixel(int x, int y)
+{
+    ui::Color c = mHost->compositor().colorAt(x, y);
+    return {int(c.red * 255 + 0.5f), int(c.green * 255 + 0.5f), int(c.blue * 255 + 0.5f)};
+}
+
+std::string ShellHarness::screenshot(std::string const& name)
+{
+    char const* dir = std::getenv("QUELM_TEST_SCREENSHOTS");
+    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : mHome.path();
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / (name + ".png")).string();
+    mHost->compositor().writePNG(path);
+    return path;
+}
+
+void ShellHarness::terminate()
+{
+    if (mTerminated)
+        return;
+    mTerminated = true;
+    mApplication->terminate();
+    ns::RunLoop::main().runPending();
+}
+
+bool near(ShellHarness::Rgb c, int r, int g, int b, int tolerance)
+{
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+std::vector<KeyedRecord> keyedRecords(std::string const& bytes)
+{
+    std::vector<KeyedRecord> records;
+    auto u32 = [&](size_t at) {
+        return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
+            unsigned(uint8_t(bytes[at + 2])) << 16 | unsigned(uint8_t(bytes[at + 3])) << 24;
+    };
+    int depth = 0;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        char const marker = bytes[at++];
+        if (marker == '*') {
+            records.push_back({marker, 0, --depth, 0, 0});
+        } else if (marker == '$' && at + 4 <= bytes.size()) {
+            records.push_back({marker, u32(at), depth++, 0, 0});
+            at += 4;
+        } else if (marker == '&' && at + 8 <= bytes.size()) {
+            records.push_back({marker, u32(at), depth, at + 8, u32(at + 4)});
+            at += 8 + u32(at + 4);
+        } else {
+            break;
+        }
+    }
+    return records;
+}
+
+std::string readFile(std::filesystem::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace quelm::test

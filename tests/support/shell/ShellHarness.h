@@ -1,0 +1,79 @@
+#pragma once
+// The application object run in the test's own thread, which becomes the main thread: a
+// temporary home, the dummy audio output, an unreachable service address, then launching as
+// the host does it. Frames of the host's display tick can be run headless (no window) with
+// fixed seconds, and the main run loop can be pumped until a condition holds.
+
+#include "support/TempHome.h"
+
+#include "Host/Foundation/Object.h"
+#include "Host/UIKit/Host.h"
+#include "Platform/MainApplication.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelm::test {
+
+class ShellHarness {
+public:
+    // Windowed: a real SDL window (the display given by the environment) instead of headless.
+    explicit ShellHarness(bool windowed = false);
+    ~ShellHarness();
+
+    MainApplication& app() { return *mApplication; }
+    ui::Host& host() { return *mHost; }
+    std::filesystem::path const& home() const { return mHome.path(); }
+
+    // Launches (applicationDidFinishLaunching and the first become-active).
+    void launch();
+    // One display tick of 1/60 s: input, animations, layout, composite.
+    void frame();
+    // Runs frames until `condition` holds or `seconds` of real time pass; false on timeout.
+    bool frameUntil(std::function<bool()> const& condition, double seconds = 10.0);
+    // Runs frames for `seconds` of real time.
+    void frameFor(double seconds);
+    // A tap at (x, y) points: down on one frame, up on the next.
+    void tap(float x, float y);
+    // Straight-alpha colour of the last composite at (x, y), as 0..255.
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb pixel(int x, int y);
+    // Writes the last composite as <name>.png in the test's output folder; the path.
+    std::string screenshot(std::string const& name);
+    // Terminates the application (save and full tear-down).
+    void terminate();
+    // Terminates, then starts a new application object over the same home and launches it.
+    void relaunch();
+    // The centre of the first button under `root` (window coordinates), or nullopt.
+    static std::optional<ui::Point> findButtonCentre(ui::View* root);
+
+private:
+    TempHome mHome;
+    ns::Ref<MainApplication> mApplication;
+    std::unique_ptr<ui::Host> mHost;
+    bool mTerminated = false;
+    bool mWindowed = false;
+    void makeApplication();
+};
+
+// Colour close to (r, g, b) within `tolerance` per channel.
+bool near(ShellHarness::Rgb c, int r, int g, int b, int tolerance = 12);
+
+// The records of a keyed-binary stream in order: marker ('$', '&' or '*') and key hash.
+struct KeyedRecord {
+    char marker;
+    unsigned key;
+    int depth;
+    // Where a value's bytes begin, and how many ('&' records).
+    size_t value = 0;
+    unsigned length = 0;
+};
+std::vector<KeyedRecord> keyedRecords(std::string const& bytes);
+std::string readFile(std::filesystem::path const& path);
+
+} // namespace quelm::test

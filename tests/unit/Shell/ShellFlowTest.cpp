@@ -1,0 +1,282 @@
+// The screen-flow facade, the game thread and the lifecycle notices of the application object.
+
+#include "support/shell/ShellHarness.h"
+
+#include "Config/Config.h"
+#include "Game/MapState/MapModel.h"
+#include "Game/MapState/MapZones.h"
+#include "Game/StartupMenus/StartupController.h"
+#include "Game/Ticker/TickerView.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Thread.h"
+#include "Input/IInputController.h"
+#include "Kernel/Game.h"
+#include "Platform/FrontController.h"
+#include "Platform/InteractionMessage.h"
+#include "Platform/MainView.h"
+#include "Platform/OCDelegate.h"
+#include "Platform/ServiceSingletons.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+using quelm::test::ShellHarness;
+
+namespace {
+
+// Launches and enters the world map with the game thread running.
+void enterMap(ShellHarness& shell)
+{
+    shell.launch();
+    shell.app().launchGame();
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getCurrentGame() && shell.app().gameThread(); }));
+}
+
+// Counts the touch-controller notices it gets (game thread).
+class CountingController final : public IInputController {
+public:
+    void onTouchesBegan(InputMessageList const&, InputMessageList const&) override { ++began; }
+    void onTouchesMoved(InputMessageList const&, InputMessageList const&) override {}
+    void onTouchesEnded(InputMessageList const& changed, InputMessageList const& all) override
+    {
+        ++ended;
+        if (changed.empty() && all.empty())
+            ++emptyEnded;
+    }
+    std::atomic<int> began{0};
+    std::atomic<int> ended{0};
+    std::atomic<int> emptyEnded{0};
+};
+
+} // namespace
+
+TEST(ShellFlow, RequestsFromTheGameThreadPauseAtOnceAndChangeTheScreenOnTheMainThreadLater)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    MainApplication& app = shell.app();
+    ASSERT_TRUE(shell.frameUntil([&] { return app.getMainView()->isGameRunning(); }));
+
+    bool pausedAtOnce = false;
+    bool menuAtOnce = true;
+    app.gameThread()->perform([&] {
+        FrontController::pauseGameAndDisplayMainMenuWithController(nullptr);
+        pausedAtOnce = !app.getMainView()->isGameRunning();
+        menuAtOnce = app.getActiveMainMenu() != nullptr;
+    }, true);
+    EXPECT_TRUE(pausedAtOnce);
+    EXPECT_FALSE(menuAtOnce);
+    EXPECT_EQ(app.getActiveMainMenu(), nullptr);
+
+    ns::RunLoop::main().runPending();
+    EXPECT_NE(app.getActiveMainMenu(), nullptr);
+    EXPECT_EQ(FrontController::getGameMode(false), 1);
+    EXPECT_EQ(FrontController::getGameMode(true), 2);
+}
+
+TEST(ShellFlow, RequestsFromTheMainThreadAreCarriedOutInTheOrderPosted)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    MainApplication& app = shell.app();
+    FrontController::pauseGameAndDisplayMainMenu();
+    FrontController::returnToZone(MapZones::TownZone);
+    EXPECT_EQ(app.getActiveMainMenu(), nullptr);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        Game* game = app.getCurrentGame();
+        onPointer<MapModel> map = game ? game->findComponentByType<MapModel>() : onPointer<MapModel>();
+        return map && map->getZone().get() == MapZones::TownZone.get();
+    }));
+    // Starting a state while the menu is open releases the menu.
+    EXPECT_EQ(app.getActiveMainMenu(), nullptr);
+    EXPECT_EQ(FrontController::getMapZoneName().get(), MapZones::TownZone.get());
+}
+
+TEST(ShellFlow, GoingToAZoneDuringTheMapActivatesItInsideTheRunningMap)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    Game* before = shell.app().getCurrentGame();
+    FrontController::goToMapZone(MapZones::ArenaZone, "Gate");
+    onPointer<MapModel> map = before->findComponentByType<MapModel>();
+    EXPECT_EQ(map->getZone().get(), MapZones::ArenaZone.get());
+    EXPECT_EQ(map->getActiveLocation().str(), "Gate");
+    shell.frameFor(0.05);
+    EXPECT_EQ(shell.app().getCurrentGame(), before);
+}
+
+TEST(ShellFlow, QueriesWithoutAGameAnswerNoGameAndNoZone)
+{
+    ShellHarness shell;
+    shell.launch();
+    EXPECT_EQ(FrontController::getGameMode(false), 0);
+    EXPECT_EQ(FrontController::getGameMode(true), 0);
+    FrontController::setMapZone(MapZones::WorldZone);
+    EXPECT_TRUE(FrontController::getMapZoneName().isNil());
+    EXPECT_FALSE(FrontController::isMapZone(MapZones::WorldZone));
+    EXPECT_FALSE(FrontController::isTickerExpandable());
+}
+
+TEST(ShellFlow, ResigningStopsARunningGameThreadAndBecomingActiveRestartsIt)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    MainApplication& app = shell.app();
+    ASSERT_TRUE(shell.frameUntil([&] { return app.getMainView()->isGameRunning(); }));
+
+    app.resignActive();
+    EXPECT_EQ(app.gameThread(), nullptr);
+    EXPECT_FALSE(app.getMainView()->isGameRunning());
+    app.becomeActive();
+    EXPECT_NE(app.gameThread(), nullptr);
+    EXPECT_TRUE(app.getMainView()->isGameRunning());
+
+    // While the menu covers the game, resigning leaves the thread running.
+    FrontController::pauseGameAndDisplayMainMenu();
+    ns::RunLoop::main().runPending();
+    app.resignActive();
+    EXPECT_NE(app.gameThread(), nullptr);
+    app.becomeActive();
+}
+
+TEST(ShellFlow, ResigningDuringTheStartupScreensSavesButStopsNothing)
+{
+    ShellHarness shell;
+    shell.launch();
+    shell.app().resignActive();
+    EXPECT_TRUE(std::filesystem::exists(shell.home() / "Documents" / "QuelmGameStateHashed.vyml"));
+    EXPECT_EQ(shell.app().gameThread(), nullptr);
+    shell.app().becomeActive();
+    EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
+}
+
+TEST(ShellFlow, AMemoryWarningSavesOnTheGameThread)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    std::filesystem::remove(shell.home() / "Documents" / "QuelmGameStateHashed.vyml");
+    shell.app().receiveMemoryWarning();
+    EXPECT_TRUE(std::filesystem::exists(shell.home() / "Documents" / "QuelmGameStateHashed.vyml"));
+}
+
+TEST(ShellFlow, ResumingFromTheMenuWithoutAGameReturnsToTheWorldHub)
+{
+    ShellHarness shell;
+    shell.launch();
+    shell.app()._createMainMenu();
+    shell.app().resumeGameFromMenu();
+    EXPECT_EQ(shell.app().getActiveMainMenu(), nullptr);
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getCurrentGame() != nullptr; }));
+    EXPECT_TRUE(shell.app().getCurrentGame()->findComponentByType<MapModel>());
+}
+
+TEST(ShellFlow, UnpausingIsRefusedWhileTheMainMenuExists)
+{
+    ShellHarness shell;
+    shell.launch();
+    shell.app()._createMainMenu();
+    shell.app()._unpauseGame();
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
+}
+
+TEST(ShellTouches, CoveringTheGameWithAFingerDownTellsControllersOnceOnTheGameThread)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    MainApplication& app = shell.app();
+    ASSERT_TRUE(shell.frameUntil([&] { return app.getMainView()->isGameRunning(); }));
+    onPointer<CountingController> controller(new CountingController);
+
+    shell.host().input().pointerDown(ui::Input::kMouseId, {160, 100});
+    shell.frame();
+    ASSERT_TRUE(shell.frameUntil([&] { return controller->began.load() == 1; }));
+
+    app._pauseGame();
+    ns::Ref<StartupController> cover = StartupController::create();
+    app.getMainView()->pushModalController(cover.get(), false);
+    app.getMainView()->pushModalController(StartupController::create().get(), false);
+    // The notice reaches the controllers on the game thread although the game is paused.
+    ASSERT_TRUE(shell.frameUntil([&] { return controller->emptyEnded.load() == 1; }));
+    shell.frameFor(0.05);
+    EXPECT_EQ(controller->emptyEnded.load(), 1);
+    shell.host().input().pointerUp(ui::Input::kMouseId, {160, 100});
+    shell.frameFor(0.05);
+    EXPECT_EQ(controller->ended.load(), 1);
+}
+
+TEST(ShellTouches, WithoutControllersTheQueueIsEmptiedInsteadOfExecuted)
+{
+    ShellHarness shell;
+    shell.launch();
+    MainView* view = shell.app().getMainView();
+    view->setIsGameRunning(true);
+    view->_addInteractionMessage(std::make_unique<InteractionTouchesBegan>());
+    ASSERT_FALSE(IInputController::areAnyActive());
+    view->dispatchInteractions();
+    EXPECT_EQ(view->pendingInteractionCount(), 0u);
+}
+
+TEST(ShellUrlActions, AnActionOfTheHostGetsTheQueryAndOthersAreRefused)
+{
+    ShellHarness shell;
+    shell.launch();
+    MainApplication& app = shell.app();
+    EXPECT_FALSE(app.handleOpenURL("quelm://profile/show?id=3"));
+
+    std::vector<std::string> seen;
+    auto record = [&seen](std::string prefix) {
+        return [&seen, prefix](ns::Object*, ns::Object* argument) {
+            auto* query = dynamic_cast<URLQuery*>(argument);
+            seen.push_back(prefix + (query ? query->text() : std::string("(nil)")));
+        };
+    };
+    app.registerUrlAction("profile", &app, record("first:"));
+    app.registerUrlAction("profile", &app, record("second:"));
+    EXPECT_TRUE(app.handleOpenURL("quelm://profile/show?id=3"));
+    EXPECT_TRUE(app.handleOpenURL("quelm://profile/show"));
+    EXPECT_FALSE(app.handleOpenURL("quelm://store/"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"second:id=3", "second:(nil)"}));
+}
+
+TEST(ShellConfig, ServiceAddressFromTheEnvironmentEndsWithASlash)
+{
+    setenv("QUELM_SERVICE_URL", "https://127.0.0.1:8443/api", 1);
+    Config::Initialize();
+    EXPECT_EQ(Config::Instance()->getServiceUrl().str(), "https://127.0.0.1:8443/api/");
+    EXPECT_FALSE(Config::Instance()->areTutorialsDisabled());
+    EXPECT_FALSE(Config::Instance()->isCacheDumpEnabled());
+    std::string const version = Config::Instance()->getGameVersion().str();
+    EXPECT_NE(version.find(" ("), std::string::npos);
+    EXPECT_EQ(version.back(), ')');
+    unsetenv("QUELM_SERVICE_URL");
+    Config::Initialize();
+    EXPECT_EQ(Config::Instance()->getServiceUrl().str(), Config::kDefaultServiceUrl);
+    Config::Shutdown();
+    EXPECT_EQ(Config::Instance(), nullptr);
+}
+
+TEST(ShellSingletons, EveryServiceIsShutDownAndInTheReverseOfItsLaunchOrder)
+{
+    auto const& launch = ServiceSingletons::initializationOrder();
+    auto const& teardown = ServiceSingletons::shutdownOrder();
+    ASSERT_EQ(launch.size(), teardown.size());
+    auto indexIn = [](auto const& list, std::string const& name) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (name == list[i].name)
+                return long(i);
+        return -1L;
+    };
+    // Those that launch early go late, except the two fixed exceptions of the tear-down list
+    // (Ticker after the block catalogue; the caches before the resource ids).
+    EXPECT_EQ(std::string(launch.front().name), "Clock");
+    EXPECT_EQ(std::string(launch[1].name), "Config");
+    EXPECT_EQ(std::string(teardown.back().name), "Clock");
+    EXPECT_EQ(std::string(teardown[teardown.size() - 2].name), "Config");
+    for (auto const& s : launch)
+        EXPECT_GE(indexIn(teardown, s.name), 0) << s.name;
+    EXPECT_LT(indexIn(teardown, "ResourceCache"), indexIn(teardown, "ResourceIdRepository"));
+    EXPECT_LT(indexIn(teardown, "BlockSetRepository"), indexIn(teardown, "Ticker"));
+    EXPECT_LT(indexIn(teardown, "vygl"), indexIn(teardown, "EGLWrapper"));
+}
