@@ -97,7 +97,8 @@ TEST_F(LiteTable, EmptySectionShowsFramingRowsAroundTheNoContentRow)
     ASSERT_NE(section->noContentCell(), nullptr);
     EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 3);
     section->setNoContentText("No friends");
-    EXPECT_EQ(section->noContentCell()->text(), "No friends");
+    EXPECT_EQ(section->noContentCell()->text(), "No friends");    // Let the row animations end: running animations keep their views alive.
+    run(0.5);
 }
 
 TEST_F(LiteTable, PagingRowsAndSelection)

@@ -334,4 +334,6 @@ TEST_F(Navigation, BaseControllerBarsSheetsAndLoadingOverlay)
     EXPECT_NE(page->view(), oldView);
     EXPECT_EQ(page->view()->superview(), parent);
     EXPECT_EQ(page->navigationBar()->superview(), page->view());
+    // Let the sheets' slides end: running animations keep their views alive.
+    run(0.5);
 }
