@@ -7,6 +7,7 @@
 #include "Game/Menus/CustomUI/UILiteLabel.h"
 #include "Game/Menus/CustomUI/UILiteView.h"
 #include "Game/Menus/CustomUI/UILiteWrapperView.h"
+#include "Host/UIKit/Window.h"
 
 #include <vector>
 
@@ -224,6 +225,16 @@ TEST_F(LiteView, WrapperDrawsTheTreeWithAlphaAndHitTestsTouches)
     EXPECT_TRUE(menukit_test::near(shot.at(79, 49), ui::Color::rgba(0.5f, 0, 0, 1), 0.03f));
     EXPECT_TRUE(menukit_test::near(shot.at(81, 20), ui::Color::blackColor()));
     EXPECT_TRUE(menukit_test::near(shot.at(19, 20), ui::Color::blackColor()));
+
+    // A finger on the window reaches the lite view under it through the wrapper.
+    TouchLog log;
+    red->setTouchedCallbackTarget(&log, &TouchLog::onTouched);
+    auto window = ui::Window::create({0, 0, 320, 480});
+    window->addSubview(wrapper.get());
+    window->sendTouches({{1, {40, 30}, ui::TouchPhase::Began}}, 1);
+    window->sendTouches({{1, {40, 30}, ui::TouchPhase::Ended}}, 1.1);
+    window->sendTouches({{2, {200, 300}, ui::TouchPhase::Began}}, 2);
+    EXPECT_EQ(log.touched, (std::vector<UILiteView*>{red.get()}));
 
     // A wrapper whose root has no size shrinks to nothing when the root asks for a layout.
     root->requestLayout();
