@@ -39,7 +39,8 @@ void NotificationCenter::post(const Notification& notification)
             if ((e.name.empty() || e.name == notification.name) && (!e.object || e.object == notification.object))
                 targets.emplace_back(e.observer, e.handler);
     }
-    for (auto& [observer, handler] : targets) {
+    for (auto& target : targets) {
+        const std::shared_ptr<Handler>& handler = target.second;
         // An observer removed by an earlier handler of this notice is not called.
         bool still = false;
         {
