@@ -7,6 +7,7 @@ add_compile_options(
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wshadow=local -Wno-missing-field-initializers)
 endif()
+# The GCC builds keep warnings at zero; the clang fuzz build only reports them.
 option(QUELM_WERROR "Treat warnings as errors" ON)
 if(QUELM_WERROR)
   add_compile_options(-Werror)
