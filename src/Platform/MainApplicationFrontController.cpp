@@ -187,7 +187,7 @@ void MainApplication::_startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenG
 void MainApplication::_returnToZone(onRetainedPtr<NSString> zone)
 {
     onPointer<ObjectFactory::IParameters> parameters(new MapParameters(std::move(zone), nullptr, false, true));
-    _startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenGame>(
+    _startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenGame>::adopt(
         new ArgsStartFullScreenGame(ObjectFactoryRegistrarcreateMapState::sAutoRegistrar, parameters, 2)));
 }
 
