@@ -219,7 +219,7 @@ ns::Ref<ui::ViewController> VYUINavigationController::popViewControllerAnimated(
     if (ns::Ref<DrillDownRootModal> modal{getModalDisplayingController(top.get())}) {
         removeModalRecord(modal.get());
         popToViewController(controllerBefore(modal->originalIndex()), animated);
-        if (modal->originalIndex() == 0)
+        if (modal->originalIndex() <= 0)
             popOutOfRoot();
         return top;
     }
@@ -288,8 +288,9 @@ void VYUINavigationController::pushTopDrillDownRootAsModal()
     mActiveDrillDownModals.push_back(ns::make<DrillDownRootModal>(root.get(), k));
 
     std::vector<ns::Ref<VYUIViewController>> remembered;
-    if (k >= 0 && k + 1 < static_cast<int>(mControllers.size()))
-        remembered.assign(mControllers.begin() + k + 1, mControllers.end());
+    // A root no longer in the list (k = -1) has every controller above its place.
+    if (k + 1 < static_cast<int>(mControllers.size()))
+        remembered.assign(mControllers.begin() + std::max(k + 1, 0), mControllers.end());
     popToViewController(controllerBefore(k), false);
     if (!remembered.empty())
         remembered.back()->view()->setUserInteractionEnabled(false);
@@ -376,8 +377,8 @@ void VYUINavigationController::onModalTransitionedOut(ns::Ref<DrillDownRootModal
     // Rebuild the stack in its order before the modal was called up.
     int k = modal->originalIndex();
     std::vector<ns::Ref<VYUIViewController>> remembered;
-    if (k >= 0 && k < static_cast<int>(mControllers.size()) - 1)
-        remembered.assign(mControllers.begin() + k, mControllers.end() - 1);
+    if (std::max(k, 0) < static_cast<int>(mControllers.size()) - 1)
+        remembered.assign(mControllers.begin() + std::max(k, 0), mControllers.end() - 1);
     popToViewController(controllerBefore(k), false);
     if (!mBackgroundStack.empty() && mBackgroundStack.back()->owner() == modalController)
         popBackgroundEntry();
