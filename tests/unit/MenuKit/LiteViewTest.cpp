@@ -7,6 +7,8 @@
 #include "Game/Menus/CustomUI/UILiteLabel.h"
 #include "Game/Menus/CustomUI/UILiteView.h"
 #include "Game/Menus/CustomUI/UILiteWrapperView.h"
+#include "Game/Menus/CustomUI/UITiledImageView.h"
+#include "Host/CoreGraphics/Image.h"
 #include "Host/UIKit/Window.h"
 
 #include <vector>
@@ -239,4 +241,62 @@ TEST_F(LiteView, WrapperDrawsTheTreeWithAlphaAndHitTestsTouches)
     // A wrapper whose root has no size shrinks to nothing when the root asks for a layout.
     root->requestLayout();
     EXPECT_EQ(wrapper->frame().size, (ui::Size{0, 0}));
+}
+
+namespace {
+
+// A 10 x 10 tile, red in its top half and blue in its bottom half.
+ns::Ref<ui::Image> twoToneTile()
+{
+    std::vector<uint8_t> rgba(10 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * 10 + x) * 4)];
+            p[0] = y < 5 ? 255 : 0;
+            p[2] = y < 5 ? 0 : 255;
+            p[3] = 255;
+        }
+    return ui::Image::imageWithCGImage(
+        cg::Image::createWithPremultipliedRGBA(rgba.data(), 10, 10, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast));
+}
+
+} // namespace
+
+TEST_F(LiteView, TiledImagesStayUprightInsideTheirFrameFromItsBottomEdge)
+{
+    ns::Ref<UILiteView> root = view({0, 0, 0, 0});
+    // A frame that does not start at y 0: tiles from its bottom edge (y 45) upwards, clipped to it.
+    auto tiled = ns::make<UILiteImageView>(ui::Rect{0, 20, 30, 25}, twoToneTile(), UILiteImageView::TiledVertically);
+    root->addChild(tiled.get());
+    auto wrapper = ns::make<UILiteWrapperView>(ui::Rect{0, 0, 320, 480}, root.get());
+    menukit_test::Snapshot shot(*wrapper);
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 42), ui::Color::blueColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 37), ui::Color::redColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 27), ui::Color::redColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 22), ui::Color::blueColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 17), ui::Color::blackColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 47), ui::Color::blackColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(25, 42), ui::Color::blueColor())); // the full frame width
+
+    EXPECT_DEATH(
+        {
+            tiled->setRenderMode(5);
+            wrapper->setNeedsDisplay();
+            menukit_test::Snapshot again(*wrapper);
+        },
+        "Invalid rendermode");
+}
+
+TEST_F(LiteView, TiledPlatformViewAnchorsItsTilesAtTheBottomLeft)
+{
+    ASSERT_TRUE(twoToneTile()->CGImage()->writePNG(menukit_test::resourceFolder() + "/two_tone_tile.png"));
+    ui::Image::clearCache();
+    auto tiled = ns::make<UITiledImageView>(ui::Rect{0, 0, 40, 25}, "two_tone_tile.png", ui::Size{10, 10});
+    ASSERT_NE(tiled->image(), nullptr);
+    auto window = ui::Window::create({0, 0, 320, 480});
+    window->addSubview(tiled.get());
+    menukit_test::Snapshot shot(*window);
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 22), ui::Color::blueColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(5, 17), ui::Color::redColor()));
+    EXPECT_TRUE(menukit_test::near(shot.at(35, 2), ui::Color::blueColor()));
 }
