@@ -6,6 +6,7 @@
 #include "Graphics/OpenGL/EGLWrapper.h"
 #include "Kernel/Game.h"
 #include "Platform/FrontController.h"
+#include "Platform/LoadingPanel.h"
 #include "Platform/MainApplication.h"
 
 void ApplicationGameServices::prepareRestoredState(ComponentContainer& state)
@@ -46,6 +47,22 @@ bool ApplicationLoadingScreenHost::isMapState(ComponentContainer& state)
 bool ApplicationLoadingScreenHost::isLoadingMainMenu()
 {
     return gIsLoadingMainMenu;
+}
+
+bool ApplicationLoadingScreenHost::showPanel(LoadingScreen& screen)
+{
+    LoadingPanel::show(&screen, screen.getObserver());
+    return true;
+}
+
+void ApplicationLoadingScreenHost::onLoaded(LoadingScreen& screen)
+{
+    LoadingPanel::loaded(&screen);
+}
+
+void ApplicationLoadingScreenHost::releasePanel(LoadingScreen& screen)
+{
+    LoadingPanel::release(&screen);
 }
 
 void ApplicationLoadingScreenHost::unpauseGameAndPopModalController()

@@ -20,11 +20,14 @@ public:
     static bool isBehindLoadingScreen(Game& game);
 };
 
-// The loading screen's view of the shell. No tip panel is offered yet: a new state is handed
-// over as soon as its assets are loaded.
+// The loading screen's view of the shell: the map state and the restore under the main menu
+// are recognised here, and the tip panel is built by LoadingPanel.
 class ApplicationLoadingScreenHost final : public LoadingScreenHost {
 public:
     bool isMapState(ComponentContainer& state) override;
     bool isLoadingMainMenu() override;
+    bool showPanel(LoadingScreen& screen) override;
+    void onLoaded(LoadingScreen& screen) override;
+    void releasePanel(LoadingScreen& screen) override;
     void unpauseGameAndPopModalController() override;
 };

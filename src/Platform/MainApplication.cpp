@@ -21,6 +21,7 @@
 #include "Kernel/Clock/Clock.h"
 #include "Kernel/Game.h"
 #include "Platform/ApplicationGameServices.h"
+#include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 #include "Platform/OCDelegate.h"
 #include "Platform/ServiceSingletons.h"
@@ -233,6 +234,7 @@ void MainApplication::_safeStopGame()
     if (mEAGLView)
         mEAGLView->removeFromSuperview();
     mGameTickingLock->unlock();
+    LoadingPanel::releaseAll();
 }
 
 // --- Main menu ---
@@ -351,6 +353,7 @@ void MainApplication::forceCleanupNow()
     _stopGameThread();
     CurrentGame::set(nullptr);
     mMainGame.reset();
+    LoadingPanel::releaseAll();
     _releaseMainMenu();
 
     if (eagl::Context* context = EGLWrapper::getContext()) {

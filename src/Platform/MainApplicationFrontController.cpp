@@ -20,6 +20,7 @@
 #include "Platform/ArgumentPacks/ArgControllerWithPoint.h"
 #include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
 #include "Platform/FrontController.h"
+#include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 
 void MainApplication::_pauseGameAndDisplayMainMenu()
@@ -171,6 +172,8 @@ void MainApplication::_startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenG
     CurrentGame::set(nullptr);
     mMainGame.reset();
     mGameTickingLock->unlock();
+    // A panel of the old game's loading screen would otherwise stay locked on screen.
+    LoadingPanel::releaseAll();
 
     if (mActiveMainMenu) {
         _saveMenuState();

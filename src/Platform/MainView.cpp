@@ -2,6 +2,7 @@
 
 #include "Platform/Controls/UIOverlayController.h"
 #include "Game/Ticker/TickerView.h"
+#include "Graphics/Effects/EffectFactory.h"
 #include "Host/QuartzCore/Animation.h"
 #include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/Screen.h"
@@ -58,6 +59,8 @@ ns::Ref<MainView> MainView::create(ui::Rect const& frame)
 MainView::MainView(ui::Rect const& frame)
     : ui::View(frame)
 {
+    if (EffectFactory* effects = EffectFactory::Instance())
+        mPrettyFont = effects->getTrueTypeFontAsset();
     mModalControllers.reserve(2);
     mInteractionMesssageQueue.reserve(cgQueueCapacity);
     mChildViewContainer = ns::Ref<ChildViewContainer>::adopt(new ChildViewContainer(frame));

@@ -12,6 +12,8 @@
 // on the game thread inside the game-ticking lock (deliverPendingDeactivation), after the
 // touches queued before it, so it never runs beside a tick that is using the same controllers.
 
+#include "Assets/Asset.h"
+#include "Graphics/Font/QuartzFont.h"
 #include "Host/Foundation/Lock.h"
 #include "Host/UIKit/View.h"
 
@@ -122,5 +124,7 @@ private:
     ns::Ref<TickerView> mTickerView;
     ns::Ref<ChildViewContainer> mChildViewContainer;
     std::vector<ns::Ref<ActiveControllerDetails>> mControllersTransitioningOut;
+    // The game's TrueType font, held for the view's whole life.
+    Asset<QuartzFont> mPrettyFont;
     UINavigationObserver* mNavigationObserver = nullptr;
 };

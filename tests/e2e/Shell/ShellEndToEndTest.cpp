@@ -14,6 +14,7 @@
 #include "Kernel/Game.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Platform/FrontController.h"
+#include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 #include "Platform/Controls/UIOverlayController.h"
 
@@ -78,6 +79,22 @@ void launchIntoMap(ShellHarness& shell)
     ASSERT_TRUE(shell.frameUntil([&] {
         return MapStandInView::framesDrawn() > 3 && near(shell.pixel(160, 100), kMapR, kMapG, kMapB);
     })) << "map not shown";
+}
+
+// A new mode's state stands behind the loading panel until it is tapped.
+void tapThroughLoadingPanel(ShellHarness& shell, char const* screenshotName = nullptr)
+{
+    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
+    // "Tap to Continue" fades in once loading is over.
+    shell.frameFor(1.2);
+    if (screenshotName) {
+        shell.screenshot(screenshotName);
+        EXPECT_TRUE(near(shell.pixel(160, 200), 0, 0, 0));
+    }
+    shell.tap(160, 240);
+    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }))
+        << "state not handed over";
+    EXPECT_EQ(LoadingPanel::count(), 0u);
 }
 
 } // namespace
@@ -145,7 +162,7 @@ TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
     launchIntoMap(shell);
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);
-    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }));
+    tapThroughLoadingPanel(shell, "loading-panel");
     int const ticks = gTicks.load();
     ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > ticks + 10; }));
     shell.screenshot("game-state");
@@ -160,6 +177,7 @@ TEST(ShellEndToEnd, ResigningSavesTheGameAndTheNextLaunchRestoresIt)
     launchIntoMap(shell);
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 4);
+    tapThroughLoadingPanel(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > 20; }));
 
     shell.app().resignActive();
@@ -174,6 +192,7 @@ TEST(ShellEndToEnd, ResigningSavesTheGameAndTheNextLaunchRestoresIt)
     int const saved = gTicks.load();
     shell.relaunch();
     shell.app().launchGame();
+    tapThroughLoadingPanel(shell);
     // The restored state carries on from the saved count, drawn and running.
     ASSERT_TRUE(shell.frameUntil([&] {
         return gTicks.load() > saved + 5 && near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB);
