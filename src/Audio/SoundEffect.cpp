@@ -20,7 +20,7 @@ ns::Ref<SoundEffect> SoundEffect::initWithContentsOfFile(std::string const& file
     if (path.empty() || path.front() != '/') {
         path = ns::Bundle::main().pathForResource(fileName, "caf");
         if (path.empty()) {
-            ns::log("SoundEffect failed loading");
+            ns::log("SoundEffect failed loading\n");
             return nullptr;
         }
     }

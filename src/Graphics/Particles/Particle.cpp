@@ -120,10 +120,13 @@ void Particle::update(float dt, onVector2 const& gravityDirection)
         }
     }
 
+    // A homing particle's gravity pulls it onto its target (the orbs set off away from it and
+    // would never come back); the others fall along the system's direction.
+    onVector2 const& pull = hasTarget() ? toTarget : gravityDirection;
     if (mLogicalAge < mGravityDelay)
         mVelocity *= std::max(0.0f, 1.0f - dt * mPreGravityDrag);
     else
-        mVelocity += dt * (mGravitySpeed * gravityDirection) + dt * mAcceleration;
+        mVelocity += dt * (mGravitySpeed * pull) + dt * mAcceleration;
 
     mPosition += dt * mVelocity;
     // Landing exactly on the target counts as passing it.

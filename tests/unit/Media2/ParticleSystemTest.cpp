@@ -124,6 +124,28 @@ TEST(ParticleSystem, HomingParticleDiesWhenItPassesItsTargetAndKeepsItsColour)
     EXPECT_TRUE(p.isDead());
 }
 
+TEST(ParticleSystem, HomingParticleLaunchedAwayIsPulledOntoItsTarget)
+{
+    // Leaves backwards at 100 units per second; with no system gravity set, only the pull of its
+    // gravity speed towards the target can bring it back.
+    FountainSpec spec;
+    spec.direction = onVector2(-1, 0);
+    spec.gravity = 1500.0f;
+    spec.life = {0, 0};
+    spec.target = onVector2(160, 100);
+    auto system = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f);
+    system->pulseNow();
+    Particle const& p = system->getParticles()[0];
+    system->tick(1.0f / 60.0f);
+    EXPECT_LT(p.mPosition.x, 100.0f);
+    int ticks = 0;
+    while (system->tick(1.0f / 60.0f) && ticks < 120)
+        ++ticks;
+    EXPECT_LT(ticks, 120);
+    EXPECT_TRUE(p.mHasReachedTarget);
+    EXPECT_NEAR(p.mPosition.y, 100.0f, 0.001f);
+}
+
 TEST(ParticleSystem, StartupDelayHoldsPositionAndLifeButNotTheTurn)
 {
     FountainSpec spec;
