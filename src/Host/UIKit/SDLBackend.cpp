@@ -55,6 +55,11 @@ public:
         }
         m_initialised = true;
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // Only a 320 x 480 image is shown, so SDL's software renderer suffices, and the
+        // window then needs no GL context next to the game's own (the environment's
+        // SDL_RENDER_DRIVER still wins).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // The largest whole scale that fits 90% of the desktop, at least 1.
         int scale = 1;
@@ -67,7 +72,7 @@ public:
             ns::log("SDL window: %s", SDL_GetError());
             return false;
         }
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_renderer)
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer) {
