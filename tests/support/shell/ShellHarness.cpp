@@ -121,6 +121,14 @@ std::string ShellHarness::screenshot(std::string const& name)
     return path;
 }
 
+void ShellHarness::onGameThread(std::function<void()> const& f)
+{
+    if (ns::Thread* thread = mApplication->gameThread(); thread && thread->isExecuting())
+        thread->perform(f, true);
+    else
+        f();
+}
+
 void ShellHarness::terminate()
 {
     if (mTerminated)

@@ -45,6 +45,9 @@ public:
     Rgb pixel(int x, int y);
     // Writes the last composite as <name>.png in the test's output folder; the path.
     std::string screenshot(std::string const& name);
+    // Runs `f` on the game thread and waits (where the running game may be looked at), or
+    // right here when no game thread runs.
+    void onGameThread(std::function<void()> const& f);
     // Terminates the application (save and full tear-down).
     void terminate();
     // Terminates, then starts a new application object over the same home and launches it.

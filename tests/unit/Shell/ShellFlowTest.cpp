@@ -85,9 +85,7 @@ TEST(ShellFlow, RequestsFromTheMainThreadAreCarriedOutInTheOrderPosted)
     FrontController::returnToZone(MapZones::TownZone);
     EXPECT_EQ(app.getActiveMainMenu(), nullptr);
     ASSERT_TRUE(shell.frameUntil([&] {
-        Game* game = app.getCurrentGame();
-        onPointer<MapModel> map = game ? game->findComponentByType<MapModel>() : onPointer<MapModel>();
-        return map && map->getZone().get() == MapZones::TownZone.get();
+        return app.getActiveMainMenu() == nullptr && FrontController::getMapZoneName().get() == MapZones::TownZone.get();
     }));
     // Starting a state while the menu is open releases the menu.
     EXPECT_EQ(app.getActiveMainMenu(), nullptr);
@@ -99,10 +97,13 @@ TEST(ShellFlow, GoingToAZoneDuringTheMapActivatesItInsideTheRunningMap)
     ShellHarness shell;
     enterMap(shell);
     Game* before = shell.app().getCurrentGame();
-    FrontController::goToMapZone(MapZones::ArenaZone, "Gate");
-    onPointer<MapModel> map = before->findComponentByType<MapModel>();
-    EXPECT_EQ(map->getZone().get(), MapZones::ArenaZone.get());
-    EXPECT_EQ(map->getActiveLocation().str(), "Gate");
+    // Map locations ask from the game thread.
+    shell.onGameThread([&] {
+        FrontController::goToMapZone(MapZones::ArenaZone, "Gate");
+        onPointer<MapModel> map = before->findComponentByType<MapModel>();
+        EXPECT_EQ(map->getZone().get(), MapZones::ArenaZone.get());
+        EXPECT_EQ(map->getActiveLocation().str(), "Gate");
+    });
     shell.frameFor(0.05);
     EXPECT_EQ(shell.app().getCurrentGame(), before);
 }
@@ -169,7 +170,7 @@ TEST(ShellFlow, ResumingFromTheMenuWithoutAGameReturnsToTheWorldHub)
     shell.app().resumeGameFromMenu();
     EXPECT_EQ(shell.app().getActiveMainMenu(), nullptr);
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getCurrentGame() != nullptr; }));
-    EXPECT_TRUE(shell.app().getCurrentGame()->findComponentByType<MapModel>());
+    shell.onGameThread([&] { EXPECT_TRUE(shell.app().getCurrentGame()->findComponentByType<MapModel>()); });
 }
 
 TEST(ShellFlow, UnpausingIsRefusedWhileTheMainMenuExists)
@@ -187,7 +188,9 @@ TEST(ShellTouches, CoveringTheGameWithAFingerDownTellsControllersOnceOnTheGameTh
     enterMap(shell);
     MainApplication& app = shell.app();
     ASSERT_TRUE(shell.frameUntil([&] { return app.getMainView()->isGameRunning(); }));
-    onPointer<CountingController> controller(new CountingController);
+    // Touch controllers live with game states, which the game thread ticks.
+    onPointer<CountingController> controller;
+    shell.onGameThread([&] { controller = onPointer<CountingController>(new CountingController); });
 
     shell.host().input().pointerDown(ui::Input::kMouseId, {160, 100});
     shell.frame();
@@ -204,6 +207,7 @@ TEST(ShellTouches, CoveringTheGameWithAFingerDownTellsControllersOnceOnTheGameTh
     shell.host().input().pointerUp(ui::Input::kMouseId, {160, 100});
     shell.frameFor(0.05);
     EXPECT_EQ(controller->ended.load(), 1);
+    shell.onGameThread([&] { controller = nullptr; });
 }
 
 TEST(ShellTouches, WithoutControllersTheQueueIsEmptiedInsteadOfExecuted)

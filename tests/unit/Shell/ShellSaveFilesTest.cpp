@@ -163,11 +163,12 @@ TEST(ShellSaveFiles, FirstLaunchWithoutFilesStartsTheWorldMap)
     shell.launch();
     shell.app().launchGame();
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getCurrentGame() != nullptr; }));
-    Game* game = shell.app().getCurrentGame();
-    onPointer<MapModel> map = game->findComponentByType<MapModel>();
-    ASSERT_TRUE(map);
-    EXPECT_EQ(map->getZone().get(), MapZones::WorldZone.get());
-    EXPECT_TRUE(map->areAllLocationsEnabled());
+    shell.onGameThread([&] {
+        onPointer<MapModel> map = shell.app().getCurrentGame()->findComponentByType<MapModel>();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->getZone().get(), MapZones::WorldZone.get());
+        EXPECT_TRUE(map->areAllLocationsEnabled());
+    });
     EXPECT_EQ(shell.app().getGameModeValue(), 2);
 }
 
@@ -192,7 +193,7 @@ TEST(ShellSaveFiles, ARunningGameComesBackRunningAndOneUnderTheMenuComesBackPaus
         for (int i = 0; i < 20; ++i)
             ns::RunLoop::main().runPending();
         ASSERT_NE(next.getCurrentGame(), nullptr);
-        EXPECT_TRUE(next.getCurrentGame()->findComponentByType<ShellTestCounter>());
+        shell.onGameThread([&] { EXPECT_TRUE(next.getCurrentGame()->findComponentByType<ShellTestCounter>()); });
         EXPECT_EQ(next.getGameModeValue(), 3);
         EXPECT_EQ(next.getMainView()->isGameRunning(), !underMenu);
         EXPECT_EQ(next.getActiveMainMenu() != nullptr, underMenu);
@@ -222,7 +223,7 @@ TEST(ShellSaveFiles, ASavedGameOfAnUnknownStateIsDroppedAndTheWorldMapStarts)
 
     app.launchGame();
     ASSERT_TRUE(shell.frameUntil([&] { return app.getCurrentGame() != nullptr; }));
-    EXPECT_TRUE(app.getCurrentGame()->findComponentByType<MapModel>());
+    shell.onGameThread([&] { EXPECT_TRUE(app.getCurrentGame()->findComponentByType<MapModel>()); });
     EXPECT_EQ(app.getGameModeValue(), 2);
 }
 
