@@ -7,6 +7,7 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
+#include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
@@ -103,7 +104,9 @@ void MainApplication::makeWindowAndViews()
 
 void MainApplication::launchGame()
 {
-    // Authentication and the ticker start here once those services exist.
+    // Authentication starts here once the account services exist.
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setEnabled(true);
     createHelpScreens();
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());
