@@ -50,4 +50,11 @@ function(quelm_test_suite name)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quelm_testsupport GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${Q_LABELS}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
+  if("tsan" IN_LIST Q_LABELS)
+    if(NOT TARGET quelm_tsan_suites)
+      add_custom_target(quelm_tsan_suites)
+    endif()
+    add_dependencies(quelm_tsan_suites ${name})
+  endif()
 endfunction()
