@@ -188,10 +188,11 @@ void addHelp(Catalogue& c)
 {
     addHelpPicture(c, "help_slide_blocks.png", [](cairo_t* cr) {
         frame(cr, kBoardTop, kBoardBottom);
-        board(cr, 20, 20, 40, {"wsaewf", "efswea", "fwfffs", "saweew"});
+        // Three rows, so the slide arrows and the caption sit below the board, not over it.
+        board(cr, 20, 20, 40, {"wsaewf", "efswea", "fwfffs"});
         highlight(cr, 96, 96, 124, 44, hex(0xffe080));
-        arrow(cr, 60, 178, 20, 178, hex(0x7ae0c8));
-        arrow(cr, 60, 178, 100, 178, hex(0x7ae0c8));
+        arrow(cr, 60, 160, 24, 160, hex(0x7ae0c8));
+        arrow(cr, 60, 160, 96, 160, hex(0x7ae0c8));
         finger(cr, 60, 118, false);
         label(cr, 190, 186, "Match 3 or more!");
     });
@@ -334,9 +335,13 @@ void addHelp(Catalogue& c)
         dimmed(smithyScene, 66, 0.5)(cr);
         hudBar(cr, kSmithy);
         counter(cr, 30, 22, [](cairo_t* c2) { paintEmblem(c2, Emblem::Clock, 23, 23, 42, hex(0xf2d38a), 1.5); }, "87");
+        // Five quotas share the bar: smaller icons and figures than one counter, so none overlaps the next.
         for (int e = 0; e < 5; ++e) {
             const Element el = static_cast<Element>(e);
-            counter(cr, 26 + e * 50, 46, [el](cairo_t* c2) { paintResourceIcon(c2, el); }, std::to_string(4 + e * 3) + "/30");
+            const double x = 20 + e * 50;
+            inBox(cr, x, 47, 16, 46, [el](cairo_t* c2) { paintResourceIcon(c2, el); });
+            text(cr, Face::SansBold, 11, x + 18, 59, std::to_string(4 + e * 3) + "/30", Align::Left, {1, 1, 1}, 1, 1.2,
+                 hex(0x0a0e16));
         }
         label(cr, 140, 110, "Time left and resource quotas", 12);
         board(cr, 40, 130, 34, {"wsaewf", "efswea"});

@@ -6,7 +6,9 @@
 #include "Places.h"
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace resgen {
@@ -342,27 +344,109 @@ void ground(cairo_t* cr, Rgb a, Rgb b, uint32_t seed)
 }
 
 template <size_t N>
-void paths(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, Rgb dirt, int skip)
+void pathCurves(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, int skip)
 {
     for (size_t i = skip; i < N; ++i) {
         const double x = spots[i].x + spots[i].w / 2.0, y = spots[i].y + spots[i].h * 0.8;
         cairo_move_to(cr, hubX, hubY);
         cairo_curve_to(cr, hubX, (hubY + y) / 2, x, (hubY + y) / 2, x, y);
     }
+}
+
+template <size_t N>
+void paths(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, Rgb dirt, int skip)
+{
+    pathCurves(cr, spots, hubX, hubY, skip);
     strokeLine(cr, darker(dirt, 0.4), 16, 0.8);
     strokeLine(cr, dirt, 12);
     cairo_new_path(cr);
 }
 
-template <size_t N>
-bool inSpot(const Spot (&spots)[N], double x, double y, double pad)
+void riverCurve(cairo_t* cr)
 {
-    for (const Spot& s : spots) {
-        if (x > s.x - pad && x < s.x + s.w + pad && y > s.y - pad && y < s.y + s.h + pad) {
-            return true;
+    cairo_move_to(cr, -10, 120);
+    cairo_curve_to(cr, 80, 140, 40, 260, 140, 290);
+    cairo_curve_to(cr, 220, 310, 260, 300, 330, 360);
+}
+
+// Ground kept clear of trees and stones: paths, water, squares and the places' own pictures.
+class KeepClear {
+public:
+    KeepClear() : mMask(320, 480) { setColor(mMask.cr, {1, 1, 1}); }
+
+    cairo_t* cr() { return mMask.cr; }
+
+    template <size_t N>
+    void spots(const Spot (&spots)[N], double pad)
+    {
+        // An oval clearing: trees may stand behind a picture's empty corners.
+        for (const Spot& s : spots) {
+            cairo_save(mMask.cr);
+            cairo_translate(mMask.cr, s.x + s.w / 2.0, s.y + s.h / 2.0);
+            cairo_scale(mMask.cr, s.w / 2.0 + pad, s.h / 2.0 + pad);
+            cairo_arc(mMask.cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_restore(mMask.cr);
+            cairo_fill(mMask.cr);
         }
     }
-    return false;
+
+    // Strokes the context's current path, wider by `pad` on each side.
+    void stroke(double width, double pad)
+    {
+        cairo_set_line_width(mMask.cr, width + 2 * pad);
+        cairo_set_line_cap(mMask.cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(mMask.cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(mMask.cr);
+    }
+
+    // True when no kept-clear pixel lies in the box.
+    bool clear(double x0, double y0, double x1, double y1)
+    {
+        cairo_surface_flush(mMask.surface);
+        const unsigned char* data = cairo_image_surface_get_data(mMask.surface);
+        const int stride = cairo_image_surface_get_stride(mMask.surface);
+        const int xa = std::max(0, int(std::floor(x0))), xb = std::min(mMask.w - 1, int(std::ceil(x1)));
+        const int ya = std::max(0, int(std::floor(y0))), yb = std::min(mMask.h - 1, int(std::ceil(y1)));
+        for (int y = ya; y <= yb; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+            for (int x = xa; x <= xb; ++x) {
+                if (row[x] >> 24) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    Canvas mMask;
+};
+
+// A plank bridge at (x, y) along `angle` (radians, 0 pointing down the picture).
+void bridge(cairo_t* cr, double x, double y, double angle, double length, double width)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_rectangle(cr, -width / 2 - 1, -length / 2 + 2, width + 2, length);
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_fill(cr);
+    cairo_rectangle(cr, -width / 2, -length / 2, width, length);
+    setColor(cr, hex(0x8a5a30));
+    cairo_fill(cr);
+    for (double v = -length / 2 + 3; v < length / 2 - 1; v += 4) {
+        cairo_move_to(cr, -width / 2, v);
+        cairo_line_to(cr, width / 2, v);
+    }
+    strokeLine(cr, hex(0x4a2e18), 1, 0.8);
+    cairo_new_path(cr);
+    for (double side : {-width / 2, width / 2}) {
+        cairo_move_to(cr, side, -length / 2 - 1);
+        cairo_line_to(cr, side, length / 2 + 1);
+    }
+    strokeLine(cr, hex(0x3a2410), 2.2);
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 void canopy(cairo_t* cr, double x, double y, double r, Rgb c)
@@ -395,20 +479,27 @@ void addMap(Catalogue& c)
     addPicture(c, "map_background_world.png", Kind::Texture, 320, 480, [](Canvas& k) {
         cairo_t* cr = k.cr;
         ground(cr, kForest.near, hex(0x1f4a5a), 51);
-        // A river from the north-west.
-        cairo_move_to(cr, -10, 120);
-        cairo_curve_to(cr, 80, 140, 40, 260, 140, 290);
-        cairo_curve_to(cr, 220, 310, 260, 300, 330, 360);
+        riverCurve(cr);
         strokeLine(cr, hex(0x0a2238), 22);
         strokeLine(cr, hex(0x3a78b8), 16);
         strokeLine(cr, hex(0x8ac0f0), 2, 0.5);
         cairo_new_path(cr);
         paths(cr, kWorld, 160, 270, hex(0xb8a070), 1);
+        // The road south crosses the river just below the crossroads.
+        bridge(cr, 160, 294, 0, 34, 16);
+        KeepClear keep;
+        keep.spots(kWorld, 0);
+        riverCurve(keep.cr());
+        keep.stroke(22, 3);
+        pathCurves(keep.cr(), kWorld, 160, 270, 1);
+        keep.stroke(16, 3);
         Rng rng("world trees");
         for (int i = 0; i < 260; ++i) {
             const double x = rng.range(0, 320), y = rng.range(50, 480);
-            if (!inSpot(kWorld, x, y, 6) && std::fabs(y - 270) > 14) {
-                pine(cr, x, y, rng.range(16, 28), mix(hex(0x2f6a7a), hex(0x4a8aa0), rng.next()));
+            const double size = rng.range(16, 28);
+            const Rgb colour = mix(hex(0x2f6a7a), hex(0x4a8aa0), rng.next());
+            if (keep.clear(x - size * 0.21, y - size, x + size * 0.21, y)) {
+                pine(cr, x, y, size, colour);
             }
         }
         mist(cr, 40, 50, 320, hex(0x9cc4ff), 0.35);
@@ -418,11 +509,21 @@ void addMap(Catalogue& c)
         cairo_t* cr = k.cr;
         ground(cr, kTown.mid, kTown.near, 52);
         paths(cr, kTownSpots, 165, 300, hex(0xc8b088), 0);
+        KeepClear keep;
+        keep.spots(kTownSpots, 2);
+        pathCurves(keep.cr(), kTownSpots, 165, 300, 0);
+        keep.stroke(16, 2);
+        cairo_arc(keep.cr(), 165, 300, 28, 0, 2 * kPi);
+        cairo_fill(keep.cr());
         Rng rng("town trees");
-        for (int i = 0; i < 60; ++i) {
+        int planted = 0;
+        for (int i = 0; i < 400 && planted < 36; ++i) {
             const double x = rng.range(0, 320), y = rng.range(50, 480);
-            if (!inSpot(kTownSpots, x, y, 10)) {
-                canopy(cr, x, y, rng.range(7, 12), mix(hex(0x4a8a2a), hex(0x2a5a1a), rng.next()));
+            const double r = rng.range(7, 12);
+            const Rgb colour = mix(hex(0x4a8a2a), hex(0x2a5a1a), rng.next());
+            if (keep.clear(x - r, y - r, x + r + 2, y + r + 3)) {
+                canopy(cr, x, y, r, colour);
+                ++planted;
             }
         }
         // Town square with a fountain at the hub.
@@ -443,11 +544,18 @@ void addMap(Catalogue& c)
         fillVertical(cr, hex(0xe0d8c8), hex(0xa8a090), 240, 300);
         strokeLine(cr, hex(0x6a6050), 1.5);
         cairo_new_path(cr);
+        KeepClear keep;
+        keep.spots(kArenaSpots, 2);
+        pathCurves(keep.cr(), kArenaSpots, 160, 270, 0);
+        keep.stroke(16, 2);
+        cairo_arc(keep.cr(), 160, 270, 33, 0, 2 * kPi);
+        cairo_fill(keep.cr());
         Rng rng("arena stones");
         for (int i = 0; i < 40; ++i) {
             const double x = rng.range(0, 320), y = rng.range(40, 480);
-            if (!inSpot(kArenaSpots, x, y, 8)) {
-                cairo_arc(cr, x, y, rng.range(2, 5), 0, 2 * kPi);
+            const double r = rng.range(2, 5);
+            if (keep.clear(x - r, y - r, x + r, y + r)) {
+                cairo_arc(cr, x, y, r, 0, 2 * kPi);
                 fillLit(cr, hex(0x9a8a70), x - 5, y - 5, 10, 10);
                 cairo_new_path(cr);
             }
