@@ -144,10 +144,6 @@ int main(int argc, char** argv)
         return 2;
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
-    else
-        // The window's renderer uses EGL too: a GLX context current on the main thread would
-        // keep the game's EGL context from being made current there at launch.
-        setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
     if (options.host.fixedStep) {
         // The frame clock moves by one step per game-thread pass.
         double const step = options.host.step;

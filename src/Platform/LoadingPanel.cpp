@@ -68,11 +68,14 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
         y = 50 + 45 - 15;
     }
     if (tip && !tip->imageFileName.empty()) {
+        // A picture missing from the bundle takes no room but the gap below it still counts.
+        float height = 0;
         if (ns::Ref<ui::Image> image = ui::Image::imageNamed(tip->imageFileName)) {
             ui::Size const size = image->size();
             addImage(root.get(), tip->imageFileName, (w - size.width) * 0.5f, y);
-            y += size.height + 15;
+            height = size.height;
         }
+        y += height + 15;
     }
     if (tip && !tip->text.empty()) {
         ns::Ref<ui::Label> text = ui::Label::create(ui::Rect(20, y, w - 40, h - y - 30 - 30));

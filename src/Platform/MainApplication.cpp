@@ -12,13 +12,14 @@
 #include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
 #include "Graphics/OpenGL/EGLWrapper.h"
+#include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Host/EAGL/Context.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Object.h"
 #include "Host/Foundation/RunLoop.h"
-#include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
+#include "Input/IInputController.h"
 #include "Kernel/Clock/Clock.h"
 #include "Kernel/Game.h"
 #include "Platform/ApplicationGameServices.h"
@@ -69,6 +70,8 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
     ServiceSingletons::initializeAll();
     GameServices::install(&cgGameServices);
     LoadingScreenHost::install(&cgLoadingScreenHost);
+    // Touches are mapped into the 2D space the game last drew in.
+    IInputController::setLandscapeQuery(&Setup2DRenderingState::isLandscape);
 
     _loadWorldState();
     makeWindowAndViews();
@@ -85,11 +88,10 @@ void MainApplication::makeWindowAndViews()
     mMainView = mainView.get();
     mMainView->setMultipleTouchEnabled(true);
 
-    ns::Ref<ca::EAGLLayer> glLayer = ca::EAGLLayer::create(int(screen.width()), int(screen.height()));
-    mEAGLView = ns::Ref<ui::View>::adopt(new ui::View(screen, glLayer));
+    mEAGLView = EAGLSimpleView::create(screen);
     mEAGLView->setMultipleTouchEnabled(true);
     if (EGLWrapper::getContext()) {
-        EGLWrapper::initializeSurfaces(&glLayer->drawable());
+        EGLWrapper::initializeSurfaces(mEAGLView.get());
         // The game thread takes the context for every frame; the main thread gives it up now.
         eagl::Context::setCurrentContext(nullptr);
     }
@@ -373,6 +375,7 @@ void MainApplication::forceCleanupNow()
 
     GameServices::install(nullptr);
     LoadingScreenHost::install(nullptr);
+    IInputController::setLandscapeQuery(nullptr);
     ServiceSingletons::shutdownAll();
     mUrlActions.clear();
     // Nothing saves after the tear-down; the list also lets go of this object.

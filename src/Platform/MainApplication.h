@@ -20,6 +20,7 @@
 #include "Common/onRetainedPtr.h"
 #include "Common/onSdbmHashedString.h"
 #include "Game/World/World.h"
+#include "Graphics/OpenGL/EAGLSimpleView.h"
 #include "Host/Foundation/Lock.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/UIKit/Application.h"
@@ -72,7 +73,7 @@ public:
     void alertView(ns::Object* alertView, int buttonIndex) {}
 
     MainView* getMainView() const { return mMainView; }
-    ui::View* getEAGLView() const { return mEAGLView.get(); }
+    EAGLSimpleView* getEAGLView() const { return mEAGLView.get(); }
     int getGameModeValue() const { return mGameMode; }
     MainMenuHubViewController* getActiveMainMenu() const { return mActiveMainMenu.get(); }
 
@@ -174,7 +175,7 @@ private:
     MainView* mMainView = nullptr;
     std::unique_ptr<Game> mMainGame;
     onPointer<World> mWorld;
-    ns::Ref<ui::View> mEAGLView;
+    ns::Ref<EAGLSimpleView> mEAGLView;
     ns::Ref<ns::Thread> mGameThread;
     ns::Ref<VYUINavigationController> mActiveNavigationController;
     ns::Ref<MainMenuHubViewController> mActiveMainMenu;

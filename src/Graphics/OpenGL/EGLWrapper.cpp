@@ -4,6 +4,8 @@
 #include "Host/EAGL/GLES.h"
 #include "Host/EAGL/Layer.h"
 #include "Host/Foundation/Log.h"
+#include "Host/QuartzCore/EAGLLayer.h"
+#include "Host/UIKit/View.h"
 
 #include <cstdio>
 
@@ -20,10 +22,29 @@ void EGLWrapper::initialize()
     sContext = context.leak();
 }
 
-void EGLWrapper::initializeSurfaces(eagl::Layer* layer)
+namespace {
+
+void prepareDrawable(eagl::Layer* layer)
 {
     layer->setOpaque(true);
     layer->setDrawableProperties(false, "RGBA8");
+}
+
+} // namespace
+
+void EGLWrapper::initializeSurfaces(ui::View* view)
+{
+    auto* layer = view ? dynamic_cast<ca::EAGLLayer*>(&view->layer()) : nullptr;
+    if (!layer)
+        return;
+    prepareDrawable(&layer->drawable());
+    createFramebuffer(&layer->drawable(), true);
+    setupInitialState(view);
+}
+
+void EGLWrapper::initializeSurfaces(eagl::Layer* layer)
+{
+    prepareDrawable(layer);
     createFramebuffer(layer, true);
     setupInitialState(float(layer->width()), float(layer->height()));
 }
@@ -68,6 +89,12 @@ void EGLWrapper::createFramebuffer(eagl::Layer* layer, bool retryOnFailure)
             int(eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES)));
     deleteBuffers();
     createFramebuffer(layer, false);
+}
+
+void EGLWrapper::setupInitialState(ui::View* view)
+{
+    ui::Rect const bounds = view->layer().bounds();
+    setupInitialState(bounds.width(), bounds.height());
 }
 
 void EGLWrapper::setupInitialState(float width, float height)

@@ -16,6 +16,10 @@ class Layer;
 class ShareGroup;
 } // namespace eagl
 
+namespace ui {
+class View;
+}
+
 class EGLWrapper {
 public:
     EGLWrapper() = delete;
@@ -23,10 +27,14 @@ public:
     // Creates the context and makes it current on the calling thread; on failure the context
     // is released and stays null.
     static void initialize();
-    // Binds the drawable of the GL view (the view's layer), then sets the initial GL state for
-    // a view of the drawable's size.
+    // Binds the drawable of the GL view (an EAGLSimpleView: its layer's drawable), then sets
+    // the initial GL state for the size of the view's layer bounds. A view whose layer is not
+    // an EAGL layer is left alone.
+    static void initializeSurfaces(ui::View* view);
+    // The same for a bare drawable (off-screen scenes), sized by the drawable.
     static void initializeSurfaces(eagl::Layer* layer);
     static void createFramebuffer(eagl::Layer* layer, bool retryOnFailure);
+    static void setupInitialState(ui::View* view);
     static void setupInitialState(float width, float height);
 
     static void beginScene();

@@ -49,6 +49,10 @@ public:
 
     bool open() override
     {
+        // Any GL the window's video driver sets up goes through EGL, like the game's own
+        // context: a GLX context left current on the main thread would keep the game's EGL
+        // context from being made current there at launch. A value in the environment wins.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             ns::log("SDL video: %s", SDL_GetError());
             return false;

@@ -9,6 +9,8 @@
 #include "Game/MapState/MapStandInView.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "GameComponent/ComponentContainer.h"
+#include "Host/CoreGraphics/Image.h"
+#include "Host/UIKit/Image.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
 #include "Kernel/Game.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 using quelm::test::near;
 using quelm::test::ShellHarness;
@@ -89,7 +92,15 @@ void tapThroughLoadingPanel(ShellHarness& shell, char const* screenshotName = nu
     shell.frameFor(1.2);
     if (screenshotName) {
         shell.screenshot(screenshotName);
-        EXPECT_TRUE(near(shell.pixel(160, 200), 0, 0, 0));
+        // The panel's background picture covers the screen (black where the art is not built).
+        ShellHarness::Rgb expected{0, 0, 0};
+        if (ns::Ref<ui::Image> background = ui::Image::imageNamed("BlueForestMidground.png")) {
+            cg::Image const& picture = *background->CGImage();
+            std::vector<uint8_t> const rgba = picture.copyPremultipliedRGBA();
+            size_t const at = (size_t(200) * size_t(picture.width()) + 160) * 4;
+            expected = {rgba[at], rgba[at + 1], rgba[at + 2]};
+        }
+        EXPECT_TRUE(near(shell.pixel(160, 200), expected.r, expected.g, expected.b));
     }
     shell.tap(160, 240);
     ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }))

@@ -7,6 +7,7 @@
 #include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/Ticker/TickerView.h"
+#include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Input/IInputController.h"
@@ -208,6 +209,25 @@ TEST(ShellTouches, CoveringTheGameWithAFingerDownTellsControllersOnceOnTheGameTh
     shell.frameFor(0.05);
     EXPECT_EQ(controller->ended.load(), 1);
     shell.onGameThread([&] { controller = nullptr; });
+}
+
+TEST(ShellTouches, TouchesFollowTheOrientationOfTheLast2DSpaceDrawn)
+{
+    ShellHarness shell;
+    enterMap(shell);
+    // Screen point (100, 30): in the landscape space (origin at the screen's top right) it is
+    // (30, 320 - 100), and the landscape point (x, y) is drawn at screen (320 - y, x).
+    InputMessage const touch({}, 100.0f, 30.0f, 1, 480.0f);
+    onVector2 landscape, portrait;
+    shell.onGameThread([&] {
+        onPointer<CountingController> controller(new CountingController);
+        { Setup2DRenderingState space(true); }
+        landscape = controller->get2DSpaceInput(touch);
+        { Setup2DRenderingState space(false); }
+        portrait = controller->get2DSpaceInput(touch);
+    });
+    EXPECT_EQ(landscape, onVector2(30.0f, 220.0f));
+    EXPECT_EQ(portrait, onVector2(100.0f, 30.0f));
 }
 
 TEST(ShellTouches, WithoutControllersTheQueueIsEmptiedInsteadOfExecuted)
