@@ -48,8 +48,11 @@ function(quelm_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quelm_testsupport GTest::gmock GTest::gtest_main)
+  # gtest_discover_tests passes one label through intact, not a list: join them
+  # ("unit_tsan"), which `ctest -L <regex>` still selects by either part.
+  list(JOIN Q_LABELS "_" labels)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${Q_LABELS}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
   if("tsan" IN_LIST Q_LABELS)
     if(NOT TARGET quelm_tsan_suites)
