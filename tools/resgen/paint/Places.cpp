@@ -13,10 +13,13 @@ void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, ui
     if (layers & kForestSky) {
         sky(cr, w, h, p.skyTop, p.skyBottom);
         stars(cr, rng, w, horizon, 90, 0.8);
-        // The moon sits top left: the light of every picture comes from there.
-        glow(cr, w * 0.2, h * 0.1, w * 0.55, hex(0x9cc4ff), 0.35);
-        cairo_arc(cr, w * 0.2, h * 0.1, 16, 0, 2 * kPi);
-        fillLit(cr, p.accent, w * 0.2 - 16, h * 0.1 - 16, 32, 32);
+        // The moon sits top left: the light of every picture comes from there. It hangs at the same
+        // height in every layer (tied to the shared horizon), below the band where screens put titles
+        // and clear of the tall near pine.
+        const double moonX = w * 0.31, moonY = horizon * 0.5;
+        glow(cr, moonX, moonY, w * 0.55, hex(0x9cc4ff), 0.35);
+        cairo_arc(cr, moonX, moonY, 16, 0, 2 * kPi);
+        fillLit(cr, p.accent, moonX - 16, moonY - 16, 32, 32);
         cairo_new_path(cr);
     }
     Rng layerRng(seed + 1);
