@@ -1,5 +1,6 @@
 #include "Game/Menus/VYUIViewController.h"
 
+#include "Game/LoadingMenu/LoadingViewController.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/Menus/CustomUI/UIAssert.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -8,28 +9,7 @@
 #include "Host/UIKit/Screen.h"
 #include "Platform/MainApplication.h"
 
-#if __has_include("Game/LoadingMenu/LoadingViewController.h")
-#include "Game/LoadingMenu/LoadingViewController.h"
-#define MENUKIT_HAS_LOADING_VIEW_CONTROLLER 1
-#endif
-
 #include <algorithm>
-
-namespace {
-
-ns::Ref<VYUIViewController> makeLoadingOverlay(std::string const& message)
-{
-#ifdef MENUKIT_HAS_LOADING_VIEW_CONTROLLER
-    return ns::make<LoadingViewController>(message);
-#else
-    // Until the loading panel exists: a plain overlay without navigation elements.
-    ns::Ref<VYUIViewController> overlay = ns::make<VYUIViewController>(message, message);
-    overlay->setDontAddNavigationElements(true);
-    return overlay;
-#endif
-}
-
-} // namespace
 
 VYUIViewController::VYUIViewController() = default;
 
@@ -207,7 +187,7 @@ void VYUIViewController::showLoadingScreenWithMessage(std::string const& message
 {
     // An existing overlay keeps its first text.
     if (!mLoadingViewController)
-        mLoadingViewController = makeLoadingOverlay(message);
+        mLoadingViewController = ns::make<LoadingViewController>(message);
     view()->addSubview(mLoadingViewController->view());
 }
 
