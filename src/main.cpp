@@ -10,7 +10,6 @@
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
 #include "Platform/MainApplication.h"
-#include "Platform/ServiceSingletons.h"
 
 #include <atomic>
 #include <csignal>
@@ -39,7 +38,7 @@ void printUsage()
               "  --script FILE      feed taps, drags, keys, tilts, waits and screenshots from FILE\n"
               "  --fixed-step       advance every clock by exactly 1/60 s per frame (repeatable runs)\n"
               "  --frames N         quit after N frames (after the script, when one is given)\n"
-              "  --quit-after S     quit after S seconds\n"
+              "  --quit-after S     quit after S seconds (on the fixed-step clock with --fixed-step)\n"
               "  --screenshots DIR  where the script's screenshots go (default: the current folder)");
 }
 
@@ -144,13 +143,6 @@ int main(int argc, char** argv)
         return 2;
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
-    if (options.host.fixedStep) {
-        // The frame clock moves by one step per game-thread pass.
-        double const step = options.host.step;
-        auto passes = std::make_shared<std::atomic<long>>(0);
-        ServiceSingletons::setClockTimeSource([step, passes] { return double(passes->fetch_add(1)) * step; });
-    }
-
     std::signal(SIGINT, onTerminationSignal);
     std::signal(SIGTERM, onTerminationSignal);
 

@@ -67,6 +67,12 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
     mGameTickingLock = std::make_unique<ns::Lock>();
 
     _initSaveContexts();
+    if (frameGate().isLockstep()) {
+        // Fixed-step runs: the game's clock is the frame gate's, one step per display frame.
+        ui::FrameGate* gate = &frameGate();
+        ServiceSingletons::setClockTimeSource([gate] { return gate->now(); });
+        mClockFollowsFrameGate = true;
+    }
     ServiceSingletons::initializeAll();
     GameServices::install(&cgGameServices);
     LoadingScreenHost::install(&cgLoadingScreenHost);
@@ -90,6 +96,9 @@ void MainApplication::makeWindowAndViews()
 
     mEAGLView = EAGLSimpleView::create(screen);
     mEAGLView->setMultipleTouchEnabled(true);
+    // In lockstep the display tick paces the game; presents do not wait for a refresh.
+    if (frameGate().isLockstep())
+        mEAGLView->eaglLayer().drawable().setFrameInterval(0);
     if (EGLWrapper::getContext()) {
         EGLWrapper::initializeSurfaces(mEAGLView.get());
         // The game thread takes the context for every frame; the main thread gives it up now.
@@ -122,21 +131,41 @@ void MainApplication::launchGame()
 void MainApplication::_tickThreadMain(ns::Thread& thread)
 {
     ns::RunLoop& runLoop = ns::RunLoop::current();
+    ui::FrameGate& gate = frameGate();
+    // In lockstep the thread's timers move with the turns, like the main run loop's.
+    runLoop.setManualClock(gate.isLockstep());
+    auto cancelled = [&thread] { return thread.isCancelled(); };
     while (!thread.isCancelled()) {
         ns::AutoreleasePool pool;
-        if (Clock* clock = Clock::Instance())
-            clock->tick();
-        if (mGameTickingLock->tryLock()) {
-            _tickWorld();
-            mMainView->deliverPendingDeactivation();
-            if (mMainView->isGameRunning()) {
-                mMainView->dispatchInteractions();
-                if (mMainView->isGameRunning())
-                    _tickGame();
-            }
-            mGameTickingLock->unlock();
+        if (gate.isLockstep()) {
+            // One pass per display frame: calls posted before the turn run first, then the
+            // tick and the frame, so every run sees them in the same order.
+            if (!gate.awaitTurn(runLoop, cancelled))
+                continue;
+            runLoop.advanceClock(gate.turnSeconds());
+            runLoop.runPending();
+            _tickPass();
+            gate.endTurn();
+        } else {
+            _tickPass();
+            runLoop.runFor(cgGameThreadRunLoopSlice);
         }
-        runLoop.runFor(cgGameThreadRunLoopSlice);
+    }
+}
+
+void MainApplication::_tickPass()
+{
+    if (Clock* clock = Clock::Instance())
+        clock->tick();
+    if (mGameTickingLock->tryLock()) {
+        _tickWorld();
+        mMainView->deliverPendingDeactivation();
+        if (mMainView->isGameRunning()) {
+            mMainView->dispatchInteractions();
+            if (mMainView->isGameRunning())
+                _tickGame();
+        }
+        mGameTickingLock->unlock();
     }
 }
 
@@ -144,6 +173,8 @@ void MainApplication::_startGameThread()
 {
     _stopGameThread();
     mGameThread = ns::Thread::create("_tickThreadMain", [this](ns::Thread& thread) { _tickThreadMain(thread); });
+    // Joined before it starts, so the display tick waits for its very first pass.
+    frameGate().join(mGameThread->runLoop().state());
     mGameThread->start();
 }
 
@@ -159,6 +190,7 @@ void MainApplication::_stopGameThread()
     while (mGameThread->isExecuting() || !mGameThread->isFinished())
         ns::sleepFor(0.0005);
     mGameThread->join();
+    frameGate().leave();
     mGameThread = nullptr;
 }
 
@@ -377,6 +409,10 @@ void MainApplication::forceCleanupNow()
     LoadingScreenHost::install(nullptr);
     IInputController::setLandscapeQuery(nullptr);
     ServiceSingletons::shutdownAll();
+    if (mClockFollowsFrameGate) {
+        ServiceSingletons::setClockTimeSource({});
+        mClockFollowsFrameGate = false;
+    }
     mUrlActions.clear();
     // Nothing saves after the tear-down; the list also lets go of this object.
     ApplicationSaveFiles::clear();

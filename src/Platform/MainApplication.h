@@ -13,7 +13,8 @@
 // Threads: launching, lifecycle notices, screen changes and tear-down run on the main thread;
 // world and game ticks, touch dispatch, drawing, saving and freeing memory run on the game
 // thread. The main thread never blocks on the game-ticking lock: what needs it tries it and
-// re-posts itself when it is busy.
+// re-posts itself when it is busy. In fixed-step runs the game thread runs in lockstep with the
+// display tick through the application's frame gate: one pass per display frame.
 
 #include "Common/Callbackable.h"
 #include "Common/onPointer.h"
@@ -167,6 +168,8 @@ public:
 
 private:
     void _tickThreadMain(ns::Thread& thread);
+    // One pass of the game thread: the clock, the world, touches, the game's tick and frame.
+    void _tickPass();
     void makeWindowAndViews();
 
     std::map<std::string, ns::Ref<OCDelegate>> mUrlActions;
@@ -182,6 +185,8 @@ private:
     std::unique_ptr<ns::Lock> mGameTickingLock;
     bool mGameWasPausedByResigningActive = false;
     bool mCleanedUp = false;
+    // The engine clock was given the frame gate's time (lockstep runs).
+    bool mClockFollowsFrameGate = false;
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).

@@ -37,6 +37,10 @@ struct RunLoop::State {
     uint64_t generation = 0;
     bool stopRequested = false;
     bool alive = true;
+    // The manual clock (fixed-step runs): the loop's time when it is on.
+    bool manualClock = false;
+    Clock::time_point manualStart{};
+    double manualSeconds = 0; // summed as given, rounded once, so steps do not drift
     // Loops that were ever the main loop are never freed (others keep references to them).
     bool immortal = false;
 };
@@ -74,17 +78,32 @@ struct OwnedLoop {
 
 void markMainThreadLocked();
 
-Clock::time_point dueAfter(double seconds)
+// The loop's own time (the caller holds the loop's mutex).
+Clock::time_point loopNow(const RunLoop::State& s)
+{
+    if (!s.manualClock)
+        return Clock::now();
+    return s.manualStart + std::chrono::round<Clock::duration>(std::chrono::duration<double>(s.manualSeconds));
+}
+
+// A delay as a clock duration: rounded up on the real clock so a delayed call never runs
+// early; to the nearest tick on the manual clock, whose time is rounded the same way, so that a
+// delay of k steps falls due on exactly the k-th step.
+Clock::duration delayOf(double seconds, bool manual)
 {
     if (!(seconds > 0))
-        return Clock::now();
+        return Clock::duration::zero();
     // Far enough for "never" without overflowing the clock.
     constexpr double kLongestDelay = 1e9;
     if (seconds > kLongestDelay)
         seconds = kLongestDelay;
-    // Rounded up so a delayed call never runs early.
-    auto delta = std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(seconds));
-    return Clock::now() + delta;
+    const std::chrono::duration<double> delay(seconds);
+    return manual ? std::chrono::round<Clock::duration>(delay) : std::chrono::ceil<Clock::duration>(delay);
+}
+
+Clock::time_point dueAfter(double seconds)
+{
+    return Clock::now() + delayOf(seconds, false);
 }
 
 } // namespace
@@ -203,7 +222,8 @@ void RunLoop::postAfter(double seconds, Call call)
         std::lock_guard lock(m_state->mutex);
         if (!m_state->alive)
             return;
-        m_state->delayed.emplace(std::make_pair(dueAfter(seconds), m_state->nextSequence++), std::move(call));
+        const Clock::time_point due = loopNow(*m_state) + delayOf(seconds, m_state->manualClock);
+        m_state->delayed.emplace(std::make_pair(due, m_state->nextSequence++), std::move(call));
         ++m_state->generation;
     }
     m_state->wake.notify_all();
@@ -213,15 +233,39 @@ void RunLoop::addTimer(const Ref<Timer>& timer)
 {
     if (!timer)
         return;
-    auto interval = std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(timer->interval()));
     {
         std::lock_guard lock(m_state->mutex);
         if (!m_state->alive)
             return;
-        m_state->timers.push_back({timer, Clock::now() + interval, interval});
+        const Clock::duration interval = delayOf(timer->interval(), m_state->manualClock);
+        m_state->timers.push_back({timer, loopNow(*m_state) + interval, interval});
         ++m_state->generation;
     }
     m_state->wake.notify_all();
+}
+
+void RunLoop::setManualClock(bool on)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (on && !m_state->manualClock) {
+        m_state->manualStart = Clock::now();
+        m_state->manualSeconds = 0;
+    }
+    m_state->manualClock = on;
+    ++m_state->generation;
+}
+
+bool RunLoop::hasManualClock() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->manualClock;
+}
+
+void RunLoop::advanceClock(double seconds)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->manualClock && seconds > 0)
+        m_state->manualSeconds += seconds;
 }
 
 void RunLoop::stop()
@@ -282,7 +326,11 @@ int RunLoop::runPass(bool& stopped)
         ++ran;
     }
 
-    Clock::time_point now = Clock::now();
+    Clock::time_point now;
+    {
+        std::lock_guard lock(s.mutex);
+        now = loopNow(s);
+    }
     for (;;) {
         Call call;
         {
@@ -303,7 +351,7 @@ int RunLoop::runPass(bool& stopped)
     std::vector<Ref<Timer>> dropped;
     {
         std::lock_guard lock(s.mutex);
-        now = Clock::now();
+        now = loopNow(s);
         for (auto it = s.timers.begin(); it != s.timers.end();) {
             if (!it->timer->isValid()) {
                 dropped.push_back(std::move(it->timer));
@@ -371,11 +419,14 @@ void RunLoop::runUntil(Clock::time_point deadline, bool forever)
                 wakeAt = t;
             bounded = true;
         };
-        if (!s.delayed.empty())
-            consider(s.delayed.begin()->first.first);
-        for (const auto& entry : s.timers)
-            if (entry.timer->isValid())
-                consider(entry.due);
+        // Due times on the manual clock are not moments of the real clock.
+        if (!s.manualClock) {
+            if (!s.delayed.empty())
+                consider(s.delayed.begin()->first.first);
+            for (const auto& entry : s.timers)
+                if (entry.timer->isValid())
+                    consider(entry.due);
+        }
 
         uint64_t seen = s.generation;
         auto changed = [&] { return s.generation != seen; };

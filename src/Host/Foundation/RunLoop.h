@@ -58,6 +58,15 @@ public:
     // Runs everything that is due now, without waiting. Returns the number of calls run.
     int runPending();
 
+    // Fixed-step runs: with the manual clock on, delayed calls and timers fall due only as
+    // advanceClock() moves the loop's time (it starts at the moment of switching on), so they
+    // fire on the same pass in every run. The real-time length of runFor() is unaffected, and
+    // a loop waiting in run()/runFor() is not woken by advanceClock(): the owner advances the
+    // clock, then runs a pass. Switching off returns to the monotonic clock.
+    void setManualClock(bool on);
+    bool hasManualClock() const;
+    void advanceClock(double seconds);
+
     // True when called on the thread that owns this loop.
     bool isCurrent() const;
     // False once the owning thread has ended.

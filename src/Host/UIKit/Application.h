@@ -4,6 +4,7 @@
 // main run loop runs until the application terminates. Focus lost and regained resign and
 // activate it; closing the window terminates it.
 
+#include "Host/UIKit/FrameGate.h"
 #include "Host/UIKit/Responder.h"
 
 #include <string>
@@ -66,6 +67,9 @@ public:
 
     // Host use.
     void setHost(Host* host) { m_host = host; }
+    // The hand-over between the display tick and the thread that draws the game (lockstep in
+    // fixed-step runs; the host switches it).
+    FrameGate& frameGate() { return m_frameGate; }
 
 private:
     static Application* s_shared;
@@ -76,6 +80,7 @@ private:
     bool m_networkActivity = false;
     bool m_idleTimerDisabled = false;
     int m_badge = 0;
+    FrameGate m_frameGate;
 };
 
 // Runs `application` with the host options; returns the process exit code.

@@ -33,10 +33,20 @@ Host::Host(Application& application, const HostOptions& options)
 {
     m_backend = options.headless ? makeHeadlessBackend() : makeSDLBackend();
     m_application.setHost(this);
+    if (options.fixedStep) {
+        // Lockstep: the game's thread draws one frame per display frame, and timers of the main
+        // run loop follow the fixed step too.
+        m_application.frameGate().setLockstep(true);
+        ns::RunLoop::main().setManualClock(true);
+    }
 }
 
 Host::~Host()
 {
+    if (m_options.fixedStep) {
+        m_application.frameGate().setLockstep(false);
+        ns::RunLoop::main().setManualClock(false);
+    }
     if (m_application.host() == this)
         m_application.setHost(nullptr);
 }
@@ -83,6 +93,8 @@ int Host::run()
 
 void Host::frame(double seconds)
 {
+    if (m_options.fixedStep)
+        ns::RunLoop::main().advanceClock(seconds);
     m_backend->pollEvents(m_input, m_application);
     m_input.update(seconds);
     runScript(seconds);
@@ -91,6 +103,9 @@ void Host::frame(double seconds)
         m_textInput = typing;
         m_backend->setTextInputActive(typing);
     }
+    // In lockstep the game draws this step's frame now (after this frame's input), so the
+    // composite below shows it.
+    m_application.frameGate().step(seconds);
     ca::AnimationEngine& engine = ca::AnimationEngine::shared();
     engine.tick();
     Window* window = Window::keyWindow();

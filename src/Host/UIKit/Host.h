@@ -1,8 +1,10 @@
 #pragma once
 // The host under the application: the display tick on the main run loop (input, animation
 // engine, layout, composite, present), a windowed (SDL2) or headless backend, and scripted
-// input. With the fixed-step clock the loop runs as fast as it can and animation time moves
-// by exactly one step per frame, so scripted runs repeat exactly.
+// input. With the fixed-step clock the loop runs as fast as it can, and animation time, the
+// main run loop's timers and the application's frame gate (the game's clock) move by exactly
+// one step per frame; the game draws one frame per step in lockstep with the display tick, so
+// scripted runs repeat exactly.
 
 #include "Host/QuartzCore/Compositor.h"
 #include "Host/UIKit/HeadlessScript.h"

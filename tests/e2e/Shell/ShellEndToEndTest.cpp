@@ -175,7 +175,10 @@ TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);
     tapThroughLoadingPanel(shell, "loading-panel");
     int const ticks = gTicks.load();
-    ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > ticks + 10; }));
+    // The game ticks once per display frame (lockstep) while the panel slides away.
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return gTicks.load() > ticks + 10 && near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB);
+    }));
     shell.screenshot("game-state");
     EXPECT_TRUE(near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB));
     EXPECT_TRUE(near(shell.pixel(317, 477), kSolidR, kSolidG, kSolidB));

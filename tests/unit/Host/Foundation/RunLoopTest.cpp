@@ -196,3 +196,35 @@ TEST(RunLoop, PostWakesAWaitingLoopFromAnotherThread)
 }
 
 } // namespace
+
+TEST(RunLoop, OnTheManualClockDelayedCallsAndTimersFollowAdvanceClockOnly)
+{
+    onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
+        std::vector<std::string> trace;
+        loop.postAfter(0.05, [&] { trace.push_back("delayed"); });
+        int ticks = 0;
+        loop.addTimer(ns::Timer::create(1.0 / 30.0, ns::Repeat::Yes, [&](ns::Timer&) { ++ticks; }));
+        // Real time alone moves nothing.
+        ns::sleepFor(0.08);
+        loop.runPending();
+        EXPECT_TRUE(trace.empty());
+        EXPECT_EQ(ticks, 0);
+        // Steps of 1/60 s: the delay falls due on the third, the timer on every second.
+        std::vector<int> ticksPerStep;
+        for (int step = 1; step <= 6; ++step) {
+            loop.advanceClock(1.0 / 60.0);
+            loop.runPending();
+            ticksPerStep.push_back(ticks);
+            if (step == 2) {
+                EXPECT_TRUE(trace.empty());
+            }
+            if (step == 3) {
+                EXPECT_EQ(trace.size(), 1u);
+            }
+        }
+        EXPECT_EQ(ticksPerStep, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+        loop.setManualClock(false);
+        EXPECT_FALSE(loop.hasManualClock());
+    });
+}

@@ -1,0 +1,85 @@
+// The quelm program run twice with the same script and the fixed-step clock: the game thread
+// draws in lockstep with the display tick, so the map is on screen one second after "Play",
+// and every screenshot (one taken while the map's dialog fades in) is the same byte for byte.
+
+#include "support/TempHome.h"
+#include "support/shell/ShellHarness.h"
+
+#include "Host/CoreGraphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the script in a fresh home; the folder of its screenshots.
+fs::path runScript(std::string const& name)
+{
+    quelm::test::TempHome home;
+    fs::path const shots = fs::temp_directory_path() / ("quelm-fixed-step-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/fixed-step.script";
+    EXPECT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--script", script, "--screenshots", shots.string(),
+                   "--quit-after", "60"}),
+              0);
+    return shots;
+}
+
+quelm::test::ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
+{
+    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
+    if (!image || x >= image->width() || y >= image->height())
+        return {-1, -1, -1};
+    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
+    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+} // namespace
+
+TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
+{
+    setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
+    setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+    fs::path const first = runScript("first");
+    fs::path const second = runScript("second");
+
+    // The map is drawn (not black, not the start-up screen) one second after "Play".
+    EXPECT_TRUE(quelm::test::near(pixelOf(first / "map.png", 160, 100), 38, 140, 51));
+    for (char const* shot : {"map.png", "dialog-opening.png", "dialog-open.png"}) {
+        SCOPED_TRACE(shot);
+        std::string const a = quelm::test::readFile(first / shot);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == quelm::test::readFile(second / shot));
+    }
+    // The dialog was caught while its overlay still faded in.
+    EXPECT_NE(quelm::test::readFile(first / "dialog-opening.png"), quelm::test::readFile(first / "dialog-open.png"));
+    fs::remove_all(first);
+    fs::remove_all(second);
+}

@@ -1,0 +1,118 @@
+// The frame gate of fixed-step runs: a joined drawing thread runs exactly one pass per display
+// frame and the frame waits for it; nothing waits without lockstep or a member; a late pass is
+// given up on after the timeout; calls posted to the waiting thread still run.
+
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Thread.h"
+#include "Host/UIKit/FrameGate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using ui::FrameGate;
+
+namespace {
+
+// A drawing thread in the shape of the game thread's lockstep loop; each pass counts, sleeps
+// `stall` seconds and stays in the pass while `hold` is set.
+struct Drawer {
+    FrameGate& gate;
+    std::atomic<int> passes{0};
+    std::atomic<double> stall{0};
+    std::atomic<bool> hold{false};
+    std::atomic<double> lastTurn{0};
+    ns::Ref<ns::Thread> thread;
+
+    explicit Drawer(FrameGate& g) : gate(g)
+    {
+        thread = ns::Thread::create("drawer", [this](ns::Thread& t) {
+            ns::RunLoop& loop = ns::RunLoop::current();
+            while (!t.isCancelled()) {
+                if (!gate.awaitTurn(loop, [&t] { return t.isCancelled(); }))
+                    continue;
+                lastTurn.store(gate.turnSeconds());
+                if (double s = stall.load(); s > 0)
+                    ns::sleepFor(s);
+                while (hold.load())
+                    ns::sleepFor(0.001);
+                passes.fetch_add(1);
+                gate.endTurn();
+            }
+        });
+        gate.join(thread->runLoop().state());
+        thread->start();
+    }
+    ~Drawer()
+    {
+        thread->cancel();
+        thread->join();
+        gate.leave();
+    }
+};
+
+} // namespace
+
+TEST(FrameGate, EachStepRunsExactlyOnePassAndWaitsForIt)
+{
+    FrameGate gate;
+    gate.setLockstep(true);
+    Drawer drawer(gate);
+    // The pass is slower than the caller would be: the step still returns only after it.
+    drawer.stall = 0.01;
+    for (int i = 1; i <= 20; ++i) {
+        gate.step(1.0 / 60.0);
+        ASSERT_EQ(drawer.passes.load(), i);
+    }
+    EXPECT_EQ(gate.turnsEnded(), 20u);
+    EXPECT_DOUBLE_EQ(drawer.lastTurn.load(), 1.0 / 60.0);
+    EXPECT_NEAR(gate.now(), 20.0 / 60.0, 1e-12);
+    // Without further steps the member stays parked.
+    ns::sleepFor(0.03);
+    EXPECT_EQ(drawer.passes.load(), 20);
+}
+
+TEST(FrameGate, StepsOnlyMoveTheClockWithoutLockstepOrMember)
+{
+    FrameGate gate;
+    gate.step(0.5); // not in lockstep
+    gate.setLockstep(true);
+    gate.step(0.5); // no member
+    EXPECT_FALSE(gate.hasMember());
+    EXPECT_DOUBLE_EQ(gate.now(), 1.0);
+    EXPECT_EQ(gate.turnsEnded(), 0u);
+}
+
+TEST(FrameGate, ALatePassIsGivenUpOnAndNotWaitedForUntilItEnds)
+{
+    FrameGate gate(0.05);
+    gate.setLockstep(true);
+    Drawer drawer(gate);
+    drawer.hold = true;
+    gate.step(1.0 / 60.0); // returns at the timeout
+    EXPECT_EQ(drawer.passes.load(), 0);
+    // While the late pass runs, frames go on without granting or waiting.
+    gate.step(1.0 / 60.0);
+    EXPECT_EQ(drawer.passes.load(), 0);
+    drawer.hold = false;
+    while (drawer.passes.load() < 1)
+        ns::sleepFor(0.002);
+    gate.step(1.0 / 60.0);
+    EXPECT_EQ(drawer.passes.load(), 2); // back in lockstep: that frame waited for its pass
+}
+
+TEST(FrameGate, TheWaitingThreadServesCallsAndCancelEndsTheWait)
+{
+    FrameGate gate;
+    gate.setLockstep(true);
+    auto drawer = std::make_unique<Drawer>(gate);
+    int served = 0;
+    drawer->thread->perform([&] { ++served; }, true);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(drawer->passes.load(), 0);
+    drawer.reset(); // cancelling ends the wait for a turn
+    EXPECT_FALSE(gate.hasMember());
+    gate.step(1.0 / 60.0);
+    EXPECT_EQ(gate.turnsEnded(), 0u);
+}
