@@ -128,6 +128,19 @@ bool TransactionalSaveFile::commitNewFile()
     std::string const backup = pathWithSuffix(".bak");
     std::string error;
 
+    if (files.fileExistsAtPath(backup) && !files.fileExistsAtPath(live)) {
+        // An earlier commit stopped between backing up and replacing: the backup is the last
+        // committed version. Archiving it here would leave no loadable file if this commit
+        // stopped too, so it becomes the live file again first.
+        ns::log("Restoring the backup of %s as its live version before committing", name);
+        if (!files.moveItemAtPath(backup, live, &error)) {
+            ns::log("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
+                error.c_str());
+            return false;
+        }
+        syncFolder(ns::documentsDirectory());
+    }
+
     if (files.fileExistsAtPath(backup)) {
         std::string const archive = uniqueArchivePath();
         // The message names the archive file, as it names the save file: no folder.

@@ -133,7 +133,7 @@ TEST_F(TransactionalSaveFileTest, WriteWithoutCommitIsReportedAndTheOldFileLoads
     EXPECT_EQ(loaded->value, 1);
 }
 
-TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndArchives)
+TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndRestoresIt)
 {
     saveValue(1);
     ns::Ref<Owner> writer = ns::make<Owner>();
@@ -148,13 +148,34 @@ TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndArchive
     EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml). Attempting to load archive..."), std::string::npos);
     EXPECT_EQ(loaded->value, 1);
 
+    // The backup is the only committed version: the next commit puts it back as the live file
+    // before backing it up again, so a second interruption still leaves it loadable. It is not
+    // archived (an archive is never read again).
     testing::internal::CaptureStderr();
     ASSERT_TRUE(saveFile->commitNewFile());
     log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Restoring the backup of QuelmTest.vyml as its live version"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed backing up"), std::string::npos) << log;
+    EXPECT_TRUE(archives().empty());
+    EXPECT_FALSE(fs::exists(file(".bak")));
+    EXPECT_EQ(load()->value, 2);
+}
+
+TEST_F(TransactionalSaveFileTest, CommitStoppedBeforeRemovingTheBackupArchivesIt)
+{
+    saveValue(1);
+    ns::Ref<Owner> writer = ns::make<Owner>();
+    writer->value = 2;
+    onPointer<TransactionalSaveFile> saveFile = makeFile(writer.get());
+    ASSERT_TRUE(saveFile->writeNewFile());
+    fs::copy_file(file(), file(".bak")); // the process dies after replacing, before removing the backup
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(saveFile->commitNewFile());
+    std::string const log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Detected previous commit has failed on file: QuelmTest.vyml. Moving out of the way as "
                        "timestamped archive: "),
         std::string::npos);
-    EXPECT_NE(log.find("Failed backing up QuelmTest.vyml."), std::string::npos);
     ASSERT_EQ(archives().size(), 1u);
     // The message names the archive file itself, not its folder.
     EXPECT_NE(log.find("timestamped archive: " + archives().front() + "\n"), std::string::npos) << log;
@@ -211,8 +232,8 @@ TEST_F(TransactionalSaveFileTest, ArchivesOfTheSameSecondDoNotLoseASave)
 {
     saveValue(1);
     for (int value : {2, 3}) {
-        // Each time a commit was stopped after its backup: the live file sits in ".bak".
-        fs::rename(file(), file(".bak"));
+        // Each time a commit was stopped before removing its backup: ".bak" is left beside the live file.
+        fs::copy_file(file(), file(".bak"));
         testing::internal::CaptureStderr();
         saveValue(value);
         testing::internal::GetCapturedStderr();
