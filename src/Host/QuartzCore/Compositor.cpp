@@ -30,6 +30,21 @@ void applyPlacement(cairo_t* cr, const LayerState& s)
     cairo_translate(cr, -s.bounds.midX(), -s.bounds.midY());
 }
 
+// A layer placed without rotation or scaling is drawn on whole device pixels, the way a GPU
+// places textured quads. Pieces that meet at a fractional position (a skinned frame's corners
+// and edges during a bounce) then still meet exactly, instead of each covering half of the
+// shared pixel row and letting what lies below show through as a seam.
+void snapToPixels(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || std::fabs(m.xx) != 1 || std::fabs(m.yy) != 1)
+        return;
+    m.x0 = std::floor(m.x0 + 0.5);
+    m.y0 = std::floor(m.y0 + 0.5);
+    cairo_set_matrix(cr, &m);
+}
+
 void paintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, double alpha)
 {
     if (!picture || alpha <= 0)
@@ -80,6 +95,7 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
         return;
     cairo_save(cr);
     applyPlacement(cr, s);
+    snapToPixels(cr);
     cairo_matrix_t screen;
     cairo_get_matrix(cr, &screen);
     layer.setLastScreenTransform(fromCairo(screen));

@@ -206,6 +206,41 @@ TEST_F(Skin, DecoratedViewFramesTheViewAndLaysOutOnlyOnChange)
     EXPECT_TRUE(menukit_test::near(shot.at(15, 105), ui::Color::whiteColor()));
 }
 
+TEST_F(Skin, ABoxAtAFractionalPositionHasNoSeamWhereItsEdgesMeetItsCorners)
+{
+    // The dialog's box: 320 wide, corners 80 high and a short edge between them, placed half a
+    // pixel off the grid by its frame or by a translation (its bounce). Every row of the side
+    // columns is the corner's or the edge's colour, never a half-covered row over the black.
+    struct Case {
+        float y;
+        float translation;
+    };
+    for (Case c : {Case{183.5f, 0}, Case{183, 0.5f}, Case{183.25f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << " translation " << c.translation);
+        ns::Ref<UISkin> skin = UISkin::skinWithType(4);
+        ns::Ref<ui::View> content = ui::View::create({0, c.y, 242, 110});
+        auto box = UIDecoratedView::decorationViewAroundView(content.get(), skin.get(), std::nullopt, false);
+        ASSERT_EQ(box->frame().height(), 173);
+        box->setTransform(ui::AffineTransform::makeTranslation(0, c.translation));
+        auto window = ui::Window::create({0, 0, 320, 480});
+        window->setBackgroundColor(ui::Color::blackColor());
+        window->addSubview(box.get());
+        menukit_test::Snapshot shot(*window);
+        int const top = int(c.y + c.translation + 1), bottom = int(c.y + c.translation + 173 - 1);
+        int seams = 0;
+        for (int x : {2, 317})
+            for (int y = top; y < bottom; ++y)
+                if (shot.at(x, y).red < 0.98f)
+                    ++seams;
+        EXPECT_EQ(seams, 0);
+        // The edge and both corners are all there.
+        EXPECT_TRUE(menukit_test::near(shot.at(2, top + 40), ui::Color::yellowColor()));
+        EXPECT_TRUE(menukit_test::near(shot.at(2, top + 86), ui::Color::redColor()));
+        EXPECT_TRUE(menukit_test::near(shot.at(2, bottom - 40), ui::Color::yellowColor()));
+        box->removeFromSuperview();
+    }
+}
+
 TEST_F(Skin, LayoutCursorHandsOutRectsDownTheColumn)
 {
     UILayoutHelper cursor(72, 10, 320);
