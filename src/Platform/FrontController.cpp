@@ -232,3 +232,8 @@ bool FrontController::isTickerExpandable()
     Ticker* ticker = Ticker::Instance();
     return !application->getMainView()->isDisplayingOverlayController() && ticker && ticker->isEnabled();
 }
+
+bool FrontController::isExactly(ui::ViewController& screen, const std::type_info& type)
+{
+    return typeid(screen) == type;
+}

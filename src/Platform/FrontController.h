@@ -73,7 +73,7 @@ public:
         if (getGameMode(false) != 1)
             return false;
         ns::Ref<ui::ViewController> screen = getMenuScreen();
-        return screen && typeid(*screen) == typeid(T);
+        return screen && isExactly(*screen, typeid(T));
     }
     static void setMapZone(onRetainedPtr<NSString> zone);
     static bool isMapZone(onRetainedPtr<NSString> const& zone);
@@ -82,4 +82,8 @@ public:
 
     // Clears the game-running flag at once when called on the game thread.
     static void _tryPauseGameNow();
+
+private:
+    // Whether the screen's dynamic class is exactly `type` (defined where the class is complete).
+    static bool isExactly(ui::ViewController& screen, const std::type_info& type);
 };
