@@ -2,8 +2,8 @@
 // game thread keeps presenting frames of the running world map, alone and with a menu screen
 // laid over it as a modal.
 
-#include "Game/MapState/MapStandInView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
+#include "Game/MapState/MapStandInView.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/QuartzCore/AnimationEngine.h"
@@ -23,7 +23,8 @@
 namespace {
 
 // The application launched headless into the world map, in a temporary home.
-class RunningMap {
+class RunningMap
+{
 public:
     RunningMap()
     {

@@ -26,7 +26,8 @@ double processCPUSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-struct Scene {
+struct Scene
+{
     Scene()
     {
         EGLWrapper::initialize();

@@ -17,13 +17,14 @@ namespace {
 ns::Ref<UILiteView> makeRow(int index)
 {
     std::vector<uint8_t> pixels(32 * 32 * 4, 200);
-    auto picture = ui::Image::imageWithCGImage(
-        cg::Image::createWithPremultipliedRGBA(pixels.data(), 32, 32, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast));
+    auto picture = ui::Image::imageWithCGImage(cg::Image::createWithPremultipliedRGBA(
+        pixels.data(), 32, 32, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast));
     auto row = ns::make<UILiteView>(ui::Rect{0, 0, 0, 0});
     row->addChild(ns::make<UILiteImageView>(ui::Rect{0, 0, 0, 0}, picture).get());
     row->addChild(ns::make<UILiteLabel>(ui::Rect{40, 0, 0, 0}, "Character " + std::to_string(index)).get());
-    auto description = UILiteLabel::createWithMaxWidth(200, {40, 18}, "Forged a blade of fire and earth in the Smith, then won a duel in the arena.",
-                                                       ui::Font::systemFontOfSize(10), ui::Color::whiteColor());
+    auto description = UILiteLabel::createWithMaxWidth(
+        200, {40, 18}, "Forged a blade of fire and earth in the Smith, then won a duel in the arena.",
+        ui::Font::systemFontOfSize(10), ui::Color::whiteColor());
     row->addChild(description.get());
     auto score = ns::make<UILiteLabel>(ui::Rect{5, 0, 0, 0}, std::to_string(1000 * index));
     score->setHorizontalAlignment(UILiteView::AlignRightOrBottom);
@@ -48,8 +49,9 @@ void BM_DrawScreenOfRows(benchmark::State& state)
         root->addChild(row.get());
     }
     auto wrapper = ns::make<UILiteWrapperView>(ui::Rect{0, 0, 320, 480}, root.get());
-    ns::Ref<cg::Context> context = cg::Context::createBitmap(nullptr, 320, 480, 8, 0, cg::ColorSpace::DeviceRGB,
-                                                             cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little);
+    ns::Ref<cg::Context> context =
+        cg::Context::createBitmap(nullptr, 320, 480, 8, 0, cg::ColorSpace::DeviceRGB,
+                                  cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little);
     context->translateCTM(0, 480);
     context->scaleCTM(1, -1);
     cg::pushContext(context.get());

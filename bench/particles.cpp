@@ -15,10 +15,9 @@ namespace {
 onPointer<ParticleSystem> fountainSystem(unsigned int particles, onVector2 target)
 {
     auto init = std::make_unique<ParticleInitializerFountain>(
-        onColor(1, 0.8f, 0.2f, 1), onRange<float>(50, 150), onVector2(0, -1), 45.0f, 300.0f,
-        onRange<float>(-180, 180), onRange<float>(0, 360), onRange<float>(0.5f, 1.0f), onRange<float>(0, 0.5f), 1.5f,
-        onRange<float>(0.5f, 1.5f), onRange<float>(0, 0.1f), onRange<float>(0.2f, 0.4f), onRange<float>(8, 16), target,
-        0.1f, 1.0f, 0.0f);
+        onColor(1, 0.8f, 0.2f, 1), onRange<float>(50, 150), onVector2(0, -1), 45.0f, 300.0f, onRange<float>(-180, 180),
+        onRange<float>(0, 360), onRange<float>(0.5f, 1.0f), onRange<float>(0, 0.5f), 1.5f, onRange<float>(0.5f, 1.5f),
+        onRange<float>(0, 0.1f), onRange<float>(0.2f, 0.4f), onRange<float>(8, 16), target, 0.1f, 1.0f, 0.0f);
     onPointer<ParticleSystem> system(new ParticleSystem(Asset<Texture2D>(), particles, onVector2(160, 240), 0.0f, -1,
                                                         0.0f, std::move(init), false, kVyglBlendingAdditive, false));
     system->setGravityDirection(onVector2(0, 1));

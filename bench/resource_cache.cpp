@@ -49,8 +49,8 @@ void fillCache()
     Config::Initialize();
     ResourceCache::Initialize();
     for (unsigned int i = 1; i <= kObjects; ++i)
-        ResourceCache::Instance()->unsafeCacheNakedPointer(
-            onPointer<IResource>(new TestComment(ResourceId<TestComment>(i, IResourceId::kRemote), "some comment text", int(i))));
+        ResourceCache::Instance()->unsafeCacheNakedPointer(onPointer<IResource>(
+            new TestComment(ResourceId<TestComment>(i, IResourceId::kRemote), "some comment text", int(i))));
 }
 
 void BM_MemoryCacheHit(benchmark::State& state)

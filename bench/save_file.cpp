@@ -16,7 +16,8 @@
 
 namespace {
 
-struct ItemHistory {
+struct ItemHistory
+{
     unsigned int uniqueId = 0;
     int attempts = 0;
     bool solved = false;
@@ -28,7 +29,8 @@ struct ItemHistory {
     }
 };
 
-class Account final : public ns::Object {
+class Account final : public ns::Object
+{
 public:
     Account()
     {
@@ -52,7 +54,7 @@ public:
         {
             ISerializer::Scope statistics(s, "statistics");
             for (char const* key : {"marathon_games", "smithing_games", "alchemy_games", "screen_launches",
-                     "items_purchased", "tutorial_flags", "records", "longest_chain"})
+                                    "items_purchased", "tutorial_flags", "records", "longest_chain"})
                 s->io(key, counter);
         }
         ISerializer::Scope character(s, "character");
@@ -78,7 +80,8 @@ public:
     std::vector<ItemHistory> histories;
 };
 
-class TempHomeScope {
+class TempHomeScope
+{
 public:
     TempHomeScope()
     {
@@ -100,8 +103,8 @@ private:
 
 onPointer<TransactionalSaveFile> fileFor(Account* account)
 {
-    return onPointer<TransactionalSaveFile>(new TransactionalSaveFile(
-        "QuelmAccountData.vyml", account, &Account::load, &Account::save, &Account::failed));
+    return onPointer<TransactionalSaveFile>(
+        new TransactionalSaveFile("QuelmAccountData.vyml", account, &Account::load, &Account::save, &Account::failed));
 }
 
 void BM_SaveTypicalFile(benchmark::State& state)

@@ -14,7 +14,8 @@
 namespace {
 
 // Roughly what a saved board cell holds.
-struct BenchCell {
+struct BenchCell
+{
     int type = 0;
     unsigned int flags = 0;
     float timer = 0.0f;
@@ -34,7 +35,8 @@ struct BenchCell {
     }
 };
 
-struct BenchModel {
+struct BenchModel
+{
     std::vector<BenchCell> cells;
     int score = 0;
 

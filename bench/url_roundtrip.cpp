@@ -39,7 +39,8 @@ TestService& service()
     return *shared;
 }
 
-class Waiter : public ns::URLConnectionDelegate {
+class Waiter : public ns::URLConnectionDelegate
+{
 public:
     size_t bytes = 0;
     bool done = false;

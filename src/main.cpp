@@ -25,10 +25,7 @@ namespace {
 
 std::atomic<bool> cgTerminateRequested{false};
 
-void onTerminationSignal(int)
-{
-    cgTerminateRequested.store(true);
-}
+void onTerminationSignal(int) { cgTerminateRequested.store(true); }
 
 void printUsage()
 {
@@ -42,7 +39,8 @@ void printUsage()
               "  --screenshots DIR  where the script's screenshots go (default: the current folder)");
 }
 
-struct Options {
+struct Options
+{
     ui::HostOptions host;
     std::string scriptPath;
     long frames = -1;
@@ -120,7 +118,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         options.host.script = ui::HeadlessScript::parse(script, &error);
         if (!options.host.script) {
             std::fprintf(stderr, "quelm: %s: %s\n",
-                options.scriptPath.empty() ? "--frames" : options.scriptPath.c_str(), error.c_str());
+                         options.scriptPath.empty() ? "--frames" : options.scriptPath.c_str(), error.c_str());
             return false;
         }
         // A script without a quit step keeps the program running afterwards.

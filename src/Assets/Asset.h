@@ -9,7 +9,8 @@
 
 class ISerializer;
 
-class AssetSerialization {
+class AssetSerialization
+{
 public:
     virtual onRetainedPtr<NSString> getAssetName() const = 0;
     virtual void setUntypedContainer(onPointer<IAssetContainer> container) = 0;
@@ -23,8 +24,8 @@ protected:
     ~AssetSerialization() = default;
 };
 
-template <typename T>
-class Asset : public AssetSerialization {
+template <typename T> class Asset : public AssetSerialization
+{
 public:
     Asset() = default;
     explicit Asset(onPointer<AssetContainer<T>> container) : mAsset(std::move(container)) {}

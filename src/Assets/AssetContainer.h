@@ -13,13 +13,12 @@
 #include <mutex>
 #include <utility>
 
-template <typename T>
-class AssetContainer final : public IAssetContainer {
+template <typename T> class AssetContainer final : public IAssetContainer
+{
 public:
     AssetContainer(std::string fileName, std::string assetName)
         : mFileName(std::move(fileName)), mAssetName(std::move(assetName)), mLastUsedTime(ns::monotonicTime())
-    {
-    }
+    {}
 
     void loadNowAndBlock() override
     {

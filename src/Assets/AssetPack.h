@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-class AssetPack : public onSmartObject {
+class AssetPack : public onSmartObject
+{
 public:
-    class IAssetDescription : public onSmartObject {
+    class IAssetDescription : public onSmartObject
+    {
     public:
         ~IAssetDescription() override = default;
         virtual void queueLoad() = 0;
@@ -21,13 +23,12 @@ public:
         virtual AssetPriority getPriority() const = 0;
     };
 
-    template <typename T>
-    class AssetDescription : public IAssetDescription {
+    template <typename T> class AssetDescription : public IAssetDescription
+    {
     public:
         AssetDescription(char const* assetName, char const* fileName, AssetPriority priority)
             : mAssetName(assetName ? assetName : ""), mFileName(fileName ? fileName : ""), mPriority(priority)
-        {
-        }
+        {}
         void queueLoad() override
         {
             if (AssetRepository* repository = AssetRepository::Instance())
@@ -52,8 +53,7 @@ public:
     explicit AssetPack(unsigned capacity = 0) { mDescriptions.reserve(capacity); }
     ~AssetPack() override = default;
 
-    template <typename T>
-    void add(char const* assetName, char const* fileName, AssetPriority priority)
+    template <typename T> void add(char const* assetName, char const* fileName, AssetPriority priority)
     {
         mDescriptions.push_back(onPointer<IAssetDescription>(new AssetDescription<T>(assetName, fileName, priority)));
     }

@@ -10,7 +10,8 @@
 #include <list>
 #include <map>
 
-struct AssetQueues {
+struct AssetQueues
+{
     using Queue = std::list<onPointer<IAssetContainer>>;
 
     AssetQueues() : mPriorityAssetQueue{{kAssetPriorityHigh, {}}, {kAssetPriorityLow, {}}} {}

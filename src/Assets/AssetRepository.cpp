@@ -23,8 +23,7 @@ void AssetRepository::Shutdown()
 
 AssetRepository::AssetRepository()
     : mQueues(std::make_shared<AssetQueues>()), mAssetThreadOwner(ns::make<AssetThreadOwner>(mQueues))
-{
-}
+{}
 
 AssetRepository::~AssetRepository()
 {
@@ -43,10 +42,9 @@ void AssetRepository::pauseAllLoading() { mAssetThreadOwner->stopThread(); }
 
 void AssetRepository::resumeAllLoading() { mAssetThreadOwner->startThread(); }
 
-onPointer<IAssetContainer> AssetRepository::registerSlot(char const* assetName, char const* fileName,
-                                                         std::type_index type,
-                                                         onPointer<IAssetContainer> (*make)(std::string const&,
-                                                                                            std::string const&))
+onPointer<IAssetContainer>
+AssetRepository::registerSlot(char const* assetName, char const* fileName, std::type_index type,
+                              onPointer<IAssetContainer> (*make)(std::string const&, std::string const&))
 {
     const std::string name = assetName ? assetName : "";
     const std::string file = fileName ? fileName : "";

@@ -20,7 +20,8 @@
 
 class AssetThreadOwner;
 
-class AssetRepository {
+class AssetRepository
+{
 public:
     static void Initialize();
     static AssetRepository* Instance() { return s_UniqueInstance; }
@@ -35,20 +36,15 @@ public:
     // Registers the slot, or points it at the file and empties it; answers its container.
     // A name registered under another asset class keeps its class: the call is refused,
     // logged, and answers an empty pointer.
-    template <typename T>
-    onPointer<IAssetContainer> createOrReplaceAsset(char const* assetName, char const* fileName);
+    template <typename T> onPointer<IAssetContainer> createOrReplaceAsset(char const* assetName, char const* fileName);
     // Registers or re-points the slot and appends it to the queue of that priority (once).
-    template <typename T>
-    void _queueLoad(AssetPriority priority, char const* assetName, char const* fileName);
+    template <typename T> void _queueLoad(AssetPriority priority, char const* assetName, char const* fileName);
     // Registers or re-points the slot and loads it now on the calling thread.
-    template <typename T>
-    Asset<T> _blockAndLoad(char const* assetName, char const* fileName);
+    template <typename T> Asset<T> _blockAndLoad(char const* assetName, char const* fileName);
     // The handle of a registered slot of class T, without loading; empty otherwise.
-    template <typename T>
-    Asset<T> _get(char const* assetName);
+    template <typename T> Asset<T> _get(char const* assetName);
     // _get on the instance; logs unknown non-empty names.
-    template <typename T>
-    static Asset<T> get(char const* assetName);
+    template <typename T> static Asset<T> get(char const* assetName);
 
     onPointer<IAssetContainer> __do_not_use_getContainer(char const* assetName);
     // True while the queue of that priority holds an entry (an entry leaves it when the thread
@@ -104,8 +100,7 @@ void AssetRepository::_queueLoad(AssetPriority priority, char const* assetName, 
     wakeupLoadingThread();
 }
 
-template <typename T>
-Asset<T> AssetRepository::_blockAndLoad(char const* assetName, char const* fileName)
+template <typename T> Asset<T> AssetRepository::_blockAndLoad(char const* assetName, char const* fileName)
 {
     onPointer<IAssetContainer> container = createOrReplaceAsset<T>(assetName, fileName);
     if (!container)
@@ -116,8 +111,7 @@ Asset<T> AssetRepository::_blockAndLoad(char const* assetName, char const* fileN
     return asset;
 }
 
-template <typename T>
-Asset<T> AssetRepository::_get(char const* assetName)
+template <typename T> Asset<T> AssetRepository::_get(char const* assetName)
 {
     Asset<T> asset;
     if (assetName && *assetName)
@@ -125,8 +119,7 @@ Asset<T> AssetRepository::_get(char const* assetName)
     return asset;
 }
 
-template <typename T>
-Asset<T> AssetRepository::get(char const* assetName)
+template <typename T> Asset<T> AssetRepository::get(char const* assetName)
 {
     Asset<T> asset = s_UniqueInstance ? s_UniqueInstance->_get<T>(assetName) : Asset<T>();
     if (asset.isEmpty() && assetName && *assetName)

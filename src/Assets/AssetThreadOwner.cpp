@@ -9,10 +9,7 @@
 
 #include <thread>
 
-AssetThreadOwner::AssetThreadOwner(std::shared_ptr<AssetQueues> queues) : mQueues(std::move(queues))
-{
-    startThread();
-}
+AssetThreadOwner::AssetThreadOwner(std::shared_ptr<AssetQueues> queues) : mQueues(std::move(queues)) { startThread(); }
 
 AssetThreadOwner::~AssetThreadOwner() { stopThread(); }
 

@@ -16,7 +16,8 @@ namespace ns {
 class Thread;
 }
 
-class AssetThreadOwner : public ns::Object {
+class AssetThreadOwner : public ns::Object
+{
 public:
     // Starts the thread at once.
     explicit AssetThreadOwner(std::shared_ptr<AssetQueues> queues);

@@ -8,7 +8,8 @@
 #include <string>
 #include <typeindex>
 
-class IAssetContainer : public onSmartObject {
+class IAssetContainer : public onSmartObject
+{
 public:
     ~IAssetContainer() override = default;
 

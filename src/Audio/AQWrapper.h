@@ -10,7 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
-class AQWrapper {
+class AQWrapper
+{
 public:
     static void Initialize();
     static AQWrapper* Instance() { return s_UniqueInstance; }

@@ -22,10 +22,7 @@ AudioPlayer::AudioPlayer(std::string const& url, ns::RunLoop& loop)
     _initialize();
 }
 
-AudioPlayer::~AudioPlayer()
-{
-    AudioPlayer::forceCleanupNow();
-}
+AudioPlayer::~AudioPlayer() { AudioPlayer::forceCleanupNow(); }
 
 void AudioPlayer::_initialize()
 {

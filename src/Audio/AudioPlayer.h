@@ -11,7 +11,8 @@ namespace ns {
 class RunLoop;
 }
 
-class AudioPlayer : public AudioQueueObject {
+class AudioPlayer : public AudioQueueObject
+{
 public:
     static constexpr int kNumberOfBuffers = 4;
 
@@ -37,7 +38,8 @@ public:
     void forceCleanupNow() override;
 
     // The buffer sizing rule: P is the file's packet size upper bound.
-    struct BufferSizes {
+    struct BufferSizes
+    {
         uint32_t bufferByteSize;
         uint32_t numPacketsToRead;
     };

@@ -1,14 +1,8 @@
 #include "Audio/AudioQueueObject.h"
 
-AudioQueueObject::AudioQueueObject()
-{
-    _initializeObject();
-}
+AudioQueueObject::AudioQueueObject() { _initializeObject(); }
 
-AudioQueueObject::~AudioQueueObject()
-{
-    AudioQueueObject::forceCleanupNow();
-}
+AudioQueueObject::~AudioQueueObject() { AudioQueueObject::forceCleanupNow(); }
 
 void AudioQueueObject::_initializeObject()
 {
@@ -19,10 +13,7 @@ void AudioQueueObject::_initializeObject()
     notificationDelegate = nullptr;
 }
 
-bool AudioQueueObject::isRunning() const
-{
-    return queueObject && queueObject->isRunning();
-}
+bool AudioQueueObject::isRunning() const { return queueObject && queueObject->isRunning(); }
 
 void AudioQueueObject::enableLevelMetering()
 {
@@ -42,7 +33,4 @@ bool AudioQueueObject::getAudioLevels(float* averageLevel, float* peakLevel)
     return true;
 }
 
-void AudioQueueObject::forceCleanupNow()
-{
-    audioLevels.clear();
-}
+void AudioQueueObject::forceCleanupNow() { audioLevels.clear(); }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-class AudioQueueObject : public ns::Object {
+class AudioQueueObject : public ns::Object
+{
 public:
     AudioQueueObject();
     ~AudioQueueObject() override;

@@ -13,15 +13,9 @@ constexpr double cgRunLoopSlice = 0.01;
 
 } // namespace
 
-AudioThreadOwner::AudioThreadOwner()
-{
-    startThread();
-}
+AudioThreadOwner::AudioThreadOwner() { startThread(); }
 
-AudioThreadOwner::~AudioThreadOwner()
-{
-    _forceCleanupNow();
-}
+AudioThreadOwner::~AudioThreadOwner() { _forceCleanupNow(); }
 
 std::string AudioThreadOwner::streamPath(std::string const& name)
 {
@@ -133,10 +127,7 @@ void AudioThreadOwner::_setupAudioSession()
     audio::Session::setActive(true);
 }
 
-void AudioThreadOwner::_teardownAudioSession()
-{
-    audio::Session::setActive(false);
-}
+void AudioThreadOwner::_teardownAudioSession() { audio::Session::setActive(false); }
 
 void AudioThreadOwner::setAudioPlayer(ns::Ref<AudioPlayer> player)
 {

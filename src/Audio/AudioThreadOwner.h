@@ -15,7 +15,8 @@
 #include <mutex>
 #include <string>
 
-class AudioThreadOwner : public ns::Object {
+class AudioThreadOwner : public ns::Object
+{
 public:
     // Starts the thread at once.
     AudioThreadOwner();

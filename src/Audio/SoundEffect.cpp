@@ -33,12 +33,6 @@ ns::Ref<SoundEffect> SoundEffect::initWithContentsOfFile(std::string const& file
     return ns::Ref<SoundEffect>::adopt(new SoundEffect(soundID));
 }
 
-SoundEffect::~SoundEffect()
-{
-    audio::disposeSystemSoundID(_soundID);
-}
+SoundEffect::~SoundEffect() { audio::disposeSystemSoundID(_soundID); }
 
-void SoundEffect::play() const
-{
-    audio::playSystemSound(_soundID);
-}
+void SoundEffect::play() const { audio::playSystemSound(_soundID); }

@@ -8,7 +8,8 @@
 
 #include <string>
 
-class SoundEffect : public ns::Object {
+class SoundEffect : public ns::Object
+{
 public:
     // How the asset repository loads a sound (a bundle name without extension).
     static ns::Ref<SoundEffect> assetFromFile(std::string const& fileName)

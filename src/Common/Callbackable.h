@@ -3,7 +3,8 @@
 // target answers false while it must not be called (a screen going away); the callback is then
 // dropped, not retried.
 
-class Callbackable {
+class Callbackable
+{
 public:
     virtual ~Callbackable() = default;
     virtual bool canReceiveCallbacksNow() = 0;

@@ -1,8 +1,8 @@
 #include "Common/DeferredThreadedCallback.h"
 
-ns::Ref<DeferredThreadedCallback> DeferredThreadedCallback::deferredThreadedCallbackWith(ns::Object* target,
-    Callbackable* callbackable, onOCDelegate::Selector selector, ns::Object* paramOne, ns::Object* paramTwo,
-    std::shared_ptr<ns::RunLoop::State> thread, double delay)
+ns::Ref<DeferredThreadedCallback> DeferredThreadedCallback::deferredThreadedCallbackWith(
+    ns::Object* target, Callbackable* callbackable, onOCDelegate::Selector selector, ns::Object* paramOne,
+    ns::Object* paramTwo, std::shared_ptr<ns::RunLoop::State> thread, double delay)
 {
     ns::Ref<DeferredThreadedCallback> callback = ns::Ref<DeferredThreadedCallback>::adopt(
         new DeferredThreadedCallback(target, callbackable, std::move(selector), paramOne, paramTwo, delay));
@@ -11,15 +11,11 @@ ns::Ref<DeferredThreadedCallback> DeferredThreadedCallback::deferredThreadedCall
 }
 
 DeferredThreadedCallback::DeferredThreadedCallback(ns::Object* target, Callbackable* callbackable,
-    onOCDelegate::Selector selector, ns::Object* paramOne, ns::Object* paramTwo, double delay)
-    : mTarget(target)
-    , mParamOne(paramOne)
-    , mParamTwo(paramTwo)
-    , mSelector(std::move(selector))
-    , mTimeDelay(static_cast<float>(delay))
-    , mCallbackable(callbackable)
-{
-}
+                                                   onOCDelegate::Selector selector, ns::Object* paramOne,
+                                                   ns::Object* paramTwo, double delay)
+    : mTarget(target), mParamOne(paramOne), mParamTwo(paramTwo), mSelector(std::move(selector)),
+      mTimeDelay(static_cast<float>(delay)), mCallbackable(callbackable)
+{}
 
 void DeferredThreadedCallback::start(std::shared_ptr<ns::RunLoop::State> const& thread)
 {

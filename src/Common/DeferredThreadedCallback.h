@@ -13,16 +13,18 @@
 
 #include <memory>
 
-class DeferredThreadedCallback final : public ns::Object {
+class DeferredThreadedCallback final : public ns::Object
+{
 public:
     // deferredThreadedCallbackWith:selector:paramOne:paramTwo:onThread:withDelay:
-    static ns::Ref<DeferredThreadedCallback> deferredThreadedCallbackWith(ns::Object* target, Callbackable* callbackable,
-        onOCDelegate::Selector selector, ns::Object* paramOne, ns::Object* paramTwo,
-        std::shared_ptr<ns::RunLoop::State> thread, double delay);
+    static ns::Ref<DeferredThreadedCallback>
+    deferredThreadedCallbackWith(ns::Object* target, Callbackable* callbackable, onOCDelegate::Selector selector,
+                                 ns::Object* paramOne, ns::Object* paramTwo, std::shared_ptr<ns::RunLoop::State> thread,
+                                 double delay);
 
 private:
     DeferredThreadedCallback(ns::Object* target, Callbackable* callbackable, onOCDelegate::Selector selector,
-        ns::Object* paramOne, ns::Object* paramTwo, double delay);
+                             ns::Object* paramOne, ns::Object* paramTwo, double delay);
     void start(std::shared_ptr<ns::RunLoop::State> const& thread);
     void _invokeCallbackWithDelay();
     void _invokeCallback();

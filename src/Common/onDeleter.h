@@ -4,7 +4,8 @@
 
 class onSmartObject;
 
-class onDeleter {
+class onDeleter
+{
 public:
     virtual ~onDeleter() = default;
     virtual void dispose(onSmartObject const* object) = 0;

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-class onHashedString {
+class onHashedString
+{
 public:
     constexpr onHashedString() = default;
     constexpr explicit onHashedString(uint32_t hash) : mHashedString(hash) {}

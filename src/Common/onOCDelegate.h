@@ -21,7 +21,8 @@
 #include <memory>
 #include <type_traits>
 
-class onOCDelegate {
+class onOCDelegate
+{
 public:
     // Sends the selector to the target with the two arguments.
     using Selector = std::function<void(ns::Object& target, ns::Object* result, ns::Object* second)>;
@@ -31,21 +32,17 @@ public:
     template <typename T>
     onOCDelegate(T* target, void (T::*selector)(ns::Object*, ns::Object*))
         : onOCDelegate(target, static_cast<Callbackable*>(target), makeSelector(selector))
-    {
-    }
+    {}
     template <typename T>
     onOCDelegate(T* target, void (T::*selector)(ns::Object*))
         : onOCDelegate(target, static_cast<Callbackable*>(target), makeSelector(selector))
-    {
-    }
+    {}
     template <typename T, typename Method>
     onOCDelegate(onRetainedPtr<T> const& target, Method selector) : onOCDelegate(target.get(), selector)
-    {
-    }
+    {}
     template <typename T, typename Method>
     onOCDelegate(ns::Ref<T> const& target, Method selector) : onOCDelegate(target.get(), selector)
-    {
-    }
+    {}
 
     // Calls the target with `result` (may be null) and the second argument; see the header.
     void invoke(ns::Object* result) const;
@@ -57,21 +54,21 @@ public:
     // True when the calling thread is the one that built the delegate.
     bool isOnCreatingThread() const;
 
-    template <typename T>
-    static Selector makeSelector(void (T::*selector)(ns::Object*, ns::Object*))
+    template <typename T> static Selector makeSelector(void (T::*selector)(ns::Object*, ns::Object*))
     {
         static_assert(std::is_base_of_v<ns::Object, T> && std::is_base_of_v<Callbackable, T>,
-            "a callback target is an ns::Object that is Callbackable");
+                      "a callback target is an ns::Object that is Callbackable");
         return [selector](ns::Object& target, ns::Object* result, ns::Object* second) {
             (static_cast<T&>(target).*selector)(result, second);
         };
     }
-    template <typename T>
-    static Selector makeSelector(void (T::*selector)(ns::Object*))
+    template <typename T> static Selector makeSelector(void (T::*selector)(ns::Object*))
     {
         static_assert(std::is_base_of_v<ns::Object, T> && std::is_base_of_v<Callbackable, T>,
-            "a callback target is an ns::Object that is Callbackable");
-        return [selector](ns::Object& target, ns::Object* result, ns::Object*) { (static_cast<T&>(target).*selector)(result); };
+                      "a callback target is an ns::Object that is Callbackable");
+        return [selector](ns::Object& target, ns::Object* result, ns::Object*) {
+            (static_cast<T&>(target).*selector)(result);
+        };
     }
 
 private:

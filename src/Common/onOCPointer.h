@@ -8,7 +8,8 @@
 
 #include "Host/Foundation/Object.h"
 
-class onOCPointer final : public ns::Object {
+class onOCPointer final : public ns::Object
+{
 public:
     // ocPtrWith:
     static ns::Ref<onOCPointer> ocPtrWith(onPointer<onSmartObject> pointer);
@@ -18,11 +19,7 @@ public:
     void initWith(onPointer<onSmartObject> pointer) { mPointer = std::move(pointer); }
     onPointer<onSmartObject> get() const { return mPointer; }
     // The held object as a T (checked by type record), or empty.
-    template <typename T>
-    onPointer<T> getAs() const
-    {
-        return onPointer<T>(mPointer);
-    }
+    template <typename T> onPointer<T> getAs() const { return onPointer<T>(mPointer); }
 
 private:
     onPointer<onSmartObject> mPointer;

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-template <typename T>
-class onPointer {
+template <typename T> class onPointer
+{
 public:
     onPointer() = default;
     onPointer(std::nullptr_t) {}
@@ -26,10 +26,8 @@ public:
             m_pObject->AddRef();
     }
     onPointer(onPointer&& other) noexcept
-        : m_pObject(std::exchange(other.m_pObject, nullptr))
-        , m_Deleter(std::exchange(other.m_Deleter, nullptr))
-    {
-    }
+        : m_pObject(std::exchange(other.m_pObject, nullptr)), m_Deleter(std::exchange(other.m_Deleter, nullptr))
+    {}
     // Converting copy: holds the object when its type records name T's record on the way up,
     // and the object really is a T; otherwise empty.
     template <typename U, typename = std::enable_if_t<!std::is_same_v<std::remove_cv_t<U>, std::remove_cv_t<T>>>>
@@ -90,8 +88,7 @@ public:
     bool isNull() const { return m_pObject == nullptr; }
     explicit operator bool() const { return m_pObject != nullptr; }
 
-    template <typename U>
-    bool operator==(onPointer<U> const& other) const { return m_pObject == other.get(); }
+    template <typename U> bool operator==(onPointer<U> const& other) const { return m_pObject == other.get(); }
     bool operator==(std::nullptr_t) const { return m_pObject == nullptr; }
 
 private:
@@ -101,8 +98,7 @@ private:
 
 // Checked conversion of a borrowed object: the object as a T when its records name T's record
 // and it really is a T, else null.
-template <typename T, typename U>
-T* onCheckedCast(U* object)
+template <typename T, typename U> T* onCheckedCast(U* object)
 {
     if (!object || !object->GetRTTI()->IsKindOf(&std::remove_cv_t<T>::s_RTTI))
         return nullptr;

@@ -6,10 +6,7 @@
 #include <cstring>
 
 onRTTI::onRTTI(char const* className, onRTTI const* parent, onDeserializerFunction deserializer)
-    : mClassName(nullptr)
-    , mParent(parent)
-    , mNameHash(className)
-    , mDeserializer(deserializer)
+    : mClassName(nullptr), mParent(parent), mNameHash(className), mDeserializer(deserializer)
 {
     size_t length = className ? std::strlen(className) : 0;
     mClassName = static_cast<char*>(std::malloc(length + 1));
@@ -19,10 +16,7 @@ onRTTI::onRTTI(char const* className, onRTTI const* parent, onDeserializerFuncti
     onRTTIRepository::Instance()->RegisterType(this);
 }
 
-onRTTI::~onRTTI()
-{
-    std::free(mClassName);
-}
+onRTTI::~onRTTI() { std::free(mClassName); }
 
 onSmartObject* onRTTI::DeserializeObject(ISerializer* serializer) const
 {

@@ -12,7 +12,8 @@ class onSmartObject;
 // as its onSmartObject base, so callers convert it with a checked cast, never a reinterpretation.
 using onDeserializerFunction = onSmartObject* (*)(ISerializer*);
 
-class onRTTI {
+class onRTTI
+{
 public:
     // `parent` may be a record that is not constructed yet: only its address is kept.
     onRTTI(char const* className, onRTTI const* parent, onDeserializerFunction deserializer);

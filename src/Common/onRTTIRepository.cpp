@@ -4,7 +4,8 @@
 
 #include <memory>
 
-struct onRTTIRepositoryHolder {
+struct onRTTIRepositoryHolder
+{
     std::unique_ptr<onRTTIRepository> sInstance{new onRTTIRepository()};
 };
 
@@ -26,7 +27,4 @@ onRTTI const* onRTTIRepository::getType(onSdbmHashedString const& hash) const
     return found == mTypes.end() ? nullptr : found->second;
 }
 
-onRTTI const* onRTTIRepository::getType(char const* name) const
-{
-    return getType(onSdbmHashedString(name));
-}
+onRTTI const* onRTTIRepository::getType(char const* name) const { return getType(onSdbmHashedString(name)); }

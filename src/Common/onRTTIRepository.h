@@ -8,7 +8,8 @@
 
 class onRTTI;
 
-class onRTTIRepository {
+class onRTTIRepository
+{
 public:
     // The one repository, created on first call (records may register before main runs).
     static onRTTIRepository* Instance();

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-template <typename T>
-class onRetainedPtr {
+template <typename T> class onRetainedPtr
+{
 public:
     onRetainedPtr() = default;
     onRetainedPtr(std::nullptr_t) {}
@@ -60,8 +60,8 @@ private:
 // Tag of the platform string class; never defined (its values are std::string).
 class NSString;
 
-template <>
-class onRetainedPtr<NSString> {
+template <> class onRetainedPtr<NSString>
+{
 public:
     onRetainedPtr() = default;
     onRetainedPtr(std::nullptr_t) {}

@@ -18,7 +18,8 @@ constexpr uint32_t onSdbmHash(char const* text)
     return h;
 }
 
-class onSdbmHashedString : public onHashedString {
+class onSdbmHashedString : public onHashedString
+{
 public:
     constexpr onSdbmHashedString() = default;
     constexpr onSdbmHashedString(char const* name) : onHashedString(onSdbmHash(name)) {}

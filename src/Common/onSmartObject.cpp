@@ -4,10 +4,7 @@
 
 onRTTI onSmartObject::s_RTTI("onSmartObject", nullptr, nullptr);
 
-onSmartObject::~onSmartObject()
-{
-    mRefCount.store(0, std::memory_order_relaxed);
-}
+onSmartObject::~onSmartObject() { mRefCount.store(0, std::memory_order_relaxed); }
 
 void onSmartObject::Release(onDeleter*& deleter) const
 {
@@ -22,7 +19,4 @@ void onSmartObject::Release(onDeleter*& deleter) const
     delete this;
 }
 
-void onSmartObject::Release(onDeleter*& deleter)
-{
-    static_cast<onSmartObject const*>(this)->Release(deleter);
-}
+void onSmartObject::Release(onDeleter*& deleter) { static_cast<onSmartObject const*>(this)->Release(deleter); }

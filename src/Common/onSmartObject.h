@@ -8,7 +8,8 @@
 
 class onDeleter;
 
-class onSmartObject {
+class onSmartObject
+{
 public:
     // Slot order matters to nobody in C++, but GetRTTI is declared first as in the records.
     virtual onRTTI const* GetRTTI() const { return &s_RTTI; }
@@ -40,23 +41,20 @@ private:
 };
 
 // Declares the type record of a class derived from onSmartObject. Place in a public section.
-#define ON_DECLARE_RTTI                                                                            \
-    static onRTTI s_RTTI;                                                                          \
+#define ON_DECLARE_RTTI                                                                                                \
+    static onRTTI s_RTTI;                                                                                              \
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 
 // Defines the record of Class with the named parent and no deserializer.
 #define ON_IMPLEMENT_RTTI(Class, Parent) onRTTI Class::s_RTTI(#Class, &Parent::s_RTTI, nullptr)
 
 // Defines the record of Class with the given deserializer function.
-#define ON_IMPLEMENT_RTTI_WITH_DESERIALIZER(Class, Parent, Deserializer)                           \
+#define ON_IMPLEMENT_RTTI_WITH_DESERIALIZER(Class, Parent, Deserializer)                                               \
     onRTTI Class::s_RTTI(#Class, &Parent::s_RTTI, &Deserializer)
 
 // Defines onRTTI__deserializer__Class, which builds Class through its constructor taking the
 // serializer, and the record that uses it (for classes stored polymorphically).
-#define ON_IMPLEMENT_RTTI_DESERIALIZABLE(Class, Parent)                                            \
-    onSmartObject* onRTTI__deserializer__##Class(ISerializer* serializer);                         \
-    onSmartObject* onRTTI__deserializer__##Class(ISerializer* serializer)                          \
-    {                                                                                              \
-        return new Class(serializer);                                                              \
-    }                                                                                              \
+#define ON_IMPLEMENT_RTTI_DESERIALIZABLE(Class, Parent)                                                                \
+    onSmartObject* onRTTI__deserializer__##Class(ISerializer* serializer);                                             \
+    onSmartObject* onRTTI__deserializer__##Class(ISerializer* serializer) { return new Class(serializer); }            \
     onRTTI Class::s_RTTI(#Class, &Parent::s_RTTI, &onRTTI__deserializer__##Class)

@@ -9,7 +9,8 @@
 
 class TransactionalSaveFile;
 
-class ApplicationSaveFiles {
+class ApplicationSaveFiles
+{
 public:
     static void registerSaveFile(onPointer<TransactionalSaveFile> const* saveFile);
     // Writes a new version of every registered file, then commits them all.

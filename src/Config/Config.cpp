@@ -20,18 +20,14 @@ std::string Config::serviceUrlFromEnvironment()
     return url;
 }
 
-Config::Config()
-    : mServiceUrl(serviceUrlFromEnvironment())
-{
-    discoverGameVersion();
-}
+Config::Config() : mServiceUrl(serviceUrlFromEnvironment()) { discoverGameVersion(); }
 
 void Config::discoverGameVersion()
 {
     ns::Bundle const& bundle = ns::Bundle::main();
-    mGameVersion = onRetainedPtr<NSString>(ns::format("%s (%s)",
-        bundle.objectForInfoDictionaryKey("CFBundleIdentifier").value_or("").c_str(),
-        bundle.objectForInfoDictionaryKey("CFBundleVersion").value_or("").c_str()));
+    mGameVersion = onRetainedPtr<NSString>(
+        ns::format("%s (%s)", bundle.objectForInfoDictionaryKey("CFBundleIdentifier").value_or("").c_str(),
+                   bundle.objectForInfoDictionaryKey("CFBundleVersion").value_or("").c_str()));
 }
 
 void Config::Initialize()
@@ -41,10 +37,7 @@ void Config::Initialize()
     s_UniqueInstance = fresh;
 }
 
-Config* Config::Instance()
-{
-    return s_UniqueInstance;
-}
+Config* Config::Instance() { return s_UniqueInstance; }
 
 void Config::Shutdown()
 {

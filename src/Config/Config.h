@@ -7,7 +7,8 @@
 
 #include "Common/onRetainedPtr.h"
 
-class Config {
+class Config
+{
 public:
     // Default service address (HTTPS, ends with "/").
     static char const* const kDefaultServiceUrl;

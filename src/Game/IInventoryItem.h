@@ -5,7 +5,8 @@
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
 
-class IInventoryItem : public onSmartObject {
+class IInventoryItem : public onSmartObject
+{
 public:
     IInventoryItem() = default;
     explicit IInventoryItem(onPointer<IInventoryItem> referenced) : mReferencedItem(referenced) {}

@@ -5,7 +5,8 @@
 #include "Game/Menus/CustomUI/UITargetAction.h"
 #include "Game/Menus/VYUIViewController.h"
 
-class MainMenuPageController : public VYUIViewController {
+class MainMenuPageController : public VYUIViewController
+{
 public:
     using VYUIViewController::VYUIViewController;
 

@@ -5,7 +5,8 @@
 #include "Common/onSmartObject.h"
 #include "Game/IInventoryItem.h"
 
-class UnlockableInventoryItem : public onSmartObject {
+class UnlockableInventoryItem : public onSmartObject
+{
 public:
     explicit UnlockableInventoryItem(onPointer<IInventoryItem> item) : mItem(item) {}
     onPointer<IInventoryItem> getInventoryItem() { return mItem; }

@@ -8,12 +8,13 @@
 
 #include <vector>
 
-class UnlockablesGroup : public onSmartObject {
+class UnlockablesGroup : public onSmartObject
+{
 public:
-    UnlockablesGroup(unsigned int uniqueId, unsigned int blockTypeId, std::vector<onPointer<UnlockableInventoryItem>> items)
+    UnlockablesGroup(unsigned int uniqueId, unsigned int blockTypeId,
+                     std::vector<onPointer<UnlockableInventoryItem>> items)
         : mUniqueId(uniqueId), mBlockTypeId(blockTypeId), mItems(std::move(items))
-    {
-    }
+    {}
 
     unsigned int getUniqueId() const { return mUniqueId; }
     unsigned int getBlockTypeId() const { return mBlockTypeId; }

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-class UnlockablesRepository {
+class UnlockablesRepository
+{
 public:
     static void Initialize() { holder() = std::unique_ptr<UnlockablesRepository>(new UnlockablesRepository()); }
     static UnlockablesRepository* Instance() { return holder().get(); }

@@ -2,10 +2,7 @@
 
 ON_IMPLEMENT_RTTI(ComponentContainer, IGameComponent);
 
-ComponentContainer::~ComponentContainer()
-{
-    clearAllComponents();
-}
+ComponentContainer::~ComponentContainer() { clearAllComponents(); }
 
 void ComponentContainer::render()
 {

@@ -10,7 +10,8 @@
 
 #include "GameComponent/IGameComponent.h"
 
-class ComponentContainer : public IGameComponent {
+class ComponentContainer : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 

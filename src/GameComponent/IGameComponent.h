@@ -16,7 +16,8 @@
 
 class ISerializer;
 
-class IGameComponent : public onSmartObject {
+class IGameComponent : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 
@@ -49,8 +50,7 @@ public:
 
     // Every child of the parent that is a T (this component included when it is one), in the
     // parent's order. Requires a parent.
-    template <typename T>
-    std::vector<onPointer<T>> getSiblingsDescendantFrom()
+    template <typename T> std::vector<onPointer<T>> getSiblingsDescendantFrom()
     {
         assert(mParent);
         std::vector<onPointer<T>> siblings;

@@ -5,7 +5,8 @@
 
 class Game;
 
-class CurrentGame {
+class CurrentGame
+{
 public:
     static Game* get();
     static void set(Game* game);

@@ -13,12 +13,6 @@ void FadeFromBlack::tick(float dt)
         mTimeRemaining = 0.0f;
 }
 
-float FadeFromBlack::getAlpha() const
-{
-    return onInterpolation::LERP_EASEOUT(0.0f, 1.0f, mTimeRemaining / mDuration);
-}
+float FadeFromBlack::getAlpha() const { return onInterpolation::LERP_EASEOUT(0.0f, 1.0f, mTimeRemaining / mDuration); }
 
-void FadeFromBlack::render()
-{
-    drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha());
-}
+void FadeFromBlack::render() { drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }

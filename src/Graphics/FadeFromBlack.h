@@ -3,7 +3,8 @@
 
 #include "Graphics/ITransitionBehavior.h"
 
-class FadeFromBlack : public ITransitionBehavior {
+class FadeFromBlack : public ITransitionBehavior
+{
 public:
     explicit FadeFromBlack(float duration) : mDuration(duration), mTimeRemaining(duration) {}
 

@@ -18,7 +18,4 @@ float FadeToBlack::getAlpha() const
     return onInterpolation::LERP_EASEIN(0.0f, 1.0f, 1.0f - mTimeRemaining / mDuration);
 }
 
-void FadeToBlack::render()
-{
-    drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha());
-}
+void FadeToBlack::render() { drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }

@@ -4,7 +4,8 @@
 
 #include "Graphics/ITransitionBehavior.h"
 
-class FadeToBlack : public ITransitionBehavior {
+class FadeToBlack : public ITransitionBehavior
+{
 public:
     explicit FadeToBlack(float duration) : mDuration(duration), mTimeRemaining(duration) {}
 

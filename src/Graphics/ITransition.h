@@ -3,7 +3,8 @@
 
 #include "Common/onSmartObject.h"
 
-class ITransition : public onSmartObject {
+class ITransition : public onSmartObject
+{
 public:
     ~ITransition() override = default;
 

@@ -4,7 +4,8 @@
 #include "Common/onSmartObject.h"
 #include "Host/CoreGraphics/Geometry.h"
 
-class ITransitionBehavior : public onSmartObject {
+class ITransitionBehavior : public onSmartObject
+{
 public:
     ~ITransitionBehavior() override = default;
 

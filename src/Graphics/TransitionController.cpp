@@ -1,8 +1,8 @@
 #include "Graphics/TransitionController.h"
 
 #include "Game/MapState/MapModel.h"
-#include "Graphics/CurrentGame.h"
 #include "Game/World/World.h"
+#include "Graphics/CurrentGame.h"
 #include "Kernel/Game.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "GameComponent/IGameComponent.h"
 #include "Graphics/ITransition.h"
 
-class TransitionController : public IGameComponent {
+class TransitionController : public IGameComponent
+{
 public:
     explicit TransitionController(onPointer<ITransition> transition);
 

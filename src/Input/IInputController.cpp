@@ -11,7 +11,7 @@ std::atomic<IInputController::LandscapeQuery> cgLandscapeQuery{nullptr};
 
 template <typename Method>
 void broadcast(std::vector<IInputController*>& controllers, Method method, InputMessageList const& changed,
-    InputMessageList const& all)
+               InputMessageList const& all)
 {
     // By index over the live list: a handler that destroys a controller must not leave a
     // dangling pointer in a copy.
@@ -27,10 +27,7 @@ std::vector<IInputController*>& IInputController::activeControllers()
     return sActiveControllers;
 }
 
-IInputController::IInputController()
-{
-    activeControllers().push_back(this);
-}
+IInputController::IInputController() { activeControllers().push_back(this); }
 
 IInputController::~IInputController()
 {
@@ -55,10 +52,7 @@ void IInputController::broadcastTouchesEnded(InputMessageList const& changed, In
     broadcast(activeControllers(), &IInputController::onTouchesEnded, changed, all);
 }
 
-bool IInputController::areAnyActive()
-{
-    return !activeControllers().empty();
-}
+bool IInputController::areAnyActive() { return !activeControllers().empty(); }
 
 onVector2 IInputController::get2DSpaceInput(InputMessage const& message) const
 {

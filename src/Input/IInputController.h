@@ -13,7 +13,8 @@
 
 #include <vector>
 
-class IInputController : public IGameComponent {
+class IInputController : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 

@@ -9,12 +9,12 @@
 
 #include <vector>
 
-struct InputMessage {
+struct InputMessage
+{
     InputMessage() = default;
     InputMessage(onRetainedPtr<ns::Object> view, float x, float y, unsigned int tapCount, float viewHeight)
         : mView(std::move(view)), mX(x), mY(y), mTapCount(tapCount), mViewHeight(viewHeight)
-    {
-    }
+    {}
 
     onRetainedPtr<ns::Object> mView;
     float mX = 0.0f;

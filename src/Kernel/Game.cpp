@@ -22,20 +22,15 @@ float frameTime()
 } // namespace
 
 Game::Game(onPointer<World> world, onSdbmHashedString stateId, onPointer<ObjectFactory::IParameters> parameters)
-    : mStateComponents(new ComponentContainer)
-    , mTransitionComponents(new ComponentContainer)
-    , mWorld(std::move(world))
-    , mStateId(stateId)
-    , mParameters(std::move(parameters))
+    : mStateComponents(new ComponentContainer), mTransitionComponents(new ComponentContainer), mWorld(std::move(world)),
+      mStateId(stateId), mParameters(std::move(parameters))
 {
     doCommonConstruction(nullptr);
 }
 
 Game::Game(onPointer<World> world, ISerializer* serializer)
-    : mStateComponents(new ComponentContainer)
-    , mTransitionComponents(new ComponentContainer)
-    , mWorld(std::move(world))
-    , mStateId(ObjectFactory::InvalidId)
+    : mStateComponents(new ComponentContainer), mTransitionComponents(new ComponentContainer), mWorld(std::move(world)),
+      mStateId(ObjectFactory::InvalidId)
 {
     serialize(serializer);
     doCommonConstruction(serializer);

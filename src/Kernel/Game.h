@@ -15,7 +15,8 @@
 class ISerializer;
 class World;
 
-class Game {
+class Game
+{
 public:
     // Builds a new state.
     Game(onPointer<World> world, onSdbmHashedString stateId, onPointer<ObjectFactory::IParameters> parameters);
@@ -35,8 +36,7 @@ public:
     void serialize(ISerializer* serializer);
 
     // The first component of the state (transitions excluded) that is a T, or empty.
-    template <typename T>
-    onPointer<T> findComponentByType()
+    template <typename T> onPointer<T> findComponentByType()
     {
         return onPointer<T>(mStateComponents->findComponentByTypeRecursively(&T::s_RTTI));
     }

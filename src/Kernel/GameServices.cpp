@@ -14,12 +14,6 @@ onPointer<IGameComponent> GameServices::wrapNewState(onPointer<ComponentContaine
     return onPointer<IGameComponent>(state);
 }
 
-GameServices& GameServices::current()
-{
-    return cgInstalledServices ? *cgInstalledServices : cgDefaultServices;
-}
+GameServices& GameServices::current() { return cgInstalledServices ? *cgInstalledServices : cgDefaultServices; }
 
-void GameServices::install(GameServices* services)
-{
-    cgInstalledServices = services;
-}
+void GameServices::install(GameServices* services) { cgInstalledServices = services; }

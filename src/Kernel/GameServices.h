@@ -10,7 +10,8 @@
 class ComponentContainer;
 class IGameComponent;
 
-class GameServices {
+class GameServices
+{
 public:
     virtual ~GameServices() = default;
 

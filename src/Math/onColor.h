@@ -3,7 +3,8 @@
 
 class ISerializer;
 
-class onColor {
+class onColor
+{
 public:
     constexpr onColor() = default;
     constexpr onColor(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}

@@ -2,12 +2,10 @@
 
 #include "Math/onMath.h"
 
-float onInterpolation::LERP(float a, float b, float t)
-{
-    return onMath::LERP(a, b, t);
-}
+float onInterpolation::LERP(float a, float b, float t) { return onMath::LERP(a, b, t); }
 
-onVector2 onInterpolation::BEZIER(onVector2 const& p0, onVector2 const& p1, onVector2 const& p2, onVector2 const& p3, float t)
+onVector2 onInterpolation::BEZIER(onVector2 const& p0, onVector2 const& p1, onVector2 const& p2, onVector2 const& p3,
+                                  float t)
 {
     float const u = 1.0f - t;
     float const k0 = onMath::POW(u, 3.0f);
@@ -20,8 +18,8 @@ onVector2 onInterpolation::BEZIER(onVector2 const& p0, onVector2 const& p1, onVe
 float onInterpolation::cubic(float c0, float c1, float c2, float c3, float t)
 {
     float const u = 1.0f - t;
-    return onMath::POW(u, 3.0f) * c0 + 3.0f * t * onMath::POW(u, 2.0f) * c1 + 3.0f * onMath::POW(t, 2.0f) * u * c2
-        + onMath::POW(t, 3.0f) * c3;
+    return onMath::POW(u, 3.0f) * c0 + 3.0f * t * onMath::POW(u, 2.0f) * c1 + 3.0f * onMath::POW(t, 2.0f) * u * c2 +
+           onMath::POW(t, 3.0f) * c3;
 }
 
 float onInterpolation::LERP_EASEIN(float a, float b, float t)

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
-class onMath {
+class onMath
+{
 public:
-    static constexpr float PI = 3.141592f;            // 0x40490FD8
-    static constexpr float HALF_PI = 1.570796f;       // 0x3FC90FD8
-    static constexpr float TWO_PI = 6.283185f;        // 0x40C90FDA
-    static constexpr float PI_OVER_180 = 0.017453f;   // 0x3C8EF998
-    static constexpr float EPSILON = 0.00001f;        // 0x3727C5AC
+    static constexpr float PI = 3.141592f;          // 0x40490FD8
+    static constexpr float HALF_PI = 1.570796f;     // 0x3FC90FD8
+    static constexpr float TWO_PI = 6.283185f;      // 0x40C90FDA
+    static constexpr float PI_OVER_180 = 0.017453f; // 0x3C8EF998
+    static constexpr float EPSILON = 0.00001f;      // 0x3727C5AC
     static constexpr float DEG_CIRCLE = 360.0f;
     static constexpr float DEG_HALF_CIRCLE = 180.0f;
 

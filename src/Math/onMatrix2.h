@@ -1,7 +1,8 @@
 #pragma once
 // 2x2 float matrix, kept only for its named constants (the game does no matrix arithmetic).
 
-class onMatrix2 {
+class onMatrix2
+{
 public:
     float m[4] = {};
 

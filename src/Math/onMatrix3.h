@@ -1,7 +1,8 @@
 #pragma once
 // 3x3 float matrix, kept only for its named constants.
 
-class onMatrix3 {
+class onMatrix3
+{
 public:
     float m[9] = {};
 

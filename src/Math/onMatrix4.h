@@ -1,7 +1,8 @@
 #pragma once
 // 4x4 float matrix, kept only for its named constants.
 
-class onMatrix4 {
+class onMatrix4
+{
 public:
     float m[16] = {};
 

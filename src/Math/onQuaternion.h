@@ -2,7 +2,8 @@
 // Quaternion (w, x, y, z), kept only for its named constants. IDENTITY is already of unit
 // length, so normalising it changes nothing.
 
-class onQuaternion {
+class onQuaternion
+{
 public:
     float w = 0.0f;
     float x = 0.0f;

@@ -17,10 +17,7 @@ float onVector2::Normalize()
     return length;
 }
 
-float onVector2::Length() const
-{
-    return onMath::SQRT(x * x + y * y);
-}
+float onVector2::Length() const { return onMath::SQRT(x * x + y * y); }
 
 onVector2 onVector2::Lerp(onVector2 const& a, onVector2 const& b, float t)
 {

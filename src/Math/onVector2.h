@@ -2,7 +2,8 @@
 // Two-dimensional float vector. Normalising the zero vector is not guarded: it gives
 // non-numbers, so callers keep vectors away from zero (the tilt input does).
 
-class onVector2 {
+class onVector2
+{
 public:
     constexpr onVector2() = default;
     constexpr onVector2(float xValue, float yValue) : x(xValue), y(yValue) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Three-dimensional float vector, kept only for its named constants.
 
-class onVector3 {
+class onVector3
+{
 public:
     float x = 0.0f;
     float y = 0.0f;

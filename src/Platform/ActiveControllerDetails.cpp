@@ -4,13 +4,11 @@
 #include "Game/Menus/VYUIViewController.h"
 
 ActiveControllerDetails::ActiveControllerDetails(VYUIViewController* controller, MainView* mainView)
-    : mViewController(controller)
-    , mNavigationController(VYUINavigationController::create(controller, mainView))
-{
-}
+    : mViewController(controller), mNavigationController(VYUINavigationController::create(controller, mainView))
+{}
 
 ActiveControllerDetails::ActiveControllerDetails(VYUIViewController* controller, MainView* mainView,
-    ui::Point scaleCenterPoint)
+                                                 ui::Point scaleCenterPoint)
     : ActiveControllerDetails(controller, mainView)
 {
     mScaleCenterPoint = scaleCenterPoint;
@@ -19,20 +17,14 @@ ActiveControllerDetails::ActiveControllerDetails(VYUIViewController* controller,
 
 ActiveControllerDetails::~ActiveControllerDetails() = default;
 
-ui::View* ActiveControllerDetails::getTopLevelView() const
-{
-    return mNavigationController->getTopLevelView();
-}
+ui::View* ActiveControllerDetails::getTopLevelView() const { return mNavigationController->getTopLevelView(); }
 
 ns::Ref<ui::ViewController> ActiveControllerDetails::getLastController() const
 {
     return ns::Ref<ui::ViewController>(mNavigationController->getLastController());
 }
 
-bool ActiveControllerDetails::isLockedPopping() const
-{
-    return mViewController && mViewController->lockedPopping();
-}
+bool ActiveControllerDetails::isLockedPopping() const { return mViewController && mViewController->lockedPopping(); }
 
 void ActiveControllerDetails::setUseForwardToGameButton(bool on)
 {

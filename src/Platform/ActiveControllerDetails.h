@@ -13,9 +13,10 @@ class VYUIViewController;
 namespace ui {
 class View;
 class ViewController;
-}
+} // namespace ui
 
-class ActiveControllerDetails final : public ns::Object {
+class ActiveControllerDetails final : public ns::Object
+{
 public:
     ActiveControllerDetails(VYUIViewController* controller, MainView* mainView);
     ActiveControllerDetails(VYUIViewController* controller, MainView* mainView, ui::Point scaleCenterPoint);

@@ -11,7 +11,8 @@
 
 void ApplicationGameServices::prepareRestoredState(ComponentContainer& state)
 {
-    if (onPointer<BlockGameModel> model = onPointer<BlockGameModel>(state.findComponentByTypeRecursively(&BlockGameModel::s_RTTI)))
+    if (onPointer<BlockGameModel> model =
+            onPointer<BlockGameModel>(state.findComponentByTypeRecursively(&BlockGameModel::s_RTTI)))
         model->setIsStartingInProgressGame(true);
 }
 
@@ -44,10 +45,7 @@ bool ApplicationLoadingScreenHost::isMapState(ComponentContainer& state)
     return bool(state.findComponentByTypeRecursively(&MapModel::s_RTTI));
 }
 
-bool ApplicationLoadingScreenHost::isLoadingMainMenu()
-{
-    return gIsLoadingMainMenu;
-}
+bool ApplicationLoadingScreenHost::isLoadingMainMenu() { return gIsLoadingMainMenu; }
 
 bool ApplicationLoadingScreenHost::showPanel(LoadingScreen& screen)
 {
@@ -55,15 +53,9 @@ bool ApplicationLoadingScreenHost::showPanel(LoadingScreen& screen)
     return true;
 }
 
-void ApplicationLoadingScreenHost::onLoaded(LoadingScreen& screen)
-{
-    LoadingPanel::loaded(&screen);
-}
+void ApplicationLoadingScreenHost::onLoaded(LoadingScreen& screen) { LoadingPanel::loaded(&screen); }
 
-void ApplicationLoadingScreenHost::releasePanel(LoadingScreen& screen)
-{
-    LoadingPanel::release(&screen);
-}
+void ApplicationLoadingScreenHost::releasePanel(LoadingScreen& screen) { LoadingPanel::release(&screen); }
 
 void ApplicationLoadingScreenHost::unpauseGameAndPopModalController()
 {

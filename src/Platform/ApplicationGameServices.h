@@ -9,7 +9,8 @@
 
 class Game;
 
-class ApplicationGameServices final : public MediaGameServices {
+class ApplicationGameServices final : public MediaGameServices
+{
 public:
     void prepareRestoredState(ComponentContainer& state) override;
     void beginScene() override;
@@ -22,7 +23,8 @@ public:
 
 // The loading screen's view of the shell: the map state and the restore under the main menu
 // are recognised here, and the tip panel is built by LoadingPanel.
-class ApplicationLoadingScreenHost final : public LoadingScreenHost {
+class ApplicationLoadingScreenHost final : public LoadingScreenHost
+{
 public:
     bool isMapState(ComponentContainer& state) override;
     bool isLoadingMainMenu() override;

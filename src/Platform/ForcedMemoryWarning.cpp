@@ -12,7 +12,7 @@ ForcedMemoryWarning::ForcedMemoryWarning()
     // The thread holds no reference to this object: it stops being useful once the object is
     // gone, and the process ends from it anyway.
     mThread = ns::Thread::create("_ForcedMemoryWarningThread",
-        [this](ns::Thread& thread) { _ForcedMemoryWarningThread(thread); });
+                                 [this](ns::Thread& thread) { _ForcedMemoryWarningThread(thread); });
     mThread->start();
 }
 
@@ -49,7 +49,4 @@ void ForcedMemoryWarning::_notifyOfTermination()
     ns::RunLoop::current().postAfter(1.0 + 4.0 * onMath::UNIT_FRAND(), [this] { _terminateApplication(); });
 }
 
-void ForcedMemoryWarning::_terminateApplication()
-{
-    std::exit(0);
-}
+void ForcedMemoryWarning::_terminateApplication() { std::exit(0); }

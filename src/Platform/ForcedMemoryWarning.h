@@ -5,7 +5,8 @@
 
 #include "Host/Foundation/Thread.h"
 
-class ForcedMemoryWarning final : public ns::Object {
+class ForcedMemoryWarning final : public ns::Object
+{
 public:
     ForcedMemoryWarning();
     ~ForcedMemoryWarning() override;

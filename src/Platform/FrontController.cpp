@@ -1,36 +1,35 @@
 #include "Platform/FrontController.h"
 
+#include "Game/BlockGame/BlockGameModel.h"
 #include "Game/MapState/MapModel.h"
 #include "Game/MapState/MapParameters.h"
 #include "Game/MapState/MapState.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/BlockGame/BlockGameModel.h"
-#include "Platform/Controls/UIOverlayController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/Ticker.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Kernel/Game.h"
 #include "Platform/ArgumentPacks/ArgControllerWithPoint.h"
 #include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
+#include "Platform/Controls/UIOverlayController.h"
 #include "Platform/MainApplication.h"
 #include "Platform/MainView.h"
 
 namespace {
 
-MainApplication* app()
-{
-    return MainApplication::shared();
-}
+MainApplication* app() { return MainApplication::shared(); }
 
 // Carries `action` out on the main thread later, in the order posted.
 void post(std::function<void(MainApplication&)> action)
 {
-    ns::performOnMainThread([action = std::move(action)] {
-        // Requests that arrive after the tear-down find no screen to change.
-        MainApplication* application = app();
-        if (application && application->getMainView())
-            action(*application);
-    }, false);
+    ns::performOnMainThread(
+        [action = std::move(action)] {
+            // Requests that arrive after the tear-down find no screen to change.
+            MainApplication* application = app();
+            if (application && application->getMainView())
+                action(*application);
+        },
+        false);
 }
 
 } // namespace
@@ -84,7 +83,8 @@ void FrontController::displayModalControllerWithoutPausingGame(VYUIViewControlle
 void FrontController::pauseGameAndScaleModalController(VYUIViewController* controller, ui::Point center)
 {
     _tryPauseGameNow();
-    ns::Ref<ArgControllerWithPoint> arguments = ns::Ref<ArgControllerWithPoint>::adopt(new ArgControllerWithPoint(ns::Ref<VYUIViewController>(controller), center));
+    ns::Ref<ArgControllerWithPoint> arguments = ns::Ref<ArgControllerWithPoint>::adopt(
+        new ArgControllerWithPoint(ns::Ref<VYUIViewController>(controller), center));
     post([arguments](MainApplication& a) { a._pauseGameAndScaleModalController(arguments); });
 }
 
@@ -135,10 +135,11 @@ void FrontController::closeExpandedTicker()
 }
 
 void FrontController::startFullScreenGameWithState(onSdbmHashedString state,
-    onPointer<ObjectFactory::IParameters> parameters, int gameMode)
+                                                   onPointer<ObjectFactory::IParameters> parameters, int gameMode)
 {
     _tryPauseGameNow();
-    ns::Ref<ArgsStartFullScreenGame> arguments = ns::Ref<ArgsStartFullScreenGame>::adopt(new ArgsStartFullScreenGame(state, std::move(parameters), gameMode));
+    ns::Ref<ArgsStartFullScreenGame> arguments =
+        ns::Ref<ArgsStartFullScreenGame>::adopt(new ArgsStartFullScreenGame(state, std::move(parameters), gameMode));
     post([arguments](MainApplication& a) { a._startFullScreenGameWithState(arguments); });
 }
 
@@ -157,7 +158,7 @@ void FrontController::returnToGameWorldHub()
 // --- Map navigation ---
 
 void FrontController::goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location,
-    bool backButtonEnabled, bool areLocationsEnabled)
+                                  bool backButtonEnabled, bool areLocationsEnabled)
 {
     discardOverlayAndUnpauseGame();
     MainApplication* application = app();
@@ -172,8 +173,9 @@ void FrontController::goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NS
         }
     }
     startFullScreenGameWithState(ObjectFactoryRegistrarcreateMapState::sAutoRegistrar,
-        onPointer<ObjectFactory::IParameters>(new MapParameters(zone, location, backButtonEnabled, areLocationsEnabled)),
-        2);
+                                 onPointer<ObjectFactory::IParameters>(
+                                     new MapParameters(zone, location, backButtonEnabled, areLocationsEnabled)),
+                                 2);
 }
 
 void FrontController::goToMapAndEnableLocations(bool enabled)

@@ -24,7 +24,8 @@ class ViewController;
 class UIOverlayController;
 class VYUIViewController;
 
-class FrontController {
+class FrontController
+{
 public:
     FrontController() = delete;
 
@@ -44,13 +45,13 @@ public:
     static void expandTicker();
     static void closeExpandedTicker();
     static void startFullScreenGameWithState(onSdbmHashedString state, onPointer<ObjectFactory::IParameters> parameters,
-        int gameMode);
+                                             int gameMode);
     static void returnToZone(onRetainedPtr<NSString> zone);
     static void returnToGameWorldHub();
 
     // Map navigation (calling thread; from the game thread or while the game is paused).
     static void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool backButtonEnabled,
-        bool areLocationsEnabled);
+                            bool areLocationsEnabled);
     static void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool backButtonEnabled)
     {
         goToMapZone(std::move(zone), std::move(location), backButtonEnabled, true);
@@ -67,8 +68,7 @@ public:
     static bool isGameMode(int mode, bool ignoreMenus) { return getGameMode(ignoreMenus) == mode; }
     static ns::Ref<ui::ViewController> getMenuScreen();
     // Whether the top menu screen is of class T while menus cover the game.
-    template <typename T>
-    static bool isMenuScreen()
+    template <typename T> static bool isMenuScreen()
     {
         if (getGameMode(false) != 1)
             return false;

@@ -13,7 +13,7 @@ void copyTouches(ui::TouchSet const& touches, InputMessageList& into)
         ui::Point location = touch->locationInView(view);
         float height = view ? view->bounds().size.height : 0.0f;
         into.emplace_back(onRetainedPtr<ns::Object>(view), location.x, location.y,
-            static_cast<unsigned int>(touch->tapCount()), height);
+                          static_cast<unsigned int>(touch->tapCount()), height);
     }
 }
 
@@ -25,17 +25,8 @@ InteractionMessage::InteractionMessage(ui::TouchSet const& touches, ui::Event co
     copyTouches(event.allTouches(), mEventTouches);
 }
 
-void InteractionTouchesBegan::execute()
-{
-    IInputController::broadcastTouchesBegan(mActiveTouches, mEventTouches);
-}
+void InteractionTouchesBegan::execute() { IInputController::broadcastTouchesBegan(mActiveTouches, mEventTouches); }
 
-void InteractionTouchesMoved::execute()
-{
-    IInputController::broadcastTouchesMoved(mActiveTouches, mEventTouches);
-}
+void InteractionTouchesMoved::execute() { IInputController::broadcastTouchesMoved(mActiveTouches, mEventTouches); }
 
-void InteractionTouchesEnded::execute()
-{
-    IInputController::broadcastTouchesEnded(mActiveTouches, mEventTouches);
-}
+void InteractionTouchesEnded::execute() { IInputController::broadcastTouchesEnded(mActiveTouches, mEventTouches); }

@@ -3,10 +3,11 @@
 // (game thread): the changed touches and all touches of one event, copied when the event
 // arrives. execute() broadcasts them to every registered IInputController.
 
-#include "Input/InputMessage.h"
 #include "Host/UIKit/Touch.h"
+#include "Input/InputMessage.h"
 
-class InteractionMessage {
+class InteractionMessage
+{
 public:
     InteractionMessage() = default;
     // Copies the event's changed touches and all its touches (view, location in that view,
@@ -20,19 +21,22 @@ public:
     InputMessageList mEventTouches;
 };
 
-class InteractionTouchesBegan final : public InteractionMessage {
+class InteractionTouchesBegan final : public InteractionMessage
+{
 public:
     using InteractionMessage::InteractionMessage;
     void execute() override;
 };
 
-class InteractionTouchesMoved final : public InteractionMessage {
+class InteractionTouchesMoved final : public InteractionMessage
+{
 public:
     using InteractionMessage::InteractionMessage;
     void execute() override;
 };
 
-class InteractionTouchesEnded final : public InteractionMessage {
+class InteractionTouchesEnded final : public InteractionMessage
+{
 public:
     using InteractionMessage::InteractionMessage;
     void execute() override;

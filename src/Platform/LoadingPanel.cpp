@@ -21,7 +21,8 @@ namespace {
 
 constexpr char const* cgFontName = "black_adder_font";
 
-struct Panel {
+struct Panel
+{
     ns::Ref<VYUIViewController> controller;
     ns::Ref<ui::ActivityIndicatorView> spinner;
     ns::Ref<UIQuartzFontLabel> tapLabel;
@@ -61,10 +62,11 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
 
     float y = 15;
     if (tip && !tip->name.empty()) {
-        root->addSubview(ns::make<UIQuartzFontLabel>(ui::Rect(0, 15, w, 30), "Academy Tip", font, 20,
-            ui::Color::whiteColor()).get());
-        root->addSubview(ns::make<UIQuartzFontLabel>(ui::Rect(0, 50, w, 45), tip->name, font, 45,
-            ui::Color::whiteColor()).get());
+        root->addSubview(
+            ns::make<UIQuartzFontLabel>(ui::Rect(0, 15, w, 30), "Academy Tip", font, 20, ui::Color::whiteColor())
+                .get());
+        root->addSubview(
+            ns::make<UIQuartzFontLabel>(ui::Rect(0, 50, w, 45), tip->name, font, 45, ui::Color::whiteColor()).get());
         y = 50 + 45 - 15;
     }
     if (tip && !tip->imageFileName.empty()) {
@@ -96,16 +98,16 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
     panel.spinner->startAnimating();
     root->addSubview(panel.spinner.get());
 
-    panel.tapLabel = ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Tap to Continue", font,
-        ui::Color::whiteColor());
+    panel.tapLabel =
+        ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Tap to Continue", font, ui::Color::whiteColor());
     panel.tapLabel->setAlpha(0.0f);
     root->addSubview(panel.tapLabel.get());
 
     panel.tapButton = ns::make<ui::Button>(ui::ButtonType::Custom, root->frame());
     panel.tapButton->setOpaque(false);
     panel.tapButton->setBackgroundColor(ui::Color::clearColor());
-    panel.tapButton->addTarget(observer.get(), [observer](ui::Control*) { observer->onDismiss(); },
-        ui::ControlEventTouchUpInside);
+    panel.tapButton->addTarget(
+        observer.get(), [observer](ui::Control*) { observer->onDismiss(); }, ui::ControlEventTouchUpInside);
     panel.tapButton->setEnabled(false);
     root->addSubview(panel.tapButton.get());
 
@@ -120,40 +122,46 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
 
 void LoadingPanel::show(LoadingScreen const* screen, std::shared_ptr<LoadingScreenObserver> observer)
 {
-    ns::performOnMainThread([screen, observer] {
-        Panel panel = build(observer);
-        panels()[screen] = panel;
-        FrontController::displayModalControllerWithoutPausingGame(panel.controller.get());
-    }, false);
+    ns::performOnMainThread(
+        [screen, observer] {
+            Panel panel = build(observer);
+            panels()[screen] = panel;
+            FrontController::displayModalControllerWithoutPausingGame(panel.controller.get());
+        },
+        false);
 }
 
 void LoadingPanel::loaded(LoadingScreen const* screen)
 {
-    ns::performOnMainThread([screen] {
-        auto found = panels().find(screen);
-        if (found == panels().end())
-            return;
-        Panel& panel = found->second;
-        ui::ViewAnimation::begin();
-        ui::ViewAnimation::setDuration(1.0);
-        ui::ViewAnimation::setCurve(ui::AnimationCurve::EaseInOut);
-        panel.tapLabel->setAlpha(1.0f);
-        ui::ViewAnimation::commit();
-        panel.spinner->stopAnimating();
-        panel.tapButton->setEnabled(true);
-    }, false);
+    ns::performOnMainThread(
+        [screen] {
+            auto found = panels().find(screen);
+            if (found == panels().end())
+                return;
+            Panel& panel = found->second;
+            ui::ViewAnimation::begin();
+            ui::ViewAnimation::setDuration(1.0);
+            ui::ViewAnimation::setCurve(ui::AnimationCurve::EaseInOut);
+            panel.tapLabel->setAlpha(1.0f);
+            ui::ViewAnimation::commit();
+            panel.spinner->stopAnimating();
+            panel.tapButton->setEnabled(true);
+        },
+        false);
 }
 
 void LoadingPanel::release(LoadingScreen const* screen)
 {
-    ns::performOnMainThread([screen] {
-        auto found = panels().find(screen);
-        if (found == panels().end())
-            return;
-        found->second.tapButton->setEnabled(false);
-        found->second.controller->setLockedPopping(false);
-        panels().erase(found);
-    }, false);
+    ns::performOnMainThread(
+        [screen] {
+            auto found = panels().find(screen);
+            if (found == panels().end())
+                return;
+            found->second.tapButton->setEnabled(false);
+            found->second.controller->setLockedPopping(false);
+            panels().erase(found);
+        },
+        false);
 }
 
 void LoadingPanel::releaseAll()
@@ -165,7 +173,4 @@ void LoadingPanel::releaseAll()
     panels().clear();
 }
 
-size_t LoadingPanel::count()
-{
-    return panels().size();
-}
+size_t LoadingPanel::count() { return panels().size(); }

@@ -13,7 +13,8 @@
 
 class LoadingScreenObserver;
 
-class LoadingPanel {
+class LoadingPanel
+{
 public:
     // Posts the construction of the panel for `screen`.
     static void show(LoadingScreen const* screen, std::shared_ptr<LoadingScreenObserver> observer);

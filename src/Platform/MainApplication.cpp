@@ -40,10 +40,7 @@ constexpr double cgGameThreadRunLoopSlice = 0.001;
 
 MainApplication::MainApplication() = default;
 
-MainApplication::~MainApplication()
-{
-    forceCleanupNow();
-}
+MainApplication::~MainApplication() { forceCleanupNow(); }
 
 MainApplication* MainApplication::shared()
 {
@@ -212,10 +209,7 @@ void MainApplication::renderTicker()
         mMainView->renderTicker();
 }
 
-bool MainApplication::isDisplayingAnOverlay() const
-{
-    return mMainView && mMainView->isDisplayingOverlayController();
-}
+bool MainApplication::isDisplayingAnOverlay() const { return mMainView && mMainView->isDisplayingOverlayController(); }
 
 // --- Games ---
 

@@ -51,7 +51,8 @@ class UIOverlayController;
 class VYUINavigationController;
 class VYUIViewController;
 
-class MainApplication : public ui::Application, public ui::ApplicationDelegate, public Callbackable {
+class MainApplication : public ui::Application, public ui::ApplicationDelegate, public Callbackable
+{
 public:
     MainApplication();
     ~MainApplication() override;
@@ -92,7 +93,8 @@ public:
 
     // --- URL actions (category Url) ---
     // The action of URLs whose host is `host`; replaces an earlier action of that host.
-    void registerUrlAction(std::string const& host, ns::Object* target, std::function<void(ns::Object*, ns::Object*)> selector);
+    void registerUrlAction(std::string const& host, ns::Object* target,
+                           std::function<void(ns::Object*, ns::Object*)> selector);
     // application:handleOpenURL: with a parsed URL: the action of its host receives the query
     // (null without one); false when no action is registered for the host.
     bool handleOpenURL(std::string const& url);

@@ -6,7 +6,6 @@
 #include "Game/MapState/MapParameters.h"
 #include "Game/MapState/MapState.h"
 #include "Game/MapState/MapZones.h"
-#include "Platform/Controls/UIOverlayController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/TickerView.h"
@@ -19,14 +18,12 @@
 #include "Platform/ApplicationGameServices.h"
 #include "Platform/ArgumentPacks/ArgControllerWithPoint.h"
 #include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
+#include "Platform/Controls/UIOverlayController.h"
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 
-void MainApplication::_pauseGameAndDisplayMainMenu()
-{
-    _pauseGameAndDisplayMainMenuWithController(nullptr);
-}
+void MainApplication::_pauseGameAndDisplayMainMenu() { _pauseGameAndDisplayMainMenuWithController(nullptr); }
 
 void MainApplication::_pauseGameAndDisplayMainMenuWithController(ns::Ref<ui::ViewController> controller)
 {
@@ -194,7 +191,4 @@ void MainApplication::_returnToZone(onRetainedPtr<NSString> zone)
         new ArgsStartFullScreenGame(ObjectFactoryRegistrarcreateMapState::sAutoRegistrar, parameters, 2)));
 }
 
-void MainApplication::_returnToGameWorldHub()
-{
-    _returnToZone(MapZones::WorldZone);
-}
+void MainApplication::_returnToGameWorldHub() { _returnToZone(MapZones::WorldZone); }

@@ -7,17 +7,17 @@
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/MapState/MapParameters.h"
-#include "Game/MapState/MapZones.h"
 #include "Game/MapState/MapState.h"
+#include "Game/MapState/MapZones.h"
+#include "Game/System/ISerializerWrapper.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
 #include "Graphics/OpenGL/EGLWrapper.h"
 #include "Host/EAGL/Context.h"
 #include "Host/EAGL/Layer.h"
-#include "Host/UIKit/ViewController.h"
-#include "Game/System/ISerializerWrapper.h"
-#include "Game/System/TransactionalSaveFile.h"
-#include "Game/World/World.h"
 #include "Host/Foundation/Log.h"
+#include "Host/UIKit/ViewController.h"
 #include "Kernel/Game.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
@@ -57,15 +57,15 @@ std::vector<onPointer<TransactionalSaveFile>> MainApplication::getSaveFiles() co
 void MainApplication::_initSaveContexts()
 {
     ApplicationSaveFiles::clear();
-    registerSaveFile(onPointer<TransactionalSaveFile>(new TransactionalSaveFile("QuelmWorldState.vyml", this,
-        &MainApplication::_onLoadWorldState, &MainApplication::_onSaveWorldState,
-        &MainApplication::_onFailedPreviousSave)));
-    registerSaveFile(onPointer<TransactionalSaveFile>(new TransactionalSaveFile("QuelmGameStateHashed.vyml", this,
-        &MainApplication::_onLoadGameState, &MainApplication::_onSaveGameState,
-        &MainApplication::_onFailedPreviousSave)));
-    registerSaveFile(onPointer<TransactionalSaveFile>(new TransactionalSaveFile("QuelmMenuState.vyml", this,
-        &MainApplication::_onLoadMenuState, &MainApplication::_onSaveMenuState,
-        &MainApplication::_onFailedPreviousSave)));
+    registerSaveFile(onPointer<TransactionalSaveFile>(
+        new TransactionalSaveFile("QuelmWorldState.vyml", this, &MainApplication::_onLoadWorldState,
+                                  &MainApplication::_onSaveWorldState, &MainApplication::_onFailedPreviousSave)));
+    registerSaveFile(onPointer<TransactionalSaveFile>(
+        new TransactionalSaveFile("QuelmGameStateHashed.vyml", this, &MainApplication::_onLoadGameState,
+                                  &MainApplication::_onSaveGameState, &MainApplication::_onFailedPreviousSave)));
+    registerSaveFile(onPointer<TransactionalSaveFile>(
+        new TransactionalSaveFile("QuelmMenuState.vyml", this, &MainApplication::_onLoadMenuState,
+                                  &MainApplication::_onSaveMenuState, &MainApplication::_onFailedPreviousSave)));
 }
 
 void MainApplication::_loadWorldState()
@@ -104,10 +104,7 @@ void MainApplication::_saveMenuState()
         file->writeAndCommit();
 }
 
-void MainApplication::_saveAll()
-{
-    ApplicationSaveFiles::saveAll();
-}
+void MainApplication::_saveAll() { ApplicationSaveFiles::saveAll(); }
 
 void MainApplication::_onSaveWorldState(ns::Object* wrapper)
 {
@@ -187,10 +184,10 @@ void MainApplication::_onLoadGameState(ns::Object* wrapper)
     } else if (savedGame) {
         _unpauseGame();
     } else {
-        onPointer<ObjectFactory::IParameters> parameters(new MapParameters(MapZones::WorldZone, nullptr, false,
-            areAllMapLocationsEnabled()));
-        _startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenGame>::adopt(new ArgsStartFullScreenGame(
-            ObjectFactoryRegistrarcreateMapState::sAutoRegistrar, parameters, 2)));
+        onPointer<ObjectFactory::IParameters> parameters(
+            new MapParameters(MapZones::WorldZone, nullptr, false, areAllMapLocationsEnabled()));
+        _startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenGame>::adopt(
+            new ArgsStartFullScreenGame(ObjectFactoryRegistrarcreateMapState::sAutoRegistrar, parameters, 2)));
     }
 }
 

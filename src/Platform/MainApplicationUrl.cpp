@@ -7,15 +7,12 @@
 #include "Platform/OCDelegate.h"
 
 void MainApplication::registerUrlAction(std::string const& host, ns::Object* target,
-    std::function<void(ns::Object*, ns::Object*)> selector)
+                                        std::function<void(ns::Object*, ns::Object*)> selector)
 {
     mUrlActions[host] = OCDelegate::delegateFor(target, std::move(selector));
 }
 
-bool MainApplication::handleOpenURL(ui::Application&, std::string const& url)
-{
-    return handleOpenURL(url);
-}
+bool MainApplication::handleOpenURL(ui::Application&, std::string const& url) { return handleOpenURL(url); }
 
 bool MainApplication::handleOpenURL(std::string const& url)
 {

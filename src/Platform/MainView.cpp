@@ -1,6 +1,5 @@
 #include "Platform/MainView.h"
 
-#include "Platform/Controls/UIOverlayController.h"
 #include "Game/Ticker/TickerView.h"
 #include "Graphics/Effects/EffectFactory.h"
 #include "Host/QuartzCore/Animation.h"
@@ -9,6 +8,7 @@
 #include "Host/UIKit/ViewAnimation.h"
 #include "Input/IInputController.h"
 #include "Platform/ActiveControllerDetails.h"
+#include "Platform/Controls/UIOverlayController.h"
 #include "Platform/InteractionMessage.h"
 
 #include <cassert>
@@ -51,13 +51,9 @@ void ChildViewContainer::willRemoveSubview(ui::View* subview)
         root->_notifyChildViewsChanged(subview);
 }
 
-ns::Ref<MainView> MainView::create(ui::Rect const& frame)
-{
-    return ns::Ref<MainView>::adopt(new MainView(frame));
-}
+ns::Ref<MainView> MainView::create(ui::Rect const& frame) { return ns::Ref<MainView>::adopt(new MainView(frame)); }
 
-MainView::MainView(ui::Rect const& frame)
-    : ui::View(frame)
+MainView::MainView(ui::Rect const& frame) : ui::View(frame)
 {
     if (EffectFactory* effects = EffectFactory::Instance())
         mPrettyFont = effects->getTrueTypeFontAsset();
@@ -127,9 +123,9 @@ void MainView::fadeSelfIn()
 void MainView::_doTransitionAnimation(int type, int subtype, ui::View* view)
 {
     static ca::TransitionType const types[] = {ca::TransitionType::Push, ca::TransitionType::MoveIn,
-        ca::TransitionType::Reveal};
+                                               ca::TransitionType::Reveal};
     static ca::TransitionSubtype const sides[] = {ca::TransitionSubtype::FromRight, ca::TransitionSubtype::FromLeft,
-        ca::TransitionSubtype::FromTop, ca::TransitionSubtype::FromBottom};
+                                                  ca::TransitionSubtype::FromTop, ca::TransitionSubtype::FromBottom};
     ns::Ref<ca::Transition> transition = ca::Transition::create(types[type], sides[subtype]);
     transition->setDuration(cgTransitionSeconds);
     transition->setTimingFunction(ca::TimingFunction::easeInEaseOut());
@@ -143,15 +139,13 @@ void MainView::pushModalController(VYUIViewController* controller, bool animateI
     _pushModalController(controller, animateIn, false);
 }
 
-void MainView::expandTicker(VYUIViewController* controller)
-{
-    _pushModalController(controller, false, true);
-}
+void MainView::expandTicker(VYUIViewController* controller) { _pushModalController(controller, false, true); }
 
 void MainView::_pushModalController(VYUIViewController* controller, bool animateIn, bool useBackToGameButton)
 {
     dismissOverlayController();
-    ns::Ref<ActiveControllerDetails> modal = ns::Ref<ActiveControllerDetails>::adopt(new ActiveControllerDetails(controller, this));
+    ns::Ref<ActiveControllerDetails> modal =
+        ns::Ref<ActiveControllerDetails>::adopt(new ActiveControllerDetails(controller, this));
     _addModalController(modal);
     modal->setUseForwardToGameButton(useBackToGameButton);
     if (animateIn)
@@ -161,7 +155,8 @@ void MainView::_pushModalController(VYUIViewController* controller, bool animate
 
 void MainView::pushAndScaleModalController(VYUIViewController* controller, ui::Point center)
 {
-    ns::Ref<ActiveControllerDetails> modal = ns::Ref<ActiveControllerDetails>::adopt(new ActiveControllerDetails(controller, this, center));
+    ns::Ref<ActiveControllerDetails> modal =
+        ns::Ref<ActiveControllerDetails>::adopt(new ActiveControllerDetails(controller, this, center));
     _addModalController(modal);
     ui::View* view = modal->getTopLevelView();
     view->setTransform(smallScaleTransformAbout(center));
@@ -199,7 +194,8 @@ void MainView::popAllModalControllers()
     }
     if (first >= mModalControllers.size())
         return;
-    std::vector<ns::Ref<ActiveControllerDetails>> leaving(mModalControllers.begin() + long(first), mModalControllers.end());
+    std::vector<ns::Ref<ActiveControllerDetails>> leaving(mModalControllers.begin() + long(first),
+                                                          mModalControllers.end());
     for (size_t i = 0; i < leaving.size(); ++i)
         removeModalController(leaving[i].get(), i + 1 == leaving.size());
 }
@@ -292,10 +288,7 @@ void MainView::_ensureOverlayIsOnTop()
 
 // --- Queries ---
 
-bool MainView::isDisplayingAnything() const
-{
-    return !mModalControllers.empty() || mOverlayController;
-}
+bool MainView::isDisplayingAnything() const { return !mModalControllers.empty() || mOverlayController; }
 
 bool MainView::isDisplayingGame() const
 {
@@ -372,10 +365,7 @@ void MainView::touchesEnded(ui::TouchSet const& touches, ui::Event const& event)
     }
 }
 
-void MainView::touchesCancelled(ui::TouchSet const& touches, ui::Event const& event)
-{
-    touchesEnded(touches, event);
-}
+void MainView::touchesCancelled(ui::TouchSet const& touches, ui::Event const& event) { touchesEnded(touches, event); }
 
 void MainView::_addInteractionMessage(std::unique_ptr<InteractionMessage> message)
 {

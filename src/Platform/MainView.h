@@ -34,14 +34,16 @@ class ViewController;
 }
 
 // The view that holds every child of the root view; tells the root view of each change.
-class ChildViewContainer final : public ui::View {
+class ChildViewContainer final : public ui::View
+{
 public:
     explicit ChildViewContainer(ui::Rect const& frame) : ui::View(frame) {}
     void didAddSubview(ui::View* subview) override;
     void willRemoveSubview(ui::View* subview) override;
 };
 
-class MainView final : public ui::View {
+class MainView final : public ui::View
+{
 public:
     static ns::Ref<MainView> create(ui::Rect const& frame);
     explicit MainView(ui::Rect const& frame);

@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-class OCDelegate final : public ns::Object {
+class OCDelegate final : public ns::Object
+{
 public:
     using Selector = std::function<void(ns::Object* target, ns::Object* argument)>;
 
@@ -23,7 +24,8 @@ private:
 };
 
 // The query text of a URL, as a URL action receives it (untrusted: any page can open a URL).
-class URLQuery final : public ns::Object {
+class URLQuery final : public ns::Object
+{
 public:
     explicit URLQuery(std::string text) : mText(std::move(text)) {}
     std::string const& text() const { return mText; }

@@ -21,8 +21,7 @@
 
 namespace {
 
-template <typename T>
-ServiceSingleton entry(char const* name)
+template <typename T> ServiceSingleton entry(char const* name)
 {
     return {name, [] { T::Initialize(); }, [] { T::Shutdown(); }, [] { return T::Instance() != nullptr; }};
 }
@@ -33,17 +32,11 @@ std::function<double()>& clockTimeSource()
     return source;
 }
 
-void initializeClock()
-{
-    Clock::Initialize(clockTimeSource());
-}
+void initializeClock() { Clock::Initialize(clockTimeSource()); }
 
 } // namespace
 
-void ServiceSingletons::setClockTimeSource(std::function<double()> now)
-{
-    clockTimeSource() = std::move(now);
-}
+void ServiceSingletons::setClockTimeSource(std::function<double()> now) { clockTimeSource() = std::move(now); }
 
 std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
 {
@@ -80,10 +73,10 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
             return ServiceSingleton{name, nullptr, nullptr, nullptr};
         };
         std::vector<ServiceSingleton> list;
-        for (char const* name : {"TutorialRepository", "HelpRepository", "AccountRepository", "BlockSetRepository",
-                 "Ticker", "ResourceCache", "ResourceIdRepository",
-                 "Reachability", "EffectFactory", "vygl", "onBitmappedFonts", "AssetRepository", "EGLWrapper", "AQWrapper", "Config",
-                 "Clock"})
+        for (char const* name :
+             {"TutorialRepository", "HelpRepository", "AccountRepository", "BlockSetRepository", "Ticker",
+              "ResourceCache", "ResourceIdRepository", "Reachability", "EffectFactory", "vygl", "onBitmappedFonts",
+              "AssetRepository", "EGLWrapper", "AQWrapper", "Config", "Clock"})
             list.push_back(find(name));
         return list;
     }();

@@ -7,7 +7,8 @@
 #include <functional>
 #include <vector>
 
-struct ServiceSingleton {
+struct ServiceSingleton
+{
     char const* name;
     void (*initialize)();
     void (*shutdown)();
@@ -15,7 +16,8 @@ struct ServiceSingleton {
     bool (*exists)();
 };
 
-class ServiceSingletons {
+class ServiceSingletons
+{
 public:
     // In launch order.
     static std::vector<ServiceSingleton> const& initializationOrder();

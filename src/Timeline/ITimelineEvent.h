@@ -6,7 +6,8 @@
 
 class ISerializer;
 
-class ITimelineEvent : public onSmartObject {
+class ITimelineEvent : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 
@@ -33,7 +34,8 @@ protected:
 };
 
 // An event that does all its work when activated: always finished, nothing to tick or draw.
-class ITimelineEventInstantaneous : public ITimelineEvent {
+class ITimelineEventInstantaneous : public ITimelineEvent
+{
 public:
     ON_DECLARE_RTTI
 

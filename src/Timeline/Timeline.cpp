@@ -4,10 +4,7 @@
 
 ON_IMPLEMENT_RTTI(Timeline, IGameComponent);
 
-Timeline::Timeline(unsigned int expectedKeyFrames)
-{
-    mKeyFrames.reserve(expectedKeyFrames);
-}
+Timeline::Timeline(unsigned int expectedKeyFrames) { mKeyFrames.reserve(expectedKeyFrames); }
 
 void Timeline::addEventAt(float time, onPointer<ITimelineEvent> event)
 {

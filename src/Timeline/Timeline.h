@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <vector>
 
-class Timeline : public IGameComponent {
+class Timeline : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 
-    struct KeyFrame {
+    struct KeyFrame
+    {
         float mTime = 0.0f;
         onPointer<ITimelineEvent> mEvent;
     };

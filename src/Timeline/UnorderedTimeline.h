@@ -4,7 +4,8 @@
 
 #include "GameComponent/IGameComponent.h"
 
-class UnorderedTimeline : public IGameComponent {
+class UnorderedTimeline : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 };

@@ -31,9 +31,10 @@ inline void readReply(char const* contentType, uint8_t const* data, size_t size)
             action = CreateResourceAction;
         }
         ResourceHttpRequestData request(onOCDelegate(), onOCDelegate(), "comments/1.xml", "GET", action, {},
-            &webtest::TestComment::s_RTTI, existing, requested.clone());
+                                        &webtest::TestComment::s_RTTI, existing, requested.clone());
         ns::Ref<ns::Object> result;
-        bool ok = repository().unpackAndResolveResponse(type, form == 2 ? page : onRetainedPtr<NSString>(), body, &request, result);
+        bool ok = repository().unpackAndResolveResponse(type, form == 2 ? page : onRetainedPtr<NSString>(), body,
+                                                        &request, result);
         // A success always hands over something, and a page never claims more than it holds.
         if (ok && !result)
             __builtin_trap();

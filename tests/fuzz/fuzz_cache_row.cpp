@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sqlite3* db = rowWriter();
     ResourceId<webtest::TestComment> id(1, IResourceId::kRemote);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO cached_resources(app_id, data) VALUES('TestComment_r_1', ?1)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO cached_resources(app_id, data) VALUES('TestComment_r_1', ?1)", -1, &insert,
+                       nullptr);
     sqlite3_bind_blob(insert, 1, data, static_cast<int>(size), SQLITE_TRANSIENT);
     sqlite3_step(insert);
     sqlite3_finalize(insert);

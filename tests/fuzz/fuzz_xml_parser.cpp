@@ -6,7 +6,8 @@
 
 namespace {
 
-struct Sink final : ns::XMLParserDelegate {
+struct Sink final : ns::XMLParserDelegate
+{
     size_t total = 0;
     void didStartElement(const std::string& name, const std::map<std::string, std::string>& attributes) override
     {

@@ -10,7 +10,8 @@
 
 namespace quelm::test {
 
-class TempHome {
+class TempHome
+{
 public:
     TempHome();
     ~TempHome();
@@ -25,7 +26,8 @@ private:
 };
 
 // A fixture with a TempHome in place for each test.
-class TempHomeTest : public ::testing::Test {
+class TempHomeTest : public ::testing::Test
+{
 protected:
     const std::filesystem::path& home() const { return m_home.path(); }
 

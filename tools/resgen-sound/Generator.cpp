@@ -18,7 +18,8 @@ namespace {
 
 const char* kTrailerFile = "opening_trailer.m4v";
 
-struct Job {
+struct Job
+{
     std::string fileName;
     std::function<std::string(const std::string& path)> run;
 };

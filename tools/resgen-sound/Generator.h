@@ -6,18 +6,20 @@
 namespace resgen {
 
 // One file the generator writes.
-struct OutputFile {
+struct OutputFile
+{
     enum class Kind { SoundEffect, Music, Trailer };
-    std::string fileName;  // with extension, exactly as the bundle needs it
+    std::string fileName; // with extension, exactly as the bundle needs it
     Kind kind;
 };
 
 std::vector<OutputFile> outputFiles();
 
-struct GenerateOptions {
+struct GenerateOptions
+{
     std::string outputDir;
     std::string fontPath;
-    std::vector<std::string> only;  // file names (with extension); empty = all
+    std::vector<std::string> only; // file names (with extension); empty = all
     int jobs = 1;
 };
 

@@ -89,7 +89,8 @@ int main(int argc, char** argv)
         std::cerr << "quelm-resgen-sound: " << e << "\n";
     if (!errors.empty())
         return 1;
-    std::cout << "quelm-resgen-sound: wrote " << (options.only.empty() ? resgen::outputFiles().size() : options.only.size())
-              << " files in " << seconds << " s\n";
+    std::cout << "quelm-resgen-sound: wrote "
+              << (options.only.empty() ? resgen::outputFiles().size() : options.only.size()) << " files in " << seconds
+              << " s\n";
     return 0;
 }

@@ -12,14 +12,14 @@ enum ClassId { kSorcerer, kStrategist, kIllusionist, kDreameater, kAlchemist, kT
 extern const char* const kElementNames[kElementCount];
 extern const char* const kClassNames[kClassCount];
 
-Rgb elementColor(Element e);      // body colour of the resource gem
-Rgb elementLight(Element e);      // emblem and glow colour
-Rgb towerColor(Element e);        // the Tower's pure element colours
+Rgb elementColor(Element e); // body colour of the resource gem
+Rgb elementLight(Element e); // emblem and glow colour
+Rgb towerColor(Element e);   // the Tower's pure element colours
 Rgb classColor(ClassId c);
 GemCut elementCut(Element e);
 Emblem elementEmblem(Element e);
 Emblem classEmblem(ClassId c);
-Rgb levelMetal(int level);        // frame metal of mastery level 1..8
+Rgb levelMetal(int level); // frame metal of mastery level 1..8
 
 void paintResourceBlock(cairo_t* cr, Element e);
 void paintClassBlock(cairo_t* cr, ClassId c, int level);

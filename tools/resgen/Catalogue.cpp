@@ -10,13 +10,20 @@ namespace resgen {
 const char* kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Texture: return "texture";
-    case Kind::Sheet: return "sheet";
-    case Kind::MenuImage: return "menu image";
-    case Kind::FontSheet: return "font sheet";
-    case Kind::FontMetrics: return "font metrics";
-    case Kind::TrueType: return "truetype";
-    case Kind::Notice: return "notice";
+    case Kind::Texture:
+        return "texture";
+    case Kind::Sheet:
+        return "sheet";
+    case Kind::MenuImage:
+        return "menu image";
+    case Kind::FontSheet:
+        return "font sheet";
+    case Kind::FontMetrics:
+        return "font metrics";
+    case Kind::TrueType:
+        return "truetype";
+    case Kind::Notice:
+        return "notice";
     }
     return "?";
 }

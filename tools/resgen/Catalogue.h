@@ -12,21 +12,22 @@
 namespace resgen {
 
 enum class Kind {
-    Texture,    // single picture loaded as a texture
-    Sheet,      // sprite sheet (grid in SpriteSheetGrids.h)
-    MenuImage,  // picture opened by the menus' image loader
-    FontSheet,  // bitmapped-font glyph sheet
-    FontMetrics,// bitmapped-font metrics (.oci text)
-    TrueType,   // the title font file
-    Notice,     // licence text shipped beside a copied file
+    Texture,     // single picture loaded as a texture
+    Sheet,       // sprite sheet (grid in SpriteSheetGrids.h)
+    MenuImage,   // picture opened by the menus' image loader
+    FontSheet,   // bitmapped-font glyph sheet
+    FontMetrics, // bitmapped-font metrics (.oci text)
+    TrueType,    // the title font file
+    Notice,      // licence text shipped beside a copied file
 };
 
 const char* kindName(Kind kind);
 
-struct Entry {
+struct Entry
+{
     std::string name;
     Kind kind;
-    int width = 0;  // pictures only
+    int width = 0; // pictures only
     int height = 0;
     std::function<void(Canvas&)> paint;          // pictures
     std::function<std::vector<uint8_t>()> bytes; // non-picture files

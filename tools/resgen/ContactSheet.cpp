@@ -3,8 +3,8 @@
 #include "Png.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -13,8 +13,8 @@ namespace resgen {
 
 namespace {
 
-constexpr int kCell = 150;   // thumbnail box
-constexpr int kLabel = 30;   // two label lines
+constexpr int kCell = 150; // thumbnail box
+constexpr int kLabel = 30; // two label lines
 constexpr int kPad = 6;
 
 void checkerboard(cairo_t* cr, double x, double y, double w, double h)

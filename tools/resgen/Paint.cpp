@@ -13,10 +13,7 @@
 
 namespace resgen {
 
-Rgb mix(Rgb a, Rgb b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 Canvas::Canvas(int width, int height) : w(width), h(height)
 {
@@ -276,8 +273,14 @@ void emblemPath(cairo_t* cr, Emblem e, double cx, double cy, double s)
 {
     const double u = s / 2;
     auto P = [&](double x, double y) { return std::pair<double, double>(cx + x * u, cy + y * u); };
-    auto move = [&](double x, double y) { auto p = P(x, y); cairo_move_to(cr, p.first, p.second); };
-    auto line = [&](double x, double y) { auto p = P(x, y); cairo_line_to(cr, p.first, p.second); };
+    auto move = [&](double x, double y) {
+        auto p = P(x, y);
+        cairo_move_to(cr, p.first, p.second);
+    };
+    auto line = [&](double x, double y) {
+        auto p = P(x, y);
+        cairo_line_to(cr, p.first, p.second);
+    };
     auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
         auto a = P(x1, y1), b = P(x2, y2), c = P(x3, y3);
         cairo_curve_to(cr, a.first, a.second, b.first, b.second, c.first, c.second);
@@ -287,7 +290,9 @@ void emblemPath(cairo_t* cr, Emblem e, double cx, double cy, double s)
         cairo_new_sub_path(cr);
         cairo_arc(cr, p.first, p.second, r * u, 0, 2 * kPi);
     };
-    auto rect = [&](double x, double y, double w, double h, double r) { roundedRect(cr, cx + x * u, cy + y * u, w * u, h * u, r * u); };
+    auto rect = [&](double x, double y, double w, double h, double r) {
+        roundedRect(cr, cx + x * u, cy + y * u, w * u, h * u, r * u);
+    };
     cairo_new_sub_path(cr);
     switch (e) {
     case Emblem::Flame:
@@ -708,7 +713,8 @@ void blur(cairo_surface_t* surface, int radius)
 
 namespace {
 
-struct LoadedFace {
+struct LoadedFace
+{
     Face face;
     const char* pattern;
     const char* fallback;
@@ -718,10 +724,19 @@ struct LoadedFace {
 
 FT_Library gLibrary = nullptr;
 LoadedFace gFaces[] = {
-    {Face::Sans, "Liberation Sans:style=Regular", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", {}},
+    {Face::Sans,
+     "Liberation Sans:style=Regular",
+     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+     {}},
     {Face::SansBold, "Liberation Sans:style=Bold", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf", {}},
-    {Face::Serif, "Liberation Serif:style=Regular", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", {}},
-    {Face::SerifBold, "Liberation Serif:style=Bold", "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf", {}},
+    {Face::Serif,
+     "Liberation Serif:style=Regular",
+     "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+     {}},
+    {Face::SerifBold,
+     "Liberation Serif:style=Bold",
+     "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
+     {}},
     {Face::Title, "Blankenburg", "/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf", {}},
 };
 

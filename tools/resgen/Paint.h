@@ -12,20 +12,19 @@
 
 namespace resgen {
 
-struct Rgb {
+struct Rgb
+{
     double r, g, b;
 };
 
-constexpr Rgb hex(uint32_t v)
-{
-    return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
-}
+constexpr Rgb hex(uint32_t v) { return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0}; }
 Rgb mix(Rgb a, Rgb b, double t);
 inline Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 inline Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
 // An ARGB32 drawing surface with its context; cleared to transparent.
-class Canvas {
+class Canvas
+{
 public:
     Canvas(int width, int height);
     ~Canvas();
@@ -38,13 +37,14 @@ public:
 };
 
 // Deterministic random numbers (xorshift64*), seeded from a name so each picture has its own stream.
-class Rng {
+class Rng
+{
 public:
     explicit Rng(uint64_t seed);
     explicit Rng(std::string_view name);
-    double next();                       // [0, 1)
-    double range(double lo, double hi);  // [lo, hi)
-    int below(int n);                    // [0, n)
+    double next();                      // [0, 1)
+    double range(double lo, double hi); // [lo, hi)
+    int below(int n);                   // [0, n)
 
 private:
     uint64_t mState;
@@ -78,8 +78,32 @@ void paintGem(cairo_t* cr, GemCut cut, double cx, double cy, double r, Rgb base)
 
 // Emblems: a symbol filled with a lit gradient and a dark outline.
 enum class Emblem {
-    Flame, Drop, Leaf, Swirl, Crescent, Bomb, Hammer, Mask, Skull, Flask, Hourglass, Crystal,
-    Clock, Sword, Shield, Book, Scroll, Star, Eye, Rune, Arrow, Coin, Chain, Anvil, Mug, Tower,
+    Flame,
+    Drop,
+    Leaf,
+    Swirl,
+    Crescent,
+    Bomb,
+    Hammer,
+    Mask,
+    Skull,
+    Flask,
+    Hourglass,
+    Crystal,
+    Clock,
+    Sword,
+    Shield,
+    Book,
+    Scroll,
+    Star,
+    Eye,
+    Rune,
+    Arrow,
+    Coin,
+    Chain,
+    Anvil,
+    Mug,
+    Tower,
 };
 void emblemPath(cairo_t* cr, Emblem e, double cx, double cy, double s);
 void paintEmblem(cairo_t* cr, Emblem e, double cx, double cy, double s, Rgb c, double outline = 1.0);
@@ -89,7 +113,8 @@ double valueNoise(double x, double y, uint32_t seed);
 double fractalNoise(double x, double y, uint32_t seed, int octaves);
 
 // Paints a w x h block at the origin from a per-pixel function giving straight RGBA in [0, 1].
-struct Rgba {
+struct Rgba
+{
     double r, g, b, a;
 };
 void paintPixels(cairo_t* cr, int w, int h, const std::function<Rgba(int x, int y)>& pixel);
@@ -104,8 +129,8 @@ void initFonts();
 void setFont(cairo_t* cr, Face face, double size);
 double textWidth(cairo_t* cr, Face face, double size, const std::string& text);
 enum class Align { Left, Centre, Right };
-void text(cairo_t* cr, Face face, double size, double x, double y, const std::string& s, Align align,
-          Rgb fill, double alpha = 1.0, double outline = 0.0, Rgb outlineColor = {0, 0, 0});
+void text(cairo_t* cr, Face face, double size, double x, double y, const std::string& s, Align align, Rgb fill,
+          double alpha = 1.0, double outline = 0.0, Rgb outlineColor = {0, 0, 0});
 const char* facePath(Face face);
 
 // Sprite-sheet cells: calls paint once per frame with the context translated and clipped to the cell.

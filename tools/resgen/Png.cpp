@@ -54,7 +54,8 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length)
 
 void noFlush(png_structp) {}
 
-struct ReadCursor {
+struct ReadCursor
+{
     const std::vector<uint8_t>* bytes;
     size_t offset;
 };

@@ -11,7 +11,8 @@
 namespace resgen {
 
 // Straight (not premultiplied) RGBA pixels, row 0 at the top.
-struct RgbaImage {
+struct RgbaImage
+{
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels; // width * height * 4

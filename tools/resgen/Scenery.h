@@ -6,7 +6,8 @@
 
 namespace resgen {
 
-struct Palette {
+struct Palette
+{
     Rgb skyTop, skyBottom; // backdrop gradient
     Rgb far, mid, near;    // depth layers, far to near
     Rgb accent;            // the place's light (moon, lantern, forge, ...)

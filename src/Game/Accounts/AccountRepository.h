@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class AccountRepository {
+class AccountRepository
+{
 public:
     static void Initialize() { holder() = std::unique_ptr<AccountRepository>(new AccountRepository()); }
     static AccountRepository* Instance() { return holder().get(); }

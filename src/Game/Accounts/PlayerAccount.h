@@ -4,7 +4,8 @@
 #include "Common/onPointer.h"
 #include "Game/Character/CharacterDescriptor.h"
 
-class PlayerAccount {
+class PlayerAccount
+{
 public:
     explicit PlayerAccount(onPointer<CharacterDescriptor> character) : mCharacter(character) {}
     onPointer<CharacterDescriptor> getCharacter() const { return mCharacter; }

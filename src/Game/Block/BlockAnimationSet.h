@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-class BlockAnimationSet : public onSmartObject {
+class BlockAnimationSet : public onSmartObject
+{
 public:
     using Descriptor = onPointer<AnimationDescriptor const>;
 

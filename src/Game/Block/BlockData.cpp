@@ -17,24 +17,15 @@ const onVector2 BlockData::directionDown(0.0f, 1.0f);
 const onVector2 BlockData::directionLeft(-1.0f, 0.0f);
 
 BlockData::BlockData(int typeId, char const* uniqueName, int baseValue, bool isWild,
-                     onPointer<BlockAnimationSet const> animationSet, char const* poppedSound,
-                     char const* landedSound, onColor const& color, bool canBeIncludedInMatches,
-                     bool canBeMovedByPlayer, bool shouldPopWhenNeighborPops, onPointer<AssetPack> poppingAssetPack)
-    : mTypeId(typeId)
-    , mIsWild(isWild)
-    , mBaseValue(baseValue)
-    , mAnimationSet(animationSet)
-    , mUniqueName(uniqueName)
-    , mPoppedSound(poppedSound ? poppedSound : "")
-    , mLandedSound(landedSound ? landedSound : "")
-    , mAssociatedColor(color)
-    , mCanBeIncludedInMatches(canBeIncludedInMatches)
-    , mCanBeMovedByPlayer(canBeMovedByPlayer)
-    , mShouldPopWhenNeighborPops(shouldPopWhenNeighborPops)
-    , mOrbAssetName("tex_generic_orb")
-    , mPoppingAssetPack(poppingAssetPack)
-{
-}
+                     onPointer<BlockAnimationSet const> animationSet, char const* poppedSound, char const* landedSound,
+                     onColor const& color, bool canBeIncludedInMatches, bool canBeMovedByPlayer,
+                     bool shouldPopWhenNeighborPops, onPointer<AssetPack> poppingAssetPack)
+    : mTypeId(typeId), mIsWild(isWild), mBaseValue(baseValue), mAnimationSet(animationSet), mUniqueName(uniqueName),
+      mPoppedSound(poppedSound ? poppedSound : ""), mLandedSound(landedSound ? landedSound : ""),
+      mAssociatedColor(color), mCanBeIncludedInMatches(canBeIncludedInMatches), mCanBeMovedByPlayer(canBeMovedByPlayer),
+      mShouldPopWhenNeighborPops(shouldPopWhenNeighborPops), mOrbAssetName("tex_generic_orb"),
+      mPoppingAssetPack(poppingAssetPack)
+{}
 
 BlockData::~BlockData() = default;
 
@@ -63,15 +54,9 @@ onPointer<AnimationDescriptor const> BlockData::getChainChargeLoopDescriptor() c
     return mAnimationSet ? mAnimationSet->mChainChargeLoop : nullptr;
 }
 
-float BlockData::getIdleDescriptorScale() const
-{
-    return mAnimationSet->mIdleScale;
-}
+float BlockData::getIdleDescriptorScale() const { return mAnimationSet->mIdleScale; }
 
-float BlockData::getPoppingDescriptorScale() const
-{
-    return mAnimationSet->mPoppingScale;
-}
+float BlockData::getPoppingDescriptorScale() const { return mAnimationSet->mPoppingScale; }
 
 Asset<Texture2D> BlockData::getGlowTexture() const
 {
@@ -80,15 +65,9 @@ Asset<Texture2D> BlockData::getGlowTexture() const
     return mAnimationSet->mGlow->loadImage();
 }
 
-Asset<SoundEffect> BlockData::getOnPoppedSound() const
-{
-    return AssetRepository::get<SoundEffect>(mPoppedSound);
-}
+Asset<SoundEffect> BlockData::getOnPoppedSound() const { return AssetRepository::get<SoundEffect>(mPoppedSound); }
 
-Asset<SoundEffect> BlockData::getOnLandedSound() const
-{
-    return AssetRepository::get<SoundEffect>(mLandedSound);
-}
+Asset<SoundEffect> BlockData::getOnLandedSound() const { return AssetRepository::get<SoundEffect>(mLandedSound); }
 
 int BlockData::getPlayerLevelForBlockType(onPointer<CharacterDescriptor> character) const
 {
@@ -127,7 +106,7 @@ unsigned int BlockData::clampLevelIndex(int level, std::size_t count)
     if (level < 0 || count == 0)
         return 0;
     return static_cast<std::size_t>(level) < count ? static_cast<unsigned int>(level)
-                                                    : static_cast<unsigned int>(count - 1);
+                                                   : static_cast<unsigned int>(count - 1);
 }
 
 namespace {
@@ -164,10 +143,7 @@ void BlockData::addPopBehavior(onPointer<BlockBehavior const> const& behavior) c
     mPopBehaviors.push_back(behavior);
 }
 
-void BlockData::clearBehaviors() const
-{
-    mPopBehaviors.clear();
-}
+void BlockData::clearBehaviors() const { mPopBehaviors.clear(); }
 
 void BlockData::onBeenPopped(MatchedBlocks& matches, onPointer<BlockGameData> data, onPointer<BlockGameView> view,
                              int column, int row, onPointer<CharacterDescriptor> character) const

@@ -22,7 +22,8 @@ class BlockGameView;
 class CharacterDescriptor;
 class MatchedBlocks;
 
-class BlockData : public onSmartObject {
+class BlockData : public onSmartObject
+{
 public:
     // The unique name and the two sound names must be text that lives for the whole run.
     BlockData(int typeId, char const* uniqueName, int baseValue, bool isWild,
@@ -75,8 +76,8 @@ public:
     void clearBehaviors() const;
     std::vector<onPointer<BlockBehavior const>> const& getPopBehaviors() const { return mPopBehaviors; }
     // Runs the pop behaviours in order with the character's level for this type.
-    void onBeenPopped(MatchedBlocks& matches, onPointer<BlockGameData> data, onPointer<BlockGameView> view,
-                      int column, int row, onPointer<CharacterDescriptor> character) const;
+    void onBeenPopped(MatchedBlocks& matches, onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column,
+                      int row, onPointer<CharacterDescriptor> character) const;
     void queueLoadPoppingAssets(bool onlyPriorityZero) const;
 
     // Fall directions; board rows grow downward, so down is +y.

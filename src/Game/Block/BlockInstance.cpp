@@ -19,9 +19,8 @@ constexpr int kEmptyBlockTypeId = 5;
 } // namespace
 
 BlockInstance::BlockInstance(onPointer<BlockData const> type)
-    : mInstanceId(smBlockInstanceIdCounter++)
-    , mPoppingBehavior(IPoppingBehavior::getDefault())
-    , mBlockTypeId(type ? type->getUniqueBlockTypeIdentifier() : kEmptyBlockTypeId)
+    : mInstanceId(smBlockInstanceIdCounter++), mPoppingBehavior(IPoppingBehavior::getDefault()),
+      mBlockTypeId(type ? type->getUniqueBlockTypeIdentifier() : kEmptyBlockTypeId)
 {
     initializeTypeSpecificData(type);
 }
@@ -67,10 +66,7 @@ void BlockInstance::endFallAndStore(Status status)
         mSettledMark = true;
 }
 
-void BlockInstance::setStatus(Status status)
-{
-    endFallAndStore(status);
-}
+void BlockInstance::setStatus(Status status) { endFallAndStore(status); }
 
 void BlockInstance::startWaitToFall(float delay)
 {
@@ -85,7 +81,8 @@ void BlockInstance::tickWaitingToFall(float dt)
         mTimeUntilFallBegins = 0.0f;
 }
 
-void BlockInstance::startFalling(onVector2 const& direction, onVector2 const& startOffset, onVector2 const& targetOffset)
+void BlockInstance::startFalling(onVector2 const& direction, onVector2 const& startOffset,
+                                 onVector2 const& targetOffset)
 {
     mTimeUntilFallBegins = 0.0f;
     mDirectionToFall = direction;

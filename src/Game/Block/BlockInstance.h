@@ -20,7 +20,8 @@
 class BlockGameData;
 class ISerializer;
 
-class BlockInstance {
+class BlockInstance
+{
 public:
     enum Status : int {
         Movable = 0,

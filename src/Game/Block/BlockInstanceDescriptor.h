@@ -6,13 +6,13 @@
 #include "Common/onSmartObject.h"
 #include "Game/Block/BlockData.h"
 
-class BlockInstanceDescriptor : public onSmartObject {
+class BlockInstanceDescriptor : public onSmartObject
+{
 public:
-    BlockInstanceDescriptor(unsigned int column, unsigned int row, onPointer<BlockData const> type,
-                            float popMultiplier, float popDelay)
+    BlockInstanceDescriptor(unsigned int column, unsigned int row, onPointer<BlockData const> type, float popMultiplier,
+                            float popDelay)
         : mColumn(column), mRow(row), mPopMultiplier(popMultiplier), mPopDelay(popDelay), mBlockType(type)
-    {
-    }
+    {}
 
     unsigned int mColumn;
     unsigned int mRow;

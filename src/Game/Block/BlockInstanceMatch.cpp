@@ -3,8 +3,8 @@
 #include "Game/Block/BlockInstance.h"
 #include "Game/BlockGame/BlockGameData.h"
 
-void BlockInstanceMatch::populateFrom(std::vector<onVector2> const& positions, std::vector<BlockInstance*> const& blocks,
-                                      BlockGameData* data)
+void BlockInstanceMatch::populateFrom(std::vector<onVector2> const& positions,
+                                      std::vector<BlockInstance*> const& blocks, BlockGameData* data)
 {
     for (std::size_t i = 0; i < positions.size() && i < blocks.size(); ++i) {
         BlockInstance* block = blocks[i];

@@ -10,7 +10,8 @@
 class BlockGameData;
 class BlockInstance;
 
-class BlockInstanceMatch {
+class BlockInstanceMatch
+{
 public:
     explicit BlockInstanceMatch(unsigned int matchIndex) : mMatchIndex(matchIndex) {}
 

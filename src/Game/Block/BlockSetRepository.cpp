@@ -34,8 +34,8 @@ Descriptor sheetDescriptor(char const* fileName)
 {
     SpriteSheetGrid const* grid = findSpriteSheetGrid(fileName);
     assert(grid && "sheet missing from the grid table");
-    return Descriptor(new AnimationDescriptor(grid->assetName, grid->rows, grid->columns, grid->frames,
-                                              grid->duration, grid->holdOnLastFrame));
+    return Descriptor(new AnimationDescriptor(grid->assetName, grid->rows, grid->columns, grid->frames, grid->duration,
+                                              grid->holdOnLastFrame));
 }
 
 Descriptor stillDescriptor(char const* assetName, float duration)
@@ -50,12 +50,10 @@ constexpr float kExplosionScale = 1.4f;
 constexpr float kOwnPopScale = 2.0f;
 constexpr int kBaseBlockValue = 1;
 
-onColor color255(int r, int g, int b)
-{
-    return onColor(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f);
-}
+onColor color255(int r, int g, int b) { return onColor(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f); }
 
-struct ResourceLooks {
+struct ResourceLooks
+{
     char const* name;
     char const* idleAsset;
     char const* idleFile;
@@ -65,20 +63,27 @@ struct ResourceLooks {
 };
 
 constexpr std::array<ResourceLooks, 5> kResourceLooks{{
-    {"fire", "tex_block_resource_fire", "fire_block.png", "tex_icon_resource_fire", "resource_icon_fire.png", 196, 8, 17},
-    {"water", "tex_block_resource_water", "water_block.png", "tex_icon_resource_water", "resource_icon_water.png", 0, 93, 255},
-    {"earth", "tex_block_resource_earth", "earth_block.png", "tex_icon_resource_earth", "resource_icon_earth.png", 78, 177, 43},
-    {"wind", "tex_block_resource_wind", "wind_block.png", "tex_icon_resource_wind", "resource_icon_wind.png", 208, 250, 249},
-    {"shadow", "tex_block_resource_shadow", "shadow_block.png", "tex_icon_resource_shadow", "resource_icon_shadow.png", 144, 57, 120},
+    {"fire", "tex_block_resource_fire", "fire_block.png", "tex_icon_resource_fire", "resource_icon_fire.png", 196, 8,
+     17},
+    {"water", "tex_block_resource_water", "water_block.png", "tex_icon_resource_water", "resource_icon_water.png", 0,
+     93, 255},
+    {"earth", "tex_block_resource_earth", "earth_block.png", "tex_icon_resource_earth", "resource_icon_earth.png", 78,
+     177, 43},
+    {"wind", "tex_block_resource_wind", "wind_block.png", "tex_icon_resource_wind", "resource_icon_wind.png", 208, 250,
+     249},
+    {"shadow", "tex_block_resource_shadow", "shadow_block.png", "tex_icon_resource_shadow", "resource_icon_shadow.png",
+     144, 57, 120},
 }};
 
-struct PackEntry {
+struct PackEntry
+{
     char const* assetName;
     char const* fileName;
     AssetPriority priority;
 };
 
-struct ClassLooks {
+struct ClassLooks
+{
     char const* name;
     char const* idleAsset;
     char const* iconAsset;
@@ -99,8 +104,15 @@ constexpr AssetPriority P1 = kAssetPriorityLow;
 std::vector<ClassLooks> const& classLooks()
 {
     static std::vector<ClassLooks> const looks{
-        {"sorcerer", "tex_block_sorcerer", "tex_icon_sorcerer", "tex_glow_sorcerer", "wild_block_glow_sorcerer.png",
-         0.6f, "tool_pop_animation_sorcerer.png", "sfx_tool_block_bomb", 6,
+        {"sorcerer",
+         "tex_block_sorcerer",
+         "tex_icon_sorcerer",
+         "tex_glow_sorcerer",
+         "wild_block_glow_sorcerer.png",
+         0.6f,
+         "tool_pop_animation_sorcerer.png",
+         "sfx_tool_block_bomb",
+         6,
          {{"tex_block_pop_sorcerer", "tool_pop_animation_sorcerer.png", P0},
           {"tex_fx_pop_sorcerer_hud", "sorcerer_HUD_top.png", P1},
           {"tex_fx_pop_sorcerer_hud_bottom", "sorcerer_HUD_bottom.png", P1},
@@ -111,8 +123,15 @@ std::vector<ClassLooks> const& classLooks()
           {"sfx_sorcerer_block1", "sorcerer_effect_block_1", P1},
           {"sfx_sorcerer_block2", "sorcerer_effect_block_2", P1},
           {"sfx_sorcerer_block3", "sorcerer_effect_block_3", P1}}},
-        {"strategist", "tex_block_strategist", "tex_icon_strategist", "tex_glow_strategist",
-         "wild_block_glow_strategist.png", 2.0f, "tool_pop_animation_strategist.png", "sfx_tool_block_hammer2", 8,
+        {"strategist",
+         "tex_block_strategist",
+         "tex_icon_strategist",
+         "tex_glow_strategist",
+         "wild_block_glow_strategist.png",
+         2.0f,
+         "tool_pop_animation_strategist.png",
+         "sfx_tool_block_hammer2",
+         8,
          {{"tex_block_pop_strategist", "tool_pop_animation_strategist.png", P0},
           {"tex_fx_pop_strategist_particle", "strategist_particle.png", P1},
           {"tex_fx_strategist_fire_glow", "fire_glow.png", P1},
@@ -123,8 +142,15 @@ std::vector<ClassLooks> const& classLooks()
          {{"sfx_tool_block_hammer2", "wild_block_hammer_X2", P0},
           {"sfx_strategist_impact", "strategist_effect_impact", P1},
           {"sfx_strategist_mark", "strategist_effect_marking", P1}}},
-        {"illusionist", "tex_block_illusionist", "tex_icon_illusionist", "tex_glow_illusionist",
-         "wild_block_glow_illusionist.png", 2.0f, nullptr, "sfx_tool_block_hammer3", 6,
+        {"illusionist",
+         "tex_block_illusionist",
+         "tex_icon_illusionist",
+         "tex_glow_illusionist",
+         "wild_block_glow_illusionist.png",
+         2.0f,
+         nullptr,
+         "sfx_tool_block_hammer3",
+         6,
          {{"tex_fx_pop_illusionist_mote2", "illusionist_mote2.png", P1},
           {"tex_fx_pop_illusionist_ripple", "illusionist_ripple.png", P1},
           {"tex_fx_pop_illusionist_foreground", "illusionist_foreground.png", P1},
@@ -132,8 +158,15 @@ std::vector<ClassLooks> const& classLooks()
           {"tex_fx_pop_illusionist_firefly", "illusionist_firefly.png", P1}},
          {{"sfx_tool_block_hammer3", "wild_block_hammer_X3", P0},
           {"sfx_illusionist_ripple", "illustionists_blocks_settle", P1}}},
-        {"dreameater", "tex_block_dreameater", "tex_icon_tool_dreameater", "tex_glow_dreameater",
-         "wild_block_glow_dreameater.png", 2.0f, "tool_pop_animation_dreameater.png", "sfx_tool_block_compass", 6,
+        {"dreameater",
+         "tex_block_dreameater",
+         "tex_icon_tool_dreameater",
+         "tex_glow_dreameater",
+         "wild_block_glow_dreameater.png",
+         2.0f,
+         "tool_pop_animation_dreameater.png",
+         "sfx_tool_block_compass",
+         6,
          {{"tex_block_pop_dreameater", "tool_pop_animation_dreameater.png", P0},
           {"tex_fx_pop_dreameater_stasis", "dreameater_stasis.png", P1},
           {"tex_fx_pop_dreameater_transition", "dreameater_stasis_transition.png", P1},
@@ -141,17 +174,30 @@ std::vector<ClassLooks> const& classLooks()
           {"tex_fx_pop_dreameater_cap", "dreameater_beam_cap.png", P1}},
          {{"sfx_tool_block_compass", "wild_block_skull", P0},
           {"sfx_dreameater_beam", "dreameater_energy_beam_out", P1}}},
-        {"alchemist", "tex_block_alchemist", "tex_icon_alchemist", "tex_glow_alchemist",
-         "wild_block_glow_alchemist.png", 2.0f, nullptr, "sfx_tool_block_joker", 6,
+        {"alchemist",
+         "tex_block_alchemist",
+         "tex_icon_alchemist",
+         "tex_glow_alchemist",
+         "wild_block_glow_alchemist.png",
+         2.0f,
+         nullptr,
+         "sfx_tool_block_joker",
+         6,
          {{"tex_fx_pop_alchemist_drop2", "alchemist_acid_drop_02.png", P1},
           {"tex_fx_pop_alchemist_hole", "alchemist_hole.png", P1},
           {"tex_fx_pop_alchemist_hole_border", "alchemist_holeborder.png", P1},
           {"tex_alchemist_orb", "alchemist_orb.png", P1},
           {"tex_alchemist_orb_blur", "alchemist_orb_blur.png", P1}},
-         {{"sfx_tool_block_joker", "wild_block_potion", P0},
-          {"sfx_alchemist_dissolve", "alchemist_effect", P1}}},
-        {"timestopper", "tex_block_timestopper", "tex_icon_timestopper", "tex_glow_timestopper",
-         "wild_block_glow_timestopper.png", 2.0f, "tool_pop_animation_timestopper.png", "sfx_tool_block_clock", 3,
+         {{"sfx_tool_block_joker", "wild_block_potion", P0}, {"sfx_alchemist_dissolve", "alchemist_effect", P1}}},
+        {"timestopper",
+         "tex_block_timestopper",
+         "tex_icon_timestopper",
+         "tex_glow_timestopper",
+         "wild_block_glow_timestopper.png",
+         2.0f,
+         "tool_pop_animation_timestopper.png",
+         "sfx_tool_block_clock",
+         3,
          {{"tex_block_pop_timestopper", "tool_pop_animation_timestopper.png", P0},
           {"tex_fx_pop_timestopper_whisp", "timestopper_whisp.png", P1}},
          {{"sfx_tool_block_clock", "wild_block_clock", P0},
@@ -161,7 +207,8 @@ std::vector<ClassLooks> const& classLooks()
     return looks;
 }
 
-struct ElementalLooks {
+struct ElementalLooks
+{
     char const* name;
     char const* idleAsset;
     char const* idleFile;
@@ -239,9 +286,8 @@ void BlockSetRepository::buildBlockTypes()
 
     // 5: the empty cell content.
     {
-        Set set(new BlockAnimationSet(stillDescriptor("", kIdleDuration), {""}, kIdleScale, explosion,
-                                      kExplosionScale, stillDescriptor("", kIconDuration), {""}, emptyGlow, "",
-                                      nullptr, nullptr));
+        Set set(new BlockAnimationSet(stillDescriptor("", kIdleDuration), {""}, kIdleScale, explosion, kExplosionScale,
+                                      stillDescriptor("", kIconDuration), {""}, emptyGlow, "", nullptr, nullptr));
         add(new BlockData(5, "empty", kBaseBlockValue, false, set, "", "sfx_resouce_block_falling", onColor::BLACK,
                           canBeIncludedInMatches, canBeMovedByPlayer, shouldPopWhenNeighborPops, nullptr));
     }
@@ -259,8 +305,7 @@ void BlockSetRepository::buildBlockTypes()
             stillDescriptor(looks.idleAsset, kIdleDuration), levelFiles("wild_block_", looks.name), kIdleScale,
             ownPop ? sheetDescriptor(looks.ownPopFile) : explosion, ownPop ? kOwnPopScale : kExplosionScale,
             stillDescriptor(looks.iconAsset, kIconDuration), levelFiles("tool_icon_", looks.name),
-            stillDescriptor(looks.glowAsset, looks.glowDuration), looks.glowFile, chainChargeBuildup,
-            chainChargeLoop));
+            stillDescriptor(looks.glowAsset, looks.glowDuration), looks.glowFile, chainChargeBuildup, chainChargeLoop));
         add(new BlockData(classId++, looks.name, kBaseBlockValue, true, set, looks.poppedSound,
                           "sfx_tool_block_falling", onColor::BLACK, canBeIncludedInMatches, canBeMovedByPlayer,
                           shouldPopWhenNeighborPops, pack));
@@ -280,12 +325,11 @@ void BlockSetRepository::buildBlockTypes()
 
     // 17: iron.
     {
-        Set set(new BlockAnimationSet(stillDescriptor("tex_block_iron", kIdleDuration), {"iron_block.png"},
-                                      kIdleScale, explosion, kExplosionScale,
-                                      stillDescriptor("tex_icon_iron", kIconDuration), {"iron_icon.png"}, emptyGlow,
-                                      "", nullptr, nullptr));
-        add(new BlockData(17, "iron", kBaseBlockValue, false, set, "", "sfx_iron_block_falling", onColor::BLACK,
-                          false, false, true, nullptr));
+        Set set(new BlockAnimationSet(stillDescriptor("tex_block_iron", kIdleDuration), {"iron_block.png"}, kIdleScale,
+                                      explosion, kExplosionScale, stillDescriptor("tex_icon_iron", kIconDuration),
+                                      {"iron_icon.png"}, emptyGlow, "", nullptr, nullptr));
+        add(new BlockData(17, "iron", kBaseBlockValue, false, set, "", "sfx_iron_block_falling", onColor::BLACK, false,
+                          false, true, nullptr));
     }
 
     mWildBlocks = {byId[9], byId[10], byId[11], byId[7], byId[8], byId[6]};
@@ -302,9 +346,8 @@ void BlockSetRepository::buildBlockTypes()
 void BlockSetRepository::buildBlockSets()
 {
     auto byId = [this](unsigned int id) { return mBlocksById.at(id); };
-    std::vector<onPointer<BlockData const>> const toolMembers{byId(0), byId(1), byId(2),  byId(3),
-                                                              byId(4), byId(6), byId(7),  byId(8),
-                                                              byId(9), byId(10), byId(11), byId(5)};
+    std::vector<onPointer<BlockData const>> const toolMembers{byId(0), byId(1), byId(2), byId(3),  byId(4),  byId(6),
+                                                              byId(7), byId(8), byId(9), byId(10), byId(11), byId(5)};
     std::vector<float> const toolFrequencies{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     mMiningBlockSet = new BlockSetWithFrequencies(toolMembers, toolFrequencies);
     mSmithingBlockSet = new BlockSetWithFrequencies(toolMembers, toolFrequencies);

@@ -16,7 +16,8 @@
 
 class AssetPack;
 
-class BlockSetRepository {
+class BlockSetRepository
+{
 public:
     // Builds a new catalogue, then destroys the installed one, then installs the new one.
     static void Initialize();

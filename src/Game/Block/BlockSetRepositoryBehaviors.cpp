@@ -25,14 +25,14 @@ void BlockSetRepository::enableCraftingBehaviors()
 {
     using Behavior = onPointer<BlockBehavior const>;
 
-    getBlockWithName("sorcerer")->addPopBehavior(
-        Behavior(new BehaviorTapToPopMiniGame(GameParameterKeys::sSorcererDurationParams)));
+    getBlockWithName("sorcerer")
+        ->addPopBehavior(Behavior(new BehaviorTapToPopMiniGame(GameParameterKeys::sSorcererDurationParams)));
 
-    getBlockWithName("strategist")->addPopBehavior(
-        Behavior(new BehaviorSetBlockChainAdjustment(new BlockFilterByType())));
+    getBlockWithName("strategist")
+        ->addPopBehavior(Behavior(new BehaviorSetBlockChainAdjustment(new BlockFilterByType())));
 
-    getBlockWithName("illusionist")->addPopBehavior(
-        Behavior(new BehaviorDragToSwapMiniGame(GameParameterKeys::sIllusionistDurationParams)));
+    getBlockWithName("illusionist")
+        ->addPopBehavior(Behavior(new BehaviorDragToSwapMiniGame(GameParameterKeys::sIllusionistDurationParams)));
 
     // The chain-length buffs keep the block level of the moment the game is built.
     {

@@ -5,13 +5,11 @@
 BlockSetWithFrequencies::BlockSetWithFrequencies(std::vector<onPointer<BlockData const>> const& blockSet,
                                                  std::vector<float> frequencies)
     : mBlockSet(blockSet), mFrequencies(std::move(frequencies))
-{
-}
+{}
 
 BlockSetWithFrequencies::BlockSetWithFrequencies(BlockSetWithFrequencies const& other)
     : onSmartObject(other), mBlockSet(other.mBlockSet), mFrequencies(other.mFrequencies)
-{
-}
+{}
 
 onPointer<BlockData const> BlockSetWithFrequencies::getBlockByTypeId(int typeId) const
 {

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class BlockSetWithFrequencies : public onSmartObject {
+class BlockSetWithFrequencies : public onSmartObject
+{
 public:
     BlockSetWithFrequencies(std::vector<onPointer<BlockData const>> const& blockSet, std::vector<float> frequencies);
     BlockSetWithFrequencies(BlockSetWithFrequencies const& other);

@@ -4,7 +4,8 @@
 
 #include "Common/onSdbmHashedString.h"
 
-class GameParameterKeys {
+class GameParameterKeys
+{
 public:
     static const onSdbmHashedString sDreamEaterChainParams;
     static const onSdbmHashedString sDreamEaterDamageParams;

@@ -2,10 +2,7 @@
 
 #include "Kernel/IO/ISerializer.h"
 
-UnlockableBlockDescriptor::UnlockableBlockDescriptor(ISerializer* serializer)
-{
-    serialize(serializer);
-}
+UnlockableBlockDescriptor::UnlockableBlockDescriptor(ISerializer* serializer) { serialize(serializer); }
 
 void UnlockableBlockDescriptor::serialize(ISerializer* serializer)
 {

@@ -4,7 +4,8 @@
 
 class ISerializer;
 
-class UnlockableBlockDescriptor {
+class UnlockableBlockDescriptor
+{
 public:
     UnlockableBlockDescriptor() = default;
     UnlockableBlockDescriptor(int typeId, int level) : blockTypeID(typeId), blockLevel(level) {}

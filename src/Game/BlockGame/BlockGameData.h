@@ -10,7 +10,8 @@
 #include <map>
 #include <utility>
 
-class BlockGameData : public onSmartObject {
+class BlockGameData : public onSmartObject
+{
 public:
     // A new board numbers its blocks from 0 again.
     BlockGameData() { BlockInstance::smBlockInstanceIdCounter = 0; }

@@ -5,8 +5,8 @@
 #include "GameComponent/IGameComponent.h"
 #include "Host/UIKit/ViewController.h"
 
-
-class BlockGameModel : public IGameComponent {
+class BlockGameModel : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 

@@ -5,12 +5,14 @@
 
 #include "GameComponent/IGameComponent.h"
 
-class BlockGameView : public IGameComponent {
+class BlockGameView : public IGameComponent
+{
 public:
     static inline onRTTI s_RTTI{"BlockGameView", &IGameComponent::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 
-    struct Shake {
+    struct Shake
+    {
         float duration = 0.0f;
         float intensity = 0.0f;
         float fadeTime = 0.0f;

@@ -12,7 +12,8 @@
 class BlockGameData;
 class BlockGameView;
 
-class IViewEffect : public IGameComponent {
+class IViewEffect : public IGameComponent
+{
 public:
     static inline onRTTI s_RTTI{"IViewEffect", &IGameComponent::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }

@@ -9,7 +9,8 @@
 #include <map>
 #include <vector>
 
-class CharacterDescriptor : public onSmartObject {
+class CharacterDescriptor : public onSmartObject
+{
 public:
     // Number of the group's unlockables unlocked, minus one; -1 while none is.
     int getCurrentLevelForGroup(unsigned int groupId)

@@ -11,10 +11,7 @@ void HelpRepository::Initialize()
     s_UniqueInstance = fresh;
 }
 
-HelpRepository* HelpRepository::Instance()
-{
-    return s_UniqueInstance;
-}
+HelpRepository* HelpRepository::Instance() { return s_UniqueInstance; }
 
 void HelpRepository::Shutdown()
 {

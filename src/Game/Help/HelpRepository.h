@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-class HelpScreen {
+class HelpScreen
+{
 public:
     std::string name;
     std::string imageFileName;
@@ -15,7 +16,8 @@ public:
     int gameMode = 0;
 };
 
-class HelpRepository {
+class HelpRepository
+{
 public:
     static void Initialize();
     static HelpRepository* Instance();

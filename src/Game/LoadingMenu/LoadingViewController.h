@@ -7,7 +7,8 @@
 
 #include <string>
 
-class LoadingViewController : public VYUIViewController {
+class LoadingViewController : public VYUIViewController
+{
 public:
     explicit LoadingViewController(std::string const& message);
 

@@ -12,7 +12,8 @@
 
 class LoadingScreenObserver;
 
-class LoadingScreen : public IGameComponent {
+class LoadingScreen : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 

@@ -11,7 +11,8 @@
 class ComponentContainer;
 class LoadingScreen;
 
-class LoadingScreenHost {
+class LoadingScreenHost
+{
 public:
     virtual ~LoadingScreenHost() = default;
 

@@ -7,7 +7,8 @@
 
 class LoadingScreen;
 
-class LoadingScreenObserver {
+class LoadingScreenObserver
+{
 public:
     explicit LoadingScreenObserver(LoadingScreen* screen) : mLoadingScreen(screen) {}
 

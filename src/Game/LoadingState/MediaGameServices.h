@@ -5,7 +5,8 @@
 
 #include "Kernel/GameServices.h"
 
-class MediaGameServices : public GameServices {
+class MediaGameServices : public GameServices
+{
 public:
     void unloadUnusedAssets() override;
     onPointer<IGameComponent> wrapNewState(onPointer<ComponentContainer> state) override;

@@ -10,8 +10,7 @@ ns::Ref<MainMenuHubViewController> MainMenuHubViewController::create(ui::ViewCon
 }
 
 MainMenuHubViewController::MainMenuHubViewController(ui::ViewController* summaryController)
-    : VYUIViewController("Main Menu", "Menu")
-    , mSummaryController(summaryController)
+    : VYUIViewController("Main Menu", "Menu"), mSummaryController(summaryController)
 {
     setDontAddNavigationElements(true);
 }

@@ -10,7 +10,8 @@ namespace ui {
 class Control;
 }
 
-class MainMenuHubViewController final : public VYUIViewController {
+class MainMenuHubViewController final : public VYUIViewController
+{
 public:
     // initWithSummaryController: (a controller or null).
     static ns::Ref<MainMenuHubViewController> create(ui::ViewController* summaryController);

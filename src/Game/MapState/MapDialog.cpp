@@ -8,9 +8,11 @@ void showMapDialog()
 {
     // The game stops before its next pass; the dialog itself is built on the main thread.
     FrontController::_tryPauseGameNow();
-    ns::performOnMainThread([] {
-        ns::Ref<UIDialogBoxController> dialog =
-            DialogTypeSimplePopUp::uiDialogBoxWithText("A message from the map.", "OK", "");
-        FrontController::pauseGameAndOverlay(dialog.get());
-    }, false);
+    ns::performOnMainThread(
+        [] {
+            ns::Ref<UIDialogBoxController> dialog =
+                DialogTypeSimplePopUp::uiDialogBoxWithText("A message from the map.", "OK", "");
+            FrontController::pauseGameAndOverlay(dialog.get());
+        },
+        false);
 }

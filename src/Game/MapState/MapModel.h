@@ -6,7 +6,8 @@
 #include "Common/onRetainedPtr.h"
 #include "GameComponent/IGameComponent.h"
 
-class MapModel : public IGameComponent {
+class MapModel : public IGameComponent
+{
 public:
     static inline onRTTI s_RTTI{"MapModel", &IGameComponent::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }

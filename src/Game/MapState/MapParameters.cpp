@@ -6,13 +6,10 @@
 ON_IMPLEMENT_RTTI(MapParameters, ObjectFactory::IParameters);
 
 MapParameters::MapParameters(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool enableBackButton,
-    bool enableAllLocations)
-    : mZoneName(std::move(zone))
-    , mLocationName(std::move(location))
-    , mEnableBackButton(enableBackButton)
-    , mEnableAllLocations(enableAllLocations)
-{
-}
+                             bool enableAllLocations)
+    : mZoneName(std::move(zone)), mLocationName(std::move(location)), mEnableBackButton(enableBackButton),
+      mEnableAllLocations(enableAllLocations)
+{}
 
 void MapParameters::serialize(ISerializer* serializer)
 {

@@ -5,13 +5,14 @@
 #include "Common/onRetainedPtr.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
 
-class MapParameters : public ObjectFactory::IParameters {
+class MapParameters : public ObjectFactory::IParameters
+{
 public:
     ON_DECLARE_RTTI
 
     MapParameters() = default;
     MapParameters(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool enableBackButton,
-        bool enableAllLocations);
+                  bool enableAllLocations);
 
     void serialize(ISerializer* serializer) override;
 

@@ -17,18 +17,25 @@ std::atomic<int> cgFramesDrawn{0};
 
 void fill(MapStandInView::Box const& box, float r, float g, float b)
 {
-    float vertices[] = {box.x, box.y, 0, box.x + box.width, box.y, 0, box.x, box.y + box.height, 0,
-        box.x + box.width, box.y + box.height, 0};
+    float vertices[] = {box.x,
+                        box.y,
+                        0,
+                        box.x + box.width,
+                        box.y,
+                        0,
+                        box.x,
+                        box.y + box.height,
+                        0,
+                        box.x + box.width,
+                        box.y + box.height,
+                        0};
     vyglColor4f(r, g, b, 1.0f);
     vyglRenderQuad(vertices, nullptr, nullptr);
 }
 
 } // namespace
 
-int MapStandInView::framesDrawn()
-{
-    return cgFramesDrawn.load();
-}
+int MapStandInView::framesDrawn() { return cgFramesDrawn.load(); }
 
 void MapStandInView::render()
 {

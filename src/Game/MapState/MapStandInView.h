@@ -6,11 +6,13 @@
 
 class MapModel;
 
-class MapStandInView final : public IInputController {
+class MapStandInView final : public IInputController
+{
 public:
     ON_DECLARE_RTTI
 
-    struct Box {
+    struct Box
+    {
         float x, y, width, height;
         bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
     };

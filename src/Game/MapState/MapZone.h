@@ -6,7 +6,8 @@
 
 class VYUIViewController;
 
-class MapZone {
+class MapZone
+{
 public:
     virtual ~MapZone() = default;
 

@@ -6,14 +6,14 @@
 
 #include <string>
 
-class BackgroundStackEntry : public ns::Object {
+class BackgroundStackEntry : public ns::Object
+{
 public:
     static ns::Ref<BackgroundStackEntry> entryFromType(int type, VYUIViewController* owner);
     static ns::Ref<BackgroundStackEntry> entryFromImageName(std::string const& imageName, VYUIViewController* owner);
     BackgroundStackEntry(int type, std::string imageName, VYUIViewController* owner)
         : mType(type), mImageName(std::move(imageName)), mOwner(owner)
-    {
-    }
+    {}
 
     int type() const { return mType; }
     // Empty: no image.

@@ -4,12 +4,12 @@
 
 #include "Game/Menus/VYUIViewController.h"
 
-class DrillDownRootModal : public ns::Object {
+class DrillDownRootModal : public ns::Object
+{
 public:
     DrillDownRootModal(VYUIViewController* controller, int originalIndex)
         : mViewController(controller), mOriginalIndex(originalIndex)
-    {
-    }
+    {}
     VYUIViewController* viewController() const { return mViewController.get(); }
     int originalIndex() const { return mOriginalIndex; }
 

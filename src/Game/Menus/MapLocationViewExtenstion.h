@@ -9,7 +9,8 @@ namespace ui {
 class Control;
 }
 
-class MapLocationViewExtenstion {
+class MapLocationViewExtenstion
+{
 public:
     virtual ~MapLocationViewExtenstion() = default;
     virtual void setMapZone(MapZone* zone) = 0;

@@ -4,7 +4,8 @@
 
 class VYUIViewController;
 
-class UINavigationObserver {
+class UINavigationObserver
+{
 public:
     virtual ~UINavigationObserver() = default;
     virtual void onWillShowController(VYUIViewController* controller) = 0;

@@ -28,8 +28,7 @@ ui::Rect screenRect() { return ui::Screen::mainScreen().bounds(); }
 
 float screenHeight() { return screenRect().height(); }
 
-template <typename T>
-void eraseFirst(std::vector<ns::Ref<T>>& list, T const* item)
+template <typename T> void eraseFirst(std::vector<ns::Ref<T>>& list, T const* item)
 {
     auto it = std::find_if(list.begin(), list.end(), [item](ns::Ref<T> const& e) { return e.get() == item; });
     if (it != list.end())
@@ -47,7 +46,8 @@ ns::Ref<VYUINavigationController> VYUINavigationController::create(VYUIViewContr
 VYUINavigationController::VYUINavigationController(VYUIViewController* rootController, MainView* mainView)
     : ui::NavigationController(makeHiddenRoot().get()), mMainView(mainView)
 {
-    mNavRootController = ns::Ref<VYUIViewController>(dynamic_cast<VYUIViewController*>(viewControllers().front().get()));
+    mNavRootController =
+        ns::Ref<VYUIViewController>(dynamic_cast<VYUIViewController*>(viewControllers().front().get()));
     ui::Rect const screen = screenRect();
     mTopLevelView = ui::View::create(screen);
     mTopLevelView->setClipsToBounds(true);
@@ -114,7 +114,7 @@ std::string VYUINavigationController::getViewBackButtonText(VYUIViewController* 
     int i = getViewIndex(controller, true);
     if (i >= 1)
         return i - 1 < static_cast<int>(mControllers.size()) ? mControllers[static_cast<size_t>(i - 1)]->shortTitle()
-                                                              : std::string();
+                                                             : std::string();
     return mAllowBackingOutOfRoot && isInMap() ? "Map" : "";
 }
 
@@ -236,7 +236,7 @@ ns::Ref<ui::ViewController> VYUINavigationController::popViewControllerAnimated(
 }
 
 std::vector<ns::Ref<ui::ViewController>> VYUINavigationController::popToViewController(VYUIViewController* target,
-                                                                                      bool animated)
+                                                                                       bool animated)
 {
     while (!mControllers.empty() && mControllers.back().get() != target) {
         ns::Ref<VYUIViewController> last = mControllers.back();
@@ -355,9 +355,8 @@ void VYUINavigationController::popDrillDownModal()
     ns::Ref<VYUINavigationController> self(this);
     ui::ViewAnimation::begin("modal_transitioning_out");
     ui::ViewAnimation::setDuration(kDrillDownDuration);
-    ui::ViewAnimation::setDidStop([self, modal, below](std::string const&, bool, void*) {
-        self->onModalTransitionedOut(modal, below.get());
-    });
+    ui::ViewAnimation::setDidStop(
+        [self, modal, below](std::string const&, bool, void*) { self->onModalTransitionedOut(modal, below.get()); });
     modalView->setTransform(ui::AffineTransform::makeTranslation(0, h));
     ui::ViewAnimation::commit();
 }
@@ -421,7 +420,8 @@ void VYUINavigationController::_pushBackgroundFromController(VYUIViewController*
     if (!controller)
         return;
     if (!controller->backgroundImageName().empty())
-        pushBackgroundEntry(BackgroundStackEntry::entryFromImageName(controller->backgroundImageName(), controller).get());
+        pushBackgroundEntry(
+            BackgroundStackEntry::entryFromImageName(controller->backgroundImageName(), controller).get());
     else if (controller->hasSetBackgroundType())
         pushBackgroundEntry(BackgroundStackEntry::entryFromType(controller->getBackgroundType(), controller).get());
 }
@@ -461,7 +461,8 @@ void VYUINavigationController::showBackground(BackgroundStackEntry* entry)
         mBackgroundView->setImage(ui::Image::imageNamed(entry->imageName()));
     else if (entry->type() != 0)
         mParallaxBackgroundController = ns::make<UIParallaxViewController>(
-            screenRect(), UIParallaxBackgroundDescriptor::descriptorWithType(entry->type()).get(), mBackgroundView.get());
+            screenRect(), UIParallaxBackgroundDescriptor::descriptorWithType(entry->type()).get(),
+            mBackgroundView.get());
 }
 
 void VYUINavigationController::pushBackgroundEntry(BackgroundStackEntry* entry)
@@ -523,7 +524,8 @@ void VYUINavigationController::didShowViewController(ui::NavigationController&, 
         mObserver->onDidShowController(dynamic_cast<VYUIViewController*>(controller));
     if (!mTransitionBackgroundView)
         return;
-    if (mBackgroundTransitioningIn && controller && mTransitionBackgroundView->superview() == controller->viewIfLoaded()) {
+    if (mBackgroundTransitioningIn && controller &&
+        mTransitionBackgroundView->superview() == controller->viewIfLoaded()) {
         ns::Ref<BackgroundStackEntry> entry = mTransitionEntry;
         pushBackgroundEntry(entry.get());
     }

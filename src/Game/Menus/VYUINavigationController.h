@@ -20,7 +20,8 @@ class UILiteTableViewController;
 class UINavigationObserver;
 class UIParallaxViewController;
 
-class VYUINavigationController : public ui::NavigationController, public ui::NavigationControllerDelegate {
+class VYUINavigationController : public ui::NavigationController, public ui::NavigationControllerDelegate
+{
 public:
     static ns::Ref<VYUINavigationController> create(VYUIViewController* rootController, MainView* mainView);
     VYUINavigationController(VYUIViewController* rootController, MainView* mainView);

@@ -103,7 +103,8 @@ void VYUIViewController::addNavigationBarWithText(std::string const& text, bool 
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
     mNavigationBar = skin->skinnedNavigationBar(
         text, useBackButton, backButtonText, useForwardButton, forwardButtonText, this,
-        [this](ui::Control* sender) { _onNavBarBack(sender); }, [this](ui::Control* sender) { _onNavBarForward(sender); });
+        [this](ui::Control* sender) { _onNavBarBack(sender); },
+        [this](ui::Control* sender) { _onNavBarForward(sender); });
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationBar.get());
 }

@@ -16,7 +16,8 @@ class MapZone;
 class UILiteTableViewController;
 class VYUINavigationController;
 
-class VYUIViewController : public ui::ViewController, public Callbackable, public ui::ActionSheetDelegate {
+class VYUIViewController : public ui::ViewController, public Callbackable, public ui::ActionSheetDelegate
+{
 public:
     // An action performed on the controller itself, without argument (sheet buttons).
     using SheetAction = void (VYUIViewController::*)();
@@ -98,8 +99,7 @@ public:
         showOptionsSheet(title, cancelText, firstOptionText, static_cast<SheetAction>(firstOptionAction),
                          secondOptionText, static_cast<SheetAction>(secondOptionAction));
     }
-    template <typename T>
-    void showLeavingGameStateWarning(int gameMode, void (T::*confirmAction)())
+    template <typename T> void showLeavingGameStateWarning(int gameMode, void (T::*confirmAction)())
     {
         showConfirmationActionSheet(leavingGameStateWarningText(gameMode), "Cancel", "OK", confirmAction);
     }

@@ -4,16 +4,9 @@
 #include "Host/UIKit/Label.h"
 #include "Platform/MainApplication.h"
 
-ns::Ref<StartupController> StartupController::create()
-{
-    return ns::make<StartupController>();
-}
+ns::Ref<StartupController> StartupController::create() { return ns::make<StartupController>(); }
 
-StartupController::StartupController()
-    : VYUIViewController("Quelm", "Quelm")
-{
-    setDontAddNavigationElements(true);
-}
+StartupController::StartupController() : VYUIViewController("Quelm", "Quelm") { setDontAddNavigationElements(true); }
 
 void StartupController::loadView()
 {

@@ -9,7 +9,8 @@ namespace ui {
 class Control;
 }
 
-class StartupController final : public VYUIViewController {
+class StartupController final : public VYUIViewController
+{
 public:
     static ns::Ref<StartupController> create();
     StartupController();

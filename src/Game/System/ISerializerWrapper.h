@@ -6,7 +6,8 @@
 
 class ISerializer;
 
-class ISerializerWrapper final : public ns::Object {
+class ISerializerWrapper final : public ns::Object
+{
 public:
     // initWithStream:
     explicit ISerializerWrapper(ISerializer* stream) : mStream(stream) {}

@@ -32,14 +32,10 @@ void syncFolder(std::string const& folder)
 } // namespace
 
 TransactionalSaveFile::TransactionalSaveFile(onRetainedPtr<NSString> fileName, ns::Object* target, Selector load,
-    Selector save, Selector previousSaveFailed)
-    : mFileName(std::move(fileName))
-    , mTarget(target)
-    , mLoadSelector(std::move(load))
-    , mSaveSelector(std::move(save))
-    , mPreviousSaveFailedSelector(std::move(previousSaveFailed))
-{
-}
+                                             Selector save, Selector previousSaveFailed)
+    : mFileName(std::move(fileName)), mTarget(target), mLoadSelector(std::move(load)), mSaveSelector(std::move(save)),
+      mPreviousSaveFailedSelector(std::move(previousSaveFailed))
+{}
 
 std::string TransactionalSaveFile::getSavePathForFile(std::string const& file)
 {
@@ -135,7 +131,7 @@ bool TransactionalSaveFile::commitNewFile()
         ns::log("Restoring the backup of %s as its live version before committing", name);
         if (!files.moveItemAtPath(backup, live, &error)) {
             ns::log("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                error.c_str());
+                    error.c_str());
             return false;
         }
         syncFolder(ns::documentsDirectory());
@@ -145,13 +141,13 @@ bool TransactionalSaveFile::commitNewFile()
         std::string const archive = uniqueArchivePath();
         // The message names the archive file, as it names the save file: no folder.
         std::string const archiveName = archive.substr(archive.find_last_of('/') + 1);
-        ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s", name,
-            archiveName.c_str());
+        ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
+                name, archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.
             ns::log("Failed archiving the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                error.c_str());
+                    error.c_str());
             return false;
         }
     }
@@ -168,7 +164,8 @@ bool TransactionalSaveFile::commitNewFile()
 
     ns::log("Failed committing new version. Restoring previous. (%s) Error: %s", name, error.c_str());
     if (!files.moveItemAtPath(backup, live, &error))
-        ns::log("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name, error.c_str());
+        ns::log("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
+                error.c_str());
     return false;
 }
 

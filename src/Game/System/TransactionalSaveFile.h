@@ -24,7 +24,8 @@
 #include <string>
 #include <type_traits>
 
-class TransactionalSaveFile : public onSmartObject {
+class TransactionalSaveFile : public onSmartObject
+{
 public:
     // Sends a one-argument selector to the target.
     using Selector = std::function<void(ns::Object& target, ns::Object* argument)>;
@@ -33,13 +34,12 @@ public:
     // The selectors receive the wrapper (load, save) or null (previous save failed).
     template <typename T>
     TransactionalSaveFile(onRetainedPtr<NSString> fileName, T* target, void (T::*load)(ns::Object*),
-        void (T::*save)(ns::Object*), void (T::*previousSaveFailed)(ns::Object*))
+                          void (T::*save)(ns::Object*), void (T::*previousSaveFailed)(ns::Object*))
         : TransactionalSaveFile(std::move(fileName), static_cast<ns::Object*>(target), makeSelector(load),
-            makeSelector(save), makeSelector(previousSaveFailed))
-    {
-    }
+                                makeSelector(save), makeSelector(previousSaveFailed))
+    {}
     TransactionalSaveFile(onRetainedPtr<NSString> fileName, ns::Object* target, Selector load, Selector save,
-        Selector previousSaveFailed);
+                          Selector previousSaveFailed);
 
     // The Documents folder path of `file`.
     static std::string getSavePathForFile(std::string const& file);
@@ -56,8 +56,7 @@ public:
 
     std::string const& getFileName() const { return mFileName.str(); }
 
-    template <typename T>
-    static Selector makeSelector(void (T::*selector)(ns::Object*))
+    template <typename T> static Selector makeSelector(void (T::*selector)(ns::Object*))
     {
         static_assert(std::is_base_of_v<ns::Object, T>, "a save-file target is an ns::Object");
         if (!selector)

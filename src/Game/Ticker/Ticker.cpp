@@ -9,10 +9,7 @@ void Ticker::Initialize()
     s_UniqueInstance = fresh;
 }
 
-Ticker* Ticker::Instance()
-{
-    return s_UniqueInstance;
-}
+Ticker* Ticker::Instance() { return s_UniqueInstance; }
 
 void Ticker::Shutdown()
 {

@@ -2,7 +2,8 @@
 // The news ticker model. (Minimal form until the ticker exists: the enabled flag; the ticker
 // is never expandable because no local account exists yet.)
 
-class Ticker {
+class Ticker
+{
 public:
     static void Initialize();
     static Ticker* Instance();

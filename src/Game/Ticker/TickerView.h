@@ -6,7 +6,8 @@
 
 #include <atomic>
 
-class TickerView final : public ui::View {
+class TickerView final : public ui::View
+{
 public:
     static ns::Ref<TickerView> create();
     TickerView();

@@ -9,10 +9,8 @@ ns::Ref<TickerViewExpanded> TickerViewExpanded::create(TickerView* compactView)
 }
 
 TickerViewExpanded::TickerViewExpanded(TickerView* compactView)
-    : VYUIViewController("Tavern", "Tavern")
-    , mCompactView(compactView)
-{
-}
+    : VYUIViewController("Tavern", "Tavern"), mCompactView(compactView)
+{}
 
 void TickerViewExpanded::close()
 {

@@ -6,7 +6,8 @@
 
 class TickerView;
 
-class TickerViewExpanded final : public VYUIViewController {
+class TickerViewExpanded final : public VYUIViewController
+{
 public:
     // initWithCompactView:
     static ns::Ref<TickerViewExpanded> create(TickerView* compactView);

@@ -14,10 +14,7 @@ void TutorialRepository::Initialize()
     s_UniqueInstance = fresh;
 }
 
-TutorialRepository* TutorialRepository::Instance()
-{
-    return s_UniqueInstance;
-}
+TutorialRepository* TutorialRepository::Instance() { return s_UniqueInstance; }
 
 void TutorialRepository::Shutdown()
 {

@@ -6,12 +6,14 @@
 
 class World;
 
-class TutorialFlowController final : public IGameComponent {
+class TutorialFlowController final : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 };
 
-class TutorialRepository {
+class TutorialRepository
+{
 public:
     static void Initialize();
     static TutorialRepository* Instance();

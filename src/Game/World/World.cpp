@@ -2,15 +2,9 @@
 
 #include "Kernel/Clock/Clock.h"
 
-World::World()
-    : mComponents(new ComponentContainer)
-{
-}
+World::World() : mComponents(new ComponentContainer) {}
 
-void World::addComponent(onPointer<IGameComponent> component)
-{
-    mComponents->addComponent(std::move(component));
-}
+void World::addComponent(onPointer<IGameComponent> component) { mComponents->addComponent(std::move(component)); }
 
 void World::tickOnce()
 {
@@ -18,12 +12,6 @@ void World::tickOnce()
     mComponents->tick(clock ? clock->getDeltaTimeInSeconds() : 0.0f);
 }
 
-void World::render()
-{
-    mComponents->render();
-}
+void World::render() { mComponents->render(); }
 
-void World::serialize(ISerializer* serializer)
-{
-    mComponents->serialize(serializer);
-}
+void World::serialize(ISerializer* serializer) { mComponents->serialize(serializer); }

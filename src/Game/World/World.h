@@ -11,7 +11,8 @@
 class CharacterDescriptor;
 class ISerializer;
 
-class World : public onSmartObject {
+class World : public onSmartObject
+{
 public:
     World();
 

@@ -32,10 +32,7 @@ void EffectFactory::Shutdown()
     s_UniqueInstance = nullptr;
 }
 
-std::string EffectFactory::getTrueTypeFontAssetName()
-{
-    return sGameTrueTypeFontAssetName;
-}
+std::string EffectFactory::getTrueTypeFontAssetName() { return sGameTrueTypeFontAssetName; }
 
 EffectFactory::EffectFactory()
 {
@@ -92,9 +89,8 @@ onPointer<ParticleSystem> EffectFactory::createShatterEffect(onVector2 const& ba
                                                              onPointer<BlockData const> block,
                                                              onVector2 const& gravityDirection)
 {
-    auto initializer = std::make_unique<ParticleInitializerShatter>(onVector2(3.0f, 3.0f), onColor::WHITE, baseSpeed,
-                                                                    onVector2(25.0f, 25.0f), onVector2(0.0f, 600.0f),
-                                                                    0.5f);
+    auto initializer = std::make_unique<ParticleInitializerShatter>(
+        onVector2(3.0f, 3.0f), onColor::WHITE, baseSpeed, onVector2(25.0f, 25.0f), onVector2(0.0f, 600.0f), 0.5f);
     Asset<Texture2D> texture;
     if (block)
         if (onPointer<AnimationDescriptor const> idle = block->getIdleDescriptor())
@@ -106,14 +102,12 @@ onPointer<ParticleSystem> EffectFactory::createShatterEffect(onVector2 const& ba
     return system;
 }
 
-onPointer<ParticleSystem> EffectFactory::createOrb(onVector2 const& start, onVector2 const& target,
-                                                   onColor const& colour, onRange<float> const& startAngle,
-                                                   Asset<Texture2D> orbTexture, VyglBlendingMode orbBlending,
-                                                   onColor const& glowColour, Asset<Texture2D> glowTexture,
-                                                   VyglBlendingMode glowBlending, onColor const& motionBlurColour,
-                                                   Asset<Texture2D> motionBlurTexture,
-                                                   VyglBlendingMode motionBlurBlending,
-                                                   onPointer<IParticleSystemListener> listener)
+onPointer<ParticleSystem>
+EffectFactory::createOrb(onVector2 const& start, onVector2 const& target, onColor const& colour,
+                         onRange<float> const& startAngle, Asset<Texture2D> orbTexture, VyglBlendingMode orbBlending,
+                         onColor const& glowColour, Asset<Texture2D> glowTexture, VyglBlendingMode glowBlending,
+                         onColor const& motionBlurColour, Asset<Texture2D> motionBlurTexture,
+                         VyglBlendingMode motionBlurBlending, onPointer<IParticleSystemListener> listener)
 {
     static onRange<float> const sSpeedRange(200.0f, 300.0f);
     static onRange<float> const sLifeRange(0.0f, 0.0f);

@@ -20,7 +20,8 @@
 
 class BlockData;
 
-class EffectFactory {
+class EffectFactory
+{
 public:
     // Loads the font at once on the calling thread and makes the 512 x 64 scratch buffer.
     static void Initialize();

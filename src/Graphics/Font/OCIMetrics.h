@@ -9,11 +9,13 @@
 #include <map>
 #include <string_view>
 
-struct OCIMetrics {
+struct OCIMetrics
+{
     static constexpr int kListedGlyphs = 10;
     static constexpr int kWidthCount = 512;
 
-    struct Glyph {
+    struct Glyph
+    {
         int width = 0;
         int cell = 0;
     };

@@ -12,7 +12,8 @@ namespace cg {
 class Font;
 }
 
-class QuartzFont : public ns::Object {
+class QuartzFont : public ns::Object
+{
 public:
     // How the asset repository loads the font (the name without extension). A missing font
     // still gives a loaded asset that draws nothing, so its slot is not loaded again at

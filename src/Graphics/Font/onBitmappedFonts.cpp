@@ -200,9 +200,8 @@ onVector2 onBitmappedFonts::ProcessString(int const& fontId, float const& scale,
     const FontDescriptor& f = *font;
     const Texture2D* sheet = f.mTexture.get();
     // Cells the sheet holds; cells outside it are never sampled.
-    const int sheetCells = (sheet && f.mCellHeight > 0)
-                               ? kCellsPerRow * int(sheet->contentSize().height / float(f.mCellHeight))
-                               : 0;
+    const int sheetCells =
+        (sheet && f.mCellHeight > 0) ? kCellsPerRow * int(sheet->contentSize().height / float(f.mCellHeight)) : 0;
     const int startX = int(topLeft.x);
     int penX = startX;
     int lineTop = int(topLeft.y);

@@ -8,9 +8,9 @@
 // unloads it. Loading and unloading happen where game states are built (the main thread),
 // printing on the game thread: the font table is locked, and a print keeps its font alive.
 
+#include "Host/Foundation/Object.h"
 #include "Math/onColor.h"
 #include "Math/onVector2.h"
-#include "Host/Foundation/Object.h"
 
 #include <map>
 #include <memory>
@@ -19,11 +19,14 @@
 
 class Texture2D;
 
-class onBitmappedFonts {
+class onBitmappedFonts
+{
 public:
-    class FontDescriptor {
+    class FontDescriptor
+    {
     public:
-        struct KerningDescriptor {
+        struct KerningDescriptor
+        {
             int width = 0;
             int cell = 0;
         };
@@ -77,7 +80,8 @@ public:
 private:
     onBitmappedFonts() = default;
 
-    struct Entry {
+    struct Entry
+    {
         std::shared_ptr<FontDescriptor const> font;
         int useCount = 0;
     };

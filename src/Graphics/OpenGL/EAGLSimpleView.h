@@ -6,7 +6,8 @@
 #include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/View.h"
 
-class EAGLSimpleView : public ui::View {
+class EAGLSimpleView : public ui::View
+{
 public:
     static ns::Ref<EAGLSimpleView> create(ui::Rect const& frame);
     explicit EAGLSimpleView(ui::Rect const& frame);

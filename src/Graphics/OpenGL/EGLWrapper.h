@@ -20,7 +20,8 @@ namespace ui {
 class View;
 }
 
-class EGLWrapper {
+class EGLWrapper
+{
 public:
     EGLWrapper() = delete;
 

@@ -5,7 +5,8 @@
 
 #include <atomic>
 
-class Setup2DRenderingState {
+class Setup2DRenderingState
+{
 public:
     explicit Setup2DRenderingState(bool landscape);
     ~Setup2DRenderingState();

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct GLFormat {
+struct GLFormat
+{
     GLenum format;
     GLenum type;
 };
@@ -21,19 +22,32 @@ struct GLFormat {
 GLFormat glFormatOf(int pixelFormat)
 {
     switch (pixelFormat) {
-    case kTexture2DPixelFormat_RGBA8888: return {GL_RGBA, GL_UNSIGNED_BYTE};
-    case kTexture2DPixelFormat_RGBA4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-    case kTexture2DPixelFormat_RGBA5551: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-    case kTexture2DPixelFormat_RGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case kTexture2DPixelFormat_RGB888: return {GL_RGB, GL_UNSIGNED_BYTE};
-    case kTexture2DPixelFormat_L8: return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
-    case kTexture2DPixelFormat_A8: return {GL_ALPHA, GL_UNSIGNED_BYTE};
-    case kTexture2DPixelFormat_LA88: return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
-    case kTexture2DPixelFormat_RGB_PVRTC2: return {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0};
-    case kTexture2DPixelFormat_RGB_PVRTC4: return {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0};
-    case kTexture2DPixelFormat_RGBA_PVRTC2: return {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0};
-    case kTexture2DPixelFormat_RGBA_PVRTC4: return {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0};
-    default: return {0, 0};
+    case kTexture2DPixelFormat_RGBA8888:
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
+    case kTexture2DPixelFormat_RGBA4444:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+    case kTexture2DPixelFormat_RGBA5551:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+    case kTexture2DPixelFormat_RGB565:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kTexture2DPixelFormat_RGB888:
+        return {GL_RGB, GL_UNSIGNED_BYTE};
+    case kTexture2DPixelFormat_L8:
+        return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
+    case kTexture2DPixelFormat_A8:
+        return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    case kTexture2DPixelFormat_LA88:
+        return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+    case kTexture2DPixelFormat_RGB_PVRTC2:
+        return {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0};
+    case kTexture2DPixelFormat_RGB_PVRTC4:
+        return {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0};
+    case kTexture2DPixelFormat_RGBA_PVRTC2:
+        return {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0};
+    case kTexture2DPixelFormat_RGBA_PVRTC4:
+        return {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0};
+    default:
+        return {0, 0};
     }
 }
 

@@ -18,7 +18,8 @@ class Font;
 class Image;
 } // namespace cg
 
-class Texture2D : public ns::Object {
+class Texture2D : public ns::Object
+{
 public:
     // The one place that makes the GL texture; `data` stays the caller's.
     static ns::Ref<Texture2D> createWithData(const void* data, int pixelFormat, unsigned pixelsWide,

@@ -74,8 +74,8 @@ void Texture2D::revealInRectHorizontallyFromLeft(cg::Rect r, float f) const
 void Texture2D::revealInRectVerticallyFromBottom(cg::Rect r, float f) const
 {
     const float bottom = r.origin.y + r.size.height;
-    drawQuad(_name, r.origin.x, bottom - f * r.size.height, r.origin.x + r.size.width, bottom, 0, 0,
-             _maxT * (1 - f), _maxS, _maxT);
+    drawQuad(_name, r.origin.x, bottom - f * r.size.height, r.origin.x + r.size.width, bottom, 0, 0, _maxT * (1 - f),
+             _maxS, _maxT);
 }
 
 void Texture2D::bindAsMask(cg::Rect r) const

@@ -137,14 +137,29 @@ ns::Ref<Texture2D> Texture2D::createWithCGImage(const cg::Image* image, int orie
     constexpr double pi = std::numbers::pi;
     cg::AffineTransform transform;
     switch (orientation) {
-    case 0: break;
-    case 1: transform = cg::AffineTransform::translation(width, height).rotated(pi); break;
-    case 2: transform = cg::AffineTransform::translation(0, width).rotated(3 * pi / 2); break;
-    case 3: transform = cg::AffineTransform::translation(height, 0).rotated(pi / 2); break;
-    case 4: transform = cg::AffineTransform::translation(width, 0).scaled(-1, 1); break;
-    case 5: transform = cg::AffineTransform::translation(0, height).scaled(1, -1); break;
-    case 6: transform = cg::AffineTransform::translation(height, width).scaled(-1, 1).rotated(3 * pi / 2); break;
-    case 7: transform = cg::AffineTransform::scale(-1, 1).rotated(pi / 2); break;
+    case 0:
+        break;
+    case 1:
+        transform = cg::AffineTransform::translation(width, height).rotated(pi);
+        break;
+    case 2:
+        transform = cg::AffineTransform::translation(0, width).rotated(3 * pi / 2);
+        break;
+    case 3:
+        transform = cg::AffineTransform::translation(height, 0).rotated(pi / 2);
+        break;
+    case 4:
+        transform = cg::AffineTransform::translation(width, 0).scaled(-1, 1);
+        break;
+    case 5:
+        transform = cg::AffineTransform::translation(0, height).scaled(1, -1);
+        break;
+    case 6:
+        transform = cg::AffineTransform::translation(height, width).scaled(-1, 1).rotated(3 * pi / 2);
+        break;
+    case 7:
+        transform = cg::AffineTransform::scale(-1, 1).rotated(pi / 2);
+        break;
     default:
         ns::log("Texture2D: Invalid image orientation");
         return nullptr;

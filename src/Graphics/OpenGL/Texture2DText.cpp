@@ -35,8 +35,8 @@ ns::Ref<Texture2D> Texture2D::createWithString(const std::string& text, cg::Size
     }
     const unsigned width = nextPowerOfTwo(unsigned(dimensions.width));
     const unsigned height = nextPowerOfTwo(unsigned(dimensions.height));
-    ns::Ref<cg::Context> context =
-        cg::Context::createBitmap(nullptr, int(width), int(height), 8, 0, cg::ColorSpace::DeviceGray, cg::kImageAlphaNone);
+    ns::Ref<cg::Context> context = cg::Context::createBitmap(nullptr, int(width), int(height), 8, 0,
+                                                             cg::ColorSpace::DeviceGray, cg::kImageAlphaNone);
     if (!context) {
         std::printf("%s: %s\n", cgFunctionName, "Failed creating CGBitmapContext");
         std::fflush(stdout);

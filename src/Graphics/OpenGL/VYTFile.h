@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-struct VYTHeader {
+struct VYTHeader
+{
     uint32_t contentWidth = 0;
     uint32_t contentHeight = 0;
     uint32_t pixelsWide = 0;

@@ -13,7 +13,8 @@
 class ISerializer;
 class Particle;
 
-class IParticleInitializer : public onSmartObject {
+class IParticleInitializer : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 

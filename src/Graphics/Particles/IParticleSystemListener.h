@@ -6,7 +6,8 @@
 
 class ISerializer;
 
-class IParticleSystemListener : public onSmartObject {
+class IParticleSystemListener : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 

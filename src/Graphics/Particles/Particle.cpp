@@ -13,10 +13,7 @@ namespace {
 
 constexpr float cgFadeEpsilon = 0.00001f;
 
-float dot(onVector2 const& a, onVector2 const& b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+float dot(onVector2 const& a, onVector2 const& b) { return a.x * b.x + a.y * b.y; }
 
 } // namespace
 

@@ -11,7 +11,8 @@
 
 class ISerializer;
 
-class Particle {
+class Particle
+{
 public:
     // No target point.
     static onVector2 const NoTargetPoint;

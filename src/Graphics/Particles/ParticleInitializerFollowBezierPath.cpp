@@ -7,16 +7,9 @@ ParticleInitializerFollowBezierPath::ParticleInitializerFollowBezierPath(
     onColor const& colour, onColor const& targetColour, onRange<float> const& scale, onRange<float> const& lifetime,
     onRange<float> const& angularVelocity, onRange<float> const& fadeIn, onRange<float> const& fadeOut,
     onVector2 const& accelerationSpread)
-    : mColor(colour)
-    , mTargetColor(targetColour)
-    , mScale(scale)
-    , mLifetime(lifetime)
-    , mAngularVelocity(angularVelocity)
-    , mFadeIn(fadeIn)
-    , mFadeOut(fadeOut)
-    , mAccelerationSpread(accelerationSpread)
-{
-}
+    : mColor(colour), mTargetColor(targetColour), mScale(scale), mLifetime(lifetime), mAngularVelocity(angularVelocity),
+      mFadeIn(fadeIn), mFadeOut(fadeOut), mAccelerationSpread(accelerationSpread)
+{}
 
 void ParticleInitializerFollowBezierPath::addPath(onPointer<onBezierPath const> path, float scale)
 {

@@ -10,17 +10,19 @@
 
 #include <vector>
 
-class ParticleInitializerFollowBezierPath : public IParticleInitializer {
+class ParticleInitializerFollowBezierPath : public IParticleInitializer
+{
 public:
-    struct PathInfo {
+    struct PathInfo
+    {
         onPointer<onBezierPath const> mPath;
         float mScale = 1.0f;
     };
 
-    ParticleInitializerFollowBezierPath(onColor const& colour, onColor const& targetColour,
-                                        onRange<float> const& scale, onRange<float> const& lifetime,
-                                        onRange<float> const& angularVelocity, onRange<float> const& fadeIn,
-                                        onRange<float> const& fadeOut, onVector2 const& accelerationSpread);
+    ParticleInitializerFollowBezierPath(onColor const& colour, onColor const& targetColour, onRange<float> const& scale,
+                                        onRange<float> const& lifetime, onRange<float> const& angularVelocity,
+                                        onRange<float> const& fadeIn, onRange<float> const& fadeOut,
+                                        onVector2 const& accelerationSpread);
 
     void addPath(onPointer<onBezierPath const> path, float scale);
 

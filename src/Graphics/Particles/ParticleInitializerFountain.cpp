@@ -23,31 +23,15 @@ ParticleInitializerFountain::ParticleInitializerFountain(
     onRange<float> const& lifetime, onRange<float> const& fadeIn, onRange<float> const& fadeOut,
     onRange<float> const& size, onVector2 const& targetPoint, float gravityDelay, float preGravityDrag,
     float startupDelay)
-    : mModulationColor(colour)
-    , mMinMaxSpeed(speed)
-    , mBaseDirection(baseDirection)
-    , mRandomSpread(randomSpread)
-    , mGravitySpeed(gravitySpeed)
-    , mGravityDelay(gravityDelay)
-    , mPreGravityDrag(preGravityDrag)
-    , mMinMaxAngularVelocity(angularVelocity)
-    , mMinMaxStartAngle(startAngle)
-    , mMinMaxStartScale(startScale)
-    , mMinMaxGrowthPerSec(growthPerSec)
-    , mMaxScale(maxScale)
-    , mMinMaxParticleLifetime(lifetime)
-    , mMinMaxFadeOutTime(fadeOut)
-    , mMinMaxFadeInTime(fadeIn)
-    , mMinMaxSize(size)
-    , mTargetPoint(targetPoint)
-    , mStartupDelay(startupDelay)
-{
-}
+    : mModulationColor(colour), mMinMaxSpeed(speed), mBaseDirection(baseDirection), mRandomSpread(randomSpread),
+      mGravitySpeed(gravitySpeed), mGravityDelay(gravityDelay), mPreGravityDrag(preGravityDrag),
+      mMinMaxAngularVelocity(angularVelocity), mMinMaxStartAngle(startAngle), mMinMaxStartScale(startScale),
+      mMinMaxGrowthPerSec(growthPerSec), mMaxScale(maxScale), mMinMaxParticleLifetime(lifetime),
+      mMinMaxFadeOutTime(fadeOut), mMinMaxFadeInTime(fadeIn), mMinMaxSize(size), mTargetPoint(targetPoint),
+      mStartupDelay(startupDelay)
+{}
 
-ParticleInitializerFountain::ParticleInitializerFountain(ISerializer* serializer)
-{
-    serialize(serializer);
-}
+ParticleInitializerFountain::ParticleInitializerFountain(ISerializer* serializer) { serialize(serializer); }
 
 void ParticleInitializerFountain::initializeParticle(Particle& particle, float, onVector2 const&)
 {

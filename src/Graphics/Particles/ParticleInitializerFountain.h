@@ -7,7 +7,8 @@
 #include "Graphics/Particles/onRange.h"
 #include "Math/onColor.h"
 
-class ParticleInitializerFountain : public IParticleInitializer {
+class ParticleInitializerFountain : public IParticleInitializer
+{
 public:
     ON_DECLARE_RTTI
 

@@ -9,18 +9,10 @@ ParticleInitializerRing::ParticleInitializerRing(unsigned int particlesPerPulse,
                                                  onVector2 const& baseSpeed, onVector2 const& randomExtraSpeed,
                                                  float lifetime, float maxScale, int angleJitterDegrees,
                                                  onColor const& colour, onColor const& targetColour, float fadeOutTime)
-    : mParticlesPerPulse(particlesPerPulse)
-    , mRadii(radii)
-    , mBaseSpeed(baseSpeed)
-    , mRandomExtraSpeed(randomExtraSpeed)
-    , mLifetime(lifetime)
-    , mMaxScale(maxScale)
-    , mAngleJitter(angleJitterDegrees)
-    , mColor(colour)
-    , mTargetColor(targetColour)
-    , mFadeOutTime(fadeOutTime)
-{
-}
+    : mParticlesPerPulse(particlesPerPulse), mRadii(radii), mBaseSpeed(baseSpeed), mRandomExtraSpeed(randomExtraSpeed),
+      mLifetime(lifetime), mMaxScale(maxScale), mAngleJitter(angleJitterDegrees), mColor(colour),
+      mTargetColor(targetColour), mFadeOutTime(fadeOutTime)
+{}
 
 void ParticleInitializerRing::initializeParticle(Particle& particle, float, onVector2 const&)
 {

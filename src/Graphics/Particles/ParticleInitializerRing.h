@@ -4,7 +4,8 @@
 #include "Graphics/Particles/IParticleInitializer.h"
 #include "Math/onColor.h"
 
-class ParticleInitializerRing : public IParticleInitializer {
+class ParticleInitializerRing : public IParticleInitializer
+{
 public:
     ParticleInitializerRing(unsigned int particlesPerPulse, onVector2 const& radii, onVector2 const& baseSpeed,
                             onVector2 const& randomExtraSpeed, float lifetime, float maxScale, int angleJitterDegrees,

@@ -6,14 +6,9 @@
 ParticleInitializerShatter::ParticleInitializerShatter(onVector2 const& grid, onColor const& colour,
                                                        onVector2 const& baseSpeed, onVector2 const& randomExtraSpeed,
                                                        onVector2 const& gravity, float lifetime)
-    : mGrid(grid)
-    , mColor(colour)
-    , mBaseSpeed(baseSpeed)
-    , mRandomExtraSpeed(randomExtraSpeed)
-    , mGravity(gravity)
-    , mLifetime(lifetime)
-{
-}
+    : mGrid(grid), mColor(colour), mBaseSpeed(baseSpeed), mRandomExtraSpeed(randomExtraSpeed), mGravity(gravity),
+      mLifetime(lifetime)
+{}
 
 unsigned int ParticleInitializerShatter::getNumParticlesInitializedPerPulse() const
 {

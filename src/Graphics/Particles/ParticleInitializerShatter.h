@@ -5,7 +5,8 @@
 #include "Graphics/Particles/IParticleInitializer.h"
 #include "Math/onColor.h"
 
-class ParticleInitializerShatter : public IParticleInitializer {
+class ParticleInitializerShatter : public IParticleInitializer
+{
 public:
     ParticleInitializerShatter(onVector2 const& grid, onColor const& colour, onVector2 const& baseSpeed,
                                onVector2 const& randomExtraSpeed, onVector2 const& gravity, float lifetime);

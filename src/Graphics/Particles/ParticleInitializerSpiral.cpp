@@ -20,19 +20,10 @@ ParticleInitializerSpiral::ParticleInitializerSpiral(unsigned int arms, unsigned
                                                      onColor const& colour, onColor const& targetColour,
                                                      onColor const& perRingColourFactor, float angleOffsetPerRing,
                                                      float lifetime)
-    : mArms(arms ? arms : 1)
-    , mRings(rings)
-    , mUnused(unused)
-    , mScale(scale)
-    , mStartRadius(startRadius)
-    , mEndRadius(endRadius)
-    , mColor(colour)
-    , mTargetColor(targetColour)
-    , mPerRingColourFactor(perRingColourFactor)
-    , mAngleOffsetPerRing(angleOffsetPerRing)
-    , mLifetime(lifetime)
-{
-}
+    : mArms(arms ? arms : 1), mRings(rings), mUnused(unused), mScale(scale), mStartRadius(startRadius),
+      mEndRadius(endRadius), mColor(colour), mTargetColor(targetColour), mPerRingColourFactor(perRingColourFactor),
+      mAngleOffsetPerRing(angleOffsetPerRing), mLifetime(lifetime)
+{}
 
 void ParticleInitializerSpiral::initializeParticle(Particle& particle, float, onVector2 const&)
 {

@@ -5,12 +5,13 @@
 #include "Graphics/Particles/IParticleInitializer.h"
 #include "Math/onColor.h"
 
-class ParticleInitializerSpiral : public IParticleInitializer {
+class ParticleInitializerSpiral : public IParticleInitializer
+{
 public:
     ParticleInitializerSpiral(unsigned int arms, unsigned int rings, float unused, float scale,
                               onVector2 const& startRadius, onVector2 const& endRadius, onColor const& colour,
-                              onColor const& targetColour, onColor const& perRingColourFactor,
-                              float angleOffsetPerRing, float lifetime);
+                              onColor const& targetColour, onColor const& perRingColourFactor, float angleOffsetPerRing,
+                              float lifetime);
 
     bool hasSpecialControlFunction() const override { return true; }
     void tickControlFunction(Particle& particle, onVector2 const& emitterPosition) override;

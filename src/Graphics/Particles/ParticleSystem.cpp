@@ -20,10 +20,7 @@ void serializeBlending(ISerializer* serializer, char const* key, VyglBlendingMod
     mode = static_cast<VyglBlendingMode>(value);
 }
 
-onColor const* optionalColour(onColor const& colour)
-{
-    return colour == onColor::INVALID ? nullptr : &colour;
-}
+onColor const* optionalColour(onColor const& colour) { return colour == onColor::INVALID ? nullptr : &colour; }
 
 } // namespace
 
@@ -31,29 +28,18 @@ ParticleSystem::ParticleSystem(Asset<Texture2D> texture, unsigned int maximumPar
                                float timeBetweenPulses, int numPulses, float systemLifetime,
                                std::unique_ptr<IParticleInitializer> initializer, bool particlesHaveRotation,
                                VyglBlendingMode blending, bool fixedDistance)
-    : mParticles(maximumParticles)
-    , mInitializer(initializer.release())
-    , mTexture(std::move(texture))
-    , mPosition(position)
-    , mBlending(blending)
-    , mDesiredTimeBetweenPulses(timeBetweenPulses)
-    , mMaxParticles(maximumParticles)
-    , mNumTimesLeftToPulse(numPulses)
-    , mTimeTilNextPulse(timeBetweenPulses)
-    , mTotalSystemLifetime(systemLifetime)
-    , mRemainingSystemLifetime(systemLifetime)
-    , mParticlesHaveRotation(particlesHaveRotation)
-    , mFixedDistance(fixedDistance)
+    : mParticles(maximumParticles), mInitializer(initializer.release()), mTexture(std::move(texture)),
+      mPosition(position), mBlending(blending), mDesiredTimeBetweenPulses(timeBetweenPulses),
+      mMaxParticles(maximumParticles), mNumTimesLeftToPulse(numPulses), mTimeTilNextPulse(timeBetweenPulses),
+      mTotalSystemLifetime(systemLifetime), mRemainingSystemLifetime(systemLifetime),
+      mParticlesHaveRotation(particlesHaveRotation), mFixedDistance(fixedDistance)
 {
     mHasSpecialControlTick = mInitializer && mInitializer->hasSpecialControlFunction();
     if (mInitializer)
         mInitializer->onInitialized(mTexture);
 }
 
-ParticleSystem::ParticleSystem(ISerializer* serializer)
-{
-    serialize(serializer);
-}
+ParticleSystem::ParticleSystem(ISerializer* serializer) { serialize(serializer); }
 
 ParticleSystem::~ParticleSystem() = default;
 

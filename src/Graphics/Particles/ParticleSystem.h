@@ -22,14 +22,14 @@
 #include <memory>
 #include <vector>
 
-class ParticleSystem : public IViewEffect {
+class ParticleSystem : public IViewEffect
+{
 public:
     ON_DECLARE_RTTI
 
-    ParticleSystem(Asset<Texture2D> texture, unsigned int maximumParticles, onVector2 position,
-                   float timeBetweenPulses, int numPulses, float systemLifetime,
-                   std::unique_ptr<IParticleInitializer> initializer, bool particlesHaveRotation,
-                   VyglBlendingMode blending, bool fixedDistance);
+    ParticleSystem(Asset<Texture2D> texture, unsigned int maximumParticles, onVector2 position, float timeBetweenPulses,
+                   int numPulses, float systemLifetime, std::unique_ptr<IParticleInitializer> initializer,
+                   bool particlesHaveRotation, VyglBlendingMode blending, bool fixedDistance);
     explicit ParticleSystem(ISerializer* serializer);
     ~ParticleSystem() override;
 

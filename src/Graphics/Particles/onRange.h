@@ -4,8 +4,8 @@
 #include "Kernel/IO/ISerializer.h"
 #include "Math/onMath.h"
 
-template <typename T>
-class onRange {
+template <typename T> class onRange
+{
 public:
     constexpr onRange() = default;
     constexpr onRange(T low, T high) : mMin(low), mMax(high) {}

@@ -7,7 +7,8 @@
 #include "Graphics/Rendering/VyglBlendingMode.h"
 #include "Math/onVector2.h"
 
-class IPlatformRenderer : public onSmartObject {
+class IPlatformRenderer : public onSmartObject
+{
 public:
     ~IPlatformRenderer() override = default;
 

@@ -23,19 +23,15 @@ onPointer<QuartzOffscreenBuffer> QuartzOffscreenBuffer::Create(int width, int he
 }
 
 QuartzOffscreenBuffer::QuartzOffscreenBuffer(int width, int height, bool grey, bool alpha)
-    : mGrey(grey)
-    , mAlpha(alpha)
-    , mPixelWidth(powerOfTwoNotBelow(width))
-    , mPixelHeight(powerOfTwoNotBelow(height))
-    , mWidth(width)
-    , mHeight(height)
+    : mGrey(grey), mAlpha(alpha), mPixelWidth(powerOfTwoNotBelow(width)), mPixelHeight(powerOfTwoNotBelow(height)),
+      mWidth(width), mHeight(height)
 {
     // Grey without alpha keeps one byte per pixel, the layout of its luminance texture.
     const int bytesPerPixel = grey ? (alpha ? 2 : 1) : 4;
     mPixels.assign(size_t(mPixelWidth) * size_t(mPixelHeight) * size_t(bytesPerPixel), 0);
-    const uint32_t info = grey ? (alpha ? cg::kImageAlphaPremultipliedLast : cg::kImageAlphaNone)
-                               : (alpha ? cg::kImageAlphaPremultipliedLast : cg::kImageAlphaNoneSkipLast) |
-                                     cg::kBitmapByteOrder32Big;
+    const uint32_t info =
+        grey ? (alpha ? cg::kImageAlphaPremultipliedLast : cg::kImageAlphaNone)
+             : (alpha ? cg::kImageAlphaPremultipliedLast : cg::kImageAlphaNoneSkipLast) | cg::kBitmapByteOrder32Big;
     mContext = cg::Context::createBitmap(mPixels.data(), mPixelWidth, mPixelHeight, 8,
                                          size_t(mPixelWidth) * size_t(bytesPerPixel),
                                          grey ? cg::ColorSpace::DeviceGray : cg::ColorSpace::DeviceRGB, info);

@@ -14,7 +14,8 @@ class Context;
 }
 class Texture2D;
 
-class QuartzOffscreenBuffer : public onSmartObject {
+class QuartzOffscreenBuffer : public onSmartObject
+{
 public:
     static onPointer<QuartzOffscreenBuffer> Create(int width, int height, bool grey, bool alpha);
     ~QuartzOffscreenBuffer() override;

@@ -70,8 +70,8 @@ std::vector<std::string> wrapLines(const std::string& text, const cg::Font& font
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        wrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), font, size,
-                      width, lines);
+        wrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), font, size, width,
+                      lines);
         if (end == std::string::npos)
             break;
         start = end + 1;

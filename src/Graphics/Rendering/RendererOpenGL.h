@@ -4,7 +4,8 @@
 
 #include "Graphics/Rendering/IPlatformRenderer.h"
 
-class RendererOpenGL : public IPlatformRenderer {
+class RendererOpenGL : public IPlatformRenderer
+{
 public:
     RendererOpenGL();
     ~RendererOpenGL() override;

@@ -12,7 +12,8 @@ namespace cg {
 class Context;
 }
 
-class RendererQuartz : public IPlatformRenderer {
+class RendererQuartz : public IPlatformRenderer
+{
 public:
     RendererQuartz();
     ~RendererQuartz() override;
@@ -30,10 +31,8 @@ public:
     void applyScale(float x, float y, float z) override;
     void applyTranslation(float x, float y, float z) override;
     void renderQuad(float* vertices, float* texCoords, unsigned char* colours) override {}
-    void renderPoints(float* positions, float* sizes, float* colours, unsigned char stride,
-                      unsigned int count) override
-    {
-    }
+    void renderPoints(float* positions, float* sizes, float* colours, unsigned char stride, unsigned int count) override
+    {}
     void renderRect(float x, float y, float width, float height) override;
     // In "ArialMT" 12 with its top left at the point the top transform makes of (0, 0).
     void renderString(char const* text) override;

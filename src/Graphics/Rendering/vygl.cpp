@@ -34,7 +34,10 @@ void vyglLoadIdentity() { renderer().loadIdentity(); }
 void vyglColor4f(float r, float g, float b, float a) { renderer().setCurrentColor(r, g, b, a); }
 void vyglBindTexture(unsigned int texture) { renderer().setCurrentTextureId(texture); }
 void vyglBlendingSet(VyglBlendingMode mode) { renderer().setCurrentBlendingMode(mode); }
-void vyglBindMaskTexture(unsigned int texture, float* coordinates) { renderer().setupTextureAsMask(texture, coordinates); }
+void vyglBindMaskTexture(unsigned int texture, float* coordinates)
+{
+    renderer().setupTextureAsMask(texture, coordinates);
+}
 void vyglClearMaskTexture() { renderer().clearMaskTexture(); }
 void vyglRotatef(float angle, float x, float y, float z) { renderer().applyRotation(angle, x, y, z); }
 void vyglScalef(float x, float y, float z) { renderer().applyScale(x, y, z); }

@@ -8,7 +8,8 @@
 #include "Graphics/Rendering/VyglBlendingMode.h"
 
 // The layer's holder of the active renderer.
-class VyglData {
+class VyglData
+{
 public:
     VyglData();
     ~VyglData();
@@ -33,5 +34,4 @@ void vyglRotatef(float angle, float x, float y, float z);
 void vyglScalef(float x, float y, float z);
 void vyglTranslatef(float x, float y, float z);
 void vyglRenderQuad(float* vertices, float* texCoords, unsigned char* colours);
-void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsigned char stride,
-                            unsigned int count);
+void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsigned char stride, unsigned int count);

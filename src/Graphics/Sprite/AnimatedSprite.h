@@ -13,7 +13,8 @@
 
 #include "Graphics/OpenGL/Texture2D.h"
 
-class AnimatedSprite : public onSmartObject {
+class AnimatedSprite : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 

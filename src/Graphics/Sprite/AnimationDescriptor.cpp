@@ -5,19 +5,13 @@
 
 AnimationDescriptor::AnimationDescriptor(char const* assetName, int rows, int columns, int frames, float duration,
                                          bool holdOnLastFrame)
-    : mAssetName(assetName ? assetName : "")
-    , mFrameCount(frames)
-    , mRowCount(rows)
-    , mColumnCount(columns)
-    , mDuration(duration)
-    , mHoldOnLastFrame(holdOnLastFrame)
-{
-}
+    : mAssetName(assetName ? assetName : ""), mFrameCount(frames), mRowCount(rows), mColumnCount(columns),
+      mDuration(duration), mHoldOnLastFrame(holdOnLastFrame)
+{}
 
 AnimationDescriptor::AnimationDescriptor(char const* assetName, int frames, float duration, bool holdOnLastFrame)
     : AnimationDescriptor(assetName, 1, frames, frames, duration, holdOnLastFrame)
-{
-}
+{}
 
 float AnimationDescriptor::getDurationOfOneFrame() const { return mDuration / float(mFrameCount); }
 

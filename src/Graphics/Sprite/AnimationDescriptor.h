@@ -11,7 +11,8 @@
 
 #include "Graphics/OpenGL/Texture2D.h"
 
-class AnimationDescriptor : public onSmartObject {
+class AnimationDescriptor : public onSmartObject
+{
 public:
     AnimationDescriptor(char const* assetName, int rows, int columns, int frames, float duration, bool holdOnLastFrame);
     // One row of `frames` cells.

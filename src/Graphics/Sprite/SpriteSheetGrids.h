@@ -10,13 +10,14 @@
 
 #include <string_view>
 
-struct SpriteSheetGrid {
+struct SpriteSheetGrid
+{
     const char* fileName;  // bundle file name of the sheet
     const char* assetName; // asset id the sheet is registered under (the file name for prototype sheets)
     int columns;
     int rows;
-    int frames;            // may be fewer than columns x rows (the ripple leaves its last cell empty)
-    float duration;        // seconds for the whole sequence
+    int frames;     // may be fewer than columns x rows (the ripple leaves its last cell empty)
+    float duration; // seconds for the whole sequence
     bool holdOnLastFrame;
 };
 

@@ -6,24 +6,14 @@
 
 #include <cstdio>
 
-TextEffectSimple::TextEffectSimple(float duration, onRetainedPtr<NSString> text, float startRotation,
-                                   float endRotation, float rotationOffset, onColor const& startColour,
-                                   onColor const& endColour, float startScale, float endScale,
-                                   onVector2 const& startPosition, onVector2 const& endPosition, int fontId)
-    : mText(std::move(text))
-    , mStartColour(startColour)
-    , mEndColour(endColour)
-    , mStartScale(startScale)
-    , mEndScale(endScale)
-    , mStartPosition(startPosition)
-    , mEndPosition(endPosition)
-    , mDuration(duration)
-    , mFontId(fontId)
-    , mStartRotation(startRotation)
-    , mEndRotation(endRotation)
-    , mRotationOffset(rotationOffset)
-{
-}
+TextEffectSimple::TextEffectSimple(float duration, onRetainedPtr<NSString> text, float startRotation, float endRotation,
+                                   float rotationOffset, onColor const& startColour, onColor const& endColour,
+                                   float startScale, float endScale, onVector2 const& startPosition,
+                                   onVector2 const& endPosition, int fontId)
+    : mText(std::move(text)), mStartColour(startColour), mEndColour(endColour), mStartScale(startScale),
+      mEndScale(endScale), mStartPosition(startPosition), mEndPosition(endPosition), mDuration(duration),
+      mFontId(fontId), mStartRotation(startRotation), mEndRotation(endRotation), mRotationOffset(rotationOffset)
+{}
 
 bool TextEffectSimple::nviTick(float dt)
 {

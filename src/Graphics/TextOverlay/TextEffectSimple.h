@@ -7,7 +7,8 @@
 #include "Math/onColor.h"
 #include "Math/onVector2.h"
 
-class TextEffectSimple : public IGameComponent {
+class TextEffectSimple : public IGameComponent
+{
 public:
     TextEffectSimple(float duration, onRetainedPtr<NSString> text, float startRotation, float endRotation,
                      float rotationOffset, onColor const& startColour, onColor const& endColour, float startScale,

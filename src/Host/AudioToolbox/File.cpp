@@ -13,7 +13,8 @@ namespace {
 constexpr int kMaxChannels = 8;
 
 // Reading over bytes in memory.
-struct Memory {
+struct Memory
+{
     std::vector<uint8_t> bytes;
     sf_count_t position = 0;
 };
@@ -47,7 +48,8 @@ sf_count_t memTell(void* user) { return static_cast<Memory*>(user)->position; }
 
 } // namespace
 
-struct File::Handle {
+struct File::Handle
+{
     SNDFILE* file = nullptr;
     SF_INFO info{};
     std::unique_ptr<Memory> memory;
@@ -118,14 +120,15 @@ ns::Ref<File> File::open(std::unique_ptr<File> file, Status* status)
     StreamBasicDescription& d = file->m_fileFormat;
     d = f;
     const int sub = info.format & SF_FORMAT_SUBMASK;
-    const bool alac = sub == SF_FORMAT_ALAC_16 || sub == SF_FORMAT_ALAC_20 || sub == SF_FORMAT_ALAC_24 ||
-                      sub == SF_FORMAT_ALAC_32;
+    const bool alac =
+        sub == SF_FORMAT_ALAC_16 || sub == SF_FORMAT_ALAC_20 || sub == SF_FORMAT_ALAC_24 || sub == SF_FORMAT_ALAC_32;
     if (alac) {
         d.formatID = kAudioFormatAppleLossless;
         d.formatFlags = 0;
         d.bytesPerPacket = d.bytesPerFrame = d.bitsPerChannel = 0;
         d.framesPerPacket = 4096;
-    } else if (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32) {
+    } else if (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_24 ||
+               sub == SF_FORMAT_PCM_32) {
         const uint32_t bits = sub == SF_FORMAT_PCM_24 ? 24 : sub == SF_FORMAT_PCM_32 ? 32 : 8;
         d.bitsPerChannel = bits;
         d.bytesPerPacket = d.bytesPerFrame = bits / 8 * channels;

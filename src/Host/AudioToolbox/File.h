@@ -18,7 +18,8 @@
 
 namespace audio {
 
-class File : public ns::Object {
+class File : public ns::Object
+{
 public:
     // Opens a file for reading. On failure `status` says why and nullptr is returned.
     static ns::Ref<File> openForReading(const std::string& path, Status* status = nullptr);

@@ -17,7 +17,8 @@
 
 namespace audio {
 
-class MixerSource {
+class MixerSource
+{
 public:
     virtual ~MixerSource() = default;
     // On the mixer thread: puts more data into `stream`; false when nothing more is ready.
@@ -33,7 +34,8 @@ public:
     virtual void drained() {}
 };
 
-class Mixer {
+class Mixer
+{
 public:
     static Mixer& shared();
 
@@ -52,7 +54,8 @@ private:
     static void closeAtExit();
     void mix(float* out, int frames);
 
-    struct Entry {
+    struct Entry
+    {
         std::shared_ptr<MixerSource> source;
         SDL_AudioStream* stream = nullptr;
         bool flushed = false;

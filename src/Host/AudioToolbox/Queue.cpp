@@ -4,15 +4,16 @@
 #include "Host/Foundation/RunLoop.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace audio {
 
-struct Queue::Impl {
+struct Queue::Impl
+{
     Queue* owner = nullptr; // valid while not disposed (the queue disposes itself on destruction)
     QueueOutputCallback callback = nullptr;
     void* userData = nullptr;
@@ -66,7 +67,8 @@ void Queue::Impl::dispatch(uint64_t forGeneration, bool checkGeneration, const s
     dispatchDone.notify_all();
 }
 
-class Queue::Source : public MixerSource {
+class Queue::Source : public MixerSource
+{
 public:
     explicit Source(std::shared_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
@@ -170,7 +172,8 @@ ns::Ref<Queue> Queue::newOutput(const StreamBasicDescription& format, QueueOutpu
     const bool isFloat = format.formatFlags & kLinearPCMFormatFlagIsFloat;
     const bool bigEndian = format.formatFlags & kLinearPCMFormatFlagIsBigEndian;
     const uint32_t channels = format.channelsPerFrame;
-    const bool int16 = !isFloat && format.bitsPerChannel == 16 && (format.formatFlags & kLinearPCMFormatFlagIsSignedInteger);
+    const bool int16 =
+        !isFloat && format.bitsPerChannel == 16 && (format.formatFlags & kLinearPCMFormatFlagIsSignedInteger);
     const bool float32 = isFloat && format.bitsPerChannel == 32;
     if (format.formatID != kAudioFormatLinearPCM || !(int16 || float32) || channels < 1 || channels > 8 ||
         !(format.sampleRate >= 1 && format.sampleRate <= 384000) ||
@@ -216,8 +219,8 @@ Status Queue::enqueueBuffer(QueueBuffer* buffer, uint32_t, const StreamPacketDes
     std::lock_guard lock(m_impl->mutex);
     if (m_impl->disposed)
         return kInvalidQueueError;
-    const bool ours = std::any_of(m_impl->buffers.begin(), m_impl->buffers.end(),
-                                  [&](const auto& b) { return b.get() == buffer; });
+    const bool ours =
+        std::any_of(m_impl->buffers.begin(), m_impl->buffers.end(), [&](const auto& b) { return b.get() == buffer; });
     if (!ours || buffer->audioDataByteSize > buffer->audioDataBytesCapacity)
         return kInvalidBufferError;
     if (std::find(m_impl->queued.begin(), m_impl->queued.end(), buffer) != m_impl->queued.end())
@@ -305,9 +308,8 @@ Status Queue::dispose(bool immediate)
         m_impl->running = false;
         removed = std::move(m_impl->source);
         // A callback running on another thread finishes before the queue goes away.
-        m_impl->dispatchDone.wait(lock, [&] {
-            return m_impl->dispatching == 0 || m_impl->dispatchThread == std::this_thread::get_id();
-        });
+        m_impl->dispatchDone.wait(
+            lock, [&] { return m_impl->dispatching == 0 || m_impl->dispatchThread == std::this_thread::get_id(); });
         m_impl->owner = nullptr;
     }
     // The mixer may hold the buffers' bytes no longer: it copies them when it takes them.

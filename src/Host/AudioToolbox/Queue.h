@@ -22,7 +22,8 @@ namespace audio {
 
 class Queue;
 
-struct QueueBuffer {
+struct QueueBuffer
+{
     const uint32_t audioDataBytesCapacity;
     void* const audioData;
     uint32_t audioDataByteSize = 0;
@@ -32,12 +33,13 @@ struct QueueBuffer {
 using QueueOutputCallback = void (*)(void* userData, Queue* queue, QueueBuffer* buffer);
 using QueueIsRunningListener = void (*)(void* userData, Queue* queue);
 
-class Queue : public ns::Object {
+class Queue : public ns::Object
+{
 public:
     // A queue for `format` calling `callback` on `runLoop` (nullptr: the main run loop).
     // nullptr when the format is not playable; `status` says why.
-    static ns::Ref<Queue> newOutput(const StreamBasicDescription& format, QueueOutputCallback callback,
-                                    void* userData, ns::RunLoop* runLoop, Status* status = nullptr);
+    static ns::Ref<Queue> newOutput(const StreamBasicDescription& format, QueueOutputCallback callback, void* userData,
+                                    ns::RunLoop* runLoop, Status* status = nullptr);
     ~Queue() override;
 
     const StreamBasicDescription& format() const { return m_format; }

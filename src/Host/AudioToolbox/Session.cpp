@@ -9,7 +9,8 @@ namespace audio {
 
 namespace {
 
-struct SessionState {
+struct SessionState
+{
     std::mutex mutex;
     bool initialized = false;
     std::shared_ptr<ns::RunLoop::State> runLoop;

@@ -21,7 +21,8 @@ constexpr uint32_t kAudioSessionCategoryMediaPlayback = fourCC("medi");
 
 using InterruptionListener = void (*)(void* userData, uint32_t interruptionState);
 
-class Session {
+class Session
+{
 public:
     // `runLoop` nullptr: the main run loop. A second call answers
     // kSessionAlreadyInitializedError and changes nothing.

@@ -15,7 +15,8 @@ namespace {
 
 constexpr double kMaxSeconds = 30.0;
 
-struct Sound {
+struct Sound
+{
     std::vector<int16_t> samples;
     int channels = 0;
     int rate = 0;
@@ -27,7 +28,8 @@ SystemSoundID gNextID = 1;
 std::atomic<int> gActive{0};
 
 // One play of a sound: feeds the whole sound once.
-class Voice : public MixerSource {
+class Voice : public MixerSource
+{
 public:
     explicit Voice(std::shared_ptr<const Sound> sound) : m_sound(std::move(sound)) { ++gActive; }
     ~Voice() override { --gActive; }

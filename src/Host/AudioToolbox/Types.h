@@ -36,7 +36,8 @@ constexpr uint32_t kLinearPCMFormatFlagIsSignedInteger = 1u << 2;
 constexpr uint32_t kLinearPCMFormatFlagIsPacked = 1u << 3;
 
 // A stream's format (40 bytes). Bytes or frames per packet of 0 mean variable packets.
-struct StreamBasicDescription {
+struct StreamBasicDescription
+{
     double sampleRate = 0;
     uint32_t formatID = 0;
     uint32_t formatFlags = 0;
@@ -49,14 +50,16 @@ struct StreamBasicDescription {
 };
 static_assert(sizeof(StreamBasicDescription) == 40);
 
-struct StreamPacketDescription {
+struct StreamPacketDescription
+{
     int64_t startOffset = 0;
     uint32_t variableFramesInPacket = 0;
     uint32_t dataByteSize = 0;
 };
 
 // Level of one channel, linear: 0 silence, 1 full scale.
-struct LevelMeterState {
+struct LevelMeterState
+{
     float averagePower = 0;
     float peakPower = 0;
 };

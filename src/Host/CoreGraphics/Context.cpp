@@ -15,7 +15,8 @@ namespace cg {
 
 static_assert(std::endian::native == std::endian::little, "pixel layouts assume a little-endian host");
 
-struct Context::GState {
+struct Context::GState
+{
     AffineTransform ctm;
     Color fill{0, 0, 0, 1};
     Color stroke{0, 0, 0, 1};
@@ -41,49 +42,73 @@ cairo_matrix_t toCairo(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t
 cairo_operator_t toCairo(BlendMode mode)
 {
     switch (mode) {
-    case kBlendModeMultiply: return CAIRO_OPERATOR_MULTIPLY;
-    case kBlendModeScreen: return CAIRO_OPERATOR_SCREEN;
-    case kBlendModeOverlay: return CAIRO_OPERATOR_OVERLAY;
-    case kBlendModeDarken: return CAIRO_OPERATOR_DARKEN;
-    case kBlendModeLighten: return CAIRO_OPERATOR_LIGHTEN;
-    case kBlendModeColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case kBlendModeColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case kBlendModeSoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-    case kBlendModeHardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-    case kBlendModeDifference: return CAIRO_OPERATOR_DIFFERENCE;
-    case kBlendModeExclusion: return CAIRO_OPERATOR_EXCLUSION;
-    case kBlendModeHue: return CAIRO_OPERATOR_HSL_HUE;
-    case kBlendModeSaturation: return CAIRO_OPERATOR_HSL_SATURATION;
-    case kBlendModeColor: return CAIRO_OPERATOR_HSL_COLOR;
-    case kBlendModeLuminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    case kBlendModeClear: return CAIRO_OPERATOR_CLEAR;
-    case kBlendModeCopy: return CAIRO_OPERATOR_SOURCE;
-    case kBlendModeSourceIn: return CAIRO_OPERATOR_IN;
-    case kBlendModeSourceOut: return CAIRO_OPERATOR_OUT;
-    case kBlendModeSourceAtop: return CAIRO_OPERATOR_ATOP;
-    case kBlendModeDestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case kBlendModeDestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case kBlendModeDestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case kBlendModeDestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
-    case kBlendModeXOR: return CAIRO_OPERATOR_XOR;
-    case kBlendModePlusLighter: return CAIRO_OPERATOR_ADD; // saturating sum
-    case kBlendModePlusDarker: // no equivalent in the drawing library
+    case kBlendModeMultiply:
+        return CAIRO_OPERATOR_MULTIPLY;
+    case kBlendModeScreen:
+        return CAIRO_OPERATOR_SCREEN;
+    case kBlendModeOverlay:
+        return CAIRO_OPERATOR_OVERLAY;
+    case kBlendModeDarken:
+        return CAIRO_OPERATOR_DARKEN;
+    case kBlendModeLighten:
+        return CAIRO_OPERATOR_LIGHTEN;
+    case kBlendModeColorDodge:
+        return CAIRO_OPERATOR_COLOR_DODGE;
+    case kBlendModeColorBurn:
+        return CAIRO_OPERATOR_COLOR_BURN;
+    case kBlendModeSoftLight:
+        return CAIRO_OPERATOR_SOFT_LIGHT;
+    case kBlendModeHardLight:
+        return CAIRO_OPERATOR_HARD_LIGHT;
+    case kBlendModeDifference:
+        return CAIRO_OPERATOR_DIFFERENCE;
+    case kBlendModeExclusion:
+        return CAIRO_OPERATOR_EXCLUSION;
+    case kBlendModeHue:
+        return CAIRO_OPERATOR_HSL_HUE;
+    case kBlendModeSaturation:
+        return CAIRO_OPERATOR_HSL_SATURATION;
+    case kBlendModeColor:
+        return CAIRO_OPERATOR_HSL_COLOR;
+    case kBlendModeLuminosity:
+        return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    case kBlendModeClear:
+        return CAIRO_OPERATOR_CLEAR;
+    case kBlendModeCopy:
+        return CAIRO_OPERATOR_SOURCE;
+    case kBlendModeSourceIn:
+        return CAIRO_OPERATOR_IN;
+    case kBlendModeSourceOut:
+        return CAIRO_OPERATOR_OUT;
+    case kBlendModeSourceAtop:
+        return CAIRO_OPERATOR_ATOP;
+    case kBlendModeDestinationOver:
+        return CAIRO_OPERATOR_DEST_OVER;
+    case kBlendModeDestinationIn:
+        return CAIRO_OPERATOR_DEST_IN;
+    case kBlendModeDestinationOut:
+        return CAIRO_OPERATOR_DEST_OUT;
+    case kBlendModeDestinationAtop:
+        return CAIRO_OPERATOR_DEST_ATOP;
+    case kBlendModeXOR:
+        return CAIRO_OPERATOR_XOR;
+    case kBlendModePlusLighter:
+        return CAIRO_OPERATOR_ADD; // saturating sum
+    case kBlendModePlusDarker:     // no equivalent in the drawing library
     case kBlendModeNormal:
-    default: return CAIRO_OPERATOR_OVER;
+    default:
+        return CAIRO_OPERATOR_OVER;
     }
 }
 
 // Non-finite coordinates would put the drawing library into a lasting error state.
-template <typename... T>
-bool finite(T... values)
-{
-    return (std::isfinite(double(values)) && ...);
-}
+template <typename... T> bool finite(T... values) { return (std::isfinite(double(values)) && ...); }
 
 uint8_t expand5(unsigned v) { return uint8_t((v << 3) | (v >> 2)); }
 
 // Keeps the current path across an operation that builds its own.
-class PathKeeper {
+class PathKeeper
+{
 public:
     explicit PathKeeper(cairo_t* cr) : m_cr(cr), m_path(cairo_copy_path(cr)) { cairo_new_path(cr); }
     ~PathKeeper()
@@ -187,18 +212,17 @@ ns::Ref<Context> Context::createBitmap(void* data, int width, int height, int bi
     }
     c.m_data = data;
 
-    const cairo_format_t format = layout == Layout::Alpha ? CAIRO_FORMAT_A8
-                                  : (layout == Layout::RGBAPremultiplied || layout == Layout::NativeARGB ||
-                                     layout == Layout::GrayAlpha)
-                                      ? CAIRO_FORMAT_ARGB32
-                                      : CAIRO_FORMAT_RGB24;
+    const cairo_format_t format =
+        layout == Layout::Alpha ? CAIRO_FORMAT_A8
+        : (layout == Layout::RGBAPremultiplied || layout == Layout::NativeARGB || layout == Layout::GrayAlpha)
+            ? CAIRO_FORMAT_ARGB32
+            : CAIRO_FORMAT_RGB24;
     const bool nativeLayout = layout == Layout::NativeARGB || layout == Layout::NativeXRGB || layout == Layout::Alpha;
     c.m_drawsInPlace = nativeLayout && bytesPerRow == size_t(cairo_format_stride_for_width(format, width)) &&
                        reinterpret_cast<uintptr_t>(data) % 4 == 0;
-    c.m_surface = c.m_drawsInPlace
-                      ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format, width, height,
-                                                            int(bytesPerRow))
-                      : cairo_image_surface_create(format, width, height);
+    c.m_surface = c.m_drawsInPlace ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format,
+                                                                         width, height, int(bytesPerRow))
+                                   : cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(c.m_surface) != CAIRO_STATUS_SUCCESS)
         return nullptr; // the destructor frees the surface
     if (!c.m_drawsInPlace)
@@ -223,10 +247,13 @@ int Context::bitsPerPixel() const
 {
     switch (m_layout) {
     case Layout::XRGB1555:
-    case Layout::GrayAlpha: return 16;
+    case Layout::GrayAlpha:
+        return 16;
     case Layout::Gray:
-    case Layout::Alpha: return 8;
-    default: return 32;
+    case Layout::Alpha:
+        return 8;
+    default:
+        return 32;
     }
 }
 
@@ -277,7 +304,8 @@ void Context::importPixels()
                 word = uint32_t(s[1]) << 24 | uint32_t(std::min(s[0], s[1])) * 0x010101u;
                 s += 2;
                 break;
-            case Layout::Alpha: break;
+            case Layout::Alpha:
+                break;
             }
             std::memcpy(d, &word, 4);
         }
@@ -307,18 +335,29 @@ void Context::exportPixels()
             std::memcpy(&word, s, 4);
             const uint8_t a = uint8_t(word >> 24), r = uint8_t(word >> 16), g = uint8_t(word >> 8), b = uint8_t(word);
             switch (m_layout) {
-            case Layout::RGBAPremultiplied: d[0] = r, d[1] = g, d[2] = b, d[3] = a, d += 4; break;
-            case Layout::RGBX: d[0] = r, d[1] = g, d[2] = b, d[3] = 255, d += 4; break;
+            case Layout::RGBAPremultiplied:
+                d[0] = r, d[1] = g, d[2] = b, d[3] = a, d += 4;
+                break;
+            case Layout::RGBX:
+                d[0] = r, d[1] = g, d[2] = b, d[3] = 255, d += 4;
+                break;
             case Layout::NativeARGB:
-            case Layout::NativeXRGB: std::memcpy(d, &word, 4), d += 4; break;
+            case Layout::NativeXRGB:
+                std::memcpy(d, &word, 4), d += 4;
+                break;
             case Layout::XRGB1555: {
                 const unsigned v = unsigned(r >> 3) << 10 | unsigned(g >> 3) << 5 | unsigned(b >> 3);
                 d[0] = uint8_t(v), d[1] = uint8_t(v >> 8), d += 2;
                 break;
             }
-            case Layout::Gray: d[0] = pixels::luminance(r, g, b), d += 1; break;
-            case Layout::GrayAlpha: d[0] = pixels::luminance(r, g, b), d[1] = a, d += 2; break;
-            case Layout::Alpha: break;
+            case Layout::Gray:
+                d[0] = pixels::luminance(r, g, b), d += 1;
+                break;
+            case Layout::GrayAlpha:
+                d[0] = pixels::luminance(r, g, b), d[1] = a, d += 2;
+                break;
+            case Layout::Alpha:
+                break;
             }
         }
     }
@@ -464,8 +503,7 @@ void Context::setSource(const Color& color) { cairo_set_source_rgba(m_cr, color.
 
 // --- drawing core ---
 
-template <typename Op>
-void Context::draw(Op&& op)
+template <typename Op> void Context::draw(Op&& op)
 {
     if (!canDraw()) {
         cairo_new_path(m_cr);
@@ -583,7 +621,7 @@ void Context::addArcToPoint(float x1, float y1, float x2, float y2, float radius
     }
     ux /= lu, uy /= lu, vx /= lv, vy /= lv;
     const double cosAngle = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
-    const double half = std::acos(cosAngle) / 2;        // half the corner angle
+    const double half = std::acos(cosAngle) / 2; // half the corner angle
     const double tangentDistance = radius / std::tan(half);
     const double centreDistance = radius / std::sin(half);
     const double t1x = x1 + ux * tangentDistance, t1y = y1 + uy * tangentDistance;
@@ -921,10 +959,10 @@ void Context::showGlyphs(const Glyph* glyphs, size_t count)
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, (m_smoothFonts && m_allowsFontSmoothing && s.shouldAntialias &&
-                                                   s.allowsAntialias)
-                                                      ? CAIRO_ANTIALIAS_GRAY
-                                                      : CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_antialias(
+            options, (m_smoothFonts && m_allowsFontSmoothing && s.shouldAntialias && s.allowsAntialias)
+                         ? CAIRO_ANTIALIAS_GRAY
+                         : CAIRO_ANTIALIAS_NONE);
         cairo_set_font_options(m_cr, options);
         cairo_font_options_destroy(options);
         if (mode == kTextFill) {

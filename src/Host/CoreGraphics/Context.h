@@ -34,12 +34,13 @@ typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace cg {
 
-class Context : public ns::Object {
+class Context : public ns::Object
+{
 public:
     // `data` nullptr: the context allocates (zeroed) memory. `bytesPerRow` 0: the smallest.
     // nullptr for layouts not listed above, sizes of 0 or above 32767, or rows too short.
-    static ns::Ref<Context> createBitmap(void* data, int width, int height, int bitsPerComponent,
-                                         size_t bytesPerRow, ColorSpace colorSpace, uint32_t bitmapInfo);
+    static ns::Ref<Context> createBitmap(void* data, int width, int height, int bitsPerComponent, size_t bytesPerRow,
+                                         ColorSpace colorSpace, uint32_t bitmapInfo);
     ~Context() override;
 
     void* data() const { return m_data; }
@@ -161,8 +162,7 @@ private:
     const GState& state() const;
     void applyCTM();
     bool canDraw() const;
-    template <typename Op>
-    void draw(Op&& op);
+    template <typename Op> void draw(Op&& op);
     void paintShadow(cairo_pattern_t* group);
     void setSource(const Color& color);
     void importPixels();

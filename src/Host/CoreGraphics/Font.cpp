@@ -62,14 +62,10 @@ std::string lower(std::string s)
 const std::map<std::string, std::string>& aliases()
 {
     static const std::map<std::string, std::string> table = {
-        {"arialmt", "Liberation Sans:style=Regular"},
-        {"arial", "Liberation Sans:style=Regular"},
-        {"helvetica", "Liberation Sans:style=Regular"},
-        {"system", "Liberation Sans:style=Regular"},
-        {"arial-boldmt", "Liberation Sans:style=Bold"},
-        {"arial-bold", "Liberation Sans:style=Bold"},
-        {"arial bold", "Liberation Sans:style=Bold"},
-        {"helvetica-bold", "Liberation Sans:style=Bold"},
+        {"arialmt", "Liberation Sans:style=Regular"},   {"arial", "Liberation Sans:style=Regular"},
+        {"helvetica", "Liberation Sans:style=Regular"}, {"system", "Liberation Sans:style=Regular"},
+        {"arial-boldmt", "Liberation Sans:style=Bold"}, {"arial-bold", "Liberation Sans:style=Bold"},
+        {"arial bold", "Liberation Sans:style=Bold"},   {"helvetica-bold", "Liberation Sans:style=Bold"},
         {"system-bold", "Liberation Sans:style=Bold"},
     };
     return table;
@@ -94,9 +90,9 @@ std::string fontconfigPath(const std::string& pattern, const std::string& exactF
     if (match) {
         FcChar8* file = nullptr;
         FcChar8* family = nullptr;
-        const bool familyOk = exactFamily.empty() ||
-                              (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                               lower(reinterpret_cast<const char*>(family)) == lower(exactFamily));
+        const bool familyOk =
+            exactFamily.empty() || (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                                    lower(reinterpret_cast<const char*>(family)) == lower(exactFamily));
         if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
             result = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
@@ -127,7 +123,8 @@ char32_t decodeUTF8(std::string_view s, size_t& i)
 
 } // namespace
 
-struct Font::MetricsFace {
+struct Font::MetricsFace
+{
     FT_Face face = nullptr;
     ~MetricsFace()
     {

@@ -22,7 +22,8 @@ typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace cg {
 
-class Font : public ns::Object {
+class Font : public ns::Object
+{
 public:
     // From a font file; nullptr when it cannot be read.
     static ns::Ref<Font> createWithFile(const std::string& path);

@@ -7,19 +7,22 @@
 
 namespace cg {
 
-struct Point {
+struct Point
+{
     float x = 0;
     float y = 0;
     bool operator==(const Point&) const = default;
 };
 
-struct Size {
+struct Size
+{
     float width = 0;
     float height = 0;
     bool operator==(const Size&) const = default;
 };
 
-struct Rect {
+struct Rect
+{
     Point origin;
     Size size;
     bool operator==(const Rect&) const = default;
@@ -34,7 +37,8 @@ struct Rect {
 
 inline Rect makeRect(float x, float y, float width, float height) { return {{x, y}, {width, height}}; }
 
-struct AffineTransform {
+struct AffineTransform
+{
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     bool operator==(const AffineTransform&) const = default;
 
@@ -48,10 +52,7 @@ struct AffineTransform {
     }
     bool isIdentity() const { return *this == AffineTransform{}; }
 
-    Point apply(Point p) const
-    {
-        return {float(a * p.x + c * p.y + tx), float(b * p.x + d * p.y + ty)};
-    }
+    Point apply(Point p) const { return {float(a * p.x + c * p.y + tx), float(b * p.x + d * p.y + ty)}; }
     // The transform that applies `first`, then `second`.
     static AffineTransform concat(const AffineTransform& first, const AffineTransform& second)
     {
@@ -79,7 +80,8 @@ struct AffineTransform {
 Rect applyToRect(const AffineTransform& t, const Rect& r);
 
 // Colours are RGB with alpha, 0 to 1, not premultiplied.
-struct Color {
+struct Color
+{
     float r = 0, g = 0, b = 0, a = 1;
     static Color gray(float white, float alpha = 1) { return {white, white, white, alpha}; }
     bool operator==(const Color&) const = default;

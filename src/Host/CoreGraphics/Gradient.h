@@ -8,7 +8,8 @@
 
 namespace cg {
 
-class Gradient : public ns::Object {
+class Gradient : public ns::Object
+{
 public:
     // `locations` empty: colours spread evenly from 0 to 1. Otherwise one location per colour.
     // nullptr when there are no colours or the counts differ.
@@ -20,8 +21,7 @@ public:
 private:
     Gradient(std::vector<Color> colors, std::vector<float> locations)
         : m_colors(std::move(colors)), m_locations(std::move(locations))
-    {
-    }
+    {}
     std::vector<Color> m_colors;
     std::vector<float> m_locations;
 };

@@ -40,8 +40,7 @@ ns::Ref<Image> decode(png_image& image, MakeImage make)
 
 Image::Image(cairo_surface_t* surface, int width, int height, ColorSpace colorSpace, AlphaInfo alphaInfo)
     : m_surface(surface), m_width(width), m_height(height), m_colorSpace(colorSpace), m_alphaInfo(alphaInfo)
-{
-}
+{}
 
 Image::~Image() { cairo_surface_destroy(m_surface); }
 

@@ -15,7 +15,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace cg {
 
-class Image : public ns::Object {
+class Image : public ns::Object
+{
 public:
     // Decodes a PNG file (any colour type or depth, palettes and transparency included);
     // nullptr when the file is missing or not a valid PNG. Sixteen-bit PNGs become 8 bits.
@@ -23,8 +24,8 @@ public:
     static ns::Ref<Image> createWithPNGData(const uint8_t* data, size_t size);
     // From premultiplied RGBA bytes, top row first; colour space and alpha info are recorded
     // as given (grey images should hold equal R, G and B).
-    static ns::Ref<Image> createWithPremultipliedRGBA(const uint8_t* rgba, int width, int height,
-                                                      ColorSpace colorSpace, AlphaInfo alphaInfo);
+    static ns::Ref<Image> createWithPremultipliedRGBA(const uint8_t* rgba, int width, int height, ColorSpace colorSpace,
+                                                      AlphaInfo alphaInfo);
     ~Image() override;
 
     int width() const { return m_width; }

@@ -20,9 +20,9 @@ void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, G
         ::glCompressedTexImage2D(target, level, internalFormat, width, height, border, imageSize, data);
         return;
     }
-    std::vector<uint8_t> rgba = imageSize < 0 ? std::vector<uint8_t>{}
-                                              : decodePVRTC(static_cast<const uint8_t*>(data), size_t(imageSize),
-                                                            width, height, twoBits);
+    std::vector<uint8_t> rgba =
+        imageSize < 0 ? std::vector<uint8_t>{}
+                      : decodePVRTC(static_cast<const uint8_t*>(data), size_t(imageSize), width, height, twoBits);
     if (rgba.empty() || border != 0) {
         // What the driver says for data that does not fit the format.
         ::glCompressedTexImage2D(target, level, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, -1, -1, border, imageSize,

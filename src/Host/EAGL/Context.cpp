@@ -18,7 +18,8 @@ std::condition_variable gHandOver;
 constexpr auto kHandOverTimeout = std::chrono::seconds(2);
 
 // The calling thread's current context (retained); released when the thread ends.
-struct CurrentSlot {
+struct CurrentSlot
+{
     ns::Ref<Context> context;
     bool usedEGL = false;
     ~CurrentSlot();
@@ -52,8 +53,7 @@ ShareGroup::~ShareGroup()
 
 Context::Context(int api, void* context, ns::Ref<ShareGroup> sharegroup)
     : m_api(api), m_context(context), m_sharegroup(std::move(sharegroup))
-{
-}
+{}
 
 Context::~Context()
 {
@@ -197,7 +197,8 @@ bool Context::presentRenderbuffer(unsigned target)
     if (!m_readFramebuffer)
         glGenFramebuffersOES(1, &m_readFramebuffer);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_readFramebuffer);
-    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, GLuint(renderbuffer));
+    glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
+                                 GLuint(renderbuffer));
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

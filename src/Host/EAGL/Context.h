@@ -24,7 +24,8 @@ class Layer;
 constexpr int kRenderingAPIOpenGLES1 = 1;
 
 // Contexts of one share group see the same textures, buffers and renderbuffers.
-class ShareGroup : public ns::Object {
+class ShareGroup : public ns::Object
+{
 public:
     ~ShareGroup() override;
 
@@ -40,7 +41,8 @@ private:
     std::map<unsigned, ns::Ref<Layer>> m_drawables;
 };
 
-class Context : public ns::Object {
+class Context : public ns::Object
+{
 public:
     // A context in a new share group; nullptr when the API is not 1 or the driver fails.
     static ns::Ref<Context> create(int api);

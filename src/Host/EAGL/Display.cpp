@@ -40,8 +40,19 @@ Display openDisplay()
     }
     // Rendering goes to framebuffer objects only, so any GLES 1 config serves; contexts are
     // made current without a surface.
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                 EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    const EGLint attributes[] = {EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_SURFACE_TYPE,
+                                 0,
+                                 EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(d.display, attributes, &d.config, 1, &count) || count < 1) {
         ns::log("EGL: no OpenGL ES 1 configuration");
@@ -51,8 +62,7 @@ Display openDisplay()
     return d;
 }
 
-template <typename T>
-bool fetch(T& slot, const char* name)
+template <typename T> bool fetch(T& slot, const char* name)
 {
     slot = reinterpret_cast<T>(eglGetProcAddress(name));
     return slot != nullptr;
@@ -71,8 +81,8 @@ void loadOESFunctions()
     static std::once_flag once;
     std::call_once(once, [] {
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        for (const char* needed : {"GL_OES_framebuffer_object", "GL_OES_blend_subtract", "GL_OES_point_sprite",
-                                   "GL_OES_point_size_array"}) {
+        for (const char* needed :
+             {"GL_OES_framebuffer_object", "GL_OES_blend_subtract", "GL_OES_point_sprite", "GL_OES_point_size_array"}) {
             if (!extensions || !std::strstr(extensions, needed))
                 ns::log("OpenGL ES: extension %s is missing", needed);
         }

@@ -6,7 +6,8 @@
 
 namespace eagl::detail {
 
-struct Display {
+struct Display
+{
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool ok = false;

@@ -14,7 +14,8 @@ namespace eagl {
 // GL_OES_point_size_array. Filled once, when the first context is created.
 using PointSizePointerOESProc = void (*)(GLenum type, GLsizei stride, const void* pointer);
 
-struct OESFunctions {
+struct OESFunctions
+{
     PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;

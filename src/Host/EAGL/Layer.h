@@ -16,7 +16,8 @@
 
 namespace eagl {
 
-class Layer : public ns::Object {
+class Layer : public ns::Object
+{
 public:
     static ns::Ref<Layer> create(int width, int height);
 

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kBlockHeight = 4;
 
-struct Colour {
+struct Colour
+{
     int r, g, b, a; // 5-bit colour, 4-bit alpha
 };
 
@@ -33,8 +34,8 @@ Colour colourB(uint32_t c)
         return {int((c >> 26) & 0x1f), int((c >> 21) & 0x1f), int((c >> 16) & 0x1f), 0xf};
     // translucent: ARGB 3-4-4-4
     return {int(((c & 0xf000000) >> 23) | ((c & 0xf000000) >> 27)),
-            int(((c & 0xf00000) >> 19) | ((c & 0xf00000) >> 23)),
-            int(((c & 0xf0000) >> 15) | ((c & 0xf0000) >> 19)), int((c & 0x70000000) >> 27)};
+            int(((c & 0xf00000) >> 19) | ((c & 0xf00000) >> 23)), int(((c & 0xf0000) >> 15) | ((c & 0xf0000) >> 19)),
+            int((c & 0x70000000) >> 27)};
 }
 
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -56,12 +57,16 @@ uint32_t twiddle(uint32_t numX, uint32_t numY, uint32_t x, uint32_t y)
     return index | (rest << (2 * shift));
 }
 
-uint32_t readLE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t readLE32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // Per block: the modulation of each pixel, already unpacked. For 4 bpp the values are weights
 // of B in eighths (0..8), with 14 meaning "4, alpha punched through"; for 2 bpp they are raw
 // 2-bit codes plus the block's interpolation mode (0 direct, 1 H+V, 2 H only, 3 V only).
-struct Block {
+struct Block
+{
     uint32_t colour = 0;
     int mode = 0;
     int mod[32] = {};
@@ -201,7 +206,8 @@ std::vector<uint8_t> decodePVRTC(const uint8_t* data, size_t size, int width, in
                 weight = kWeights[own.mod[ly * 8 + lx]];
             } else if (own.mode == 1) {
                 weight = (kWeights[code2(x, y - 1)] + kWeights[code2(x, y + 1)] + kWeights[code2(x - 1, y)] +
-                          kWeights[code2(x + 1, y)] + 2) / 4;
+                          kWeights[code2(x + 1, y)] + 2) /
+                         4;
             } else if (own.mode == 2) {
                 weight = (kWeights[code2(x - 1, y)] + kWeights[code2(x + 1, y)] + 1) / 2;
             } else {

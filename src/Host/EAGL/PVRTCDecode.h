@@ -15,7 +15,6 @@ size_t pvrtcDataSize(int width, int height, bool twoBitsPerPixel);
 
 // Decodes `data` (at least pvrtcDataSize bytes) into width x height RGBA8 pixels. Returns an
 // empty vector when the size is not a power of two or the data is short.
-std::vector<uint8_t> decodePVRTC(const uint8_t* data, size_t size, int width, int height,
-                                 bool twoBitsPerPixel);
+std::vector<uint8_t> decodePVRTC(const uint8_t* data, size_t size, int width, int height, bool twoBitsPerPixel);
 
 } // namespace eagl

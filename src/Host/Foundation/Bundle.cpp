@@ -73,10 +73,9 @@ Bundle& Bundle::main()
 }
 
 Bundle::Bundle(std::string resourcePath)
-    : m_resourcePath(std::move(resourcePath))
-    , m_info{{"CFBundleIdentifier", kBundleIdentifier}, {"CFBundleVersion", kBundleVersion}}
-{
-}
+    : m_resourcePath(std::move(resourcePath)), m_info{{"CFBundleIdentifier", kBundleIdentifier},
+                                                      {"CFBundleVersion", kBundleVersion}}
+{}
 
 std::string Bundle::pathForResource(const std::string& name, const std::string& type) const
 {

@@ -10,7 +10,8 @@
 
 namespace ns {
 
-class Bundle {
+class Bundle
+{
 public:
     // The bundle found once, at first use.
     static Bundle& main();

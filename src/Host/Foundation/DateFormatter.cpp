@@ -10,7 +10,8 @@ namespace {
 
 constexpr double kReferenceDateUnixSeconds = 978307200.0;
 
-struct LocaleHandle {
+struct LocaleHandle
+{
     locale_t handle = nullptr;
     explicit LocaleHandle(const std::string& name)
     {
@@ -45,8 +46,8 @@ std::string DateFormatter::stringFromUnixTime(long long seconds) const
         return {};
     LocaleHandle locale(m_locale);
     bool hasAmPm = !formatPiece("%p", time, locale.handle).empty();
-    std::string text = formatPiece("%B %-d, %Y at ", time, locale.handle)
-        + formatPiece(hasAmPm ? "%-I:%M:%S %p" : "%H:%M:%S", time, locale.handle);
+    std::string text = formatPiece("%B %-d, %Y at ", time, locale.handle) +
+                       formatPiece(hasAmPm ? "%-I:%M:%S %p" : "%H:%M:%S", time, locale.handle);
     // gmtime_r names the zone "GMT"; localtime_r gives the local abbreviation.
     std::string zone = formatPiece("%Z", time, locale.handle);
     if (!zone.empty())

@@ -13,7 +13,8 @@
 
 namespace ns {
 
-class DateFormatter {
+class DateFormatter
+{
 public:
     enum class TimeZone { Local, UTC };
 
@@ -22,8 +23,7 @@ public:
     // A named locale ("C", "en_US.UTF-8"); an unknown one falls back to "C".
     explicit DateFormatter(std::string locale, TimeZone zone = TimeZone::Local)
         : m_locale(std::move(locale)), m_zone(zone)
-    {
-    }
+    {}
 
     // `date` is absolute time (seconds since 2001-01-01 UTC), as ns::absoluteTime().
     [[nodiscard]] std::string stringFromDate(double date) const;

@@ -10,7 +10,8 @@
 
 namespace ns {
 
-class FileManager {
+class FileManager
+{
 public:
     static FileManager& defaultManager();
 
@@ -26,7 +27,8 @@ public:
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> contentsOfFile(const std::string& path) const;
     // Replaces `path` atomically: written to a temporary file beside it, flushed to disk and
     // renamed over it, so a crash leaves the old or the new file, never a torn one.
-    [[nodiscard]] bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    [[nodiscard]] bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                                 std::string* error = nullptr);
     [[nodiscard]] bool writeFile(const std::string& path, std::string_view text, std::string* error = nullptr);
 };
 

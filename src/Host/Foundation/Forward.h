@@ -4,8 +4,7 @@
 namespace ns {
 
 class Object;
-template <typename T>
-class Ref;
+template <typename T> class Ref;
 class AutoreleasePool;
 class RunLoop;
 class Thread;

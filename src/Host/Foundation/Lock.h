@@ -5,7 +5,8 @@
 
 namespace ns {
 
-class Lock {
+class Lock
+{
 public:
     void lock() { m_mutex.lock(); }
     void unlock() { m_mutex.unlock(); }

@@ -14,7 +14,7 @@ std::mutex& logMutex()
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }
-}
+} // namespace
 
 void logv(const char* format, va_list args)
 {

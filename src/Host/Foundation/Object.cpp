@@ -12,7 +12,8 @@ namespace {
 // Per-thread pools. Frame 0 is the fallback pool for objects autoreleased with no pool in
 // scope: it is drained when the thread exits, so such objects live too long rather than
 // being released under their caller's feet.
-struct PoolStack {
+struct PoolStack
+{
     std::vector<std::vector<const Object*>> frames{1};
 };
 
@@ -34,7 +35,8 @@ void drainFrame(PoolStack& stack, size_t index)
     }
 }
 
-struct PoolStackGuard {
+struct PoolStackGuard
+{
     ~PoolStackGuard()
     {
         if (!t_pools)

@@ -8,7 +8,8 @@
 
 namespace ns {
 
-class Object {
+class Object
+{
 public:
     Object() = default;
     Object(const Object&) = delete;
@@ -31,8 +32,8 @@ private:
 };
 
 // Strong pointer to an ns::Object (retains on copy, releases on destruction).
-template <typename T>
-class Ref {
+template <typename T> class Ref
+{
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -51,10 +52,7 @@ public:
     }
     Ref(const Ref& other) : Ref(other.m_object) {}
     Ref(Ref&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    template <typename U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get()))
-    {
-    }
+    template <typename U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
     Ref& operator=(Ref other) noexcept
     {
         std::swap(m_object, other.m_object);
@@ -80,15 +78,15 @@ private:
 };
 
 // Creates a T with its first reference owned by the returned Ref.
-template <typename T, typename... Args>
-Ref<T> make(Args&&... args)
+template <typename T, typename... Args> Ref<T> make(Args&&... args)
 {
     return Ref<T>::adopt(new T(std::forward<Args>(args)...));
 }
 
 // Scope of an autorelease pool: objects autoreleased on this thread while it lives are
 // released when it ends. Pools nest per thread.
-class AutoreleasePool {
+class AutoreleasePool
+{
 public:
     AutoreleasePool();
     ~AutoreleasePool();

@@ -19,8 +19,10 @@ namespace ns {
 
 using Clock = std::chrono::steady_clock;
 
-struct RunLoop::State {
-    struct ScheduledTimer {
+struct RunLoop::State
+{
+    struct ScheduledTimer
+    {
         Ref<Timer> timer;
         Clock::time_point due;
         Clock::duration interval;
@@ -56,7 +58,8 @@ std::mutex g_mainMutex;
 std::vector<RunLoop*>* g_formerMains = nullptr;
 
 // Owns the loop of a thread not made by ns::Thread; ends it when the thread ends.
-struct OwnedLoop {
+struct OwnedLoop
+{
     std::unique_ptr<RunLoop> loop;
     ~OwnedLoop()
     {
@@ -101,10 +104,7 @@ Clock::duration delayOf(double seconds, bool manual)
     return manual ? std::chrono::round<Clock::duration>(delay) : std::chrono::ceil<Clock::duration>(delay);
 }
 
-Clock::time_point dueAfter(double seconds)
-{
-    return Clock::now() + delayOf(seconds, false);
-}
+Clock::time_point dueAfter(double seconds) { return Clock::now() + delayOf(seconds, false); }
 
 } // namespace
 
@@ -112,10 +112,7 @@ RunLoop::RunLoop(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
 RunLoop::~RunLoop() = default;
 
-std::unique_ptr<RunLoop> RunLoop::createUnbound()
-{
-    return std::make_unique<RunLoop>(std::make_shared<State>());
-}
+std::unique_ptr<RunLoop> RunLoop::createUnbound() { return std::make_unique<RunLoop>(std::make_shared<State>()); }
 
 void RunLoop::bindToCurrentThread()
 {
@@ -437,14 +434,8 @@ void RunLoop::runUntil(Clock::time_point deadline, bool forever)
     }
 }
 
-void RunLoop::runFor(double seconds)
-{
-    runUntil(dueAfter(seconds), false);
-}
+void RunLoop::runFor(double seconds) { runUntil(dueAfter(seconds), false); }
 
-void RunLoop::run()
-{
-    runUntil(Clock::time_point::max(), true);
-}
+void RunLoop::run() { runUntil(Clock::time_point::max(), true); }
 
 } // namespace ns

@@ -22,10 +22,10 @@
 namespace ns {
 
 class Timer;
-template <typename T>
-class Ref;
+template <typename T> class Ref;
 
-class RunLoop {
+class RunLoop
+{
 public:
     using Call = std::function<void()>;
 

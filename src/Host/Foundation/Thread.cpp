@@ -17,12 +17,9 @@ Ref<Thread> Thread::create(std::string name, Body body)
 }
 
 Thread::Thread(std::string name, Body body)
-    : m_name(std::move(name))
-    , m_body(std::move(body))
-    , m_ownedRunLoop(RunLoop::createUnbound())
-    , m_runLoop(m_ownedRunLoop.get())
-{
-}
+    : m_name(std::move(name)), m_body(std::move(body)), m_ownedRunLoop(RunLoop::createUnbound()),
+      m_runLoop(m_ownedRunLoop.get())
+{}
 
 Thread::~Thread()
 {

@@ -15,7 +15,8 @@
 
 namespace ns {
 
-class Thread : public Object {
+class Thread : public Object
+{
 public:
     using Body = std::function<void(Thread&)>;
 

@@ -7,7 +7,7 @@ namespace ns {
 namespace {
 // 2001-01-01 00:00:00 UTC in Unix seconds.
 constexpr double kReferenceDateUnixSeconds = 978307200.0;
-}
+} // namespace
 
 double unixTime()
 {

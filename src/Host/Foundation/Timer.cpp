@@ -23,11 +23,8 @@ double clampedInterval(double interval, Repeat repeat)
 } // namespace
 
 Timer::Timer(double interval, Repeat repeat, Callback callback)
-    : m_interval(clampedInterval(interval, repeat))
-    , m_repeat(repeat)
-    , m_callback(std::move(callback))
-{
-}
+    : m_interval(clampedInterval(interval, repeat)), m_repeat(repeat), m_callback(std::move(callback))
+{}
 
 Ref<Timer> Timer::create(double interval, Repeat repeat, Callback callback)
 {

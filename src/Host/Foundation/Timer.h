@@ -20,7 +20,8 @@ class RunLoop;
 
 enum class Repeat : bool { No, Yes };
 
-class Timer final : public Object {
+class Timer final : public Object
+{
 public:
     using Callback = std::function<void(Timer&)>;
 

@@ -20,13 +20,20 @@ void appendEscaped(std::string& out, const std::string& text, bool isKey)
 {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         case '=':
             out += isKey ? "\\=" : "=";
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
 }
@@ -46,11 +53,20 @@ size_t unescape(std::string_view line, size_t from, bool stopAtEquals, std::stri
         if (++i == line.size())
             return std::string_view::npos;
         switch (line[i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '=': out += '='; break;
-        default: return std::string_view::npos;
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '=':
+            out += '=';
+            break;
+        default:
+            return std::string_view::npos;
         }
     }
     return stopAtEquals ? std::string_view::npos : line.size();
@@ -106,8 +122,8 @@ std::map<std::string, std::string> UserDefaults::parse(std::string_view text)
         std::string key;
         std::string value;
         size_t valueStart = unescape(line, 0, true, key);
-        if (valueStart == std::string_view::npos || key.empty()
-            || unescape(line, valueStart, false, value) == std::string_view::npos) {
+        if (valueStart == std::string_view::npos || key.empty() ||
+            unescape(line, valueStart, false, value) == std::string_view::npos) {
             ns::log("user defaults: line %zu is not key=value; skipped", lineNumber);
             continue;
         }

@@ -19,7 +19,8 @@
 
 namespace ns {
 
-class UserDefaults {
+class UserDefaults
+{
 public:
     static UserDefaults& standard();
     // Defaults kept in `filePath` (read now if it exists).

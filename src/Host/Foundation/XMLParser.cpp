@@ -10,14 +10,16 @@ namespace ns {
 
 namespace {
 
-struct ExpatParserFree {
+struct ExpatParserFree
+{
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 using ExpatParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ExpatParserFree>;
 
 } // namespace
 
-struct XMLParser::Context {
+struct XMLParser::Context
+{
     XML_Parser expat = nullptr;
     XMLParserDelegate* delegate = nullptr;
     std::string error; // set by our handlers when they stop the parser
@@ -64,8 +66,8 @@ void XMLCALL onCharacters(void* userData, const XML_Char* text, int length)
         delegate->foundCharacters(std::string(text, static_cast<size_t>(length)));
 }
 
-void XMLCALL onEntityDeclaration(void* userData, const XML_Char* name, int, const XML_Char*, int,
-    const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+void XMLCALL onEntityDeclaration(void* userData, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*)
 {
     contextOf(userData).stop(ns::format("entity declarations are not allowed (\"%s\")", name ? name : ""));
 }
@@ -115,7 +117,7 @@ bool XMLParser::parse(std::span<const std::uint8_t> bytes)
         size_t chunk = std::min(bytes.size() - offset, static_cast<size_t>(INT_MAX / 2));
         bool last = offset + chunk == bytes.size();
         auto status = XML_Parse(expat.get(), reinterpret_cast<const char*>(bytes.data() + offset),
-            static_cast<int>(chunk), last ? XML_TRUE : XML_FALSE);
+                                static_cast<int>(chunk), last ? XML_TRUE : XML_FALSE);
         offset += chunk;
         if (status != XML_STATUS_OK) {
             ok = false;
@@ -128,7 +130,7 @@ bool XMLParser::parse(std::span<const std::uint8_t> bytes)
         return true;
     std::string cause = context.stopped ? context.error : std::string(XML_ErrorString(XML_GetErrorCode(expat.get())));
     m_error = ns::format("line %lu, column %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(expat.get())),
-        static_cast<unsigned long>(XML_GetCurrentColumnNumber(expat.get())), cause.c_str());
+                         static_cast<unsigned long>(XML_GetCurrentColumnNumber(expat.get())), cause.c_str());
     if (m_delegate)
         m_delegate->parseErrorOccurred(m_error);
     return false;

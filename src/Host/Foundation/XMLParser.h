@@ -16,10 +16,12 @@
 
 namespace ns {
 
-class XMLParserDelegate {
+class XMLParserDelegate
+{
 public:
     virtual ~XMLParserDelegate() = default;
-    virtual void didStartElement(const std::string& /*name*/, const std::map<std::string, std::string>& /*attributes*/) {}
+    virtual void didStartElement(const std::string& /*name*/, const std::map<std::string, std::string>& /*attributes*/)
+    {}
     virtual void didEndElement(const std::string& /*name*/) {}
     virtual void foundCharacters(const std::string& /*text*/) {}
     virtual void parseErrorOccurred(const std::string& /*message*/) {}
@@ -28,7 +30,8 @@ protected:
     XMLParserDelegate() = default;
 };
 
-class XMLParser {
+class XMLParser
+{
 public:
     // The delegate is not owned; it must outlive parse().
     explicit XMLParser(XMLParserDelegate* delegate = nullptr);

@@ -8,7 +8,8 @@ namespace {
 
 float lerp(float a, float b, double f) { return static_cast<float>(a + (b - a) * f); }
 
-struct Blend {
+struct Blend
+{
     double f;
     Value operator()(float a, float b) const { return lerp(a, b, f); }
     Value operator()(ui::Point a, ui::Point b) const { return ui::Point{lerp(a.x, b.x, f), lerp(a.y, b.y, f)}; }
@@ -38,8 +39,7 @@ struct Blend {
         return ui::Color{lerp(a.red, b.red, f), lerp(a.green, b.green, f), lerp(a.blue, b.blue, f),
                          lerp(a.alpha, b.alpha, f)};
     }
-    template <typename A, typename B>
-    Value operator()(const A&, const B& b) const
+    template <typename A, typename B> Value operator()(const A&, const B& b) const
     {
         return b; // different kinds do not blend; the target shows
     }
@@ -47,10 +47,7 @@ struct Blend {
 
 } // namespace
 
-Value interpolate(const Value& from, const Value& to, double fraction)
-{
-    return std::visit(Blend{fraction}, from, to);
-}
+Value interpolate(const Value& from, const Value& to, double fraction) { return std::visit(Blend{fraction}, from, to); }
 
 Animation::~Animation()
 {

@@ -27,7 +27,8 @@ class Animation;
 
 // Told when an animation starts and stops. When the delegate is also an ns::Object the
 // animation keeps it alive until it has been told of the stop.
-class AnimationDelegate {
+class AnimationDelegate
+{
 public:
     virtual ~AnimationDelegate() = default;
     virtual void animationDidStart(Animation& animation) {}
@@ -38,7 +39,8 @@ enum class FillMode { Removed, Forwards, Backwards, Both };
 
 inline constexpr float kRepeatForever = HUGE_VALF;
 
-class Animation : public ns::Object {
+class Animation : public ns::Object
+{
 public:
     ~Animation() override;
 
@@ -74,7 +76,8 @@ public:
     virtual ns::Ref<Animation> copy() const = 0;
 
     // Engine bookkeeping.
-    struct RunState {
+    struct RunState
+    {
         double start = 0;
         bool started = false;
         bool stopped = false;
@@ -104,7 +107,8 @@ private:
 // "bounds", "bounds.size", "opacity", "backgroundColor", "transform", "transform.rotation",
 // "transform.rotation.z", "transform.scale", "transform.scale.x", "transform.scale.y",
 // "transform.translation.x", "transform.translation.y".
-class PropertyAnimation : public Animation {
+class PropertyAnimation : public Animation
+{
 public:
     const std::string& keyPath() const { return m_keyPath; }
     void setKeyPath(std::string keyPath) { m_keyPath = std::move(keyPath); }
@@ -115,7 +119,8 @@ protected:
     std::string m_keyPath;
 };
 
-class BasicAnimation final : public PropertyAnimation {
+class BasicAnimation final : public PropertyAnimation
+{
 public:
     static ns::Ref<BasicAnimation> create(std::string keyPath);
     // Missing ends take the value underneath.
@@ -126,7 +131,8 @@ public:
     ns::Ref<Animation> copy() const override;
 };
 
-class KeyframeAnimation final : public PropertyAnimation {
+class KeyframeAnimation final : public PropertyAnimation
+{
 public:
     static ns::Ref<KeyframeAnimation> create(std::string keyPath);
     std::vector<Value> values;
@@ -145,7 +151,8 @@ enum class TransitionType { Fade, MoveIn, Push, Reveal };
 enum class TransitionSubtype { FromRight, FromLeft, FromTop, FromBottom };
 
 // Animates from what the layer showed before the change to what it shows now.
-class Transition final : public Animation {
+class Transition final : public Animation
+{
 public:
     static ns::Ref<Transition> create(TransitionType type = TransitionType::Fade,
                                       TransitionSubtype subtype = TransitionSubtype::FromLeft);

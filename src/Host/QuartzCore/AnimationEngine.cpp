@@ -13,10 +13,7 @@ AnimationEngine& AnimationEngine::shared()
     return engine;
 }
 
-double AnimationEngine::now() const
-{
-    return m_fixedStep ? m_fixedNow : ns::monotonicTime();
-}
+double AnimationEngine::now() const { return m_fixedStep ? m_fixedNow : ns::monotonicTime(); }
 
 void AnimationEngine::setFixedStep(bool on, double start)
 {
@@ -38,10 +35,7 @@ void AnimationEngine::track(Layer* layer)
     m_layers.emplace_back(layer);
 }
 
-void AnimationEngine::post(std::function<void()> call)
-{
-    m_posted.push_back(std::move(call));
-}
+void AnimationEngine::post(std::function<void()> call) { m_posted.push_back(std::move(call)); }
 
 void AnimationEngine::tick()
 {

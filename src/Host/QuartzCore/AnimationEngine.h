@@ -13,7 +13,8 @@ namespace ca {
 
 class Layer;
 
-class AnimationEngine {
+class AnimationEngine
+{
 public:
     static AnimationEngine& shared();
 

@@ -117,10 +117,18 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
             double p = t->progressAt(now - t->runState().start);
             double dx = 0, dy = 0;
             switch (t->subtype) {
-            case TransitionSubtype::FromRight: dx = w; break;
-            case TransitionSubtype::FromLeft: dx = -w; break;
-            case TransitionSubtype::FromTop: dy = -h; break;
-            case TransitionSubtype::FromBottom: dy = h; break;
+            case TransitionSubtype::FromRight:
+                dx = w;
+                break;
+            case TransitionSubtype::FromLeft:
+                dx = -w;
+                break;
+            case TransitionSubtype::FromTop:
+                dy = -h;
+                break;
+            case TransitionSubtype::FromBottom:
+                dy = h;
+                break;
             }
             cairo_surface_t* from = layer.transitionFrom();
             switch (t->type) {

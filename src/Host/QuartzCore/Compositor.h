@@ -19,7 +19,8 @@ namespace ca {
 
 class Layer;
 
-class Compositor {
+class Compositor
+{
 public:
     Compositor(int width, int height);
     ~Compositor();

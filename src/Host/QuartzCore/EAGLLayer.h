@@ -10,7 +10,8 @@
 
 namespace ca {
 
-class EAGLLayer final : public Layer {
+class EAGLLayer final : public Layer
+{
 public:
     // A new layer with a drawable of `pixelWidth` x `pixelHeight`.
     static ns::Ref<EAGLLayer> create(int pixelWidth, int pixelHeight);

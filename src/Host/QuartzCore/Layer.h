@@ -24,7 +24,8 @@ namespace ca {
 class Layer;
 
 // Draws a layer's content (views are the delegates of their layers).
-class LayerDelegate {
+class LayerDelegate
+{
 public:
     virtual ~LayerDelegate() = default;
     // `cr` is set up in the layer's bounds coordinates and cleared. Returns false when the
@@ -33,7 +34,8 @@ public:
 };
 
 // The values that are shown at a moment: the model with running animations applied.
-struct LayerState {
+struct LayerState
+{
     ui::Rect bounds;
     ui::Point position;
     ui::AffineTransform transform;
@@ -41,7 +43,8 @@ struct LayerState {
     ui::Color backgroundColor;
 };
 
-class Layer : public ns::Object {
+class Layer : public ns::Object
+{
 public:
     static ns::Ref<Layer> create();
     ~Layer() override;

@@ -4,7 +4,8 @@
 
 namespace ca {
 
-class TimingFunction {
+class TimingFunction
+{
 public:
     static TimingFunction linear() { return {0, 0, 1, 1}; }
     static TimingFunction easeIn() { return {0.42f, 0, 1, 1}; }

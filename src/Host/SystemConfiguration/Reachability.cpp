@@ -11,10 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -73,7 +73,8 @@ uint32_t probeReachability(const std::string& host, uint16_t port, double timeou
 
 // Shared with the probing thread, which may outlive the Reachability: a probe blocked in name
 // resolution cannot be interrupted, so the thread is detached and ends on its own afterwards.
-struct Reachability::Shared {
+struct Reachability::Shared
+{
     std::string host;
     uint16_t port = 0;
 
@@ -125,7 +126,7 @@ void pollLoop(std::shared_ptr<Reachability::Shared> shared)
         unsigned generation = shared->settingsGeneration;
         auto wait = std::chrono::duration<double>(shared->pollInterval);
         shared->changed.wait_for(lock, wait,
-            [&] { return shared->stopping || shared->settingsGeneration != generation; });
+                                 [&] { return shared->stopping || shared->settingsGeneration != generation; });
     }
 }
 

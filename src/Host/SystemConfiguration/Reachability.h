@@ -22,7 +22,8 @@ enum ReachabilityFlags : uint32_t {
     kReachabilityFlagsIsWWAN = 1u << 18,
 };
 
-class Reachability : public ns::Object {
+class Reachability : public ns::Object
+{
 public:
     using Callback = std::function<void(uint32_t flags)>;
 

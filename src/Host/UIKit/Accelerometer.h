@@ -8,7 +8,8 @@
 
 namespace ui {
 
-struct Acceleration {
+struct Acceleration
+{
     double timestamp = 0;
     double x = 0;
     double y = -1;
@@ -17,13 +18,15 @@ struct Acceleration {
 
 class Accelerometer;
 
-class AccelerometerDelegate {
+class AccelerometerDelegate
+{
 public:
     virtual ~AccelerometerDelegate() = default;
     virtual void accelerometer(Accelerometer& accelerometer, const Acceleration& acceleration) = 0;
 };
 
-class Accelerometer {
+class Accelerometer
+{
 public:
     static Accelerometer& sharedAccelerometer();
 

@@ -59,8 +59,9 @@ void ActionSheet::build()
                    (m_cancelIndex >= 0 ? kGap : 0) + kGap;
     m_panel = View::create({0, b.height() - height, b.width(), height});
     bool black = m_style == ActionSheetStyle::BlackOpaque || m_style == ActionSheetStyle::BlackTranslucent;
-    m_panel->setBackgroundColor(black ? Color::rgba(0.1f, 0.1f, 0.1f, m_style == ActionSheetStyle::BlackOpaque ? 1 : 0.8f)
-                                      : Color::rgba(0.36f, 0.4f, 0.47f, 0.95f));
+    m_panel->setBackgroundColor(black
+                                    ? Color::rgba(0.1f, 0.1f, 0.1f, m_style == ActionSheetStyle::BlackOpaque ? 1 : 0.8f)
+                                    : Color::rgba(0.36f, 0.4f, 0.47f, 0.95f));
     addSubview(m_panel.get());
     float y = kGap;
     if (titleHeight > 0) {
@@ -87,7 +88,8 @@ void ActionSheet::build()
         button->setBackgroundColor(face);
         button->setTitleColor(i == m_destructiveIndex || i == m_cancelIndex ? Color::whiteColor() : Color::blackColor(),
                               ControlStateNormal);
-        button->addTarget(this, [this, i](Control*) { clicked(i); }, ControlEventTouchUpInside);
+        button->addTarget(
+            this, [this, i](Control*) { clicked(i); }, ControlEventTouchUpInside);
         m_panel->addSubview(button.get());
         m_buttons.push_back(button);
         y += kButtonHeight + kGap;
@@ -152,10 +154,13 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
         return;
     }
     Point c = m_panel->center();
-    ViewAnimation::animate(kSlideDuration, [&] {
-        m_panel->setCenter({c.x, c.y + m_panel->bounds().height()});
-        setAlpha(0);
-    }, finish);
+    ViewAnimation::animate(
+        kSlideDuration,
+        [&] {
+            m_panel->setCenter({c.x, c.y + m_panel->bounds().height()});
+            setAlpha(0);
+        },
+        finish);
 }
 
 } // namespace ui

@@ -15,7 +15,8 @@ namespace ui {
 class ActionSheet;
 class Button;
 
-class ActionSheetDelegate {
+class ActionSheetDelegate
+{
 public:
     virtual ~ActionSheetDelegate() = default;
     virtual void actionSheet(ActionSheet& actionSheet, int buttonIndex) {}
@@ -27,7 +28,8 @@ public:
 
 enum class ActionSheetStyle { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
 
-class ActionSheet : public View {
+class ActionSheet : public View
+{
 public:
     // Empty titles mean no such button. The delegate is not owned.
     ActionSheet(const std::string& title, ActionSheetDelegate* delegate, const std::string& cancelButtonTitle,

@@ -8,7 +8,8 @@ namespace ui {
 
 enum class ActivityIndicatorViewStyle { WhiteLarge = 0, White = 1, Gray = 2 };
 
-class ActivityIndicatorView : public View {
+class ActivityIndicatorView : public View
+{
 public:
     explicit ActivityIndicatorView(ActivityIndicatorViewStyle style = ActivityIndicatorViewStyle::White);
 

@@ -7,8 +7,8 @@
 
 #include <cctype>
 #include <spawn.h>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 

@@ -16,7 +16,8 @@ class Host;
 class Window;
 struct HostOptions;
 
-class ApplicationDelegate {
+class ApplicationDelegate
+{
 public:
     virtual ~ApplicationDelegate() = default;
     virtual void applicationDidFinishLaunching(Application& application) {}
@@ -27,7 +28,8 @@ public:
     virtual bool handleOpenURL(Application& application, const std::string& url) { return false; }
 };
 
-class Application : public Responder {
+class Application : public Responder
+{
 public:
     Application();
     ~Application() override;

@@ -9,12 +9,12 @@ Button::Button(ButtonType type, const Rect& frame) : Control(frame), m_type(type
     m_titleLabel = ns::make<Label>();
     m_titleLabel->setFont(Font::boldSystemFontOfSize(15));
     m_titleLabel->setTextAlignment(TextAlignment::Center);
-    m_titleColors[ControlStateNormal] = type == ButtonType::RoundedRect ? Color::rgba(0.2f, 0.31f, 0.52f) : Color::whiteColor();
+    m_titleColors[ControlStateNormal] =
+        type == ButtonType::RoundedRect ? Color::rgba(0.2f, 0.31f, 0.52f) : Color::whiteColor();
     m_titleColors[ControlStateHighlighted] = Color::whiteColor();
 }
 
-template <typename T>
-const T* Button::lookup(const std::map<unsigned, T>& map, unsigned state)
+template <typename T> const T* Button::lookup(const std::map<unsigned, T>& map, unsigned state)
 {
     // The exact state, then highlighted/disabled/selected alone, then normal.
     auto it = map.find(state);
@@ -132,7 +132,8 @@ void Button::drawRect(cg::Context& context, const Rect&)
         Rect area = content.inset(m_imageInsets);
         Size sz = image->size();
         image->drawInRect({area.midX() - sz.width / 2, area.midY() - sz.height / 2, sz.width, sz.height},
-                          cg::kBlendModeNormal, isHighlighted() && m_adjustsImage && !backgroundImageForState(s) ? 0.7f : 1.f);
+                          cg::kBlendModeNormal,
+                          isHighlighted() && m_adjustsImage && !backgroundImageForState(s) ? 0.7f : 1.f);
     }
     std::string title = titleForState(s);
     const Font& font = m_titleLabel->font();

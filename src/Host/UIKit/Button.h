@@ -12,7 +12,8 @@ namespace ui {
 
 enum class ButtonType { Custom = 0, RoundedRect = 1 };
 
-class Button : public Control {
+class Button : public Control
+{
 public:
     explicit Button(ButtonType type = ButtonType::Custom, const Rect& frame = {});
     static ns::Ref<Button> buttonWithType(ButtonType type) { return ns::make<Button>(type); }
@@ -45,8 +46,7 @@ public:
     void drawRect(cg::Context& context, const Rect& rect) override;
 
 private:
-    template <typename T>
-    static const T* lookup(const std::map<unsigned, T>& map, unsigned state);
+    template <typename T> static const T* lookup(const std::map<unsigned, T>& map, unsigned state);
 
     ButtonType m_type;
     std::map<unsigned, std::string> m_titles;

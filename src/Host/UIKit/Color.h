@@ -5,7 +5,8 @@
 
 namespace ui {
 
-struct Color {
+struct Color
+{
     float red = 0, green = 0, blue = 0, alpha = 0;
 
     static constexpr Color rgba(float r, float g, float b, float a = 1) { return {r, g, b, a}; }

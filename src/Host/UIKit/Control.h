@@ -34,7 +34,8 @@ enum ControlState : unsigned {
     ControlStateSelected = 1 << 2,
 };
 
-class Control : public View {
+class Control : public View
+{
 public:
     using Action = std::function<void(Control* sender)>;
 
@@ -42,11 +43,10 @@ public:
 
     // `target` identifies the pair for removal; it is not owned.
     void addTarget(const void* target, Action action, unsigned events);
-    template <typename T>
-    void addTarget(T* target, void (T::*action)(Control*), unsigned events)
+    template <typename T> void addTarget(T* target, void (T::*action)(Control*), unsigned events)
     {
-        addTarget(static_cast<const void*>(target), [target, action](Control* sender) { (target->*action)(sender); },
-                  events);
+        addTarget(
+            static_cast<const void*>(target), [target, action](Control* sender) { (target->*action)(sender); }, events);
     }
     // Every pair of `target` for any of `events` (null target: all targets).
     void removeTarget(const void* target, unsigned events = ~0u);
@@ -78,7 +78,8 @@ protected:
     static constexpr float kTouchSlop = 70;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         const void* target;
         Action action;
         unsigned events;

@@ -18,7 +18,8 @@ enum class DeviceOrientation {
     FaceDown = 6,
 };
 
-class Device {
+class Device
+{
 public:
     static Device& currentDevice();
 

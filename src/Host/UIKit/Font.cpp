@@ -104,7 +104,8 @@ std::vector<std::string> layoutLines(const std::string& text, const Font& font, 
                         breakAt = space;
                 }
                 if (breakAt == 0)
-                    breakAt = std::max<size_t>(fit, characterStarts(rest).size() > 1 ? characterStarts(rest)[1] : rest.size());
+                    breakAt = std::max<size_t>(fit, characterStarts(rest).size() > 1 ? characterStarts(rest)[1]
+                                                                                     : rest.size());
                 std::string line = rest.substr(0, breakAt);
                 while (!line.empty() && line.back() == ' ')
                     line.pop_back();

@@ -22,7 +22,8 @@ enum class LineBreakMode {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
-class Font {
+class Font
+{
 public:
     static Font systemFontOfSize(float size);
     static Font boldSystemFontOfSize(float size);

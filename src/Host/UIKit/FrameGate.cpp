@@ -75,8 +75,7 @@ void FrameGate::step(double seconds)
                                                  [&] { return m_ended >= turn || m_member != member; });
     if (!ended) {
         m_late = true;
-        ns::log("frame gate: the game thread did not end its frame within %g s; frames go on without it",
-                m_timeout);
+        ns::log("frame gate: the game thread did not end its frame within %g s; frames go on without it", m_timeout);
     }
 }
 

@@ -23,7 +23,8 @@
 
 namespace ui {
 
-class FrameGate {
+class FrameGate
+{
 public:
     static constexpr double kDefaultTimeout = 5.0;
 

@@ -15,7 +15,8 @@ namespace ui {
 using Point = cg::Point;
 using Size = cg::Size;
 
-struct EdgeInsets {
+struct EdgeInsets
+{
     float top = 0;
     float left = 0;
     float bottom = 0;
@@ -23,7 +24,8 @@ struct EdgeInsets {
     bool operator==(const EdgeInsets&) const = default;
 };
 
-struct Rect {
+struct Rect
+{
     Point origin;
     Size size;
 
@@ -65,18 +67,17 @@ struct Rect {
     Rect standardized() const { return {minX(), minY(), maxX() - minX(), maxY() - minY()}; }
 };
 
-struct AffineTransform {
+struct AffineTransform
+{
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     constexpr AffineTransform() = default;
     constexpr AffineTransform(float a_, float b_, float c_, float d_, float tx_, float ty_)
         : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_)
-    {
-    }
+    {}
     constexpr AffineTransform(const cg::AffineTransform& t)
         : a(float(t.a)), b(float(t.b)), c(float(t.c)), d(float(t.d)), tx(float(t.tx)), ty(float(t.ty))
-    {
-    }
+    {}
     constexpr operator cg::AffineTransform() const { return {a, b, c, d, tx, ty}; }
 
     static constexpr AffineTransform identity() { return {}; }
@@ -105,7 +106,8 @@ AffineTransform rotate(const AffineTransform& t, float radians);
 // A transform without skew split into its parts and put together again (translation, then
 // rotation, then scale applied to a point in reverse order: p' = T R S p). Layer key paths
 // such as "transform.rotation.z" replace one part.
-struct TransformParts {
+struct TransformParts
+{
     float translationX = 0, translationY = 0;
     float rotation = 0;
     float scaleX = 1, scaleY = 1;

@@ -55,7 +55,7 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
         if (word == "tap" || word == "down" || word == "move" || word == "up") {
             if (!readNumber(in, x) || !readNumber(in, y))
                 return fail("expected: " + word + " X Y");
-            step.kind = word == "tap" ? ScriptStep::Kind::Tap
+            step.kind = word == "tap"    ? ScriptStep::Kind::Tap
                         : word == "down" ? ScriptStep::Kind::Down
                         : word == "move" ? ScriptStep::Kind::Move
                                          : ScriptStep::Kind::Up;

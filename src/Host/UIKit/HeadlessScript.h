@@ -22,7 +22,8 @@
 
 namespace ui {
 
-struct ScriptStep {
+struct ScriptStep
+{
     enum class Kind { Tap, Down, Move, Up, Drag, Key, Text, Tilt, Orientation, Wait, Frames, Screenshot, Quit };
     Kind kind = Kind::Wait;
     Point a;
@@ -32,7 +33,8 @@ struct ScriptStep {
     int line = 0;
 };
 
-class HeadlessScript {
+class HeadlessScript
+{
 public:
     // The parsed script, or nullopt with `error` naming the line and the fault.
     static std::optional<HeadlessScript> parse(const std::string& text, std::string* error = nullptr);

@@ -17,7 +17,8 @@ namespace ui {
 
 namespace {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend
+{
 public:
     bool open() override { return true; }
     void pollEvents(Input&, Application&) override {}
@@ -150,9 +151,15 @@ bool Host::runStep(const ScriptStep& step, double seconds)
         }
         m_input.pointerUp(Input::kMouseId, step.a);
         return true;
-    case Kind::Down: m_input.pointerDown(Input::kMouseId, step.a); return true;
-    case Kind::Move: m_input.pointerMove(Input::kMouseId, step.a); return true;
-    case Kind::Up: m_input.pointerUp(Input::kMouseId, step.a); return true;
+    case Kind::Down:
+        m_input.pointerDown(Input::kMouseId, step.a);
+        return true;
+    case Kind::Move:
+        m_input.pointerMove(Input::kMouseId, step.a);
+        return true;
+    case Kind::Up:
+        m_input.pointerUp(Input::kMouseId, step.a);
+        return true;
     case Kind::Drag: {
         if (frame == 0) {
             m_input.pointerDown(Input::kMouseId, step.a);
@@ -169,8 +176,8 @@ bool Host::runStep(const ScriptStep& step, double seconds)
     }
     case Kind::Key: {
         static const std::pair<const char*, Key> keys[] = {
-            {"left", Key::Left}, {"right", Key::Right},       {"up", Key::Up},
-            {"down", Key::Down}, {"escape", Key::Escape},     {"return", Key::Return},
+            {"left", Key::Left}, {"right", Key::Right},         {"up", Key::Up},
+            {"down", Key::Down}, {"escape", Key::Escape},       {"return", Key::Return},
             {"a", Key::A},       {"backspace", Key::Backspace}, {"d", Key::D}};
         for (auto& [name, key] : keys)
             if (step.text == name) {
@@ -179,15 +186,19 @@ bool Host::runStep(const ScriptStep& step, double seconds)
             }
         return true;
     }
-    case Kind::Text: m_input.text(step.text); return true;
+    case Kind::Text:
+        m_input.text(step.text);
+        return true;
     case Kind::Tilt:
         Accelerometer::sharedAccelerometer().setTiltAngle(step.number * 3.14159265358979323846 / 180.0);
         return true;
     case Kind::Orientation:
         Device::currentDevice().setOrientation(static_cast<DeviceOrientation>(static_cast<int>(step.number)));
         return true;
-    case Kind::Wait: return m_stepElapsed + 1e-9 >= step.number;
-    case Kind::Frames: return frame >= static_cast<long>(step.number);
+    case Kind::Wait:
+        return m_stepElapsed + 1e-9 >= step.number;
+    case Kind::Frames:
+        return frame >= static_cast<long>(step.number);
     case Kind::Screenshot: {
         if (Window* window = Window::keyWindow()) {
             ca::AnimationEngine::shared().tick();
@@ -201,7 +212,9 @@ bool Host::runStep(const ScriptStep& step, double seconds)
         }
         return true;
     }
-    case Kind::Quit: m_application.terminate(); return true;
+    case Kind::Quit:
+        m_application.terminate();
+        return true;
     }
     return true;
 }

@@ -18,7 +18,8 @@ namespace ui {
 
 class Application;
 
-struct HostOptions {
+struct HostOptions
+{
     bool headless = false;
     bool fixedStep = false;
     double step = 1.0 / 60.0;
@@ -29,7 +30,8 @@ struct HostOptions {
     bool quitAfterScript = true;
 };
 
-class Backend {
+class Backend
+{
 public:
     virtual ~Backend() = default;
     virtual bool open() = 0;
@@ -42,7 +44,8 @@ public:
 std::unique_ptr<Backend> makeSDLBackend();
 std::unique_ptr<Backend> makeHeadlessBackend();
 
-class Host {
+class Host
+{
 public:
     Host(Application& application, const HostOptions& options);
     ~Host();

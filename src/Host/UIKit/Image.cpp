@@ -70,8 +70,10 @@ Size Image::size() const
     case ImageOrientation::Left:
     case ImageOrientation::Right:
     case ImageOrientation::LeftMirrored:
-    case ImageOrientation::RightMirrored: return {h, w};
-    default: return {w, h};
+    case ImageOrientation::RightMirrored:
+        return {h, w};
+    default:
+        return {w, h};
     }
 }
 
@@ -115,7 +117,8 @@ void Image::drawInRect(const Rect& rect, cg::BlendMode mode, float alpha) const
         ctx->translateCTM(0, h);
         ctx->scaleCTM(1, -1);
         break;
-    default: break;
+    default:
+        break;
     }
     ctx->drawImage(cg::makeRect(0, 0, w, h), m_image.get());
     ctx->restoreGState();

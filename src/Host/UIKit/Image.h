@@ -9,9 +9,19 @@
 
 namespace ui {
 
-enum class ImageOrientation { Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5, LeftMirrored = 6, RightMirrored = 7 };
+enum class ImageOrientation {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    UpMirrored = 4,
+    DownMirrored = 5,
+    LeftMirrored = 6,
+    RightMirrored = 7
+};
 
-class Image : public ns::Object {
+class Image : public ns::Object
+{
 public:
     // "<name>" or "<name>.png" from the bundle; null when missing. Cached: the same name
     // gives the same image.
@@ -29,7 +39,9 @@ public:
     void drawAtPoint(Point point, cg::BlendMode mode = cg::kBlendModeNormal, float alpha = 1) const;
     void drawInRect(const Rect& rect, cg::BlendMode mode = cg::kBlendModeNormal, float alpha = 1) const;
 
-    Image(ns::Ref<cg::Image> image, ImageOrientation orientation) : m_image(std::move(image)), m_orientation(orientation) {}
+    Image(ns::Ref<cg::Image> image, ImageOrientation orientation)
+        : m_image(std::move(image)), m_orientation(orientation)
+    {}
 
 private:
     ns::Ref<cg::Image> m_image;

@@ -10,8 +10,7 @@ ImageView::ImageView(const Rect& frame) : View(frame)
     setOpaque(false);
 }
 
-ImageView::ImageView(const ns::Ref<Image>& image)
-    : ImageView(Rect{{0, 0}, image ? image->size() : Size{0, 0}})
+ImageView::ImageView(const ns::Ref<Image>& image) : ImageView(Rect{{0, 0}, image ? image->size() : Size{0, 0}})
 {
     m_image = image;
 }
@@ -31,7 +30,8 @@ void ImageView::drawRect(cg::Context&, const Rect&)
     Rect r = b;
     switch (contentMode()) {
     case ContentMode::ScaleToFill:
-    case ContentMode::Redraw: break;
+    case ContentMode::Redraw:
+        break;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         float kx = b.width() / s.width, ky = b.height() / s.height;

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-class ImageView : public View {
+class ImageView : public View
+{
 public:
     explicit ImageView(const Rect& frame = {});
     // A view of the image's size at the origin.

@@ -62,7 +62,8 @@ void Input::keyDown(Key key, bool repeat)
         if (first)
             first->deleteBackward();
         break;
-    case Key::Other: break;
+    case Key::Other:
+        break;
     }
 }
 
@@ -95,9 +96,6 @@ void Input::update(double seconds)
     a.setTiltAngle(a.tiltAngle() + direction * kTiltSpeed * seconds);
 }
 
-void Input::releaseAll()
-{
-    m_left = m_right = false;
-}
+void Input::releaseAll() { m_left = m_right = false; }
 
 } // namespace ui

@@ -17,10 +17,11 @@ namespace ui {
 
 enum class Key { Left, Right, Up, Down, A, D, Escape, Return, Backspace, Other };
 
-class Input {
+class Input
+{
 public:
     static constexpr long kMouseId = -1;
-    static constexpr double kTiltSpeed = 1.5707963267948966; // radians per second
+    static constexpr double kTiltSpeed = 1.5707963267948966;  // radians per second
     static constexpr double kWheelStep = 0.08726646259971647; // 5 degrees
 
     void pointerDown(long id, Point p);

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-class Keyboard {
+class Keyboard
+{
 public:
     static constexpr Size kSize{320, 216};
     // Posts kKeyboardWillShowNotification once while hidden (bounds in the user info).

@@ -92,8 +92,8 @@ void Label::drawRect(cg::Context& context, const Rect&)
     float lineHeight = font.lineHeight();
     int fit = std::max(1, static_cast<int>(b.height() / lineHeight));
     int maxLines = m_numberOfLines > 0 ? std::min(m_numberOfLines, fit) : fit;
-    LineBreakMode mode = m_numberOfLines == 1 && m_lineBreakMode == LineBreakMode::WordWrap ? LineBreakMode::Clip
-                                                                                            : m_lineBreakMode;
+    LineBreakMode mode =
+        m_numberOfLines == 1 && m_lineBreakMode == LineBreakMode::WordWrap ? LineBreakMode::Clip : m_lineBreakMode;
     std::vector<std::string> lines = layoutLines(m_text, font, b.width(), mode, maxLines);
     float textHeight = lineHeight * static_cast<float>(lines.size());
     float top = b.y() + (b.height() - textHeight) / 2;

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-class Label : public View {
+class Label : public View
+{
 public:
     explicit Label(const Rect& frame = {});
     static ns::Ref<Label> create(const Rect& frame = {}) { return ns::make<Label>(frame); }

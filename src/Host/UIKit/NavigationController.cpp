@@ -9,7 +9,8 @@ namespace ui {
 namespace {
 
 // The navigation controller's own view: passes window changes on to the controller.
-class NavigationContainerView final : public View {
+class NavigationContainerView final : public View
+{
 public:
     NavigationContainerView(const Rect& frame, NavigationController* owner) : View(frame), m_owner(owner) {}
     void willMoveToWindow(Window* newWindow) override
@@ -136,7 +137,8 @@ ns::Ref<ViewController> NavigationController::popViewControllerAnimated(bool ani
     return top;
 }
 
-std::vector<ns::Ref<ViewController>> NavigationController::popToViewController(ViewController* controller, bool animated)
+std::vector<ns::Ref<ViewController>> NavigationController::popToViewController(ViewController* controller,
+                                                                               bool animated)
 {
     std::vector<ns::Ref<ViewController>> popped;
     size_t index = m_stack.size();

@@ -14,20 +14,20 @@ namespace ui {
 class NavigationController;
 class Label;
 
-class NavigationControllerDelegate {
+class NavigationControllerDelegate
+{
 public:
     virtual ~NavigationControllerDelegate() = default;
     virtual void willShowViewController(NavigationController& navigationController, ViewController* controller,
                                         bool animated)
-    {
-    }
+    {}
     virtual void didShowViewController(NavigationController& navigationController, ViewController* controller,
                                        bool animated)
-    {
-    }
+    {}
 };
 
-class NavigationController : public ViewController {
+class NavigationController : public ViewController
+{
 public:
     explicit NavigationController(ViewController* root = nullptr);
     ~NavigationController() override;

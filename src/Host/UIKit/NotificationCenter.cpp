@@ -11,8 +11,7 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-void NotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler,
-                                     const void* object)
+void NotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler, const void* object)
 {
     std::lock_guard lock(m_mutex);
     m_entries.push_back({observer, name, object, std::make_shared<Handler>(std::move(handler))});
@@ -45,8 +44,8 @@ void NotificationCenter::post(const Notification& notification)
         bool still = false;
         {
             std::lock_guard lock(m_mutex);
-            still = std::any_of(m_entries.begin(), m_entries.end(),
-                                [&](const Entry& e) { return e.handler == handler; });
+            still =
+                std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.handler == handler; });
         }
         if (still)
             (*handler)(notification);

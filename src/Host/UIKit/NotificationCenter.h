@@ -5,8 +5,8 @@
 
 #include <any>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,13 +19,15 @@ inline constexpr const char* kKeyboardWillHideNotification = "UIKeyboardWillHide
 inline constexpr const char* kKeyboardBoundsUserInfoKey = "UIKeyboardBoundsUserInfoKey";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
 
-struct Notification {
+struct Notification
+{
     std::string name;
     const void* object = nullptr;
     std::map<std::string, std::any> userInfo;
 };
 
-class NotificationCenter {
+class NotificationCenter
+{
 public:
     using Handler = std::function<void(const Notification&)>;
 
@@ -39,7 +41,8 @@ public:
     void post(const std::string& name, const void* object = nullptr, std::map<std::string, std::any> userInfo = {});
 
 private:
-    struct Entry {
+    struct Entry
+    {
         const void* observer;
         std::string name;
         const void* object;

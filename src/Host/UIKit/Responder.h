@@ -10,7 +10,8 @@
 
 namespace ui {
 
-class Responder : public ns::Object {
+class Responder : public ns::Object
+{
 public:
     ~Responder() override;
 

@@ -19,21 +19,32 @@ constexpr int kHeight = 480;
 Key keyOf(SDL_Keycode code)
 {
     switch (code) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_ESCAPE:
+        return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    default: return Key::Other;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    default:
+        return Key::Other;
     }
 }
 
-class SDLBackend final : public Backend {
+class SDLBackend final : public Backend
+{
 public:
     ~SDLBackend() override
     {
@@ -85,7 +96,8 @@ public:
         }
         // Scales with letterboxing and maps mouse positions to screen points.
         SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        m_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
         SDL_StopTextInput();
         return m_texture != nullptr;
     }
@@ -107,7 +119,9 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: application.terminate(); break;
+            case SDL_QUIT:
+                application.terminate();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.releaseAll();
@@ -121,12 +135,14 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     m_mouseDown = true;
-                    input.pointerDown(Input::kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    input.pointerDown(Input::kMouseId,
+                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && m_mouseDown)
-                    input.pointerMove(Input::kMouseId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    input.pointerMove(Input::kMouseId,
+                                      {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
@@ -150,10 +166,17 @@ public:
                 input.wheel(notches);
                 break;
             }
-            case SDL_KEYDOWN: input.keyDown(keyOf(e.key.keysym.sym), e.key.repeat != 0); break;
-            case SDL_KEYUP: input.keyUp(keyOf(e.key.keysym.sym)); break;
-            case SDL_TEXTINPUT: input.text(e.text.text); break;
-            default: break;
+            case SDL_KEYDOWN:
+                input.keyDown(keyOf(e.key.keysym.sym), e.key.repeat != 0);
+                break;
+            case SDL_KEYUP:
+                input.keyUp(keyOf(e.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                input.text(e.text.text);
+                break;
+            default:
+                break;
             }
         }
     }

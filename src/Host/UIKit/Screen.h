@@ -5,7 +5,8 @@
 
 namespace ui {
 
-class Screen {
+class Screen
+{
 public:
     static Screen& mainScreen();
     Rect bounds() const { return {0, 0, 320, 480}; }

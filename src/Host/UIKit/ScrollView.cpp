@@ -144,7 +144,8 @@ bool ScrollView::observeTouch(Touch& touch)
             }
         }
         return false;
-    case TouchPhase::Stationary: return false;
+    case TouchPhase::Stationary:
+        return false;
     }
     return false;
 }

@@ -10,7 +10,8 @@ namespace ui {
 
 class ScrollView;
 
-class ScrollViewDelegate {
+class ScrollViewDelegate
+{
 public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView& scrollView) {}
@@ -19,7 +20,8 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) {}
 };
 
-class ScrollView : public View {
+class ScrollView : public View
+{
 public:
     explicit ScrollView(const Rect& frame = {});
     ~ScrollView() override;

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-class Slider : public Control {
+class Slider : public Control
+{
 public:
     explicit Slider(const Rect& frame = {});
 

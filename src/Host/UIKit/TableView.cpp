@@ -90,8 +90,8 @@ void TableView::reloadData()
     m_cells.clear();
     m_loaded = true;
     measure();
-    if (m_selected && (m_selected->section >= numberOfSections() ||
-                       m_selected->row >= numberOfRowsInSection(m_selected->section)))
+    if (m_selected &&
+        (m_selected->section >= numberOfSections() || m_selected->row >= numberOfRowsInSection(m_selected->section)))
         m_selected.reset();
     setContentOffset(clampedOffset(contentOffset()));
     setNeedsLayout();
@@ -263,7 +263,8 @@ void TableView::applyChanges(std::vector<Change> changes)
     // simply reloads instead of guessing.
     bool consistent = m_dataSource && m_dataSource->numberOfSectionsInTableView(*this) == numberOfSections();
     for (int s = 0; consistent && s < numberOfSections(); ++s) {
-        int expected = numberOfRowsInSection(s) - static_cast<int>(deleted[s].size()) + static_cast<int>(inserted[s].size());
+        int expected =
+            numberOfRowsInSection(s) - static_cast<int>(deleted[s].size()) + static_cast<int>(inserted[s].size());
         consistent = m_dataSource->tableViewNumberOfRowsInSection(*this, s) == expected;
         for (int r : deleted[s])
             consistent = consistent && r >= 0 && r < numberOfRowsInSection(s);
@@ -337,7 +338,8 @@ void TableView::applyChanges(std::vector<Change> changes)
     setNeedsLayout();
 }
 
-void TableView::selectRowAtIndexPath(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position)
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> indexPath, bool animated,
+                                     TableViewScrollPosition position)
 {
     if (m_selected)
         if (TableViewCell* old = cellForRowAtIndexPath(*m_selected))
@@ -367,9 +369,15 @@ void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosit
     float h = bounds().height();
     Point offset = contentOffset();
     switch (position) {
-    case TableViewScrollPosition::Top: offset.y = r.minY(); break;
-    case TableViewScrollPosition::Middle: offset.y = r.midY() - h / 2; break;
-    case TableViewScrollPosition::Bottom: offset.y = r.maxY() - h; break;
+    case TableViewScrollPosition::Top:
+        offset.y = r.minY();
+        break;
+    case TableViewScrollPosition::Middle:
+        offset.y = r.midY() - h / 2;
+        break;
+    case TableViewScrollPosition::Bottom:
+        offset.y = r.maxY() - h;
+        break;
     case TableViewScrollPosition::None:
         scrollRectToVisible(r, animated);
         return;
@@ -414,7 +422,8 @@ bool TableView::observeTouch(Touch& touch)
             }
         }
         break;
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Stationary:
+        break;
     }
     return take;
 }

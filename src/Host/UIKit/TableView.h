@@ -17,7 +17,8 @@ namespace ui {
 
 class TableView;
 
-struct IndexPath {
+struct IndexPath
+{
     int section = 0;
     int row = 0;
     auto operator<=>(const IndexPath&) const = default;
@@ -29,7 +30,8 @@ enum class TableViewRowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Botto
 enum class TableViewScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1 };
 
-class TableViewDataSource {
+class TableViewDataSource
+{
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView& tableView) { return 1; }
@@ -37,7 +39,8 @@ public:
     virtual ns::Ref<TableViewCell> tableViewCellForRow(TableView& tableView, IndexPath indexPath) = 0;
 };
 
-class TableViewDelegate : public ScrollViewDelegate {
+class TableViewDelegate : public ScrollViewDelegate
+{
 public:
     // Negative: the table's default.
     virtual float tableViewHeightForRow(TableView& tableView, IndexPath indexPath) { return -1; }
@@ -48,7 +51,8 @@ public:
     virtual void tableViewDidSelectRow(TableView& tableView, IndexPath indexPath) {}
 };
 
-class TableView : public ScrollView {
+class TableView : public ScrollView
+{
 public:
     explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
     ~TableView() override;
@@ -94,7 +98,8 @@ public:
     static constexpr double kRowAnimationDuration = 0.3;
 
 private:
-    struct Section {
+    struct Section
+    {
         float headerHeight = 0;
         float footerHeight = 0;
         std::vector<float> rowHeights;
@@ -102,7 +107,8 @@ private:
         ns::Ref<View> footer;
         float top = 0; // y of the header
     };
-    struct Change {
+    struct Change
+    {
         IndexPath indexPath;
         TableViewRowAnimation animation;
         bool insert;

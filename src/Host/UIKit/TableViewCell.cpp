@@ -70,7 +70,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool)
 
 void TableViewCell::updateSelectionViews()
 {
-    View* selectedView = m_selectedBackgroundView ? m_selectedBackgroundView.get()
+    View* selectedView = m_selectedBackgroundView                                ? m_selectedBackgroundView.get()
                          : m_selectionStyle != TableViewCellSelectionStyle::None ? m_defaultSelectedBackground.get()
                                                                                  : nullptr;
     if (m_defaultSelectedBackground.get() != selectedView)

@@ -13,7 +13,8 @@ namespace ui {
 enum class TableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
 enum class TableViewCellSelectionStyle { None = 0, Blue = 1, Gray = 2 };
 
-class TableViewCell : public View {
+class TableViewCell : public View
+{
 public:
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
     // The frame form of the older platform initialiser.

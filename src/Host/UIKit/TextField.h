@@ -13,7 +13,8 @@ namespace ui {
 
 class TextField;
 
-class TextFieldDelegate {
+class TextFieldDelegate
+{
 public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField& textField) { return true; }
@@ -31,7 +32,8 @@ public:
 };
 
 // Text input traits, as the platform numbers them.
-struct TextInputTraits {
+struct TextInputTraits
+{
     int autocapitalizationType = 2;
     int autocorrectionType = 0;
     int keyboardType = 0;
@@ -42,7 +44,8 @@ struct TextInputTraits {
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 
-class TextField : public Control {
+class TextField : public Control
+{
 public:
     explicit TextField(const Rect& frame = {});
     ~TextField() override;

@@ -10,7 +10,8 @@ namespace ui {
 
 class TextView;
 
-class TextViewDelegate {
+class TextViewDelegate
+{
 public:
     virtual ~TextViewDelegate() = default;
     virtual bool textViewShouldBeginEditing(TextView& textView) { return true; }
@@ -24,7 +25,8 @@ public:
     virtual void textViewDidChange(TextView& textView) {}
 };
 
-class TextView : public View {
+class TextView : public View
+{
 public:
     explicit TextView(const Rect& frame = {});
 

@@ -14,7 +14,8 @@ class Window;
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };
 
-class Touch : public ns::Object {
+class Touch : public ns::Object
+{
 public:
     Touch();
     ~Touch() override;
@@ -49,7 +50,8 @@ private:
 
 using TouchSet = std::vector<Touch*>;
 
-class Event {
+class Event
+{
 public:
     double timestamp() const { return m_timestamp; }
     // Every touch of the window in this change (also those that did not change).

@@ -337,15 +337,13 @@ Point fromRoot(const View* v, Point p)
 
 Point View::convertPointToView(Point point, const View* view) const { return fromRoot(view, toRoot(this, point)); }
 
-Point View::convertPointFromView(Point point, const View* view) const
-{
-    return fromRoot(this, toRoot(view, point));
-}
+Point View::convertPointFromView(Point point, const View* view) const { return fromRoot(this, toRoot(view, point)); }
 
 Rect View::convertRectToView(const Rect& rect, const View* view) const
 {
-    Point p[4] = {convertPointToView({rect.minX(), rect.minY()}, view), convertPointToView({rect.maxX(), rect.minY()}, view),
-                  convertPointToView({rect.minX(), rect.maxY()}, view), convertPointToView({rect.maxX(), rect.maxY()}, view)};
+    Point p[4] = {
+        convertPointToView({rect.minX(), rect.minY()}, view), convertPointToView({rect.maxX(), rect.minY()}, view),
+        convertPointToView({rect.minX(), rect.maxY()}, view), convertPointToView({rect.maxX(), rect.maxY()}, view)};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Point& q : p) {
         x0 = std::min(x0, q.x);

@@ -51,7 +51,8 @@ enum class ContentMode {
     BottomRight = 12,
 };
 
-class View : public Responder, public ca::LayerDelegate {
+class View : public Responder, public ca::LayerDelegate
+{
 public:
     static ns::Ref<View> create(const Rect& frame = {});
     explicit View(const Rect& frame = {});

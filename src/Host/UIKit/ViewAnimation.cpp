@@ -11,7 +11,8 @@ namespace ui {
 namespace {
 
 // The delegate of every animation of one committed block.
-class BlockGroup final : public ns::Object, public ca::AnimationDelegate {
+class BlockGroup final : public ns::Object, public ca::AnimationDelegate
+{
 public:
     std::string animationID;
     void* context = nullptr;
@@ -37,14 +38,16 @@ public:
     }
 };
 
-struct Change {
+struct Change
+{
     ns::Ref<ca::Layer> layer;
     std::string keyPath;
     ca::Value from;
     ca::Value to;
 };
 
-struct Block {
+struct Block
+{
     std::string animationID;
     void* context = nullptr;
     double duration = ViewAnimation::kDefaultDuration;
@@ -69,10 +72,14 @@ bool g_enabled = true;
 ca::TimingFunction timingFor(AnimationCurve curve)
 {
     switch (curve) {
-    case AnimationCurve::EaseIn: return ca::TimingFunction::easeIn();
-    case AnimationCurve::EaseOut: return ca::TimingFunction::easeOut();
-    case AnimationCurve::Linear: return ca::TimingFunction::linear();
-    case AnimationCurve::EaseInOut: break;
+    case AnimationCurve::EaseIn:
+        return ca::TimingFunction::easeIn();
+    case AnimationCurve::EaseOut:
+        return ca::TimingFunction::easeOut();
+    case AnimationCurve::Linear:
+        return ca::TimingFunction::linear();
+    case AnimationCurve::EaseInOut:
+        break;
     }
     return ca::TimingFunction::easeInEaseOut();
 }
@@ -184,9 +191,8 @@ void ViewAnimation::animate(double duration, const std::function<void()>& change
     begin();
     setDuration(duration);
     if (completion)
-        setDidStop([completion = std::move(completion)](const std::string&, bool finished, void*) {
-            completion(finished);
-        });
+        setDidStop(
+            [completion = std::move(completion)](const std::string&, bool finished, void*) { completion(finished); });
     if (changes)
         changes();
     commit();

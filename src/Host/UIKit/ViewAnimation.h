@@ -22,7 +22,8 @@ enum class AnimationCurve { EaseInOut = 0, EaseIn = 1, EaseOut = 2, Linear = 3 }
 using AnimationWillStart = std::function<void(const std::string& animationID, void* context)>;
 using AnimationDidStop = std::function<void(const std::string& animationID, bool finished, void* context)>;
 
-class ViewAnimation {
+class ViewAnimation
+{
 public:
     // Used when a block sets no duration.
     static constexpr double kDefaultDuration = 0.2;

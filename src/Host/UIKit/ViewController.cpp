@@ -82,7 +82,8 @@ void ViewController::presentModalViewController(ViewController* controller, bool
     }
     Point end = modalView->center();
     modalView->setCenter({end.x, end.y + screen.height()});
-    ViewAnimation::animate(kModalDuration, [&] { modalView->setCenter(end); }, finish);
+    ViewAnimation::animate(
+        kModalDuration, [&] { modalView->setCenter(end); }, finish);
 }
 
 void ViewController::dismissModalViewControllerAnimated(bool animated)
@@ -111,9 +112,12 @@ void ViewController::dismissModalViewControllerAnimated(bool animated)
         return;
     }
     Point c = modalView->center();
-    ViewAnimation::animate(kModalDuration,
-                           [&] { modalView->setCenter({c.x, c.y + Screen::mainScreen().bounds().height()}); },
-                           finish);
+    ViewAnimation::animate(
+        kModalDuration,
+        [&] {
+            modalView->setCenter({c.x, c.y + Screen::mainScreen().bounds().height()});
+        },
+        finish);
 }
 
 } // namespace ui

@@ -12,7 +12,8 @@ namespace ui {
 
 class NavigationController;
 
-class ViewController : public Responder {
+class ViewController : public Responder
+{
 public:
     ViewController();
     ~ViewController() override;

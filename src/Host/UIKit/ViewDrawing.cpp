@@ -15,8 +15,9 @@ bool View::drawLayer(ca::Layer& layer, cairo_t* cr)
     Rect b = layer.bounds();
     int w = static_cast<int>(std::ceil(b.width()));
     int h = static_cast<int>(std::ceil(b.height()));
-    ns::Ref<cg::Context> ctx = cg::Context::createBitmap(nullptr, w, h, 8, 0, cg::ColorSpace::DeviceRGB,
-                                                         cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little);
+    ns::Ref<cg::Context> ctx =
+        cg::Context::createBitmap(nullptr, w, h, 8, 0, cg::ColorSpace::DeviceRGB,
+                                  cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little);
     if (!ctx)
         return false;
     ctx->translateCTM(0, static_cast<float>(h));

@@ -127,11 +127,20 @@ void Window::deliver(const std::vector<Touch*>& changed, const std::vector<Touch
                 if (t->phase() == phase && t->view() == v)
                     set.push_back(t);
             switch (phase) {
-            case TouchPhase::Began: v->touchesBegan(set, event); break;
-            case TouchPhase::Moved: v->touchesMoved(set, event); break;
-            case TouchPhase::Ended: v->touchesEnded(set, event); break;
-            case TouchPhase::Cancelled: v->touchesCancelled(set, event); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Began:
+                v->touchesBegan(set, event);
+                break;
+            case TouchPhase::Moved:
+                v->touchesMoved(set, event);
+                break;
+            case TouchPhase::Ended:
+                v->touchesEnded(set, event);
+                break;
+            case TouchPhase::Cancelled:
+                v->touchesCancelled(set, event);
+                break;
+            case TouchPhase::Stationary:
+                break;
             }
         }
     }

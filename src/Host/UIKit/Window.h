@@ -10,13 +10,15 @@
 namespace ui {
 
 // One change of one finger, as the host reports it (window coordinates).
-struct TouchInput {
+struct TouchInput
+{
     long id = 0;
     Point location;
     TouchPhase phase = TouchPhase::Began;
 };
 
-class Window : public View {
+class Window : public View
+{
 public:
     static ns::Ref<Window> create(const Rect& frame);
     explicit Window(const Rect& frame);

@@ -10,7 +10,8 @@
 
 namespace ns {
 
-class HTTPURLResponse : public Object {
+class HTTPURLResponse : public Object
+{
 public:
     using HeaderFields = std::vector<std::pair<std::string, std::string>>;
 

@@ -8,11 +8,13 @@ namespace ns {
 
 namespace {
 
-struct UrlDeleter {
+struct UrlDeleter
+{
     void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
 };
 
-struct CurlString {
+struct CurlString
+{
     char* text = nullptr;
     ~CurlString() { curl_free(text); }
 };
@@ -61,9 +63,6 @@ std::optional<URL> URL::parse(const std::string& text)
     return url;
 }
 
-std::string URL::loggableDescription() const
-{
-    return m_host + ":" + std::to_string(m_port) + m_path;
-}
+std::string URL::loggableDescription() const { return m_host + ":" + std::to_string(m_port) + m_path; }
 
 } // namespace ns

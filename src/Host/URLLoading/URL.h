@@ -9,7 +9,8 @@
 
 namespace ns {
 
-class URL {
+class URL
+{
 public:
     static std::optional<URL> parse(const std::string& text);
 

@@ -4,15 +4,11 @@
 
 namespace ns {
 
-URLAuthenticationChallenge::URLAuthenticationChallenge(int previousFailureCount, std::string host,
-    uint16_t port, std::string realm, Ref<HTTPURLResponse> failureResponse)
-    : m_previousFailureCount(previousFailureCount)
-    , m_host(std::move(host))
-    , m_port(port)
-    , m_realm(std::move(realm))
-    , m_failureResponse(std::move(failureResponse))
-{
-}
+URLAuthenticationChallenge::URLAuthenticationChallenge(int previousFailureCount, std::string host, uint16_t port,
+                                                       std::string realm, Ref<HTTPURLResponse> failureResponse)
+    : m_previousFailureCount(previousFailureCount), m_host(std::move(host)), m_port(port), m_realm(std::move(realm)),
+      m_failureResponse(std::move(failureResponse))
+{}
 
 void URLAuthenticationChallenge::useCredential(URLCredential credential)
 {

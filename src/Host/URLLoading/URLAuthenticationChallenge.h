@@ -14,12 +14,13 @@
 
 namespace ns {
 
-class URLAuthenticationChallenge : public Object {
+class URLAuthenticationChallenge : public Object
+{
 public:
     enum class Answer { None, UseCredential, ContinueWithoutCredential, Cancel };
 
-    URLAuthenticationChallenge(int previousFailureCount, std::string host, uint16_t port,
-        std::string realm, Ref<HTTPURLResponse> failureResponse);
+    URLAuthenticationChallenge(int previousFailureCount, std::string host, uint16_t port, std::string realm,
+                               Ref<HTTPURLResponse> failureResponse);
 
     // 0 for the first challenge of a load, 1 after a credential was sent and refused.
     int previousFailureCount() const { return m_previousFailureCount; }

@@ -18,12 +18,9 @@ Ref<URLConnection> URLConnection::create(const URLRequest& request, URLConnectio
 }
 
 URLConnection::URLConnection(const URLRequest& request, URL url, URLConnectionDelegate* delegate)
-    : m_request(request)
-    , m_url(std::move(url))
-    , m_delegateLink(delegate ? delegate->link() : nullptr)
-    , m_startingLoop(RunLoop::current().state())
-{
-}
+    : m_request(request), m_url(std::move(url)), m_delegateLink(delegate ? delegate->link() : nullptr),
+      m_startingLoop(RunLoop::current().state())
+{}
 
 URLConnection::~URLConnection() = default;
 
@@ -34,10 +31,7 @@ void URLConnection::cancel()
     URLLoader::shared().cancel(this);
 }
 
-void URLConnection::postToStartingThread(RunLoop::Call call) const
-{
-    RunLoop(m_startingLoop).post(std::move(call));
-}
+void URLConnection::postToStartingThread(RunLoop::Call call) const { RunLoop(m_startingLoop).post(std::move(call)); }
 
 URLConnectionDelegate* URLConnection::liveDelegate() const
 {
@@ -79,8 +73,8 @@ void URLConnection::deliverFailure(const URLError& error)
 {
     if (m_ended || m_cancelled.load())
         return;
-    ns::log("url: %s %s failed: %s", m_request.httpMethod().c_str(),
-        m_url.loggableDescription().c_str(), error.description.c_str());
+    ns::log("url: %s %s failed: %s", m_request.httpMethod().c_str(), m_url.loggableDescription().c_str(),
+            error.description.c_str());
     auto* delegate = liveDelegate();
     auto link = m_delegateLink;
     end();
@@ -88,13 +82,12 @@ void URLConnection::deliverFailure(const URLError& error)
         delegate->didFailWithError(*this, error);
 }
 
-void URLConnection::deliverChallenge(
-    const Ref<HTTPURLResponse>& response, std::vector<uint8_t> body, const std::string& realm)
+void URLConnection::deliverChallenge(const Ref<HTTPURLResponse>& response, std::vector<uint8_t> body,
+                                     const std::string& realm)
 {
     if (m_ended || m_cancelled.load())
         return;
-    auto challenge = make<URLAuthenticationChallenge>(
-        m_challengeCount, m_url.host(), m_url.port(), realm, response);
+    auto challenge = make<URLAuthenticationChallenge>(m_challengeCount, m_url.host(), m_url.port(), realm, response);
     if (auto* delegate = liveDelegate())
         delegate->didReceiveAuthenticationChallenge(*this, *challenge);
     else

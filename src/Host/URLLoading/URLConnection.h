@@ -27,7 +27,8 @@
 
 namespace ns {
 
-class URLConnection : public Object {
+class URLConnection : public Object
+{
 public:
     // Starts loading `request`. Null when no connection can be made (not an absolute http or
     // https URL); the delegate then hears nothing.
@@ -46,8 +47,7 @@ public:
     void deliverData(const std::vector<uint8_t>& data);
     void deliverFinish();
     void deliverFailure(const URLError& error);
-    void deliverChallenge(const Ref<HTTPURLResponse>& response, std::vector<uint8_t> body,
-        const std::string& realm);
+    void deliverChallenge(const Ref<HTTPURLResponse>& response, std::vector<uint8_t> body, const std::string& realm);
     bool isCancelled() const { return m_cancelled.load(); }
     // Posts `call` to the starting thread's run loop.
     void postToStartingThread(RunLoop::Call call) const;

@@ -2,10 +2,7 @@
 
 namespace ns {
 
-URLConnectionDelegate::URLConnectionDelegate() : m_link(std::make_shared<Link>())
-{
-    m_link->delegate.store(this);
-}
+URLConnectionDelegate::URLConnectionDelegate() : m_link(std::make_shared<Link>()) { m_link->delegate.store(this); }
 
 URLConnectionDelegate::~URLConnectionDelegate() { m_link->delegate.store(nullptr); }
 
@@ -17,8 +14,7 @@ void URLConnectionDelegate::didFinishLoading(URLConnection&) {}
 
 void URLConnectionDelegate::didFailWithError(URLConnection&, const URLError&) {}
 
-void URLConnectionDelegate::didReceiveAuthenticationChallenge(
-    URLConnection&, URLAuthenticationChallenge& challenge)
+void URLConnectionDelegate::didReceiveAuthenticationChallenge(URLConnection&, URLAuthenticationChallenge& challenge)
 {
     challenge.continueWithoutCredential();
 }

@@ -21,7 +21,8 @@ namespace ns {
 
 class URLConnection;
 
-class URLConnectionDelegate {
+class URLConnectionDelegate
+{
 public:
     URLConnectionDelegate();
     virtual ~URLConnectionDelegate();
@@ -36,10 +37,10 @@ public:
     virtual void didFailWithError(URLConnection& connection, const URLError& error);
     // Answer during the call (see URLAuthenticationChallenge). The default continues without
     // a credential.
-    virtual void didReceiveAuthenticationChallenge(
-        URLConnection& connection, URLAuthenticationChallenge& challenge);
+    virtual void didReceiveAuthenticationChallenge(URLConnection& connection, URLAuthenticationChallenge& challenge);
 
-    struct Link {
+    struct Link
+    {
         std::atomic<URLConnectionDelegate*> delegate;
     };
     const std::shared_ptr<Link>& link() const { return m_link; }

@@ -6,7 +6,8 @@
 
 namespace ns {
 
-struct URLCredential {
+struct URLCredential
+{
     std::string user;
     std::string password;
 };

@@ -6,7 +6,8 @@
 
 namespace ns {
 
-struct URLError {
+struct URLError
+{
     enum Code {
         Unknown = -1,
         Cancelled = -999,

@@ -13,7 +13,8 @@
 
 namespace ns {
 
-struct URLLoader::Transfer {
+struct URLLoader::Transfer
+{
     Ref<URLConnection> connection;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -52,8 +53,8 @@ std::string trim(std::string_view text)
     size_t end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' ||
-                              text[end - 1] == '\n'))
+    while (end > begin &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return std::string(text.substr(begin, end - begin));
 }
@@ -70,8 +71,7 @@ std::optional<std::string> basicChallengeRealm(const HTTPURLResponse::HeaderFiel
     for (const auto& [name, value] : headers) {
         if (!headerNamesEqual(name, "WWW-Authenticate"))
             continue;
-        if (!startsWithNoCase(value, "Basic") ||
-            (value.size() > 5 && value[5] != ' ' && value[5] != '\t'))
+        if (!startsWithNoCase(value, "Basic") || (value.size() > 5 && value[5] != ' ' && value[5] != '\t'))
             continue;
         std::string realm;
         auto at = value.find("realm=");
@@ -94,20 +94,34 @@ URLError errorFor(CURLcode code)
 {
     URLError::Code kind = URLError::Unknown;
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: kind = URLError::TimedOut; break;
+    case CURLE_OPERATION_TIMEDOUT:
+        kind = URLError::TimedOut;
+        break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: kind = URLError::CannotFindHost; break;
-    case CURLE_COULDNT_CONNECT: kind = URLError::CannotConnectToHost; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        kind = URLError::CannotFindHost;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        kind = URLError::CannotConnectToHost;
+        break;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM: kind = URLError::NetworkConnectionLost; break;
-    case CURLE_URL_MALFORMAT: kind = URLError::BadURL; break;
-    case CURLE_UNSUPPORTED_PROTOCOL: kind = URLError::UnsupportedURL; break;
+    case CURLE_HTTP2_STREAM:
+        kind = URLError::NetworkConnectionLost;
+        break;
+    case CURLE_URL_MALFORMAT:
+        kind = URLError::BadURL;
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        kind = URLError::UnsupportedURL;
+        break;
     case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING: kind = URLError::BadServerResponse; break;
+    case CURLE_BAD_CONTENT_ENCODING:
+        kind = URLError::BadServerResponse;
+        break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -115,8 +129,11 @@ URLError errorFor(CURLcode code)
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: kind = URLError::SecureConnectionFailed; break;
-    default: break;
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        kind = URLError::SecureConnectionFailed;
+        break;
+    default:
+        break;
     }
     return {kind, curl_easy_strerror(code)};
 }
@@ -142,8 +159,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         transfer.status = static_cast<int>(status);
         if (transfer.status >= 100 && transfer.status < 200)
             return length; // interim reply: the real one follows
-        auto response = make<HTTPURLResponse>(
-            transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
+        auto response =
+            make<HTTPURLResponse>(transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
         transfer.headers.clear();
         transfer.challengeBody.clear();
         transfer.challenged = false;
@@ -181,9 +198,7 @@ size_t onData(char* data, size_t size, size_t count, void* user)
         return length;
     }
     std::vector<uint8_t> bytes(data, data + length);
-    transfer.post([connection = transfer.connection, bytes = std::move(bytes)] {
-        connection->deliverData(bytes);
-    });
+    transfer.post([connection = transfer.connection, bytes = std::move(bytes)] { connection->deliverData(bytes); });
     return length;
 }
 
@@ -227,7 +242,8 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
         if (method == "POST" || request.httpBody()) {
             transfer.body = request.httpBody().value_or(std::vector<uint8_t>{});
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                             transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
         }
     }
 
@@ -324,7 +340,7 @@ void URLLoader::run()
             if (message->msg != CURLMSG_DONE)
                 continue;
             auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
-                [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+                                      [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
             if (found == m_transfers.end())
                 continue;
             CURLcode code = message->data.result;
@@ -391,14 +407,11 @@ void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
         URLError error = errorFor(code);
         transfer.post([connection, error] { connection->deliverFailure(error); });
     } else if (transfer.challenged) {
-        transfer.post([connection, response = transfer.challengeResponse,
-                          body = std::move(transfer.challengeBody), realm = transfer.realm]() mutable {
-            connection->deliverChallenge(response, std::move(body), realm);
-        });
+        transfer.post(
+            [connection, response = transfer.challengeResponse, body = std::move(transfer.challengeBody),
+             realm = transfer.realm]() mutable { connection->deliverChallenge(response, std::move(body), realm); });
     } else if (!transfer.sawResponse) {
-        transfer.post([connection] {
-            connection->deliverFailure({URLError::BadServerResponse, "no HTTP response"});
-        });
+        transfer.post([connection] { connection->deliverFailure({URLError::BadServerResponse, "no HTTP response"}); });
     } else {
         transfer.post([connection] { connection->deliverFinish(); });
     }

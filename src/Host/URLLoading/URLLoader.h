@@ -17,7 +17,8 @@ namespace ns {
 
 class URLConnection;
 
-class URLLoader {
+class URLLoader
+{
 public:
     static URLLoader& shared();
     ~URLLoader();
@@ -40,7 +41,8 @@ private:
     void expireIdleTransfers();
     long pollMilliseconds() const;
 
-    struct Command {
+    struct Command
+    {
         Ref<URLConnection> connection;
         std::optional<URLCredential> credential;
         bool cancel = false;

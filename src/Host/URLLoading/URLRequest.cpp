@@ -12,8 +12,7 @@ bool headerNamesEqual(const std::string& a, const std::string& b)
 
 URLRequest::URLRequest(std::string url, CachePolicy cachePolicy, double timeoutInterval)
     : m_url(std::move(url)), m_cachePolicy(cachePolicy), m_timeoutInterval(timeoutInterval)
-{
-}
+{}
 
 void URLRequest::setValue(const std::string& value, const std::string& field)
 {
@@ -47,7 +46,7 @@ void URLRequest::setAllHTTPHeaderFields(std::vector<std::pair<std::string, std::
 std::optional<std::string> URLRequest::valueForHTTPHeaderField(const std::string& field) const
 {
     auto found = std::find_if(m_headers.begin(), m_headers.end(),
-        [&](const auto& header) { return headerNamesEqual(header.first, field); });
+                              [&](const auto& header) { return headerNamesEqual(header.first, field); });
     if (found == m_headers.end())
         return std::nullopt;
     return found->second;

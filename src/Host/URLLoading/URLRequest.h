@@ -10,7 +10,8 @@
 
 namespace ns {
 
-class URLRequest {
+class URLRequest
+{
 public:
     enum class CachePolicy {
         UseProtocolCachePolicy = 0,
@@ -20,9 +21,8 @@ public:
     };
     static constexpr double kDefaultTimeoutInterval = 10.0;
 
-    explicit URLRequest(std::string url,
-        CachePolicy cachePolicy = CachePolicy::ReloadIgnoringLocalCacheData,
-        double timeoutInterval = kDefaultTimeoutInterval);
+    explicit URLRequest(std::string url, CachePolicy cachePolicy = CachePolicy::ReloadIgnoringLocalCacheData,
+                        double timeoutInterval = kDefaultTimeoutInterval);
 
     const std::string& url() const { return m_url; }
     void setURL(std::string url) { m_url = std::move(url); }
@@ -50,10 +50,7 @@ public:
     void addValue(const std::string& value, const std::string& field);
     void setAllHTTPHeaderFields(std::vector<std::pair<std::string, std::string>> fields);
     std::optional<std::string> valueForHTTPHeaderField(const std::string& field) const;
-    const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const
-    {
-        return m_headers;
-    }
+    const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const { return m_headers; }
 
 private:
     std::string m_url;

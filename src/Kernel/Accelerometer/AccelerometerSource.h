@@ -12,20 +12,23 @@
 class AccelerometerSource;
 
 // One sample in units of g, device axes (x right, y up, z out of the screen).
-struct Acceleration {
+struct Acceleration
+{
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
 };
 
-class AccelerometerDelegate {
+class AccelerometerDelegate
+{
 public:
     virtual ~AccelerometerDelegate() = default;
     // accelerometer:didAccelerate:
     virtual void accelerometer(AccelerometerSource* source, Acceleration const& sample) = 0;
 };
 
-class AccelerometerSource {
+class AccelerometerSource
+{
 public:
     // The platform's device orientation codes.
     enum Orientation : int {

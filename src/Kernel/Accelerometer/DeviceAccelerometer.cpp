@@ -15,24 +15,21 @@ constexpr float cgTake = 0.3f;
 
 ns::Ref<DeviceAccelerometer> DeviceAccelerometer::create(int frequencyInHz, IAccelerometerObserver* observer)
 {
-    ns::Ref<DeviceAccelerometer> accelerometer = ns::Ref<DeviceAccelerometer>::adopt(new DeviceAccelerometer(frequencyInHz, observer));
+    ns::Ref<DeviceAccelerometer> accelerometer =
+        ns::Ref<DeviceAccelerometer>::adopt(new DeviceAccelerometer(frequencyInHz, observer));
     accelerometer->ensureDelegateIsActive();
     return accelerometer;
 }
 
 DeviceAccelerometer::DeviceAccelerometer(int frequencyInHz, IAccelerometerObserver* observer)
-    : mObserver(observer)
-    , mFrequency(frequencyInHz)
+    : mObserver(observer), mFrequency(frequencyInHz)
 {
     mShouldFakeAcceleration = AccelerometerSource::sharedAccelerometer().deviceModel() == cgSimulatorModel;
     if (mShouldFakeAcceleration)
         ns::log("Faking acceleration with UIDevice.orientation");
 }
 
-DeviceAccelerometer::~DeviceAccelerometer()
-{
-    AccelerometerSource::sharedAccelerometer().resignDelegate(this);
-}
+DeviceAccelerometer::~DeviceAccelerometer() { AccelerometerSource::sharedAccelerometer().resignDelegate(this); }
 
 void DeviceAccelerometer::ensureDelegateIsActive()
 {

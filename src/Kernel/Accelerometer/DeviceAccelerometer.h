@@ -16,7 +16,8 @@
 
 class IAccelerometerObserver;
 
-class DeviceAccelerometer final : public ns::Object, public AccelerometerDelegate {
+class DeviceAccelerometer final : public ns::Object, public AccelerometerDelegate
+{
 public:
     // initWithFrequencyInHz:andObserver: (the observer is not owned).
     static ns::Ref<DeviceAccelerometer> create(int frequencyInHz, IAccelerometerObserver* observer);

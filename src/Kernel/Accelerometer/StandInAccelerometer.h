@@ -16,7 +16,8 @@ namespace ns {
 class Timer;
 }
 
-class StandInAccelerometer final : public AccelerometerSource {
+class StandInAccelerometer final : public AccelerometerSource
+{
 public:
     static constexpr char const* kDefaultModel = "Quelm Desktop";
 

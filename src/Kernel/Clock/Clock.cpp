@@ -4,11 +4,7 @@
 
 Clock* Clock::s_UniqueInstance = nullptr;
 
-Clock::Clock(TimeSource now)
-    : mNow(now ? std::move(now) : TimeSource(&ns::monotonicTime))
-    , mPreviousTime(mNow())
-{
-}
+Clock::Clock(TimeSource now) : mNow(now ? std::move(now) : TimeSource(&ns::monotonicTime)), mPreviousTime(mNow()) {}
 
 void Clock::Initialize(TimeSource now)
 {

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-class Clock {
+class Clock
+{
 public:
     // Seconds on a clock that never goes backwards.
     using TimeSource = std::function<double()>;

@@ -5,10 +5,8 @@
 ON_IMPLEMENT_RTTI(BinaryFileSink, BinarySink);
 
 BinaryFileSink::BinaryFileSink(char const* path)
-    : mFile(path ? std::fopen(path, "wb+") : nullptr)
-    , mFailed(mFile == nullptr)
-{
-}
+    : mFile(path ? std::fopen(path, "wb+") : nullptr), mFailed(mFile == nullptr)
+{}
 
 BinaryFileSink::~BinaryFileSink()
 {

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-class BinaryFileSink final : public BinarySink {
+class BinaryFileSink final : public BinarySink
+{
 public:
     ON_DECLARE_RTTI
     explicit BinaryFileSink(char const* path);

@@ -2,10 +2,7 @@
 
 ON_IMPLEMENT_RTTI(BinaryFileSource, BinarySource);
 
-BinaryFileSource::BinaryFileSource(char const* path)
-    : mFile(path ? std::fopen(path, "rb+") : nullptr)
-{
-}
+BinaryFileSource::BinaryFileSource(char const* path) : mFile(path ? std::fopen(path, "rb+") : nullptr) {}
 
 BinaryFileSource::~BinaryFileSource()
 {
@@ -20,7 +17,4 @@ unsigned int BinaryFileSource::read(void* buffer, unsigned int length)
     return static_cast<unsigned int>(std::fread(buffer, 1, length, mFile));
 }
 
-bool BinaryFileSource::isEmpty() const
-{
-    return !mFile || std::feof(mFile) != 0;
-}
+bool BinaryFileSource::isEmpty() const { return !mFile || std::feof(mFile) != 0; }

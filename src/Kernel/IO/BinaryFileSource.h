@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-class BinaryFileSource final : public BinarySource {
+class BinaryFileSource final : public BinarySource
+{
 public:
     ON_DECLARE_RTTI
     explicit BinaryFileSource(char const* path);

@@ -35,10 +35,7 @@ void BinaryKeyedReader::Scope::addValue(onPointer<ISerializerKey> const& key, on
 
 // StaticStringKey ---------------------------------------------------------------------------
 
-BinaryKeyedReader::StaticStringKey::StaticStringKey()
-{
-    std::memset(mName, 0, sizeof mName);
-}
+BinaryKeyedReader::StaticStringKey::StaticStringKey() { std::memset(mName, 0, sizeof mName); }
 
 bool BinaryKeyedReader::StaticStringKey::equals(ISerializerKey const* other) const
 {
@@ -57,10 +54,7 @@ BinaryKeyedReader::BinaryKeyedReader(bool serializeResourcesExternally)
     setSerializeResourcesExternally(serializeResourcesExternally);
 }
 
-void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
-{
-    doCommonConstruction(source);
-}
+void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source) { doCommonConstruction(source); }
 
 bool BinaryKeyedReader::readExactly(onPointer<BinarySource> const& source, void* buffer, unsigned int length)
 {
@@ -205,10 +199,7 @@ void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
     count = static_cast<unsigned int>(std::min<uint64_t>(stored, entries));
 }
 
-void BinaryKeyedReader::onScopePushed(ISerializerKey* key)
-{
-    mOpenScopes.push_back(findScopeAtCurrentScope(key));
-}
+void BinaryKeyedReader::onScopePushed(ISerializerKey* key) { mOpenScopes.push_back(findScopeAtCurrentScope(key)); }
 
 void BinaryKeyedReader::onScopePopped(ISerializerKey*)
 {

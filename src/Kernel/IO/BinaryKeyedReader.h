@@ -16,13 +16,15 @@
 #include <map>
 #include <vector>
 
-class BinaryKeyedReader : public InputSerializer {
+class BinaryKeyedReader : public InputSerializer
+{
 public:
     ON_DECLARE_RTTI
 
     static constexpr size_t kMaxDepth = 256;
 
-    class DataItem final : public onSmartObject {
+    class DataItem final : public onSmartObject
+    {
     public:
         unsigned int getLength() const { return static_cast<unsigned int>(mBytes.size()); }
         uint8_t const* getBytes() const { return mBytes.data(); }
@@ -31,12 +33,13 @@ public:
         bool mRead = false;
     };
 
-    class Scope final : public onSmartObject {
+    class Scope final : public onSmartObject
+    {
     public:
         // Entries of one key in stream order; the taken ones are always a prefix, so `next`
         // points at the first one not taken yet.
-        template <typename T>
-        struct Run {
+        template <typename T> struct Run
+        {
             std::vector<onPointer<T>> entries;
             size_t next = 0;
         };
@@ -56,7 +59,8 @@ public:
     };
 
     // Key of the text form as read from a stream: at most 63 characters of the name.
-    class StaticStringKey final : public ISerializerKey {
+    class StaticStringKey final : public ISerializerKey
+    {
     public:
         StaticStringKey();
         bool equals(ISerializerKey const* other) const override;

@@ -8,7 +8,8 @@
 #include "Kernel/IO/BinarySink.h"
 #include "Kernel/IO/ISerializer.h"
 
-class BinaryKeyedWriter : public OutputSerializer {
+class BinaryKeyedWriter : public OutputSerializer
+{
 public:
     ON_DECLARE_RTTI
     explicit BinaryKeyedWriter(bool serializeResourcesExternally);

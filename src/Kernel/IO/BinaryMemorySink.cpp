@@ -8,9 +8,7 @@
 
 ON_IMPLEMENT_RTTI(BinaryMemorySink, BinarySink);
 
-BinaryMemorySink::BinaryMemorySink()
-    : mReallocate(&std::realloc)
-    , mBuffer(static_cast<char*>(std::malloc(1024)))
+BinaryMemorySink::BinaryMemorySink() : mReallocate(&std::realloc), mBuffer(static_cast<char*>(std::malloc(1024)))
 {
     if (!mBuffer) {
         mCapacity = 0;
@@ -18,10 +16,7 @@ BinaryMemorySink::BinaryMemorySink()
     }
 }
 
-BinaryMemorySink::~BinaryMemorySink()
-{
-    std::free(mBuffer);
-}
+BinaryMemorySink::~BinaryMemorySink() { std::free(mBuffer); }
 
 void BinaryMemorySink::write(void const* data, unsigned int length)
 {

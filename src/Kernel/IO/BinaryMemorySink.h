@@ -7,7 +7,8 @@
 
 #include <cstddef>
 
-class BinaryMemorySink final : public BinarySink {
+class BinaryMemorySink final : public BinarySink
+{
 public:
     ON_DECLARE_RTTI
     BinaryMemorySink();

@@ -5,11 +5,7 @@
 
 ON_IMPLEMENT_RTTI(BinaryMemorySource, BinarySource);
 
-BinaryMemorySource::BinaryMemorySource(char const* data, unsigned int size)
-    : mData(data)
-    , mSize(data ? size : 0)
-{
-}
+BinaryMemorySource::BinaryMemorySource(char const* data, unsigned int size) : mData(data), mSize(data ? size : 0) {}
 
 unsigned int BinaryMemorySource::read(void* buffer, unsigned int length)
 {

@@ -4,7 +4,8 @@
 
 #include "Kernel/IO/BinarySource.h"
 
-class BinaryMemorySource final : public BinarySource {
+class BinaryMemorySource final : public BinarySource
+{
 public:
     ON_DECLARE_RTTI
     BinaryMemorySource(char const* data, unsigned int size);

@@ -12,8 +12,7 @@
 ON_IMPLEMENT_RTTI(BinaryReader, InputSerializer);
 onRTTI BinaryWriter::s_RTTI("BinaryWriter", &OutputSerializer::s_RTTI, nullptr);
 
-BinaryReader::BinaryReader(char const* path)
-    : mFile(path ? std::fopen(path, "rb+") : nullptr)
+BinaryReader::BinaryReader(char const* path) : mFile(path ? std::fopen(path, "rb+") : nullptr)
 {
     struct stat info;
     if (mFile && fstat(fileno(mFile), &info) == 0 && info.st_size > 0)

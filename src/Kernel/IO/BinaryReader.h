@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
-class BinaryReader : public InputSerializer {
+class BinaryReader : public InputSerializer
+{
 public:
     ON_DECLARE_RTTI
     // Opens the file with "rb+"; a file that cannot be opened reads as nothing at all.
@@ -48,7 +49,8 @@ private:
 };
 
 // The type record of the writer of this form, which does not exist.
-class BinaryWriter {
+class BinaryWriter
+{
 public:
     static onRTTI s_RTTI;
 };

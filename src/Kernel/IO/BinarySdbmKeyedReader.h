@@ -3,7 +3,8 @@
 
 #include "Kernel/IO/BinaryKeyedReader.h"
 
-class BinarySdbmKeyedReader : public BinaryKeyedReader {
+class BinarySdbmKeyedReader : public BinaryKeyedReader
+{
 public:
     ON_DECLARE_RTTI
     // Parses the whole source at once.

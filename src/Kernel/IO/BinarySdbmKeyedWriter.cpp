@@ -22,8 +22,8 @@ void BinarySdbmKeyedWriter::writeKey(ISerializerKey* key)
 {
     // Keys come from createKey; any other kind is hashed from its text.
     onSdbmHashedString hash = typeid(*key) == typeid(SdbmSerializerKey)
-        ? static_cast<SdbmSerializerKey*>(key)->getHash()
-        : onSdbmHashedString(key->getAsString());
+                                  ? static_cast<SdbmSerializerKey*>(key)->getHash()
+                                  : onSdbmHashedString(key->getAsString());
     uint8_t bytes[4];
     LittleEndian::putU32(bytes, hash.getHash());
     writeBytes(bytes, 4);

@@ -4,7 +4,8 @@
 
 #include "Kernel/IO/BinaryKeyedWriter.h"
 
-class BinarySdbmKeyedWriter : public BinaryKeyedWriter {
+class BinarySdbmKeyedWriter : public BinaryKeyedWriter
+{
 public:
     ON_DECLARE_RTTI
     BinarySdbmKeyedWriter(onPointer<BinarySink> sink, bool serializeResourcesExternally);

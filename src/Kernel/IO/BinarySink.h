@@ -3,7 +3,8 @@
 
 #include "Common/onSmartObject.h"
 
-class BinarySink : public onSmartObject {
+class BinarySink : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
     virtual void write(void const* data, unsigned int length) = 0;

@@ -3,7 +3,8 @@
 
 #include "Common/onSmartObject.h"
 
-class BinarySource : public onSmartObject {
+class BinarySource : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
     // Copies up to `length` bytes into `buffer` and answers how many arrived; the rest of the

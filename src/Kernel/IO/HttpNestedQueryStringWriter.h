@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class HttpNestedQueryStringWriter : public OutputSerializer {
+class HttpNestedQueryStringWriter : public OutputSerializer
+{
 public:
     ON_DECLARE_RTTI
 

@@ -13,7 +13,8 @@
 
 class OutputSerializer;
 
-class HttpQueryParameter : public onSmartObject {
+class HttpQueryParameter : public onSmartObject
+{
 public:
     explicit HttpQueryParameter(std::string name) : mName(std::move(name)) {}
 
@@ -26,7 +27,8 @@ protected:
 };
 
 // A text value: "name=value" in a query, a plain form-data part in a body.
-class HttpAsciiParameter final : public HttpQueryParameter {
+class HttpAsciiParameter final : public HttpQueryParameter
+{
 public:
     HttpAsciiParameter(std::string name, std::string value);
 
@@ -40,7 +42,8 @@ private:
 
 // The bytes of an inner keyed-binary stream: a file part named after the producing writer's
 // class, and nothing at all in a query string. The sink is read when the body is built.
-class HttpBinaryParameter final : public HttpQueryParameter {
+class HttpBinaryParameter final : public HttpQueryParameter
+{
 public:
     HttpBinaryParameter(std::string name, onPointer<BinaryMemorySink> sink, OutputSerializer* producer);
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class HttpQueryStringWriter : public OutputSerializer {
+class HttpQueryStringWriter : public OutputSerializer
+{
 public:
     ON_DECLARE_RTTI
     HttpQueryStringWriter() = default;

@@ -39,10 +39,7 @@ onPointer<ISerializerKey> ISerializer::createKey(char const* name) const
     return onPointer<ISerializerKey>(new StringKey(name));
 }
 
-void ISerializer::serializeNumElementsInScopeSeries(unsigned int& count)
-{
-    io("num_elements", count);
-}
+void ISerializer::serializeNumElementsInScopeSeries(unsigned int& count) { io("num_elements", count); }
 
 void ISerializer::onScopePushed(ISerializerKey*) {}
 void ISerializer::onScopePopped(ISerializerKey*) {}
@@ -129,10 +126,7 @@ void ISerializer::popScope()
     onScopePopped(key.get());
 }
 
-bool ISerializer::isCurrentScopeASeries() const
-{
-    return !mActiveScopes.empty() && mActiveScopes.back().mIsSeries;
-}
+bool ISerializer::isCurrentScopeASeries() const { return !mActiveScopes.empty() && mActiveScopes.back().mIsSeries; }
 
 void ISerializer::logRejectedType(onRTTI const* type, onRTTI const* expected)
 {

@@ -23,15 +23,16 @@
 
 class onColor;
 class onVector2;
-template <typename T>
-class onResourcePtr;
+template <typename T> class onResourcePtr;
 
-class ISerializer : public onSmartObject {
+class ISerializer : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 
     // The key the default createKey makes: the name as text, compared byte by byte.
-    class StringKey final : public ISerializerKey {
+    class StringKey final : public ISerializerKey
+    {
     public:
         // The text is copied, so keys built in reused buffers stay valid.
         explicit StringKey(char const* name) : mString(name ? name : "") {}
@@ -43,7 +44,8 @@ public:
         std::string mString;
     };
 
-    struct ScopeDescriptor {
+    struct ScopeDescriptor
+    {
         onPointer<ISerializerKey> mKey;
         bool mIsSeries = false;
     };
@@ -52,7 +54,8 @@ public:
     static constexpr char const* NoScope = nullptr;
 
     // A scope for the guard's lifetime (nothing at all for NoScope).
-    class Scope {
+    class Scope
+    {
     public:
         Scope(ISerializer* serializer, char const* name, bool isSeries = false);
         ~Scope();
@@ -118,23 +121,19 @@ public:
     // Templates over the program's own types -------------------------------------------------
 
     // A series of values: each element a scope under the element key.
-    template <typename T>
-    void serialize(char const* seriesKey, char const* elementKey, std::vector<T>& values);
+    template <typename T> void serialize(char const* seriesKey, char const* elementKey, std::vector<T>& values);
 
     // One counted pointer to a non-polymorphic class (never written empty).
-    template <typename T>
-    void serialize(char const* key, onPointer<T>& pointer);
+    template <typename T> void serialize(char const* key, onPointer<T>& pointer);
 
     // Always builds a new T from the scope under the key (from defaults when it is missing).
-    template <typename T>
-    onPointer<T> deserializeObject(char const* key);
+    template <typename T> onPointer<T> deserializeObject(char const* key);
 
     template <typename T>
     void serialize(char const* seriesKey, char const* elementKey, std::vector<onPointer<T>>& pointers);
 
     // One polymorphic object; an empty pointer is an empty scope.
-    template <typename T>
-    void serializePolymorphic(char const* key, onPointer<T>& pointer);
+    template <typename T> void serializePolymorphic(char const* key, onPointer<T>& pointer);
 
     template <typename T>
     void serializePolymorphic(char const* seriesKey, char const* elementKey, std::vector<onPointer<T>>& pointers);
@@ -145,8 +144,7 @@ public:
     void serialize(char const* seriesKey, char const* elementKey, std::map<K, onPointer<V>>& map);
 
     // A server resource exchanged whole (id keys, then its fields).
-    template <typename T>
-    void serializeAsInnerStream(onResourcePtr<T>& resource);
+    template <typename T> void serializeAsInnerStream(onResourcePtr<T>& resource);
 
 protected:
     virtual void nviIo(ISerializerKey* key, bool& value) = 0;
@@ -165,8 +163,7 @@ private:
     void serializePodVector(char const* seriesKey, char const* elementKey, std::vector<T>& values);
 
     // The object a stored type builds, as a T; null (logged) when the type is not a T.
-    template <typename T>
-    onPointer<T> createPolymorphicObject(onRTTI const* type);
+    template <typename T> onPointer<T> createPolymorphicObject(onRTTI const* type);
     static void logRejectedType(onRTTI const* type, onRTTI const* expected);
 
     std::vector<ScopeDescriptor> mActiveScopes;
@@ -175,13 +172,15 @@ private:
 
 // Directions --------------------------------------------------------------------------------
 
-class OutputSerializer : public ISerializer {
+class OutputSerializer : public ISerializer
+{
 public:
     ON_DECLARE_RTTI
     bool isReading() const override { return false; }
 };
 
-class InputSerializer : public ISerializer {
+class InputSerializer : public ISerializer
+{
 public:
     ON_DECLARE_RTTI
     bool isReading() const override { return true; }
@@ -215,8 +214,7 @@ void ISerializer::serializePodVector(char const* seriesKey, char const* elementK
         popScope();
 }
 
-template <typename T>
-void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::vector<T>& values)
+template <typename T> void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::vector<T>& values)
 {
     Scope series(this, seriesKey, true);
     unsigned int count = static_cast<unsigned int>(values.size());
@@ -242,8 +240,7 @@ void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::
     }
 }
 
-template <typename T>
-void ISerializer::serialize(char const* key, onPointer<T>& pointer)
+template <typename T> void ISerializer::serialize(char const* key, onPointer<T>& pointer)
 {
     if (isReading()) {
         pointer = deserializeObject<T>(key);
@@ -254,8 +251,7 @@ void ISerializer::serialize(char const* key, onPointer<T>& pointer)
         pointer->serialize(this);
 }
 
-template <typename T>
-onPointer<T> ISerializer::deserializeObject(char const* key)
+template <typename T> onPointer<T> ISerializer::deserializeObject(char const* key)
 {
     Scope scope(this, key, false);
     return onPointer<T>(new T(static_cast<ISerializer*>(this)));
@@ -275,8 +271,7 @@ void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::
         serialize(elementKey, pointers[i]);
 }
 
-template <typename T>
-onPointer<T> ISerializer::createPolymorphicObject(onRTTI const* type)
+template <typename T> onPointer<T> ISerializer::createPolymorphicObject(onRTTI const* type)
 {
     if (!type)
         return onPointer<T>();
@@ -296,8 +291,7 @@ onPointer<T> ISerializer::createPolymorphicObject(onRTTI const* type)
     return onPointer<T>(typed);
 }
 
-template <typename T>
-void ISerializer::serializePolymorphic(char const* key, onPointer<T>& pointer)
+template <typename T> void ISerializer::serializePolymorphic(char const* key, onPointer<T>& pointer)
 {
     Scope scope(this, key, false);
     if (isReading()) {
@@ -314,7 +308,8 @@ void ISerializer::serializePolymorphic(char const* key, onPointer<T>& pointer)
 }
 
 template <typename T>
-void ISerializer::serializePolymorphic(char const* seriesKey, char const* elementKey, std::vector<onPointer<T>>& pointers)
+void ISerializer::serializePolymorphic(char const* seriesKey, char const* elementKey,
+                                       std::vector<onPointer<T>>& pointers)
 {
     Scope series(this, seriesKey, true);
     unsigned int count = static_cast<unsigned int>(pointers.size());
@@ -353,8 +348,7 @@ void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::
     }
 }
 
-template <typename T>
-void ISerializer::serializeAsInnerStream(onResourcePtr<T>& resource)
+template <typename T> void ISerializer::serializeAsInnerStream(onResourcePtr<T>& resource)
 {
     onRTTI const* type = &T::s_RTTI;
     onPointer<ISerializer> inner = createSerializerForInnerStreamOfType(type);

@@ -5,7 +5,8 @@
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
 
-class ISerializerKey : public onSmartObject {
+class ISerializerKey : public onSmartObject
+{
 public:
     // No record of its own: GetRTTI answers onSmartObject's.
     virtual bool equals(ISerializerKey const* other) const = 0;
@@ -15,13 +16,17 @@ public:
 
     // Orders maps keyed by keys (the keyed-binary reader's parsed scopes and values).
     // Transparent, so a map can be searched with a borrowed key.
-    struct PredicateLessThan {
+    struct PredicateLessThan
+    {
         using is_transparent = void;
         bool operator()(onPointer<ISerializerKey> const& a, onPointer<ISerializerKey> const& b) const
         {
             return a->lessthan(b.get());
         }
-        bool operator()(ISerializerKey const* a, onPointer<ISerializerKey> const& b) const { return a->lessthan(b.get()); }
+        bool operator()(ISerializerKey const* a, onPointer<ISerializerKey> const& b) const
+        {
+            return a->lessthan(b.get());
+        }
         bool operator()(onPointer<ISerializerKey> const& a, ISerializerKey const* b) const { return a->lessthan(b); }
     };
 };

@@ -26,10 +26,7 @@ inline void putU64(uint8_t* out, uint64_t value)
     putU32(out + 4, uint32_t(value >> 32));
 }
 
-inline uint64_t getU64(uint8_t const* in)
-{
-    return uint64_t(getU32(in)) | uint64_t(getU32(in + 4)) << 32;
-}
+inline uint64_t getU64(uint8_t const* in) { return uint64_t(getU32(in)) | uint64_t(getU32(in + 4)) << 32; }
 
 inline uint32_t fromFloat(float value)
 {

@@ -7,7 +7,8 @@
 
 #include <string>
 
-class SdbmSerializerKey final : public ISerializerKey {
+class SdbmSerializerKey final : public ISerializerKey
+{
 public:
     explicit SdbmSerializerKey(onSdbmHashedString hash) : mHash(hash) {}
 

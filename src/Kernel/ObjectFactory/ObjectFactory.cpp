@@ -12,7 +12,8 @@ ObjectFactory& ObjectFactory::Instance()
     return sInstance;
 }
 
-onSdbmHashedString ObjectFactory::registerFunction(CreateFunction create, EmptyParametersFunction emptyParameters, char const* name)
+onSdbmHashedString ObjectFactory::registerFunction(CreateFunction create, EmptyParametersFunction emptyParameters,
+                                                   char const* name)
 {
     onSdbmHashedString const id(name);
     mFunctions.try_emplace(id, FunctionDescriptor{create, emptyParameters});

@@ -12,17 +12,20 @@
 class ComponentContainer;
 class ISerializer;
 
-class ObjectFactory {
+class ObjectFactory
+{
 public:
     // The serializable parameter pack handed to a state's factory function.
-    class IParameters : public onSmartObject {
+    class IParameters : public onSmartObject
+    {
     public:
         ON_DECLARE_RTTI
         virtual void serialize(ISerializer* serializer) = 0;
     };
 
     // The empty pack.
-    class NoParameters : public IParameters {
+    class NoParameters : public IParameters
+    {
     public:
         ON_DECLARE_RTTI
         void serialize(ISerializer* serializer) override {}
@@ -31,7 +34,8 @@ public:
     using CreateFunction = onPointer<ComponentContainer> (*)(onPointer<IParameters>);
     using EmptyParametersFunction = onPointer<IParameters> (*)();
 
-    struct FunctionDescriptor {
+    struct FunctionDescriptor
+    {
         CreateFunction create = nullptr;
         EmptyParametersFunction emptyParameters = nullptr;
     };
@@ -42,7 +46,8 @@ public:
     static ObjectFactory& Instance();
 
     // Registers the pair under the hash of `name` unless that hash is taken; answers the hash.
-    onSdbmHashedString registerFunction(CreateFunction create, EmptyParametersFunction emptyParameters, char const* name);
+    onSdbmHashedString registerFunction(CreateFunction create, EmptyParametersFunction emptyParameters,
+                                        char const* name);
     // The create function, or null when the id is not registered.
     CreateFunction getFunctionByID(onSdbmHashedString id) const;
     // A new default pack of the state's parameter class, or empty when the id is not registered.
@@ -56,19 +61,20 @@ private:
 
 // In a header: declares ObjectFactoryRegistrar<function>, whose sAutoRegistrar is the state id
 // that other code passes to start the state.
-#define OBJECT_FACTORY_DECLARE_REGISTRAR(FunctionName)                                             \
-    class ObjectFactoryRegistrar##FunctionName {                                                   \
-    public:                                                                                        \
-        static onSdbmHashedString sAutoRegistrar;                                                  \
-        static onPointer<ObjectFactory::IParameters> getEmptyParameters();                         \
+#define OBJECT_FACTORY_DECLARE_REGISTRAR(FunctionName)                                                                 \
+    class ObjectFactoryRegistrar##FunctionName                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        static onSdbmHashedString sAutoRegistrar;                                                                      \
+        static onPointer<ObjectFactory::IParameters> getEmptyParameters();                                             \
     }
 
 // In the state's source file: registers the function with its parameter class.
-#define OBJECT_FACTORY_IMPLEMENT_REGISTRAR(FunctionName, ParametersClass)                          \
-    onPointer<ObjectFactory::IParameters> ObjectFactoryRegistrar##FunctionName::getEmptyParameters() \
-    {                                                                                              \
-        return onPointer<ObjectFactory::IParameters>(new ParametersClass);                        \
-    }                                                                                              \
-    onSdbmHashedString ObjectFactoryRegistrar##FunctionName::sAutoRegistrar =                      \
-        ObjectFactory::Instance().registerFunction(                                                \
+#define OBJECT_FACTORY_IMPLEMENT_REGISTRAR(FunctionName, ParametersClass)                                              \
+    onPointer<ObjectFactory::IParameters> ObjectFactoryRegistrar##FunctionName::getEmptyParameters()                   \
+    {                                                                                                                  \
+        return onPointer<ObjectFactory::IParameters>(new ParametersClass);                                             \
+    }                                                                                                                  \
+    onSdbmHashedString ObjectFactoryRegistrar##FunctionName::sAutoRegistrar =                                          \
+        ObjectFactory::Instance().registerFunction(                                                                    \
             &FunctionName, &ObjectFactoryRegistrar##FunctionName::getEmptyParameters, #FunctionName)

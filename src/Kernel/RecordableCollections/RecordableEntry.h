@@ -4,7 +4,8 @@
 #include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
 
-class RecordableEntry : public onSmartObject {
+class RecordableEntry : public onSmartObject
+{
 public:
     explicit RecordableEntry(onRetainedPtr<NSString> document) : mDocument(std::move(document)) {}
 

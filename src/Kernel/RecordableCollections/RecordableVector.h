@@ -16,17 +16,15 @@
 #include <string>
 #include <vector>
 
-template <typename T>
-class RecordableVector {
+template <typename T> class RecordableVector
+{
 public:
     using ItemList = std::vector<onPointer<T>>;
     using ChangeLog = std::vector<onPointer<RecordableEntry>>;
 
     RecordableVector(char const* seriesName, char const* elementName)
-        : mSeriesName(seriesName)
-        , mElementName(elementName)
-    {
-    }
+        : mSeriesName(seriesName), mElementName(elementName)
+    {}
 
     // Takes ownership of the new item, appends it and logs an "add".
     void push_back(T* item)
@@ -62,8 +60,7 @@ public:
     }
 
     // Index of the first item equal to `value` (the item's own comparison), or size().
-    template <typename V>
-    unsigned int find_by_value(V const& value) const
+    template <typename V> unsigned int find_by_value(V const& value) const
     {
         for (unsigned int i = 0; i < mItems.size(); ++i)
             if (*mItems[i] == value)

@@ -8,7 +8,8 @@
 
 class ISerializer;
 
-class IResource : public onSmartObject {
+class IResource : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 
@@ -31,16 +32,12 @@ protected:
 
 // The typed layer: holds the ResourceId<T>. T derives from IResourceBase<T> and declares its
 // own type record with IResource's as parent and a deserializer.
-template <typename T>
-class IResourceBase : public IResource {
+template <typename T> class IResourceBase : public IResource
+{
 public:
     explicit IResourceBase(ResourceId<T> const& id) : mId(id) {}
     // Reads the id keys from the serializer (T then reads its fields).
-    explicit IResourceBase(ISerializer* serializer)
-        : IResource(serializer)
-    {
-        mId.serialize(serializer);
-    }
+    explicit IResourceBase(ISerializer* serializer) : IResource(serializer) { mId.serialize(serializer); }
 
     ResourceId<T> const& getId() const { return mId; }
     IResourceId const& getUntypedId() const override { return mId; }

@@ -13,7 +13,8 @@
 class ISerializer;
 class onRTTI;
 
-class IResourceId {
+class IResourceId
+{
 public:
     enum IdType : int { kInvalid = 0, kUrl = 1, kRemote = 2, kLocal = 3 };
 
@@ -58,8 +59,8 @@ private:
     unsigned int mNumeric = 0;
 };
 
-template <typename T>
-class ResourceId final : public IResourceId {
+template <typename T> class ResourceId final : public IResourceId
+{
 public:
     ResourceId() = default;
     ResourceId(unsigned int number, IdType type) : IResourceId(number, type) {}
@@ -77,5 +78,4 @@ public:
     static ResourceId const InvalidId;
 };
 
-template <typename T>
-ResourceId<T> const ResourceId<T>::InvalidId{};
+template <typename T> ResourceId<T> const ResourceId<T>::InvalidId{};

@@ -23,14 +23,11 @@ char const* const cgBinaryContentType = "application/BinarySdbmKeyedWriter";
 
 bool isPathCharacter(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.'
-        || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '~';
 }
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // "/"-separated segments of path characters; none empty, none "." or "..".
 bool isSafeRelativePath(std::string const& path)
@@ -67,10 +64,7 @@ bool isSafeQuery(std::string const& query)
     return true;
 }
 
-bool isXmlReader(ISerializer* reader)
-{
-    return reader && reader->GetRTTI()->IsKindOf(&XmlReader::s_RTTI);
-}
+bool isXmlReader(ISerializer* reader) { return reader && reader->GetRTTI()->IsKindOf(&XmlReader::s_RTTI); }
 
 // An XML reply whose document did not parse holds nothing to read.
 bool readerHoldsDocument(ISerializer* reader)
@@ -109,11 +103,9 @@ std::unique_ptr<ISerializer::Scope> onBeginDeserializingResource(ISerializer* re
 }
 
 IResourceRepository::IResourceRepository(onRetainedPtr<NSString> elementName, onRetainedPtr<NSString> plural,
-    onRetainedPtr<NSString> resourcePath)
-    : mHttpService(this)
-    , mResourcePath(std::move(resourcePath))
-    , mPlural(std::move(plural))
-    , mElementName(std::move(elementName))
+                                         onRetainedPtr<NSString> resourcePath)
+    : mHttpService(this), mResourcePath(std::move(resourcePath)), mPlural(std::move(plural)),
+      mElementName(std::move(elementName))
 {
     if (mPlural.isNil())
         mPlural = onRetainedPtr<NSString>(ResourceScanner::pluralize(mElementName.str()));
@@ -123,10 +115,7 @@ IResourceRepository::IResourceRepository(onRetainedPtr<NSString> elementName, on
 
 IResourceRepository::~IResourceRepository() = default;
 
-bool IResourceRepository::isSafeActionText(std::string const& text)
-{
-    return isSafeRelativePath(text);
-}
+bool IResourceRepository::isSafeActionText(std::string const& text) { return isSafeRelativePath(text); }
 
 bool IResourceRepository::isSafeUrlIdText(std::string const& text)
 {
@@ -137,8 +126,8 @@ bool IResourceRepository::isSafeUrlIdText(std::string const& text)
 }
 
 void IResourceRepository::request(onRTTI const* type, std::string const& action, onOCDelegate const& success,
-    onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData, onPointer<IResource> resource,
-    std::optional<std::string> const& method)
+                                  onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
+                                  onPointer<IResource> resource, std::optional<std::string> const& method)
 {
     std::string const& resourcePath = mResourcePath.str();
     std::string path;
@@ -210,27 +199,28 @@ void IResourceRepository::request(onRTTI const* type, std::string const& action,
 
     std::unique_ptr<IResourceId> idCopy = id ? id->clone() : nullptr;
     mHttpService.startRequest(path, chosenMethod, body, success, failure, action, std::move(userData), boundary, type,
-        std::move(resource), idCopy);
+                              std::move(resource), idCopy);
 }
 
 void IResourceRepository::failAtOnce(onRTTI const* type, std::string const& action, onOCDelegate const& success,
-    onOCDelegate const& failure, UserData userData, std::string const& why)
+                                     onOCDelegate const& failure, UserData userData, std::string const& why)
 {
     ns::log("Resource request refused (%s): %s", action.c_str(), why.c_str());
     onPointer<ResourceHttpRequestData> data(new ResourceHttpRequestData(success, failure, std::string(), std::string(),
-        action, std::move(userData), type, onPointer<IResource>(), nullptr));
+                                                                        action, std::move(userData), type,
+                                                                        onPointer<IResource>(), nullptr));
     runFailurePath(data.get(), nullptr);
 }
 
 void IResourceRepository::requestResources(onRTTI const* type, onOCDelegate const& success, onOCDelegate const& failure,
-    Writer writer, UserData userData)
+                                           Writer writer, UserData userData)
 {
     request(type, IndexResourceAction, success, failure, std::move(writer), nullptr, std::move(userData),
-        onPointer<IResource>(), std::nullopt);
+            onPointer<IResource>(), std::nullopt);
 }
 
 void IResourceRepository::requestResources(onRTTI const* type, int page, int perPage, onOCDelegate const& success,
-    onOCDelegate const& failure, Writer writer, UserData userData)
+                                           onOCDelegate const& failure, Writer writer, UserData userData)
 {
     if (!writer)
         writer = Writer(new HttpNestedQueryStringWriter());
@@ -241,8 +231,9 @@ void IResourceRepository::requestResources(onRTTI const* type, int page, int per
 }
 
 void IResourceRepository::requestResources(std::string const& action, onRTTI const* type, int page, int perPage,
-    onOCDelegate const& success, onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-    std::optional<std::string> const& method)
+                                           onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
+                                           IResourceId const* id, UserData userData,
+                                           std::optional<std::string> const& method)
 {
     if (!writer)
         writer = Writer(new HttpNestedQueryStringWriter());
@@ -253,27 +244,28 @@ void IResourceRepository::requestResources(std::string const& action, onRTTI con
     request(type, action, success, failure, std::move(writer), id, std::move(userData), onPointer<IResource>(), method);
 }
 
-void IResourceRepository::requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure,
-    Writer writer, UserData userData)
+void IResourceRepository::requestResource(IResourceId const& id, onOCDelegate const& success,
+                                          onOCDelegate const& failure, Writer writer, UserData userData)
 {
     request(id.getResourceType(), ShowResourceAction, success, failure, std::move(writer), &id, std::move(userData),
-        onPointer<IResource>(), std::nullopt);
+            onPointer<IResource>(), std::nullopt);
 }
 
-void IResourceRepository::requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure)
+void IResourceRepository::requestResource(IResourceId const& id, onOCDelegate const& success,
+                                          onOCDelegate const& failure)
 {
     requestResource(id, success, failure, Writer(), UserData());
 }
 
 void IResourceRepository::requestResource(std::string const& action, onRTTI const* type, onOCDelegate const& success,
-    onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-    std::optional<std::string> const& method)
+                                          onOCDelegate const& failure, Writer writer, IResourceId const* id,
+                                          UserData userData, std::optional<std::string> const& method)
 {
     request(type, action, success, failure, std::move(writer), id, std::move(userData), onPointer<IResource>(), method);
 }
 
 void IResourceRepository::createResource(onPointer<IResource> resource, onOCDelegate const& success,
-    onOCDelegate const& failure, UserData userData)
+                                         onOCDelegate const& failure, UserData userData)
 {
     if (!resource) {
         failAtOnce(nullptr, CreateResourceAction, success, failure, std::move(userData), "nothing to create");
@@ -284,8 +276,8 @@ void IResourceRepository::createResource(onPointer<IResource> resource, onOCDele
         ISerializer::Scope scope(writer.get(), mElementName.str().c_str(), false);
         resource->serialize(writer.get());
     }
-    request(resource->GetRTTI(), CreateResourceAction, success, failure, std::move(writer), nullptr, std::move(userData),
-        resource, std::nullopt);
+    request(resource->GetRTTI(), CreateResourceAction, success, failure, std::move(writer), nullptr,
+            std::move(userData), resource, std::nullopt);
 }
 
 // Replies ------------------------------------------------------------------------------------
@@ -299,7 +291,8 @@ void IResourceRepository::onFinishedDownloading(HttpServiceRequestContainer* con
         return;
     HttpRequest* request = container->mRequest.get();
     ns::Ref<ns::Object> result;
-    if (!unpackAndResolveResponse(request->contentType(), request->contentDisposition(), request->data(), data, result)) {
+    if (!unpackAndResolveResponse(request->contentType(), request->contentDisposition(), request->data(), data,
+                                  result)) {
         runFailurePath(data, &request->data());
         return;
     }
@@ -323,25 +316,27 @@ void IResourceRepository::runFailurePath(ResourceHttpRequestData* data, std::vec
 }
 
 onPointer<ISerializer> IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString> const& contentType,
-    std::vector<uint8_t> const& body)
+                                                                        std::vector<uint8_t> const& body)
 {
     if (contentType.isNil())
         return onPointer<ISerializer>();
     if (contentType->find(cgXmlContentType) != std::string::npos) {
-        auto transform = static_cast<onRetainedPtr<NSString> (*)(std::string const&)>(&EmailPrompter::convertFromValidParameter);
+        auto transform =
+            static_cast<onRetainedPtr<NSString> (*)(std::string const&)>(&EmailPrompter::convertFromValidParameter);
         return onPointer<ISerializer>(new XmlReader(std::span<uint8_t const>(body.data(), body.size()), transform));
     }
     if (contentType->find(cgBinaryContentType) != std::string::npos) {
-        onPointer<BinarySource> source(new BinaryMemorySource(reinterpret_cast<char const*>(body.data()),
-            static_cast<unsigned int>(body.size())));
+        onPointer<BinarySource> source(
+            new BinaryMemorySource(reinterpret_cast<char const*>(body.data()), static_cast<unsigned int>(body.size())));
         return onPointer<ISerializer>(new BinarySdbmKeyedReader(source, true));
     }
     return onPointer<ISerializer>();
 }
 
 bool IResourceRepository::unpackAndResolveResponse(onRetainedPtr<NSString> const& contentType,
-    onRetainedPtr<NSString> const& contentDisposition, std::vector<uint8_t> const& body,
-    ResourceHttpRequestData const* data, ns::Ref<ns::Object>& result)
+                                                   onRetainedPtr<NSString> const& contentDisposition,
+                                                   std::vector<uint8_t> const& body,
+                                                   ResourceHttpRequestData const* data, ns::Ref<ns::Object>& result)
 {
     result = nullptr;
     if (!data)
@@ -385,7 +380,8 @@ bool IResourceRepository::unpackAndResolveResponse(onRetainedPtr<NSString> const
     return true;
 }
 
-onPointer<IResource> IResourceRepository::deserializeSingleResource(ISerializer* reader, onRTTI const* type, bool* elementMissing)
+onPointer<IResource> IResourceRepository::deserializeSingleResource(ISerializer* reader, onRTTI const* type,
+                                                                    bool* elementMissing)
 {
     if (elementMissing)
         *elementMissing = false;
@@ -402,7 +398,8 @@ onPointer<IResource> IResourceRepository::deserializeSingleResource(ISerializer*
     return object;
 }
 
-onResourcePtr<IResource> IResourceRepository::resolveSingleResource(onPointer<IResource> const& fresh, IResourceId const* requestedId)
+onResourcePtr<IResource> IResourceRepository::resolveSingleResource(onPointer<IResource> const& fresh,
+                                                                    IResourceId const* requestedId)
 {
     std::unique_ptr<IResourceId> readId = fresh->getUntypedId().clone();
     // The object answers to the id it was asked for (a URL id, say), whatever the reply says.
@@ -416,7 +413,9 @@ onResourcePtr<IResource> IResourceRepository::resolveSingleResource(onPointer<IR
 }
 
 bool IResourceRepository::unpackSingleResourceIntoExisting(onRetainedPtr<NSString> const& contentType,
-    std::vector<uint8_t> const& body, onPointer<IResource> const& existing, onResourcePtr<IResource>& out)
+                                                           std::vector<uint8_t> const& body,
+                                                           onPointer<IResource> const& existing,
+                                                           onResourcePtr<IResource>& out)
 {
     // Reading overwrites the caller's object, so the reply is checked first on its own reader:
     // it must hold the element and an id.
@@ -448,8 +447,9 @@ bool IResourceRepository::unpackSingleResourceIntoExisting(onRetainedPtr<NSStrin
     return true;
 }
 
-bool IResourceRepository::unpackResourceSeries(onRetainedPtr<NSString> const& contentType, std::vector<uint8_t> const& body,
-    PaginatedResourceResponse* page, onRTTI const* type)
+bool IResourceRepository::unpackResourceSeries(onRetainedPtr<NSString> const& contentType,
+                                               std::vector<uint8_t> const& body, PaginatedResourceResponse* page,
+                                               onRTTI const* type)
 {
     std::string const& plural = mPlural.str();
     // A page must carry its header: probe for "num_elements" on a reader of its own (a read
@@ -480,7 +480,8 @@ bool IResourceRepository::unpackResourceSeries(onRetainedPtr<NSString> const& co
             bool missing = false;
             onPointer<IResource> object;
             {
-                std::unique_ptr<ISerializer::Scope> element = onBeginDeserializingResource(reader.get(), mElementName.str());
+                std::unique_ptr<ISerializer::Scope> element =
+                    onBeginDeserializingResource(reader.get(), mElementName.str());
                 object = deserializeSingleResource(reader.get(), type, &missing);
             }
             if (object) {

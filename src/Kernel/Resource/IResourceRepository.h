@@ -38,7 +38,8 @@ namespace ResourceScanner {
 std::string pluralize(std::string const& name);
 }
 
-class IResourceRepository : public HttpServiceObserver {
+class IResourceRepository : public HttpServiceObserver
+{
 public:
     // Never read more elements of one page than this, whatever its header says.
     static constexpr unsigned int kMaxPageElements = 1000;
@@ -49,30 +50,30 @@ public:
     // Plural and path may be absent: the plural is then made from the element name, the path
     // is the plural.
     IResourceRepository(onRetainedPtr<NSString> elementName, onRetainedPtr<NSString> plural = {},
-        onRetainedPtr<NSString> resourcePath = {});
+                        onRetainedPtr<NSString> resourcePath = {});
     virtual ~IResourceRepository();
 
-    void request(onRTTI const* type, std::string const& action, onOCDelegate const& success, onOCDelegate const& failure,
-        Writer writer, IResourceId const* id, UserData userData, onPointer<IResource> resource,
-        std::optional<std::string> const& method);
+    void request(onRTTI const* type, std::string const& action, onOCDelegate const& success,
+                 onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
+                 onPointer<IResource> resource, std::optional<std::string> const& method);
 
     void requestResources(onRTTI const* type, onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
-        UserData userData);
+                          UserData userData);
     void requestResources(onRTTI const* type, int page, int perPage, onOCDelegate const& success,
-        onOCDelegate const& failure, Writer writer, UserData userData);
+                          onOCDelegate const& failure, Writer writer, UserData userData);
     void requestResources(std::string const& action, onRTTI const* type, int page, int perPage,
-        onOCDelegate const& success, onOCDelegate const& failure, Writer writer, IResourceId const* id,
-        UserData userData, std::optional<std::string> const& method);
+                          onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
+                          IResourceId const* id, UserData userData, std::optional<std::string> const& method);
 
     void requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
-        UserData userData);
+                         UserData userData);
     void requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure);
     void requestResource(std::string const& action, onRTTI const* type, onOCDelegate const& success,
-        onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-        std::optional<std::string> const& method);
+                         onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
+                         std::optional<std::string> const& method);
 
     void createResource(onPointer<IResource> resource, onOCDelegate const& success, onOCDelegate const& failure,
-        UserData userData);
+                        UserData userData);
 
     // Memory, then disk (blocking), then the server. The handle is updated in place; a hit
     // is delivered before this returns when the delegate was made on this thread.
@@ -105,10 +106,10 @@ public:
     // Reply reading, also used by tests and fuzzing on bare bodies. The result is the page or
     // the boxed handle; false when the reply is unusable (nothing is cached then).
     bool unpackAndResolveResponse(onRetainedPtr<NSString> const& contentType,
-        onRetainedPtr<NSString> const& contentDisposition, std::vector<uint8_t> const& body,
-        ResourceHttpRequestData const* data, ns::Ref<ns::Object>& result);
+                                  onRetainedPtr<NSString> const& contentDisposition, std::vector<uint8_t> const& body,
+                                  ResourceHttpRequestData const* data, ns::Ref<ns::Object>& result);
     static onPointer<ISerializer> createReaderFromContentType(onRetainedPtr<NSString> const& contentType,
-        std::vector<uint8_t> const& body);
+                                                              std::vector<uint8_t> const& body);
 
     // Path text from data: letters, digits, "-", "_", "." and "~" in "/"-separated segments,
     // no empty or ".." segment; a URL id may also carry a query of such texts with "=" and "&"
@@ -129,11 +130,11 @@ private:
     // the object itself, cached in memory and on disk.
     onResourcePtr<IResource> resolveSingleResource(onPointer<IResource> const& fresh, IResourceId const* requestedId);
     bool unpackSingleResourceIntoExisting(onRetainedPtr<NSString> const& contentType, std::vector<uint8_t> const& body,
-        onPointer<IResource> const& existing, onResourcePtr<IResource>& out);
+                                          onPointer<IResource> const& existing, onResourcePtr<IResource>& out);
     bool unpackResourceSeries(onRetainedPtr<NSString> const& contentType, std::vector<uint8_t> const& body,
-        PaginatedResourceResponse* page, onRTTI const* type);
+                              PaginatedResourceResponse* page, onRTTI const* type);
     void failAtOnce(onRTTI const* type, std::string const& action, onOCDelegate const& success,
-        onOCDelegate const& failure, UserData userData, std::string const& why);
+                    onOCDelegate const& failure, UserData userData, std::string const& why);
     void runFailurePath(ResourceHttpRequestData* data, std::vector<uint8_t> const* body);
 
     ResourceHttpService mHttpService;

@@ -10,7 +10,8 @@
 
 class ISerializer;
 
-class PaginatedResourceResponse final : public ns::Object {
+class PaginatedResourceResponse final : public ns::Object
+{
 public:
     // Never reserve room for more handles than this ahead of reading them.
     static constexpr unsigned int kMaxReservedResources = 256;
@@ -40,7 +41,8 @@ private:
 
 // Appends the page's handles to `out` as handles of T (each untyped handle resolved first).
 template <typename T>
-void createTypedSeriesFromPaginatedResponse(PaginatedResourceResponse* paginatedResponse, std::vector<onResourcePtr<T>>& out)
+void createTypedSeriesFromPaginatedResponse(PaginatedResourceResponse* paginatedResponse,
+                                            std::vector<onResourcePtr<T>>& out)
 {
     assert(paginatedResponse);
     if (!paginatedResponse)

@@ -14,8 +14,8 @@
 
 namespace {
 
-char const* const cgCreateTable =
-    "CREATE TABLE IF NOT EXISTS cached_resources(id INTEGER PRIMARY KEY AUTOINCREMENT,app_id VARCHAR(255) NOT NULL,data BLOB NOT NULL)";
+char const* const cgCreateTable = "CREATE TABLE IF NOT EXISTS cached_resources(id INTEGER PRIMARY KEY "
+                                  "AUTOINCREMENT,app_id VARCHAR(255) NOT NULL,data BLOB NOT NULL)";
 char const* const cgCreateIndex = "CREATE INDEX IF NOT EXISTS idx_cached_resources_app_id on cached_resources (app_id)";
 char const* const cgDelete = "DELETE FROM cached_resources WHERE app_id = :app_id";
 char const* const cgSelect = "SELECT app_id, data FROM cached_resources WHERE app_id = :app_id";
@@ -61,15 +61,9 @@ void ResourceCache::Initialize()
     std::swap(s_UniqueInstance, fresh);
 }
 
-ResourceCache* ResourceCache::Instance()
-{
-    return s_UniqueInstance.get();
-}
+ResourceCache* ResourceCache::Instance() { return s_UniqueInstance.get(); }
 
-void ResourceCache::Shutdown()
-{
-    s_UniqueInstance.reset();
-}
+void ResourceCache::Shutdown() { s_UniqueInstance.reset(); }
 
 ResourceCache::ResourceCache()
 {

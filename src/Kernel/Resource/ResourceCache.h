@@ -22,7 +22,8 @@
 #include <string>
 #include <vector>
 
-class ResourceCache {
+class ResourceCache
+{
 public:
     // Objects of one exact class, oldest first (a lookup hit moves to the end).
     using CacheGroup = std::vector<onPointer<IResource>>;
@@ -56,16 +57,14 @@ public:
     void deleteResourceFromCache(IResourceId const& id);
     void deleteResourceFromCache(IResourceId const& id, CacheGroup& group);
 
-    template <typename T>
-    void find(ResourceId<T> const& id, onResourcePtr<T>& out)
+    template <typename T> void find(ResourceId<T> const& id, onResourcePtr<T>& out)
     {
         onPointer<IResource> found = unsafeGetFromMemory(&T::s_RTTI, id);
         out.reset(onPointer<T>(found).get());
     }
 
     // Memory, then disk; an empty handle carrying `id` when neither has it.
-    template <typename T>
-    onResourcePtr<T> blockingGet(ResourceId<T> const& id)
+    template <typename T> onResourcePtr<T> blockingGet(ResourceId<T> const& id)
     {
         onResourcePtr<T> result(id);
         find<T>(id, result);

@@ -4,7 +4,8 @@
 
 namespace {
 
-struct Credentials {
+struct Credentials
+{
     std::mutex lock;
     onRetainedPtr<NSString> email;
     onRetainedPtr<NSString> password;
@@ -25,10 +26,7 @@ void ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString> email, onR
     credentials().password = std::move(password);
 }
 
-void ResourceCredentials::clear()
-{
-    setLocalCredentials({}, {});
-}
+void ResourceCredentials::clear() { setLocalCredentials({}, {}); }
 
 onRetainedPtr<NSString> ResourceCredentials::getLocalEmail()
 {

@@ -5,7 +5,8 @@
 
 #include "Common/onRetainedPtr.h"
 
-class ResourceCredentials {
+class ResourceCredentials
+{
 public:
     static void setLocalCredentials(onRetainedPtr<NSString> email, onRetainedPtr<NSString> password);
     static void clear();

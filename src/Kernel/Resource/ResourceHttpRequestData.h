@@ -13,13 +13,15 @@
 #include <memory>
 #include <string>
 
-class ResourceHttpRequestData final : public IHttpRequestUserData {
+class ResourceHttpRequestData final : public IHttpRequestUserData
+{
 public:
     ON_DECLARE_RTTI
 
-    ResourceHttpRequestData(onOCDelegate const& success, onOCDelegate const& failure, std::string path, std::string method,
-        std::string action, onPointer<IHttpRequestUserData> userData, onRTTI const* resourceType,
-        onPointer<IResource> existingResource, std::unique_ptr<IResourceId> targetId);
+    ResourceHttpRequestData(onOCDelegate const& success, onOCDelegate const& failure, std::string path,
+                            std::string method, std::string action, onPointer<IHttpRequestUserData> userData,
+                            onRTTI const* resourceType, onPointer<IResource> existingResource,
+                            std::unique_ptr<IResourceId> targetId);
 
     onOCDelegate mSuccessDelegate;
     onOCDelegate mFailureDelegate;

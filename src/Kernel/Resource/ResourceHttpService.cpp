@@ -5,25 +5,19 @@
 
 ON_IMPLEMENT_RTTI(ResourceHttpRequestData, IHttpRequestUserData);
 
-ResourceHttpRequestData::ResourceHttpRequestData(onOCDelegate const& success, onOCDelegate const& failure, std::string path,
-    std::string method, std::string action, onPointer<IHttpRequestUserData> userData, onRTTI const* resourceType,
-    onPointer<IResource> existingResource, std::unique_ptr<IResourceId> targetId)
-    : mSuccessDelegate(success)
-    , mFailureDelegate(failure)
-    , mPath(std::move(path))
-    , mMethod(std::move(method))
-    , mAction(std::move(action))
-    , mUserData(std::move(userData))
-    , mResourceType(resourceType)
-    , mExistingResource(std::move(existingResource))
-    , mTargetId(std::move(targetId))
-{
-}
+ResourceHttpRequestData::ResourceHttpRequestData(onOCDelegate const& success, onOCDelegate const& failure,
+                                                 std::string path, std::string method, std::string action,
+                                                 onPointer<IHttpRequestUserData> userData, onRTTI const* resourceType,
+                                                 onPointer<IResource> existingResource,
+                                                 std::unique_ptr<IResourceId> targetId)
+    : mSuccessDelegate(success), mFailureDelegate(failure), mPath(std::move(path)), mMethod(std::move(method)),
+      mAction(std::move(action)), mUserData(std::move(userData)), mResourceType(resourceType),
+      mExistingResource(std::move(existingResource)), mTargetId(std::move(targetId))
+{}
 
 ResourceHttpService::ResourceHttpService(HttpServiceObserver* observer)
     : HttpService(getHttpServerUrl(), observer, false)
-{
-}
+{}
 
 onRetainedPtr<NSString> ResourceHttpService::getHttpServerUrl()
 {
@@ -31,13 +25,16 @@ onRetainedPtr<NSString> ResourceHttpService::getHttpServerUrl()
     return config ? config->getServiceUrl() : onRetainedPtr<NSString>(Config::kDefaultServiceUrl);
 }
 
-void ResourceHttpService::startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
-    onOCDelegate const& success, onOCDelegate const& failure, std::string const& action,
-    onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary,
-    onRTTI const* resourceType, onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId)
+void ResourceHttpService::startRequest(std::string const& path, std::string const& method,
+                                       HttpRequest::Body const& body, onOCDelegate const& success,
+                                       onOCDelegate const& failure, std::string const& action,
+                                       onPointer<IHttpRequestUserData> userData,
+                                       std::optional<std::string> const& multipartBoundary, onRTTI const* resourceType,
+                                       onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId)
 {
     onPointer<IHttpRequestUserData> data(new ResourceHttpRequestData(success, failure, path, method, action,
-        std::move(userData), resourceType, std::move(existingResource), std::move(targetId)));
-    HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(), ResourceCredentials::getLocalPassword(),
-        data, multipartBoundary);
+                                                                     std::move(userData), resourceType,
+                                                                     std::move(existingResource), std::move(targetId)));
+    HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(),
+                              ResourceCredentials::getLocalPassword(), data, multipartBoundary);
 }

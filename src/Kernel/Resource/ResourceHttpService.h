@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-class ResourceHttpService : public HttpService {
+class ResourceHttpService : public HttpService
+{
 public:
     explicit ResourceHttpService(HttpServiceObserver* observer);
 
@@ -19,7 +20,8 @@ public:
 
     // Takes the target id over (the holder is left empty).
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
-        onOCDelegate const& success, onOCDelegate const& failure, std::string const& action,
-        onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary,
-        onRTTI const* resourceType, onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId);
+                      onOCDelegate const& success, onOCDelegate const& failure, std::string const& action,
+                      onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary,
+                      onRTTI const* resourceType, onPointer<IResource> existingResource,
+                      std::unique_ptr<IResourceId>& targetId);
 };

@@ -9,12 +9,12 @@
 #include <algorithm>
 
 // The save file's target: runs the counters series in the direction the serializer decides.
-class _ResourceIdRepositorySerialzation final : public ns::Object {
+class _ResourceIdRepositorySerialzation final : public ns::Object
+{
 public:
     explicit _ResourceIdRepositorySerialzation(std::shared_ptr<ResourceIdRepository::Counters> counters)
         : mCounters(std::move(counters))
-    {
-    }
+    {}
     void _onLoadAccount(ns::Object* wrapper) { run(wrapper); }
     void _onSaveAccount(ns::Object* wrapper) { run(wrapper); }
     void _onFailedLoadingPreviousAccount(ns::Object*) {}
@@ -33,10 +33,7 @@ private:
 char const* const ResourceIdRepository::kSaveFileName = "QuelmResourceIdRepository.vyml";
 ResourceIdRepository* ResourceIdRepository::s_UniqueInstance = nullptr;
 
-ResourceIdRepository::TypeCounter::TypeCounter(onRTTI const* type)
-    : type(type->GetNameHash())
-{
-}
+ResourceIdRepository::TypeCounter::TypeCounter(onRTTI const* type) : type(type->GetNameHash()) {}
 
 bool ResourceIdRepository::TypeCounter::operator==(onRTTI const* other) const
 {
@@ -55,12 +52,12 @@ void ResourceIdRepository::Counters::serialize(ISerializer* serializer)
     serializer->serialize("counters", "counter", counters);
 }
 
-ResourceIdRepository::ResourceIdRepository()
-    : mCounters(std::make_shared<Counters>())
+ResourceIdRepository::ResourceIdRepository() : mCounters(std::make_shared<Counters>())
 {
     ns::Ref<_ResourceIdRepositorySerialzation> target = ns::make<_ResourceIdRepositorySerialzation>(mCounters);
-    mSaveFile = onPointer<TransactionalSaveFile>(new TransactionalSaveFile(onRetainedPtr<NSString>(kSaveFileName), target.get(),
-        &_ResourceIdRepositorySerialzation::_onLoadAccount, &_ResourceIdRepositorySerialzation::_onSaveAccount,
+    mSaveFile = onPointer<TransactionalSaveFile>(new TransactionalSaveFile(
+        onRetainedPtr<NSString>(kSaveFileName), target.get(), &_ResourceIdRepositorySerialzation::_onLoadAccount,
+        &_ResourceIdRepositorySerialzation::_onSaveAccount,
         &_ResourceIdRepositorySerialzation::_onFailedLoadingPreviousAccount));
 }
 
@@ -76,10 +73,7 @@ void ResourceIdRepository::Initialize()
     s_UniqueInstance = fresh;
 }
 
-ResourceIdRepository* ResourceIdRepository::Instance()
-{
-    return s_UniqueInstance;
-}
+ResourceIdRepository* ResourceIdRepository::Instance() { return s_UniqueInstance; }
 
 void ResourceIdRepository::Shutdown()
 {

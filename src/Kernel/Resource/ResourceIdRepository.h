@@ -15,11 +15,13 @@ class ISerializer;
 class TransactionalSaveFile;
 class onRTTI;
 
-class ResourceIdRepository {
+class ResourceIdRepository
+{
 public:
     static char const* const kSaveFileName;
 
-    struct TypeCounter {
+    struct TypeCounter
+    {
         TypeCounter() = default;
         explicit TypeCounter(onRTTI const* type);
         bool operator==(onRTTI const* type) const;
@@ -31,7 +33,8 @@ public:
 
     // The counters as the save file sees them; outlives the repository so that a save after
     // Shutdown still writes every issued number.
-    struct Counters {
+    struct Counters
+    {
         std::mutex lock;
         std::vector<TypeCounter> counters;
         void serialize(ISerializer* serializer);
@@ -42,8 +45,7 @@ public:
     static void Shutdown();
     ~ResourceIdRepository();
 
-    template <typename T>
-    static ResourceId<T> createLocalId()
+    template <typename T> static ResourceId<T> createLocalId()
     {
         return ResourceId<T>(Instance()->issueNumber(&T::s_RTTI), IResourceId::kLocal);
     }

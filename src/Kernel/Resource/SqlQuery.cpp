@@ -5,10 +5,7 @@
 
 #include <cstring>
 
-SqlQuery::SqlQuery(sqlite3* dbHandle, char const* queryString)
-{
-    reset(dbHandle, queryString);
-}
+SqlQuery::SqlQuery(sqlite3* dbHandle, char const* queryString) { reset(dbHandle, queryString); }
 
 SqlQuery::~SqlQuery()
 {
@@ -39,7 +36,8 @@ void SqlQuery::reset(sqlite3* dbHandle, char const* queryString)
         return;
     }
     int const queryLength = queryString ? static_cast<int>(std::strlen(queryString)) : 0;
-    int result = sqlite3_prepare_v2(dbHandle, queryString ? queryString : "", queryLength, &mCompiledStatement, nullptr);
+    int result =
+        sqlite3_prepare_v2(dbHandle, queryString ? queryString : "", queryLength, &mCompiledStatement, nullptr);
     if (result != SQLITE_OK) {
         logFailure("sqlite3_prepare_v2(dbHandle, queryString, queryLength, &mCompiledStatement, NULL)", result);
         if (mCompiledStatement) {
@@ -66,7 +64,9 @@ void SqlQuery::bind(char const* namedParameter, std::string const& value)
     int index = safeGetParamIndex(namedParameter);
     int result = sqlite3_bind_text(mCompiledStatement, index, value.c_str(), -1, SQLITE_TRANSIENT);
     if (result != SQLITE_OK)
-        logFailure("sqlite3_bind_text(mCompiledStatement, safeGetParamIndex(namedParameter), [value UTF8String], -1, SQLITE_TRANSIENT)", result);
+        logFailure("sqlite3_bind_text(mCompiledStatement, safeGetParamIndex(namedParameter), [value UTF8String], -1, "
+                   "SQLITE_TRANSIENT)",
+                   result);
 }
 
 void SqlQuery::bind(char const* namedParameter, void const* value, unsigned int valueSize)
@@ -74,9 +74,12 @@ void SqlQuery::bind(char const* namedParameter, void const* value, unsigned int 
     int index = safeGetParamIndex(namedParameter);
     // A zero-length blob still binds as a blob, never as NULL (the column is NOT NULL).
     static char const empty = 0;
-    int result = sqlite3_bind_blob(mCompiledStatement, index, value ? value : &empty, static_cast<int>(valueSize), SQLITE_TRANSIENT);
+    int result = sqlite3_bind_blob(mCompiledStatement, index, value ? value : &empty, static_cast<int>(valueSize),
+                                   SQLITE_TRANSIENT);
     if (result != SQLITE_OK)
-        logFailure("sqlite3_bind_blob(mCompiledStatement, safeGetParamIndex(namedParameter), value, valueSize, SQLITE_TRANSIENT)", result);
+        logFailure("sqlite3_bind_blob(mCompiledStatement, safeGetParamIndex(namedParameter), value, valueSize, "
+                   "SQLITE_TRANSIENT)",
+                   result);
 }
 
 bool SqlQuery::execute()

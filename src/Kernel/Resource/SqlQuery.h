@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class SqlQuery {
+class SqlQuery
+{
 public:
     SqlQuery() = default;
     SqlQuery(sqlite3* dbHandle, char const* queryString);

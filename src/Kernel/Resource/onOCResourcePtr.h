@@ -4,18 +4,15 @@
 #include "Host/Foundation/Object.h"
 #include "Kernel/Resource/onResourcePtr.h"
 
-class onOCResourcePtr final : public ns::Object {
+class onOCResourcePtr final : public ns::Object
+{
 public:
     // resourcePtrWith:
     static ns::Ref<onOCResourcePtr> resourcePtrWith(onResourcePtr<IResource> const* resource);
 
     onResourcePtr<IResource> get() const { return mResource; }
     // The held object as a T (checked), converted to a typed handle.
-    template <typename T>
-    onResourcePtr<T> getAs() const
-    {
-        return onResourcePtr<T>(mResource);
-    }
+    template <typename T> onResourcePtr<T> getAs() const { return onResourcePtr<T>(mResource); }
 
 private:
     onResourcePtr<IResource> mResource;

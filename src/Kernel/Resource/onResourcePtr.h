@@ -22,8 +22,8 @@
 void unsafeCacheResource(onPointer<IResource> resource);
 void tryGetFromCache(onRTTI const* type, onPointer<IResource>& out, IResourceId const& id);
 
-template <typename T>
-class onResourcePtr {
+template <typename T> class onResourcePtr
+{
 public:
     onResourcePtr() : mId(ResourceId<T>::InvalidId) {}
     onResourcePtr(ResourceId<T> const& id) : mId(id) {}

@@ -5,7 +5,8 @@
 #include <cstring>
 
 // One element of the tree. Attributes play no part in any lookup and are not kept.
-class XmlElement final : public onSmartObject {
+class XmlElement final : public onSmartObject
+{
 public:
     explicit XmlElement(std::string name) : mName(std::move(name)) {}
 
@@ -18,10 +19,7 @@ public:
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string trimmed(std::string const& text)
 {
@@ -40,9 +38,7 @@ ns::Ref<XmlDocument> XmlDocument::xmlDocumentWithData(std::span<uint8_t const> d
     return ns::Ref<XmlDocument>::adopt(new XmlDocument(data));
 }
 
-XmlDocument::XmlDocument(std::span<uint8_t const> data)
-    : mParser(this)
-    , mSyntheticRoot(new XmlElement("root"))
+XmlDocument::XmlDocument(std::span<uint8_t const> data) : mParser(this), mSyntheticRoot(new XmlElement("root"))
 {
     mActiveElements.push_back(mSyntheticRoot);
     if (!mParser.parse(data)) {
@@ -62,10 +58,7 @@ XmlDocument::XmlDocument(std::span<uint8_t const> data)
 
 XmlDocument::~XmlDocument() = default;
 
-bool XmlDocument::hasDocumentElement() const
-{
-    return static_cast<bool>(mDocumentRoot);
-}
+bool XmlDocument::hasDocumentElement() const { return static_cast<bool>(mDocumentRoot); }
 
 void XmlDocument::flushText()
 {
@@ -105,10 +98,7 @@ void XmlDocument::didEndElement(const std::string&)
     mActiveElements.pop_back();
 }
 
-void XmlDocument::foundCharacters(const std::string& text)
-{
-    mPendingText += text;
-}
+void XmlDocument::foundCharacters(const std::string& text) { mPendingText += text; }
 
 void XmlDocument::parseErrorOccurred(const std::string& message)
 {

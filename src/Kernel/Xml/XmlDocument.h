@@ -19,7 +19,8 @@
 
 class XmlElement;
 
-class XmlDocument final : public ns::Object, private ns::XMLParserDelegate {
+class XmlDocument final : public ns::Object, private ns::XMLParserDelegate
+{
 public:
     // Deeper nesting is refused as a parse error.
     static constexpr size_t kMaxDepth = 256;

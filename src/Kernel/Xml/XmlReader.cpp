@@ -14,10 +14,7 @@ ON_IMPLEMENT_RTTI(XmlReader, InputSerializer);
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 size_t skipSpaces(std::string const& text, size_t i = 0)
 {
@@ -36,18 +33,15 @@ std::vector<uint8_t> resourceBytes(char const* name)
 
 } // namespace
 
-XmlReader::XmlReader(char const* name, TextTransform transform)
-    : mTransform(transform)
+XmlReader::XmlReader(char const* name, TextTransform transform) : mTransform(transform)
 {
     std::vector<uint8_t> bytes = resourceBytes(name);
     mDocument = XmlDocument::xmlDocumentWithData(bytes);
 }
 
 XmlReader::XmlReader(std::span<uint8_t const> data, TextTransform transform)
-    : mDocument(XmlDocument::xmlDocumentWithData(data))
-    , mTransform(transform)
-{
-}
+    : mDocument(XmlDocument::xmlDocumentWithData(data)), mTransform(transform)
+{}
 
 // Y, y, T, t or a digit 1-9 after optional spaces, a sign and zeros.
 bool XmlReader::boolValue(std::string const& text)
@@ -175,19 +169,12 @@ void XmlReader::serializeNumElementsInScopeSeries(unsigned int& count)
     if (!nextText(key.get(), text))
         return;
     // Every element of the series is a child of its scope: a larger count is damage.
-    count = static_cast<unsigned int>(
-        std::min<uint64_t>(unsignedValue(text), mDocument->getCurrentScopeChildCount()));
+    count = static_cast<unsigned int>(std::min<uint64_t>(unsignedValue(text), mDocument->getCurrentScopeChildCount()));
 }
 
-void XmlReader::onScopePushed(ISerializerKey* key)
-{
-    mDocument->pushNextScope(key->getAsString());
-}
+void XmlReader::onScopePushed(ISerializerKey* key) { mDocument->pushNextScope(key->getAsString()); }
 
-void XmlReader::onScopePopped(ISerializerKey*)
-{
-    mDocument->popScope();
-}
+void XmlReader::onScopePopped(ISerializerKey*) { mDocument->popScope(); }
 
 onRTTI const* XmlReader::beginDecodeType()
 {
@@ -198,7 +185,4 @@ onRTTI const* XmlReader::beginDecodeType()
     return onRTTIRepository::Instance()->getType(name.c_str());
 }
 
-void XmlReader::endDecodeType()
-{
-    mDocument->popScope();
-}
+void XmlReader::endDecodeType() { mDocument->popScope(); }

@@ -12,7 +12,8 @@
 #include <span>
 #include <string>
 
-class XmlReader : public InputSerializer {
+class XmlReader : public InputSerializer
+{
 public:
     ON_DECLARE_RTTI
 

@@ -90,10 +90,7 @@ void XmlWriter::beginEncodeType(onRTTI const* type)
     onScopePushed(key.get());
 }
 
-void XmlWriter::endEncodeType()
-{
-    onScopePopped(nullptr);
-}
+void XmlWriter::endEncodeType() { onScopePopped(nullptr); }
 
 std::string XmlWriter::escapeText(std::string_view text)
 {
@@ -101,10 +98,18 @@ std::string XmlWriter::escapeText(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -118,35 +123,17 @@ void XmlWriter::attachText(ISerializerKey* key, std::string text)
     attachNode(node);
 }
 
-void XmlWriter::nviIo(ISerializerKey* key, bool& value)
-{
-    attachText(key, value ? "true" : "false");
-}
+void XmlWriter::nviIo(ISerializerKey* key, bool& value) { attachText(key, value ? "true" : "false"); }
 
-void XmlWriter::nviIo(ISerializerKey* key, int& value)
-{
-    attachText(key, std::to_string(value));
-}
+void XmlWriter::nviIo(ISerializerKey* key, int& value) { attachText(key, std::to_string(value)); }
 
-void XmlWriter::nviIo(ISerializerKey* key, unsigned int& value)
-{
-    attachText(key, std::to_string(value));
-}
+void XmlWriter::nviIo(ISerializerKey* key, unsigned int& value) { attachText(key, std::to_string(value)); }
 
-void XmlWriter::nviIo(ISerializerKey* key, float& value)
-{
-    attachText(key, fixedSix(static_cast<double>(value)));
-}
+void XmlWriter::nviIo(ISerializerKey* key, float& value) { attachText(key, fixedSix(static_cast<double>(value))); }
 
-void XmlWriter::nviIo(ISerializerKey* key, double& value)
-{
-    attachText(key, fixedSix(value));
-}
+void XmlWriter::nviIo(ISerializerKey* key, double& value) { attachText(key, fixedSix(value)); }
 
-void XmlWriter::nviIo(ISerializerKey* key, std::string& value)
-{
-    attachText(key, escapeText(value));
-}
+void XmlWriter::nviIo(ISerializerKey* key, std::string& value) { attachText(key, escapeText(value)); }
 
 void XmlWriter::nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value)
 {

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-class XmlWriter : public OutputSerializer {
+class XmlWriter : public OutputSerializer
+{
 public:
     ON_DECLARE_RTTI
 
-    class Node final : public onSmartObject {
+    class Node final : public onSmartObject
+    {
     public:
         explicit Node(onPointer<ISerializerKey> key) : mKey(std::move(key)) {}
         // Appends the node's text ("<k>content</k>\n" or "<k/>\n").

@@ -13,17 +13,12 @@ constexpr float cgLastFraction = 0.999999f; // 0x3F7FFFEF
 constexpr int cgLengthChords = 5;
 constexpr int cgSampleChords = 10;
 
-float distance(onVector2 const& a, onVector2 const& b)
-{
-    return (a - b).Length();
-}
+float distance(onVector2 const& a, onVector2 const& b) { return (a - b).Length(); }
 
 } // namespace
 
 onBezierPath::onBezierPath(float speed, float tolerance, bool bounce, std::size_t expectedCurves)
-    : mSpeed(speed)
-    , mTolerance(tolerance)
-    , mBounce(bounce)
+    : mSpeed(speed), mTolerance(tolerance), mBounce(bounce)
 {
     mPath.reserve(expectedCurves);
     mCurveLengths.reserve(expectedCurves);

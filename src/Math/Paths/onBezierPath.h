@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-class onBezierPath : public onSmartObject {
+class onBezierPath : public onSmartObject
+{
 public:
     // Empty, not bouncing; only sampled (by fraction or end), never walked.
     onBezierPath() = default;

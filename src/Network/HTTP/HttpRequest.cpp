@@ -8,33 +8,25 @@ std::atomic<bool> HttpRequest::sNetworkActivityIndicatorVisible{false};
 
 namespace {
 
-bool isLoopbackHost(std::string const& host)
-{
-    return host == "127.0.0.1" || host == "::1" || host == "[::1]";
-}
+bool isLoopbackHost(std::string const& host) { return host == "127.0.0.1" || host == "::1" || host == "[::1]"; }
 
 } // namespace
 
-ns::Ref<HttpRequest> HttpRequest::httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer, bool cookies)
+ns::Ref<HttpRequest> HttpRequest::httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer,
+                                                      bool cookies)
 {
     return ns::make<HttpRequest>(baseUrl, observer, cookies);
 }
 
 HttpRequest::HttpRequest(std::string baseUrl, HttpRequestObserver* observer, bool cookies)
-    : mBaseUrl(std::move(baseUrl))
-    , mObserver(observer)
-    , mHandleCookies(cookies)
-{
-}
+    : mBaseUrl(std::move(baseUrl)), mObserver(observer), mHandleCookies(cookies)
+{}
 
-HttpRequest::~HttpRequest()
-{
-    _releaseConnectionResources();
-}
+HttpRequest::~HttpRequest() { _releaseConnectionResources(); }
 
 void HttpRequest::startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
-    onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
-    std::optional<std::string> const& multiPartBoundary)
+                                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                                       std::optional<std::string> const& multiPartBoundary)
 {
     mIsRequestInProgress = true;
 
@@ -49,7 +41,7 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
     }
 
     ns::URLRequest request(ns::format("%s%s", mBaseUrl.c_str(), tunnelledPath.c_str()),
-        ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, kTimeoutInterval);
+                           ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, kTimeoutInterval);
     request.setHTTPMethod(wireMethod);
     request.setHTTPBody(body);
     Config* config = Config::Instance();
@@ -166,7 +158,8 @@ bool HttpRequest::mayAnswerChallenge(ns::URLAuthenticationChallenge const& chall
     return base->scheme() == "https" || (base->scheme() == "http" && isLoopbackHost(base->host()));
 }
 
-void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge)
+void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connection,
+                                                    ns::URLAuthenticationChallenge& challenge)
 {
     ns::Ref<HttpRequest> self(this);
     if (challenge.previousFailureCount() == 0) {

@@ -20,20 +20,22 @@
 #include <string>
 #include <vector>
 
-class HttpRequest final : public ns::Object, private ns::URLConnectionDelegate {
+class HttpRequest final : public ns::Object, private ns::URLConnectionDelegate
+{
 public:
     using Body = std::optional<std::vector<uint8_t>>;
 
     static constexpr double kTimeoutInterval = 10.0;
 
-    static ns::Ref<HttpRequest> httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer, bool cookies = false);
+    static ns::Ref<HttpRequest> httpRequestWithBase(std::string const& baseUrl, HttpRequestObserver* observer,
+                                                    bool cookies = false);
     HttpRequest(std::string baseUrl, HttpRequestObserver* observer, bool cookies = false);
     ~HttpRequest() override;
 
     // "PUT" and "DELETE" go out as "POST" with "?_method=put" / "?_method=delete" appended.
     void startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
-        onRetainedPtr<NSString> const& email = {}, onRetainedPtr<NSString> const& password = {},
-        std::optional<std::string> const& multiPartBoundary = std::nullopt);
+                              onRetainedPtr<NSString> const& email = {}, onRetainedPtr<NSString> const& password = {},
+                              std::optional<std::string> const& multiPartBoundary = std::nullopt);
 
     // Header fields of the latest response (names matched without regard to case); nil when
     // absent.
@@ -60,7 +62,8 @@ private:
     void didReceiveData(ns::URLConnection& connection, std::span<uint8_t const> data) override;
     void didFinishLoading(ns::URLConnection& connection) override;
     void didFailWithError(ns::URLConnection& connection, ns::URLError const& error) override;
-    void didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) override;
+    void didReceiveAuthenticationChallenge(ns::URLConnection& connection,
+                                           ns::URLAuthenticationChallenge& challenge) override;
 
     void _releaseConnectionResources();
     void reportFailure();

@@ -3,7 +3,8 @@
 
 class HttpRequest;
 
-class HttpRequestObserver {
+class HttpRequestObserver
+{
 public:
     virtual void onFinishedDownloading(HttpRequest* request) = 0;
     virtual void onFailedDownloading(HttpRequest* request) = 0;

@@ -5,11 +5,8 @@
 ON_IMPLEMENT_RTTI(IHttpRequestUserData, onSmartObject);
 
 HttpService::HttpService(onRetainedPtr<NSString> baseUrl, HttpServiceObserver* observer, bool handleCookies)
-    : mBaseUrl(std::move(baseUrl))
-    , mObserver(observer)
-    , mHandleCookies(handleCookies)
-{
-}
+    : mBaseUrl(std::move(baseUrl)), mObserver(observer), mHandleCookies(handleCookies)
+{}
 
 HttpService::~HttpService()
 {
@@ -23,8 +20,9 @@ HttpService::~HttpService()
 }
 
 void HttpService::startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
-    onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
-    onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary)
+                               onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                               onPointer<IHttpRequestUserData> userData,
+                               std::optional<std::string> const& multipartBoundary)
 {
     ns::Ref<HttpRequest> request = HttpRequest::httpRequestWithBase(mBaseUrl.str(), this, mHandleCookies);
     {
@@ -35,19 +33,15 @@ void HttpService::startRequest(std::string const& path, std::string const& metho
     request->startRequestWithPath(path, method, body, email, password, multipartBoundary);
 }
 
-void HttpService::onFinishedDownloading(HttpRequest* request)
-{
-    finish(request, true);
-}
+void HttpService::onFinishedDownloading(HttpRequest* request) { finish(request, true); }
 
-void HttpService::onFailedDownloading(HttpRequest* request)
-{
-    finish(request, false);
-}
+void HttpService::onFailedDownloading(HttpRequest* request) { finish(request, false); }
 
 void HttpService::finish(HttpRequest* request, bool succeeded)
 {
-    auto isThisRequest = [request](HttpServiceRequestContainer const& record) { return record.mRequest.get() == request; };
+    auto isThisRequest = [request](HttpServiceRequestContainer const& record) {
+        return record.mRequest.get() == request;
+    };
     HttpServiceRequestContainer record;
     {
         std::lock_guard<std::mutex> guard(mRequestsLock);

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
-struct HttpServiceRequestContainer {
+struct HttpServiceRequestContainer
+{
     ns::Ref<HttpRequest> mRequest;
     onPointer<IHttpRequestUserData> mUserData;
 };
 
-class HttpServiceObserver {
+class HttpServiceObserver
+{
 public:
     // The record is valid during the call only.
     virtual void onFinishedDownloading(HttpServiceRequestContainer* container) = 0;
@@ -31,7 +33,8 @@ protected:
     ~HttpServiceObserver() = default;
 };
 
-class HttpService : public HttpRequestObserver {
+class HttpService : public HttpRequestObserver
+{
 public:
     HttpService(onRetainedPtr<NSString> baseUrl, HttpServiceObserver* observer, bool handleCookies);
     virtual ~HttpService();
@@ -39,8 +42,8 @@ public:
     HttpService& operator=(HttpService const&) = delete;
 
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
-        onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
-        onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary);
+                      onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                      onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary);
 
     void onFinishedDownloading(HttpRequest* request) override;
     void onFailedDownloading(HttpRequest* request) override;

@@ -4,7 +4,8 @@
 
 #include "Common/onSmartObject.h"
 
-class IHttpRequestUserData : public onSmartObject {
+class IHttpRequestUserData : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 };

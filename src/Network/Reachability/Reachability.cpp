@@ -51,10 +51,7 @@ void Reachability::Initialize()
     s_UniqueInstance = fresh;
 }
 
-Reachability* Reachability::Instance()
-{
-    return s_UniqueInstance;
-}
+Reachability* Reachability::Instance() { return s_UniqueInstance; }
 
 void Reachability::Shutdown()
 {

@@ -15,7 +15,8 @@ enum NetworkReachability : int {
     kNetworkReachableViaWiFi = 2,
 };
 
-class IReachabilityObserver {
+class IReachabilityObserver
+{
 public:
     virtual void onReachabilityChanged(NetworkReachability previous, NetworkReachability current) = 0;
 
@@ -23,7 +24,8 @@ protected:
     ~IReachabilityObserver() = default;
 };
 
-class Reachability {
+class Reachability
+{
 public:
     static void Initialize();
     static Reachability* Instance();

@@ -21,9 +21,8 @@ void beginReportedBlock(UIOverlayController* overlay, float duration)
         return;
     ns::Ref<UIOverlayController> held(overlay);
     ui::ViewAnimation::setWillStart([held](std::string const& id, void* context) { held->onStart(id, context); });
-    ui::ViewAnimation::setDidStop([held](std::string const& id, bool finished, void* context) {
-        held->onFinish(id, finished, context);
-    });
+    ui::ViewAnimation::setDidStop(
+        [held](std::string const& id, bool finished, void* context) { held->onFinish(id, finished, context); });
 }
 
 void addKeyframes(ui::View* view, UIOverlayController* overlay, std::string const& keyPath,

@@ -9,7 +9,8 @@ class View;
 }
 class UIOverlayController;
 
-class IAnimationBehavior : public onSmartObject {
+class IAnimationBehavior : public onSmartObject
+{
 public:
     ~IAnimationBehavior() override = default;
     virtual void apply(ui::View* view, UIOverlayController* overlay) = 0;

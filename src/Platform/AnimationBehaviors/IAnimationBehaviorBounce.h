@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
-class IAnimationBehaviorBounce : public IAnimationBehavior {
+class IAnimationBehaviorBounce : public IAnimationBehavior
+{
 public:
     IAnimationBehaviorBounce(float firstValue, float restValue, float amplitude, float decayFactor, float duration,
                              std::string keyPath)
-        : mFirstValue(firstValue)
-        , mRestValue(restValue)
-        , mAmplitude(amplitude)
-        , mDecayFactor(decayFactor)
-        , mDuration(duration)
-        , mKeyPath(std::move(keyPath))
-    {
-    }
+        : mFirstValue(firstValue), mRestValue(restValue), mAmplitude(amplitude), mDecayFactor(decayFactor),
+          mDuration(duration), mKeyPath(std::move(keyPath))
+    {}
     void apply(ui::View* view, UIOverlayController* overlay) override;
 
     std::vector<float> keyFrameValues() const;

@@ -3,12 +3,12 @@
 
 #include "Platform/AnimationBehaviors/IAnimationBehavior.h"
 
-class IAnimationBehaviorFade : public IAnimationBehavior {
+class IAnimationBehaviorFade : public IAnimationBehavior
+{
 public:
     IAnimationBehaviorFade(float startAlpha, float endAlpha, float duration)
         : mStartAlpha(startAlpha), mEndAlpha(endAlpha), mDuration(duration)
-    {
-    }
+    {}
     void apply(ui::View* view, UIOverlayController* overlay) override;
 
     float startAlpha() const { return mStartAlpha; }

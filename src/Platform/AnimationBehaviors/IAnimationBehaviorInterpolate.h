@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
-class IAnimationBehaviorInterpolate : public IAnimationBehavior {
+class IAnimationBehaviorInterpolate : public IAnimationBehavior
+{
 public:
     IAnimationBehaviorInterpolate(float fromValue, float toValue, float duration, std::string keyPath, float amplitude,
                                   float threshold, float decayFactor)
-        : mFromValue(fromValue)
-        , mToValue(toValue)
-        , mDuration(duration)
-        , mKeyPath(std::move(keyPath))
-        , mAmplitude(amplitude)
-        , mThreshold(threshold)
-        , mDecayFactor(decayFactor)
-    {
-    }
+        : mFromValue(fromValue), mToValue(toValue), mDuration(duration), mKeyPath(std::move(keyPath)),
+          mAmplitude(amplitude), mThreshold(threshold), mDecayFactor(decayFactor)
+    {}
     void apply(ui::View* view, UIOverlayController* overlay) override;
 
     std::vector<float> keyFrameValues() const;

@@ -3,7 +3,8 @@
 
 #include "Platform/AnimationBehaviors/IAnimationBehavior.h"
 
-class IAnimationBehaviorSlideTo : public IAnimationBehavior {
+class IAnimationBehaviorSlideTo : public IAnimationBehavior
+{
 public:
     IAnimationBehaviorSlideTo(float targetY, float duration) : mTargetY(targetY), mDuration(duration) {}
     void apply(ui::View* view, UIOverlayController* overlay) override;

@@ -4,7 +4,6 @@
 
 ArgControllerWithPoint::ArgControllerWithPoint(ns::Ref<VYUIViewController> controller, ui::Point center)
     : mController(std::move(controller)), mCenter(center)
-{
-}
+{}
 
 ArgControllerWithPoint::~ArgControllerWithPoint() = default;

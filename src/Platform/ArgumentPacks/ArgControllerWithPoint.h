@@ -6,7 +6,8 @@
 
 class VYUIViewController;
 
-class ArgControllerWithPoint final : public ns::Object {
+class ArgControllerWithPoint final : public ns::Object
+{
 public:
     ArgControllerWithPoint(ns::Ref<VYUIViewController> controller, ui::Point center);
     ~ArgControllerWithPoint() override;

@@ -7,12 +7,12 @@
 #include "Host/Foundation/Object.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
 
-class ArgsStartFullScreenGame final : public ns::Object {
+class ArgsStartFullScreenGame final : public ns::Object
+{
 public:
     ArgsStartFullScreenGame(onSdbmHashedString state, onPointer<ObjectFactory::IParameters> params, int gameMode)
         : mFunctionId(state), mParams(std::move(params)), mGameMode(gameMode)
-    {
-    }
+    {}
 
     onSdbmHashedString functionId() const { return mFunctionId; }
     onPointer<ObjectFactory::IParameters> const& params() const { return mParams; }

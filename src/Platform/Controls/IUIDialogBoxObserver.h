@@ -4,7 +4,8 @@
 
 class UIOverlayController;
 
-class IUIDialogBoxObserver {
+class IUIDialogBoxObserver
+{
 public:
     virtual ~IUIDialogBoxObserver() = default;
     virtual void onExitAnimationsComplete(UIOverlayController* overlay, int dismissState) = 0;

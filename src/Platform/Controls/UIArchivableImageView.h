@@ -5,12 +5,12 @@
 
 #include <string>
 
-class UIArchivableImageView : public ui::ImageView {
+class UIArchivableImageView : public ui::ImageView
+{
 public:
     explicit UIArchivableImageView(std::string const& imageName)
         : ui::ImageView(ui::Image::imageNamed(imageName)), mImageName(imageName)
-    {
-    }
+    {}
     std::string const& imageName() const { return mImageName; }
 
 private:

@@ -2,12 +2,9 @@
 
 UIDialogBoxController::UIDialogBoxController(UIDialogContents* child, ui::Point spotlightPoint, float fadeOutDuration,
                                              bool hasBorder, bool orientable)
-    : UIOverlayController(child, orientable)
-    , mFadeOutDuration(fadeOutDuration)
-    , mSpotlightPoint(spotlightPoint)
-    , mHasBorder(hasBorder)
-{
-}
+    : UIOverlayController(child, orientable), mFadeOutDuration(fadeOutDuration), mSpotlightPoint(spotlightPoint),
+      mHasBorder(hasBorder)
+{}
 
 void UIDialogBoxController::loadView()
 {

@@ -5,10 +5,11 @@
 #include "Platform/Controls/UIOverlayController.h"
 #include "Platform/Controls/UISpotlightBackground.h"
 
-class UIDialogBoxController : public UIOverlayController {
+class UIDialogBoxController : public UIOverlayController
+{
 public:
-    UIDialogBoxController(UIDialogContents* child, ui::Point spotlightPoint, float fadeOutDuration, bool hasBorder = true,
-                          bool orientable = true);
+    UIDialogBoxController(UIDialogContents* child, ui::Point spotlightPoint, float fadeOutDuration,
+                          bool hasBorder = true, bool orientable = true);
 
     static int getInnerContentWidth() { return 260; }
     static ui::Size getInnerMargin() { return {20, 20}; }

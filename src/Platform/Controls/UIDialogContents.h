@@ -10,7 +10,8 @@ enum DismissState : int {
     DismissStateSecondaryButton = 2,
 };
 
-class UIDialogContents : public ui::ViewController {
+class UIDialogContents : public ui::ViewController
+{
 public:
     int dismissState() const { return mDismissState; }
 

@@ -16,7 +16,8 @@ constexpr double cgOrientationCheckInterval = 0.05;
 
 // The overlay's own view: putting it on screen is what shows the overlay (its show behaviours
 // run), wherever the root view adds it.
-class OverlayRootView final : public ui::View {
+class OverlayRootView final : public ui::View
+{
 public:
     using ui::View::View;
     void didMoveToSuperview() override
@@ -58,8 +59,7 @@ ui::AffineTransform transformForOrientation(ui::DeviceOrientation orientation)
 
 UIOverlayController::UIOverlayController(UIDialogContents* childController, bool orientable)
     : mChildController(childController), mOrientable(orientable)
-{
-}
+{}
 
 UIOverlayController::~UIOverlayController() { stopOrientationTimer(); }
 
@@ -110,9 +110,8 @@ void UIOverlayController::_reorientDialog()
 {
     if (!mChildController)
         return;
-    ui::AffineTransform transform = mOrientable
-        ? transformForOrientation(ui::Device::currentDevice().orientation())
-        : ui::AffineTransform::identity();
+    ui::AffineTransform transform = mOrientable ? transformForOrientation(ui::Device::currentDevice().orientation())
+                                                : ui::AffineTransform::identity();
     mChildController->view()->setTransform(transform);
 }
 

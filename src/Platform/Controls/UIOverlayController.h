@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-class UIOverlayController : public ui::ViewController, public ca::AnimationDelegate {
+class UIOverlayController : public ui::ViewController, public ca::AnimationDelegate
+{
 public:
     UIOverlayController(UIDialogContents* childController, bool orientable);
     ~UIOverlayController() override;

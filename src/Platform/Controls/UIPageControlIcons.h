@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-class UIPageControlIcons : public ui::Control {
+class UIPageControlIcons : public ui::Control
+{
 public:
     UIPageControlIcons(ui::Rect const& frame, bool isOrientedHorizontally);
 

@@ -10,9 +10,11 @@
 
 class ISerializer;
 
-class UIPagedController : public ui::ViewController, public ui::ScrollViewDelegate {
+class UIPagedController : public ui::ViewController, public ui::ScrollViewDelegate
+{
 public:
-    UIPagedController(ui::Rect const& frame, unsigned pageControlSize, bool isOrientedHorizontally, int scrollHandleTag);
+    UIPagedController(ui::Rect const& frame, unsigned pageControlSize, bool isOrientedHorizontally,
+                      int scrollHandleTag);
     ~UIPagedController() override;
 
     void addPageController(ui::ViewController* controller, std::string const& iconImageName);

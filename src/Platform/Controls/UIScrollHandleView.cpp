@@ -4,8 +4,7 @@
 
 UIScrollHandleView::UIScrollHandleView(ui::Rect const& frame, int scrollHandleTag)
     : ui::ScrollView(frame), mScrollHandleTag(scrollHandleTag)
-{
-}
+{}
 
 bool UIScrollHandleView::observeTouch(ui::Touch& touch)
 {

@@ -4,7 +4,8 @@
 
 #include "Host/UIKit/ScrollView.h"
 
-class UIScrollHandleView : public ui::ScrollView {
+class UIScrollHandleView : public ui::ScrollView
+{
 public:
     UIScrollHandleView(ui::Rect const& frame, int scrollHandleTag);
     int scrollHandleTag() const { return mScrollHandleTag; }

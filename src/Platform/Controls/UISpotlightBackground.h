@@ -4,7 +4,8 @@
 
 #include "Host/UIKit/View.h"
 
-class UISpotlightBackground : public ui::View {
+class UISpotlightBackground : public ui::View
+{
 public:
     static constexpr char const* kOpacityAnimationKey = "animateOpacity";
 

@@ -6,8 +6,8 @@ namespace {
 
 ns::Ref<UILiteLabel> glowingCopy(std::string const& text, float blur)
 {
-    ns::Ref<UILiteLabel> copy = ns::make<UILiteLabel>(ui::Rect{}, text, ui::Font::boldSystemFontOfSize(15),
-                                                      ui::Color::whiteColor(), 1);
+    ns::Ref<UILiteLabel> copy =
+        ns::make<UILiteLabel>(ui::Rect{}, text, ui::Font::boldSystemFontOfSize(15), ui::Color::whiteColor(), 1);
     copy->setShadow(ui::Color::whiteColor(), blur, {0, 0});
     return copy;
 }

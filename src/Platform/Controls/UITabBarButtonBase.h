@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-class UITabBarButtonBase : public ns::Object {
+class UITabBarButtonBase : public ns::Object
+{
 public:
-    template <typename T>
-    void setTarget(T* target, void (T::*action)(UITabBarButtonBase*))
+    template <typename T> void setTarget(T* target, void (T::*action)(UITabBarButtonBase*))
     {
         mAction.set(target, action);
     }
@@ -35,7 +35,8 @@ private:
 class UITabBarTextButton;
 
 // The text button's view: one lite label, glowing while its button is selected.
-class InternalButtonView : public UILiteWrapperView {
+class InternalButtonView : public UILiteWrapperView
+{
 public:
     InternalButtonView(ui::Rect const& frame, UITabBarTextButton* owner, std::string const& text);
     void showSelected(bool selected);
@@ -47,7 +48,8 @@ private:
     ns::Ref<UILiteLabel> mLabel;
 };
 
-class UITabBarTextButton : public UITabBarButtonBase {
+class UITabBarTextButton : public UITabBarButtonBase
+{
 public:
     static ns::Ref<UITabBarTextButton> buttonWithText(std::string const& text);
     explicit UITabBarTextButton(std::string text) : mText(std::move(text)), mFont(ui::Font::boldSystemFontOfSize(14)) {}
@@ -67,7 +69,8 @@ private:
 class UITabBarImageButton;
 
 // The image button's view: the unselected or selected image centred at the top and a caption.
-class UICenteredImage : public ui::View {
+class UICenteredImage : public ui::View
+{
 public:
     UICenteredImage(ui::Rect const& frame, UITabBarImageButton* button, ns::Ref<ui::Image> unselected,
                     ns::Ref<ui::Image> selected, std::string const& text);
@@ -86,14 +89,14 @@ private:
     ns::Ref<ui::Label> mLabel;
 };
 
-class UITabBarImageButton : public UITabBarButtonBase {
+class UITabBarImageButton : public UITabBarButtonBase
+{
 public:
     static ns::Ref<UITabBarImageButton> buttonWithUnselected(std::string const& unselectedImage,
                                                              std::string const& selectedImage, std::string const& text);
     UITabBarImageButton(ns::Ref<ui::Image> unselected, ns::Ref<ui::Image> selected, std::string text)
         : mUnselectedImage(std::move(unselected)), mSelectedImage(std::move(selected)), mText(std::move(text))
-    {
-    }
+    {}
 
     ns::Ref<UICenteredImage> _createViewForTabBar(ui::Rect const& frame, bool showingBadge);
     void selectFromView();

@@ -6,7 +6,8 @@
 
 #include <string>
 
-class EmailPrompter {
+class EmailPrompter
+{
 public:
     // The characters escaped on top of what URL escaping always escapes (31 of them).
     static char const* const illegalCharacters;

@@ -1,8 +1,8 @@
 #include "Timeline/NonVisual/EventShakeBoard.h"
 
 #include "Game/BlockGame/BlockGameView.h"
-#include "Graphics/CurrentGame.h"
 #include "Game/World/World.h"
+#include "Graphics/CurrentGame.h"
 #include "Kernel/Game.h"
 
 void EventShakeBoard::nviOnActivated()

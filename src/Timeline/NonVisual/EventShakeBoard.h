@@ -4,12 +4,12 @@
 
 #include "Timeline/ITimelineEvent.h"
 
-class EventShakeBoard : public ITimelineEvent {
+class EventShakeBoard : public ITimelineEvent
+{
 public:
     EventShakeBoard(float duration, float intensity, float fadeTime)
         : mDuration(duration), mIntensity(intensity), mFadeTime(fadeTime)
-    {
-    }
+    {}
 
     void tick(float) override {}
     void render() override {}

@@ -6,15 +6,9 @@
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(EventSoundEffect, ITimelineEventInstantaneous);
 
-EventSoundEffect::EventSoundEffect(ISerializer* serializer)
-{
-    serialize(serializer);
-}
+EventSoundEffect::EventSoundEffect(ISerializer* serializer) { serialize(serializer); }
 
-void EventSoundEffect::serialize(ISerializer* serializer)
-{
-    serializer->io("sound_asset", mSoundAssetName);
-}
+void EventSoundEffect::serialize(ISerializer* serializer) { serializer->io("sound_asset", mSoundAssetName); }
 
 void EventSoundEffect::nviOnActivated()
 {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-class EventSoundEffect : public ITimelineEventInstantaneous {
+class EventSoundEffect : public ITimelineEventInstantaneous
+{
 public:
     ON_DECLARE_RTTI
 

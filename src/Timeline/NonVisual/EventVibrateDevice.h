@@ -3,7 +3,8 @@
 
 #include "Timeline/ITimelineEvent.h"
 
-class EventVibrateDevice : public ITimelineEventInstantaneous {
+class EventVibrateDevice : public ITimelineEventInstantaneous
+{
 public:
     ON_DECLARE_RTTI
 

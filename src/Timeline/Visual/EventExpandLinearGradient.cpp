@@ -9,12 +9,9 @@ constexpr float cgScreenWidth = 320.0f;
 
 EventExpandLinearGradient::EventExpandLinearGradient(float expandTime, float collapseStartTime, float centreLineY,
                                                      float fullHalfHeight)
-    : mUpperStartLine(centreLineY - fullHalfHeight)
-    , mFullHalfHeight(fullHalfHeight)
-    , mExpandTime(expandTime)
-    , mCollapseStartTime(collapseStartTime)
-{
-}
+    : mUpperStartLine(centreLineY - fullHalfHeight), mFullHalfHeight(fullHalfHeight), mExpandTime(expandTime),
+      mCollapseStartTime(collapseStartTime)
+{}
 
 void EventExpandLinearGradient::nviOnActivated()
 {

@@ -5,7 +5,8 @@
 
 #include "Timeline/ITimelineEvent.h"
 
-class EventExpandLinearGradient : public ITimelineEvent {
+class EventExpandLinearGradient : public ITimelineEvent
+{
 public:
     EventExpandLinearGradient(float expandTime, float collapseStartTime, float centreLineY, float fullHalfHeight);
 

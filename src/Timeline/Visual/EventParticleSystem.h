@@ -7,7 +7,8 @@
 #include "Graphics/Particles/ParticleSystem.h"
 #include "Timeline/ITimelineEvent.h"
 
-class EventParticleSystem : public ITimelineEvent {
+class EventParticleSystem : public ITimelineEvent
+{
 public:
     ON_DECLARE_RTTI
 

@@ -8,10 +8,7 @@
 
 namespace {
 
-float dot(onVector2 const& a, onVector2 const& b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+float dot(onVector2 const& a, onVector2 const& b) { return a.x * b.x + a.y * b.y; }
 
 onVector2 lerpEaseIn(onVector2 const& a, onVector2 const& b, float t)
 {
@@ -28,17 +25,9 @@ onVector2 lerpEaseOut(onVector2 const& a, onVector2 const& b, float t)
 EventSlideInTexture::EventSlideInTexture(onRetainedPtr<Texture2D> texture, onVector2 const& target,
                                          onVector2 const& direction, float slideTime, float driftTime,
                                          onVector2 const& offset, float nearFactor, float farFactor, bool slideOut)
-    : mTexture(std::move(texture))
-    , mTarget(target)
-    , mDirection(direction)
-    , mSlideTime(slideTime)
-    , mDriftTime(driftTime)
-    , mOffset(offset)
-    , mNearFactor(nearFactor)
-    , mFarFactor(farFactor)
-    , mSlideOut(slideOut)
-{
-}
+    : mTexture(std::move(texture)), mTarget(target), mDirection(direction), mSlideTime(slideTime),
+      mDriftTime(driftTime), mOffset(offset), mNearFactor(nearFactor), mFarFactor(farFactor), mSlideOut(slideOut)
+{}
 
 onVector2 EventSlideInTexture::nearPoint(float factor) const
 {
@@ -99,7 +88,8 @@ void EventSlideInTexture::tick(float dt)
         break;
     default:
         mFraction = 1.0f;
-        mIsFinished = std::all_of(mTrail.begin(), mTrail.end(), [&](onVector2 const& p) { return p == mTrail.front(); });
+        mIsFinished =
+            std::all_of(mTrail.begin(), mTrail.end(), [&](onVector2 const& p) { return p == mTrail.front(); });
         break;
     }
 }

@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <deque>
 
-class EventSlideInTexture : public ITimelineEvent {
+class EventSlideInTexture : public ITimelineEvent
+{
 public:
     // `direction` is expected to be of unit length.
     EventSlideInTexture(onRetainedPtr<Texture2D> texture, onVector2 const& target, onVector2 const& direction,

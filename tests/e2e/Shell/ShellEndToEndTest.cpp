@@ -9,16 +9,16 @@
 #include "Game/MapState/MapStandInView.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "GameComponent/ComponentContainer.h"
-#include "Host/CoreGraphics/Image.h"
-#include "Host/UIKit/Image.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
+#include "Host/CoreGraphics/Image.h"
+#include "Host/UIKit/Image.h"
 #include "Kernel/Game.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Platform/Controls/UIOverlayController.h"
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
-#include "Platform/Controls/UIOverlayController.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ namespace {
 // A state that fills the screen with one colour and counts its ticks (saved with the game).
 std::atomic<int> gTicks{0};
 
-class SolidColourView : public IGameComponent {
+class SolidColourView : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     void render() override
@@ -146,9 +147,8 @@ TEST(ShellEndToEnd, TapsThroughTheMapsDialogAndTheMainMenu)
     auto button = ShellHarness::findButtonCentre(shell.app().getMainView()->getOverlayController()->viewIfLoaded());
     ASSERT_TRUE(button);
     shell.tap(button->x, button->y);
-    ASSERT_TRUE(shell.frameUntil([&] {
-        return !shell.app().isDisplayingAnOverlay() && shell.app().getMainView()->isGameRunning();
-    }));
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return !shell.app().isDisplayingAnOverlay() && shell.app().getMainView()->isGameRunning(); }));
     ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(5, 5), kMapR, kMapG, kMapB); }));
 
     // The menu location opens the main menu hub.
@@ -171,14 +171,14 @@ TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
 {
     ShellHarness shell;
     launchIntoMap(shell);
-    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
+    FrontController::startFullScreenGameWithState(
+        ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);
     tapThroughLoadingPanel(shell, "loading-panel");
     int const ticks = gTicks.load();
     // The game ticks once per display frame (lockstep) while the panel slides away.
-    ASSERT_TRUE(shell.frameUntil([&] {
-        return gTicks.load() > ticks + 10 && near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB);
-    }));
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return gTicks.load() > ticks + 10 && near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB); }));
     shell.screenshot("game-state");
     EXPECT_TRUE(near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB));
     EXPECT_TRUE(near(shell.pixel(317, 477), kSolidR, kSolidG, kSolidB));
@@ -189,7 +189,8 @@ TEST(ShellEndToEnd, ResigningSavesTheGameAndTheNextLaunchRestoresIt)
 {
     ShellHarness shell;
     launchIntoMap(shell);
-    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
+    FrontController::startFullScreenGameWithState(
+        ObjectFactoryRegistrarcreateEndToEndState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 4);
     tapThroughLoadingPanel(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return gTicks.load() > 20; }));
@@ -208,9 +209,8 @@ TEST(ShellEndToEnd, ResigningSavesTheGameAndTheNextLaunchRestoresIt)
     shell.app().launchGame();
     tapThroughLoadingPanel(shell);
     // The restored state carries on from the saved count, drawn and running.
-    ASSERT_TRUE(shell.frameUntil([&] {
-        return gTicks.load() > saved + 5 && near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB);
-    }));
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return gTicks.load() > saved + 5 && near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }));
     shell.screenshot("restored");
     EXPECT_EQ(FrontController::getGameMode(true), 4);
     EXPECT_TRUE(shell.app().getMainView()->isGameRunning());

@@ -18,7 +18,8 @@ extern char** environ;
 
 namespace {
 
-struct Rgb {
+struct Rgb
+{
     int r, g, b;
 };
 

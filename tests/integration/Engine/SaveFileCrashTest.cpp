@@ -28,7 +28,8 @@ constexpr int kPayloadValues = 400; // a few kilobytes per save, so kills land i
 
 // The saved model: a version and a payload derived from it, so a mix of two versions or a
 // cut-off stream is caught.
-class Model final : public ns::Object {
+class Model final : public ns::Object
+{
 public:
     void load(ns::Object* argument)
     {
@@ -80,8 +81,8 @@ public:
 
 onPointer<TransactionalSaveFile> saveFileFor(Model* model)
 {
-    return onPointer<TransactionalSaveFile>(new TransactionalSaveFile(
-        "QuelmCrash.vyml", model, &Model::load, &Model::save, &Model::previousSaveFailed));
+    return onPointer<TransactionalSaveFile>(
+        new TransactionalSaveFile("QuelmCrash.vyml", model, &Model::load, &Model::save, &Model::previousSaveFailed));
 }
 
 // Child: continue from the stored version, saving version after version, reporting each commit.
@@ -100,7 +101,8 @@ onPointer<TransactionalSaveFile> saveFileFor(Model* model)
     }
 }
 
-class SaveFileCrashTest : public quelm::test::TempHomeTest {
+class SaveFileCrashTest : public quelm::test::TempHomeTest
+{
 };
 
 TEST_F(SaveFileCrashTest, KilledWhileSavingAlwaysLoadsACommittedVersion)

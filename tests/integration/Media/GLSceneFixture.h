@@ -19,7 +19,8 @@
 
 namespace quelm::test {
 
-struct Pixel {
+struct Pixel
+{
     int r, g, b, a;
 };
 
@@ -29,8 +30,8 @@ inline ::testing::AssertionResult near(Pixel p, Pixel want, int tolerance = 3)
         std::abs(p.b - want.b) <= tolerance && (want.a < 0 || std::abs(p.a - want.a) <= tolerance))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << p.r << ", " << p.g << ", " << p.b << ", " << p.a
-                                         << ") wanted (" << want.r << ", " << want.g << ", " << want.b << ", "
-                                         << want.a << ")";
+                                         << ") wanted (" << want.r << ", " << want.g << ", " << want.b << ", " << want.a
+                                         << ")";
 }
 
 // Writes a PNG of straight RGBA pixels (top row first) into the test bundle.
@@ -40,9 +41,8 @@ inline void writePNG(const std::string& fileName, int width, int height, const s
     for (size_t i = 0; i < premultiplied.size(); i += 4)
         for (int c = 0; c < 3; ++c)
             premultiplied[i + size_t(c)] = uint8_t((premultiplied[i + size_t(c)] * premultiplied[i + 3] + 127) / 255);
-    ns::Ref<cg::Image> image = cg::Image::createWithPremultipliedRGBA(premultiplied.data(), width, height,
-                                                                      cg::ColorSpace::DeviceRGB,
-                                                                      cg::kImageAlphaPremultipliedLast);
+    ns::Ref<cg::Image> image = cg::Image::createWithPremultipliedRGBA(
+        premultiplied.data(), width, height, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast);
     ASSERT_TRUE(image->writePNG((MediaTestBundle::path() / fileName).string()));
 }
 
@@ -54,7 +54,8 @@ inline std::vector<uint8_t> solid(int width, int height, std::array<uint8_t, 4> 
     return pixels;
 }
 
-class GLScene : public ::testing::Test {
+class GLScene : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {

@@ -17,7 +17,9 @@ namespace {
 
 using namespace quelm::test;
 
-class SceneDrawing : public GLScene {};
+class SceneDrawing : public GLScene
+{
+};
 
 void rect(float x, float y, float w, float h)
 {
@@ -28,7 +30,8 @@ void rect(float x, float y, float w, float h)
 
 TEST_F(SceneDrawing, BlendingModes)
 {
-    struct Case {
+    struct Case
+    {
         int mode;
         float r, g, b, a;
         Pixel want;
@@ -60,7 +63,8 @@ TEST_F(SceneDrawing, AlphaMaskOnTheSecondTextureUnit)
     const uint8_t maskAlpha[] = {255, 255, 0, 0};
     ns::Ref<Texture2D> mask = Texture2D::createWithData(maskAlpha, kTexture2DPixelFormat_A8, 4, 1, {4, 1});
     const std::vector<uint8_t> whitePixels = solid(4, 4, {255, 255, 255, 255});
-    ns::Ref<Texture2D> white = Texture2D::createWithData(whitePixels.data(), kTexture2DPixelFormat_RGBA8888, 4, 4, {4, 4});
+    ns::Ref<Texture2D> white =
+        Texture2D::createWithData(whitePixels.data(), kTexture2DPixelFormat_RGBA8888, 4, 4, {4, 4});
     Setup2DRenderingState portrait(false);
     mask->bindAsMask(cg::makeRect(0, 0, 4, 1));
     white->drawInRect(cg::makeRect(10, 10, 40, 40));
@@ -122,14 +126,14 @@ TEST_F(SceneDrawing, SpriteSheetFrame)
     // Loaded on the asset thread in its own context of the share group.
     AssetRepository::Instance()->_queueLoad<Texture2D>(kAssetPriorityHigh, "tex_sheet", "sheet.png");
     const double start = ns::monotonicTime();
-    while (!AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded() &&
-           ns::monotonicTime() - start < 5)
+    while (!AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded() && ns::monotonicTime() - start < 5)
         ns::sleepFor(0.005);
     EXPECT_TRUE(AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded());
 
     AnimatedSprite sprite;
-    sprite.changeDescriptor(onPointer<AnimationDescriptor const>(new AnimationDescriptor("tex_sheet", 2, 2, 4, 1, false)),
-                            2.0f, AnimatedSprite::kForward);
+    sprite.changeDescriptor(
+        onPointer<AnimationDescriptor const>(new AnimationDescriptor("tex_sheet", 2, 2, 4, 1, false)), 2.0f,
+        AnimatedSprite::kForward);
     sprite.tick(0.5f); // frame 2: row 1, column 0
     EXPECT_FLOAT_EQ(sprite.frameWidth(), 8);
     {
@@ -165,7 +169,7 @@ TEST_F(SceneDrawing, BitmappedFontPrinting)
     EXPECT_TRUE(near(pixel(18, 208), {0, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(34, 208), {10, 245, 0, 255}));
     EXPECT_TRUE(near(pixel(14, 224), {30, 225, 0, 255})); // 'D' on the second line
-    EXPECT_EQ(pixel(25, 224).a, 0);                         // 'D' is 10 wide, centred in its cell
+    EXPECT_EQ(pixel(25, 224).a, 0);                       // 'D' is 10 wide, centred in its cell
     EXPECT_TRUE(near(pixel(86, 300), {0, 255, 0, 255}));  // top-left at (84, 292)
     EXPECT_EQ(pixel(82, 300).a, 0);
     fonts.UnloadFont(id);

@@ -11,7 +11,8 @@ namespace {
 
 using namespace quelm::test;
 
-class TextureDrawing : public GLScene {
+class TextureDrawing : public GLScene
+{
 protected:
     // Draws the texture into (10, 10)-(40, 40) and reads its middle.
     static Pixel drawn(const Texture2D& texture)
@@ -32,7 +33,8 @@ std::vector<uint8_t> repeat(std::vector<uint8_t> one, int count)
 
 std::vector<uint8_t> word16(uint16_t w) { return {uint8_t(w), uint8_t(w >> 8)}; }
 
-struct FormatCase {
+struct FormatCase
+{
     int format;
     std::vector<uint8_t> onePixel;
     Pixel want;
@@ -100,23 +102,24 @@ TEST_F(TextureDrawing, OwnTextureFileOfEveryFormatCode)
         }
     }
     // A file short of its pixels is refused, not read past its end.
-    MediaTestBundle::write("short.vyt", std::vector<uint8_t>{8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1});
+    MediaTestBundle::write("short.vyt",
+                           std::vector<uint8_t>{8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1});
     EXPECT_FALSE(Texture2D::createWithImagePath("short"));
 }
 
 TEST_F(TextureDrawing, PNGConversionsToSixteenBitFormats)
 {
     writePNG("orange.png", 4, 4, solid(4, 4, {255, 136, 0, 255}));
-    struct Case {
+    struct Case
+    {
         int format;
         Pixel want;
     };
     const Case cases[] = {
-        {2, {255, 136, 0, 255}}, // 4 bits each: 0xF, 0x8, 0x0
-        {3, {255, 140, 0, 255}}, // 5 bits: 31, 17, 0
-        {4, {255, 138, 0, 255}}, // 5-6-5: 31, 34, 0
-        {5, {255, 136, 0, 255}},
-        {8, {255, 255, 255, 255}}, // the red byte as luminance
+        {2, {255, 136, 0, 255}},                            // 4 bits each: 0xF, 0x8, 0x0
+        {3, {255, 140, 0, 255}},                            // 5 bits: 31, 17, 0
+        {4, {255, 138, 0, 255}},                            // 5-6-5: 31, 34, 0
+        {5, {255, 136, 0, 255}}, {8, {255, 255, 255, 255}}, // the red byte as luminance
         {1, {255, 136, 0, 255}},
     };
     for (const Case& c : cases) {
@@ -128,12 +131,12 @@ TEST_F(TextureDrawing, PNGConversionsToSixteenBitFormats)
     }
     // Automatic: an opaque colour image (a PNG without alpha channel) becomes 5-6-5, one with
     // alpha keeps 8 bits.
-    const std::vector<uint8_t> rgbPNG = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-        0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x02, 0x00, 0x00, 0x00, 0x26, 0x93, 0x09, 0x29, 0x00, 0x00, 0x00,
-        0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xdf, 0xc1, 0x00, 0x47, 0x0c, 0xc4, 0x71, 0x00, 0x8b,
-        0xa2, 0x18, 0x71, 0x47, 0xb7, 0xc6, 0xbf, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60,
-        0x82};
+    const std::vector<uint8_t> rgbPNG = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
+                                         0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x02,
+                                         0x00, 0x00, 0x00, 0x26, 0x93, 0x09, 0x29, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44,
+                                         0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xdf, 0xc1, 0x00, 0x47, 0x0c, 0xc4, 0x71,
+                                         0x00, 0x8b, 0xa2, 0x18, 0x71, 0x47, 0xb7, 0xc6, 0xbf, 0x00, 0x00, 0x00, 0x00,
+                                         0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
     MediaTestBundle::write("rgb.png", rgbPNG);
     SetUp();
     ns::Ref<Texture2D> rgb = Texture2D::createWithImagePath("rgb");

@@ -23,7 +23,8 @@ using quelm::test::Pixel;
 
 namespace {
 
-class OrbCreditListener : public IParticleSystemListener {
+class OrbCreditListener : public IParticleSystemListener
+{
 public:
     ON_DECLARE_RTTI
     OrbCreditListener() = default;
@@ -35,7 +36,8 @@ public:
 };
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(OrbCreditListener, IParticleSystemListener);
 
-class EffectFactoryScene : public GLScene {
+class EffectFactoryScene : public GLScene
+{
 protected:
     void SetUp() override
     {
@@ -62,7 +64,8 @@ protected:
         texture->drawInRect(cg::Rect{{0, 0}, {512, 64}});
     }
 
-    struct TextPixels {
+    struct TextPixels
+    {
         int lit = 0;
         int white = 0;
         int outline = 0;
@@ -146,8 +149,8 @@ TEST_F(EffectFactoryScene, ShatterLaunchesNineFallingPiecesOfTheIdleSheet)
     onPointer<AnimationDescriptor const> idle(new AnimationDescriptor("tex_shatter_sheet", 1, 1, 1, 1.0f, false));
     onPointer<BlockAnimationSet const> looks(
         new BlockAnimationSet(idle, {}, 1.0f, nullptr, 1.0f, nullptr, {}, nullptr, "", nullptr, nullptr));
-    onPointer<BlockData const> block(new BlockData(0, "fire", 1, false, looks, "", "", onColor::WHITE, true, true,
-                                                   false, onPointer<AssetPack>()));
+    onPointer<BlockData const> block(
+        new BlockData(0, "fire", 1, false, looks, "", "", onColor::WHITE, true, true, false, onPointer<AssetPack>()));
 
     std::srand(5);
     onVector2 const at(160, 240);
@@ -228,8 +231,7 @@ TEST_F(EffectFactoryScene, OrbWaitsFliesAwayHomesAndSurvivesASave)
 
     // Saved mid-flight with its listener; both copies fly on alike.
     onPointer<IViewEffect> effect(orb);
-    media2::Bytes const bytes =
-        media2::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
+    media2::Bytes const bytes = media2::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
     onPointer<IViewEffect> back;
     media2::readKeyed(bytes, [&](ISerializer* s) { s->serializePolymorphic("effect", back); });
     onPointer<ParticleSystem> restored(back);

@@ -22,7 +22,9 @@ Asset<Texture2D> textureAsset(char const* file, int width, int height)
     return Asset<Texture2D>(onPointer<AssetContainer<Texture2D>>(new AssetContainer<Texture2D>(file, file)));
 }
 
-class ParticleScene : public GLScene {};
+class ParticleScene : public GLScene
+{
+};
 
 } // namespace
 
@@ -42,9 +44,9 @@ TEST_F(ParticleScene, PointSpritesDrawLiveParticlesInTheirColourAndSize)
     Setup2DRenderingState portrait(false);
     system->render();
     EXPECT_TRUE(near(pixel(100, 100), {255, 0, 0, -1}, 4));
-    EXPECT_TRUE(near(pixel(94, 100), {255, 0, 0, -1}, 4));   // inside the 16-pixel sprite
-    EXPECT_TRUE(near(pixel(112, 100), {0, 0, 0, 0}, 2));     // outside it
-    EXPECT_TRUE(near(pixel(0, 0), {0, 0, 0, 0}, 2));         // never-lived entries show nothing
+    EXPECT_TRUE(near(pixel(94, 100), {255, 0, 0, -1}, 4)); // inside the 16-pixel sprite
+    EXPECT_TRUE(near(pixel(112, 100), {0, 0, 0, 0}, 2));   // outside it
+    EXPECT_TRUE(near(pixel(0, 0), {0, 0, 0, 0}, 2));       // never-lived entries show nothing
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -19,9 +19,11 @@ namespace {
 using quelm::testing::Reply;
 using quelm::testing::TestService;
 
-class RecordingObserver final : public HttpServiceObserver {
+class RecordingObserver final : public HttpServiceObserver
+{
 public:
-    struct End {
+    struct End
+    {
         bool finished;
         int status;
         std::string data;
@@ -43,7 +45,8 @@ private:
     }
 };
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -122,7 +125,8 @@ TEST_F(HttpClientTest, MultipartContentTypeJoinsTheTwoValuesWithAComma)
     auto http = makeService(&observer);
     http->startRequest("comments.xml", "POST", bytes("--b--"), {}, {}, {}, std::string("sadf8as9fha3fpaef8ah"));
     ASSERT_TRUE(waitForEnds(observer, 1));
-    EXPECT_EQ(service.requests().at(0).header("Content-type").value_or(""), "multipart/form-data,boundary=sadf8as9fha3fpaef8ah");
+    EXPECT_EQ(service.requests().at(0).header("Content-type").value_or(""),
+              "multipart/form-data,boundary=sadf8as9fha3fpaef8ah");
 }
 
 TEST_F(HttpClientTest, StatusDecidesTheEnd)
@@ -169,7 +173,7 @@ TEST_F(HttpClientTest, ChallengeIsAnsweredOnceAndASecondOneFails)
     ASSERT_GE(requests.size(), 2u);
     EXPECT_FALSE(requests[0].header("Authorization"));
     EXPECT_EQ(requests[1].header("Authorization").value_or(""),
-        "Basic " + quelm::testing::base64Encode("ann@example.org:s3cret"));
+              "Basic " + quelm::testing::base64Encode("ann@example.org:s3cret"));
 }
 
 TEST_F(HttpClientTest, ObserverMayStartAnotherRequestFromItsReport)
@@ -233,7 +237,7 @@ TEST_F(HttpClientTest, CredentialsGoOnlyToTheServiceHostOverHttpsOrLoopback)
     std::string viaName = "http://localhost:" + std::to_string(service.port()) + "/";
     HttpService http(onRetainedPtr<NSString>(viaName), &observer, false);
     http.startRequest("authenticate.xml", "GET", std::nullopt, onRetainedPtr<NSString>("ann@example.org"),
-        onRetainedPtr<NSString>("s3cret"), {}, std::nullopt);
+                      onRetainedPtr<NSString>("s3cret"), {}, std::nullopt);
     ASSERT_TRUE(waitForEnds(observer, 1));
     EXPECT_FALSE(observer.ends[0].finished);
     ASSERT_EQ(service.requestCount(), 1u); // the challenge came, and was not answered
@@ -244,7 +248,8 @@ TEST_F(HttpClientTest, OneServiceServesRequestsStartedOnTwoThreads)
 {
     service.route("GET", "n.xml", Reply::xml("<n/>"));
     std::atomic<int> ends{0};
-    struct CountingObserver final : HttpServiceObserver {
+    struct CountingObserver final : HttpServiceObserver
+    {
         std::atomic<int>* ends;
         void onFinishedDownloading(HttpServiceRequestContainer*) override { ++*ends; }
         void onFailedDownloading(HttpServiceRequestContainer*) override { ++*ends; }

@@ -1,7 +1,7 @@
 // Reachability of the configured service host, probed for real on the loopback interface.
 
-#include "Config/Config.h"
 #include "Network/Reachability/Reachability.h"
+#include "Config/Config.h"
 #include "support/testservice/TestService.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 
 namespace {
 
-struct StateLog final : IReachabilityObserver {
+struct StateLog final : IReachabilityObserver
+{
     std::vector<std::pair<NetworkReachability, NetworkReachability>> changes;
     void onReachabilityChanged(NetworkReachability previous, NetworkReachability current) override
     {
@@ -19,7 +20,8 @@ struct StateLog final : IReachabilityObserver {
     }
 };
 
-class ReachabilityTest : public ::testing::Test {
+class ReachabilityTest : public ::testing::Test
+{
 protected:
     void TearDown() override
     {
@@ -63,8 +65,8 @@ TEST_F(ReachabilityTest, EveryCallbackNotifiesEvenWithoutAChange)
     Reachability::networkReachabilityCallBack(0);
     using Change = std::pair<NetworkReachability, NetworkReachability>;
     EXPECT_EQ(log.changes, (std::vector<Change>{{kNetworkNotReachable, kNetworkReachableViaWiFi},
-                               {kNetworkReachableViaWiFi, kNetworkReachableViaWiFi},
-                               {kNetworkReachableViaWiFi, kNetworkNotReachable}}));
+                                                {kNetworkReachableViaWiFi, kNetworkReachableViaWiFi},
+                                                {kNetworkReachableViaWiFi, kNetworkNotReachable}}));
 }
 
 } // namespace

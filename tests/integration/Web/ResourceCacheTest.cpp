@@ -1,10 +1,10 @@
 // The resource cache on a real SQLite file, the handles that resolve through it, and local id
 // issuing with its counters file.
 
+#include "Kernel/Resource/ResourceCache.h"
 #include "Config/ApplicationSaveFiles.h"
 #include "Config/Config.h"
 #include "Game/System/TransactionalSaveFile.h"
-#include "Kernel/Resource/ResourceCache.h"
 #include "Kernel/Resource/ResourceIdRepository.h"
 #include "support/TempHome.h"
 #include "unit/Web/WebTestSupport.h"
@@ -24,12 +24,10 @@ namespace {
 using webtest::TestComment;
 using webtest::TestSummary;
 
-ResourceId<TestSummary> remoteSummary(unsigned int n)
-{
-    return ResourceId<TestSummary>(n, IResourceId::kRemote);
-}
+ResourceId<TestSummary> remoteSummary(unsigned int n) { return ResourceId<TestSummary>(n, IResourceId::kRemote); }
 
-class ResourceCacheTest : public quelm::test::TempHomeTest {
+class ResourceCacheTest : public quelm::test::TempHomeTest
+{
 protected:
     void SetUp() override
     {
@@ -60,7 +58,8 @@ protected:
             sqlite3_bind_text(statement, 1, appId.c_str(), -1, SQLITE_TRANSIENT);
         std::vector<std::pair<std::string, int>> result;
         while (sqlite3_step(statement) == SQLITE_ROW)
-            result.emplace_back(reinterpret_cast<char const*>(sqlite3_column_text(statement, 0)), sqlite3_column_int(statement, 1));
+            result.emplace_back(reinterpret_cast<char const*>(sqlite3_column_text(statement, 0)),
+                                sqlite3_column_int(statement, 1));
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return result;
@@ -75,21 +74,24 @@ TEST_F(ResourceCacheTest, DiskCacheIsASqliteFileWithTheFixedSchema)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name", -1,
-                  &statement, nullptr),
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name",
+                           -1, &statement, nullptr),
         SQLITE_OK);
     std::vector<std::string> schema;
     while (sqlite3_step(statement) == SQLITE_ROW)
-        schema.push_back(std::string(reinterpret_cast<char const*>(sqlite3_column_text(statement, 0))) + "|"
-            + reinterpret_cast<char const*>(sqlite3_column_text(statement, 1)) + "|"
-            + reinterpret_cast<char const*>(sqlite3_column_text(statement, 2)));
+        schema.push_back(std::string(reinterpret_cast<char const*>(sqlite3_column_text(statement, 0))) + "|" +
+                         reinterpret_cast<char const*>(sqlite3_column_text(statement, 1)) + "|" +
+                         reinterpret_cast<char const*>(sqlite3_column_text(statement, 2)));
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    EXPECT_EQ(schema, (std::vector<std::string>{
-                          "table|cached_resources|CREATE TABLE cached_resources(id INTEGER PRIMARY KEY AUTOINCREMENT,app_id "
-                          "VARCHAR(255) NOT NULL,data BLOB NOT NULL)",
-                          "index|idx_cached_resources_app_id|CREATE INDEX idx_cached_resources_app_id on cached_resources (app_id)",
-                      }));
+    EXPECT_EQ(
+        schema,
+        (std::vector<std::string>{
+            "table|cached_resources|CREATE TABLE cached_resources(id INTEGER PRIMARY KEY AUTOINCREMENT,app_id "
+            "VARCHAR(255) NOT NULL,data BLOB NOT NULL)",
+            "index|idx_cached_resources_app_id|CREATE INDEX idx_cached_resources_app_id on cached_resources (app_id)",
+        }));
 }
 
 TEST_F(ResourceCacheTest, WriteThroughKeepsOneRowPerKeyWithTheUnclosedStream)
@@ -168,11 +170,12 @@ TEST_F(ResourceCacheTest, ARowHoldingAnotherObjectIsNotAHit)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
+        ASSERT_EQ(sqlite3_exec(
+                      db,
                       "INSERT INTO cached_resources(app_id, data) SELECT 'TestSummary_r_3', data FROM cached_resources "
                       "WHERE app_id = 'TestSummary_r_2'",
                       nullptr, nullptr, nullptr),
-            SQLITE_OK);
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     EXPECT_FALSE(cache->blockingGet<TestSummary>(remoteSummary(3)).getOrLoadFromInMemoryCache());
@@ -189,7 +192,8 @@ TEST_F(ResourceCacheTest, AnotherProcessReopensTheFileAndFindsWhatWasWritten)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ResourceCache::Initialize();
-        auto handle = ResourceCache::Instance()->blockingGet<TestComment>(ResourceId<TestComment>(11, IResourceId::kRemote));
+        auto handle =
+            ResourceCache::Instance()->blockingGet<TestComment>(ResourceId<TestComment>(11, IResourceId::kRemote));
         TestComment* found = handle.getOrLoadFromInMemoryCache();
         bool ok = found && found->mBody.str() == "hello there" && found->mLikes == 4;
         ResourceCache::Shutdown();
@@ -208,14 +212,14 @@ TEST_F(ResourceCacheTest, CacheDumpFileNamesAreMadeSafe)
     Config::Instance()->setCacheDumpEnabled(true);
     auto url = ResourceId<TestSummary>::from(ResourceId<IResource>());
     webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer* s) {
-        onRetainedPtr<NSString> text("../../escape/me.xml");
-        s->io("id_url", text);
-    }),
-        [&](ISerializer* s) { url.serialize(s); });
+                                 onRetainedPtr<NSString> text("../../escape/me.xml");
+                                 s->io("id_url", text);
+                             }),
+                             [&](ISerializer* s) { url.serialize(s); });
     cache->unsafeCacheNakedPointer(onPointer<IResource>(new TestSummary(url, "Ann")));
     Config::Instance()->setCacheDumpEnabled(false);
-    std::filesystem::path dump = std::filesystem::path(TransactionalSaveFile::getSavePathForFile(""))
-        / "cache_TestSummary_u_______escape_me_xml.xml";
+    std::filesystem::path dump = std::filesystem::path(TransactionalSaveFile::getSavePathForFile("")) /
+                                 "cache_TestSummary_u_______escape_me_xml.xml";
     ASSERT_TRUE(std::filesystem::exists(dump));
     std::ifstream in(dump);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -297,7 +301,8 @@ TEST_F(ResourceCacheTest, ReadingAReferenceNeverRewritesTheHeldObjectsId)
     EXPECT_EQ(handle.getCurrentId(), remoteSummary(58));
     // No id keys: the handle becomes empty, the object keeps its identity.
     onResourcePtr<TestSummary> second(shared.get());
-    webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer*) {}), [&](ISerializer* s) { second.serializeAsReference(s); });
+    webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer*) {}),
+                             [&](ISerializer* s) { second.serializeAsReference(s); });
     EXPECT_EQ(shared->getId(), remoteSummary(57));
     EXPECT_FALSE(second.getCurrentId().isValid());
 }
@@ -314,9 +319,9 @@ TEST_F(ResourceCacheTest, HandleEqualityAndStaleStoredIds)
     a->__do_not_use_this_forceSetId(&moved);
     std::string written = webtest::keyedBinary([&](ISerializer* s) { holder.serializeAsReference(s); });
     EXPECT_EQ(written, webtest::keyedBinary([](ISerializer* s) {
-        unsigned int id = 4;
-        s->io("id", id);
-    }));
+                  unsigned int id = 4;
+                  s->io("id", id);
+              }));
     EXPECT_EQ(holder, onResourcePtr<TestSummary>(remoteSummary(3))); // equality still uses the old stored id
 }
 
@@ -359,7 +364,8 @@ TEST_F(ResourceCacheTest, ConcurrentWritersOfANewKeyLeaveOneRow)
 
 // Local ids -----------------------------------------------------------------------------------
 
-class ResourceIdRepositoryTest : public quelm::test::TempHomeTest {
+class ResourceIdRepositoryTest : public quelm::test::TempHomeTest
+{
 protected:
     void TearDown() override
     {
@@ -385,7 +391,8 @@ TEST_F(ResourceIdRepositoryTest, NumbersStartAtOnePerClassAndSurviveARestart)
         ISerializer::Scope counters(s, "counters", true);
         unsigned int count = 2;
         s->io("num_elements", count);
-        for (auto [type, issued] : {std::pair{onSdbmHash("TestSummary"), 3u}, std::pair{onSdbmHash("TestComment"), 1u}}) {
+        for (auto [type, issued] :
+             {std::pair{onSdbmHash("TestSummary"), 3u}, std::pair{onSdbmHash("TestComment"), 1u}}) {
             ISerializer::Scope counter(s, "counter");
             s->io("type_id", type);
             s->io("count", issued);
@@ -417,7 +424,8 @@ TEST_F(ResourceIdRepositoryTest, FirstOfTwoCountersForOneClassIsUsed)
             s->io("count", issued);
         }
     });
-    std::ofstream(TransactionalSaveFile::getSavePathForFile("QuelmResourceIdRepository.vyml"), std::ios::binary) << twoCounters;
+    std::ofstream(TransactionalSaveFile::getSavePathForFile("QuelmResourceIdRepository.vyml"), std::ios::binary)
+        << twoCounters;
     ResourceIdRepository::Initialize();
     EXPECT_EQ(ResourceIdRepository::createLocalId<TestSummary>().getRemoteId(), 11u);
     ASSERT_EQ(ResourceIdRepository::Instance()->getCounters().size(), 2u);

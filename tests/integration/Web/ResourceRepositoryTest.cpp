@@ -4,11 +4,11 @@
 
 #include "Config/ApplicationSaveFiles.h"
 #include "Config/Config.h"
-#include "Kernel/Resource/ResourceIdRepository.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/Thread.h"
 #include "Kernel/Resource/IResourceRepository.h"
 #include "Kernel/Resource/ResourceCredentials.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
 #include "support/TempHome.h"
 #include "support/testservice/TestService.h"
 #include "unit/Web/WebTestSupport.h"
@@ -28,7 +28,8 @@ using webtest::DelegateRecorder;
 using webtest::TestComment;
 using webtest::TestSummary;
 
-class CommentRepository final : public IResourceRepository {
+class CommentRepository final : public IResourceRepository
+{
 public:
     CommentRepository() : IResourceRepository(onRetainedPtr<NSString>("comment")) {}
     int failedHooks = 0;
@@ -37,20 +38,18 @@ protected:
     void onFailed(ResourceHttpRequestData*, std::vector<uint8_t> const*) override { ++failedHooks; }
 };
 
-class CharacterRepository final : public IResourceRepository {
+class CharacterRepository final : public IResourceRepository
+{
 public:
     CharacterRepository() : IResourceRepository(onRetainedPtr<NSString>("character")) {}
 };
 
-ResourceId<TestComment> remoteComment(unsigned int n)
-{
-    return ResourceId<TestComment>(n, IResourceId::kRemote);
-}
+ResourceId<TestComment> remoteComment(unsigned int n) { return ResourceId<TestComment>(n, IResourceId::kRemote); }
 
 std::string commentXml(unsigned int id, std::string const& body, int likes = 0)
 {
-    return "<comment><id>" + std::to_string(id) + "</id><body>" + body + "</body><likes>" + std::to_string(likes)
-        + "</likes></comment>";
+    return "<comment><id>" + std::to_string(id) + "</id><body>" + body + "</body><likes>" + std::to_string(likes) +
+           "</likes></comment>";
 }
 
 std::string commentBinary(unsigned int id, std::string const& body, int likes)
@@ -64,7 +63,8 @@ std::string commentBinary(unsigned int id, std::string const& body, int likes)
     });
 }
 
-class ResourceRepositoryTest : public ::testing::Test {
+class ResourceRepositoryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,7 +85,10 @@ protected:
         unsetenv("QUELM_SERVICE_URL");
     }
 
-    bool waitForDelegates(size_t count) { return webtest::runUntil([&] { return recorder->total() >= count; }); }
+    bool waitForDelegates(size_t count)
+    {
+        return webtest::runUntil([&] { return recorder->total() >= count; });
+    }
 
     RecordedRequest onlyRequest()
     {
@@ -129,15 +132,14 @@ protected:
 TEST_F(ResourceRepositoryTest, IndexRequestsFollowBothPagingRules)
 {
     service.route("GET", "comments.xml", Reply::xml("<comments/>"));
-    struct Case {
+    struct Case
+    {
         bool actionForm;
         int page, perPage;
         char const* query;
     } const cases[] = {
-        {false, 2, 10, "character_id=7&page=2&per_page=10"},
-        {false, 0, 10, "character_id=7&per_page=10"},
-        {false, 2, 0, "character_id=7&page=2&per_page=0"},
-        {true, 2, 0, "character_id=7&page=2"},
+        {false, 2, 10, "character_id=7&page=2&per_page=10"}, {false, 0, 10, "character_id=7&per_page=10"},
+        {false, 2, 0, "character_id=7&page=2&per_page=0"},   {true, 2, 0, "character_id=7&page=2"},
         {true, 0, 5, "character_id=7&per_page=5"},
     };
     for (auto const& c : cases) {
@@ -146,9 +148,10 @@ TEST_F(ResourceRepositoryTest, IndexRequestsFollowBothPagingRules)
         writer->io("character_id", character);
         if (c.actionForm)
             repository->requestResources(IndexResourceAction, nullptr, c.page, c.perPage, recorder->success(),
-                recorder->failure(), writer, nullptr, {}, std::string("POST"));
+                                         recorder->failure(), writer, nullptr, {}, std::string("POST"));
         else
-            repository->requestResources(nullptr, c.page, c.perPage, recorder->success(), recorder->failure(), writer, {});
+            repository->requestResources(nullptr, c.page, c.perPage, recorder->success(), recorder->failure(), writer,
+                                         {});
         RecordedRequest request = onlyRequest();
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.path, "comments.xml");
@@ -174,14 +177,15 @@ TEST_F(ResourceRepositoryTest, ShowCustomAndDestroyPaths)
     CharacterRepository characters;
     ResourceId<TestSummary> five(5, IResourceId::kRemote);
     characters.requestResource("add_friend", nullptr, recorder->success(), recorder->failure(), {}, &five, {},
-        std::string("POST"));
+                               std::string("POST"));
     RecordedRequest addFriend = onlyRequest();
     EXPECT_EQ(addFriend.method, "POST");
     EXPECT_EQ(addFriend.path, "characters/5/add_friend.xml");
     EXPECT_EQ(addFriend.body, "");
     EXPECT_FALSE(addFriend.header("Authorization")); // credentials wait for a challenge
 
-    characters.requestResource("friends", nullptr, recorder->success(), recorder->failure(), {}, nullptr, {}, std::nullopt);
+    characters.requestResource("friends", nullptr, recorder->success(), recorder->failure(), {}, nullptr, {},
+                               std::nullopt);
     RecordedRequest friends = onlyRequest();
     EXPECT_EQ(friends.method, "GET");
     EXPECT_EQ(friends.path, "characters/friends.xml");
@@ -190,15 +194,15 @@ TEST_F(ResourceRepositoryTest, ShowCustomAndDestroyPaths)
     onRetainedPtr<NSString> query("Ann Lee");
     writer->io("query", query);
     characters.requestResource("search", nullptr, recorder->success(), recorder->failure(), writer, nullptr, {},
-        std::string("POST"));
+                               std::string("POST"));
     RecordedRequest search = onlyRequest();
     EXPECT_EQ(search.query, "");
-    EXPECT_EQ(search.body,
-        "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"query\"\r\n\r\nAnn%20Lee\r\n--sadf8as9fha3fpaef8ah--");
+    EXPECT_EQ(search.body, "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; "
+                           "name=\"query\"\r\n\r\nAnn%20Lee\r\n--sadf8as9fha3fpaef8ah--");
 
     ResourceId<TestComment> three(3, IResourceId::kRemote);
     repository->request(nullptr, DestroyResourceAction, recorder->success(), recorder->failure(), {}, &three, {}, {},
-        std::nullopt);
+                        std::nullopt);
     RecordedRequest destroy = onlyRequest();
     EXPECT_EQ(destroy.method, "POST");
     EXPECT_EQ(destroy.routedMethod, "DELETE");
@@ -224,11 +228,11 @@ TEST_F(ResourceRepositoryTest, CreatePostsTheWholeResourceAndTheReplyGivesItsSer
     EXPECT_EQ(create.query, "");
     EXPECT_EQ(create.header("Content-type").value_or(""), "multipart/form-data,boundary=sadf8as9fha3fpaef8ah");
     EXPECT_EQ(create.body,
-        "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[id_local]\"\r\n\r\n1\r\n"
-        "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\nhi%20there\r\n"
-        "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[likes]\"\r\n\r\n2\r\n"
-        "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[poster][id]\"\r\n\r\n9\r\n"
-        "--sadf8as9fha3fpaef8ah--");
+              "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[id_local]\"\r\n\r\n1\r\n"
+              "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\nhi%20there\r\n"
+              "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[likes]\"\r\n\r\n2\r\n"
+              "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[poster][id]\"\r\n\r\n9\r\n"
+              "--sadf8as9fha3fpaef8ah--");
 
     ASSERT_TRUE(waitForDelegates(1));
     ASSERT_EQ(recorder->successCount(), 1u);
@@ -278,10 +282,10 @@ TEST_F(ResourceRepositoryTest, ShowOfAUrlIdGivesTheObjectThatUrlId)
     service.route("GET", "comments/latest.xml", Reply::xml(commentXml(31, "latest")));
     ResourceId<TestComment> url;
     webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer* s) {
-        onRetainedPtr<NSString> text("comments/latest.xml");
-        s->io("id_url", text);
-    }),
-        [&](ISerializer* s) { url.serialize(s); });
+                                 onRetainedPtr<NSString> text("comments/latest.xml");
+                                 s->io("id_url", text);
+                             }),
+                             [&](ISerializer* s) { url.serialize(s); });
     repository->requestResource(url, recorder->success(), recorder->failure());
     EXPECT_EQ(onlyRequest().path, "comments/latest.xml");
     ASSERT_TRUE(waitForDelegates(1));
@@ -293,10 +297,12 @@ TEST_F(ResourceRepositoryTest, ShowOfAUrlIdGivesTheObjectThatUrlId)
 
 TEST_F(ResourceRepositoryTest, PagesInBothFormsAreReadInOrderAndCappedByWhatTheyHold)
 {
-    std::string xmlPage = "<comments><num_elements>3</num_elements><page>1</page><total_pages>2</total_pages>"
-        + commentXml(1, "a") + commentXml(2, "b") + commentXml(3, "c") + commentXml(4, "d") + "</comments>";
-    std::string shortPage = "<comments><num_elements>4000000000</num_elements><page>2</page><total_pages>2</total_pages>"
-        + commentXml(5, "e") + commentXml(6, "f") + "</comments>";
+    std::string xmlPage = "<comments><num_elements>3</num_elements><page>1</page><total_pages>2</total_pages>" +
+                          commentXml(1, "a") + commentXml(2, "b") + commentXml(3, "c") + commentXml(4, "d") +
+                          "</comments>";
+    std::string shortPage =
+        "<comments><num_elements>4000000000</num_elements><page>2</page><total_pages>2</total_pages>" +
+        commentXml(5, "e") + commentXml(6, "f") + "</comments>";
     std::string binaryPage = webtest::keyedBinary([](ISerializer* s) {
         ISerializer::Scope page(s, "comments");
         unsigned int count = 2, number = 1, total = 1;
@@ -430,17 +436,20 @@ TEST_F(ResourceRepositoryTest, EveryUnusableReplyEndsInTheFailureDelegateWithNot
     truncated.announcedLength = 500;
     Reply noType;
     noType.body = commentXml(1, "x");
-    struct Case {
+    struct Case
+    {
         char const* name;
         Reply reply;
     } cases[] = {
         {"no content type", noType},
-        {"other content type", [] {
+        {"other content type",
+         [] {
              Reply r = Reply::xml(commentXml(1, "x"));
              r.contentType = "text/html";
              return r;
          }()},
-        {"content type in other case", [] {
+        {"content type in other case",
+         [] {
              Reply r = Reply::xml(commentXml(1, "x"));
              r.contentType = "Application/XML";
              return r;
@@ -455,8 +464,8 @@ TEST_F(ResourceRepositoryTest, EveryUnusableReplyEndsInTheFailureDelegateWithNot
              s->io("likes", likes);
          }))},
         {"page without header", Reply::xml("<comments>" + commentXml(1, "x") + "</comments>").paginated()},
-        {"page element without id", Reply::xml("<comments><num_elements>2</num_elements>" + commentXml(1, "x")
-                                              + "<comment><body>y</body></comment></comments>")
+        {"page element without id", Reply::xml("<comments><num_elements>2</num_elements>" + commentXml(1, "x") +
+                                               "<comment><body>y</body></comment></comments>")
                                         .paginated()},
         {"binary page without its scope", Reply::binary(commentBinary(1, "x", 1)).paginated()},
         {"server error", Reply::withStatus(500, commentXml(1, "x"))},
@@ -492,20 +501,20 @@ TEST_F(ResourceRepositoryTest, RequestsThatWouldAddressAnotherObjectFailAtOnce)
     ResourceId<TestComment> invalid;
     ResourceId<TestComment> badUrl;
     webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer* s) {
-        onRetainedPtr<NSString> text("../comments/1.xml");
-        s->io("id_url", text);
-    }),
-        [&](ISerializer* s) { badUrl.serialize(s); });
+                                 onRetainedPtr<NSString> text("../comments/1.xml");
+                                 s->io("id_url", text);
+                             }),
+                             [&](ISerializer* s) { badUrl.serialize(s); });
 
     repository->requestResource(local, recorder->success(), recorder->failure());
     repository->requestResource(invalid, recorder->success(), recorder->failure());
     repository->requestResource(badUrl, recorder->success(), recorder->failure());
-    repository->request(&TestComment::s_RTTI, UpdateResourceAction, recorder->success(), recorder->failure(), {}, &local, {},
-        {}, std::nullopt);
+    repository->request(&TestComment::s_RTTI, UpdateResourceAction, recorder->success(), recorder->failure(), {},
+                        &local, {}, {}, std::nullopt);
     repository->request(nullptr, DestroyResourceAction, recorder->success(), recorder->failure(), {}, nullptr, {}, {},
-        std::nullopt);
+                        std::nullopt);
     repository->requestResource("../../admin", nullptr, recorder->success(), recorder->failure(), {}, nullptr, {},
-        std::nullopt);
+                                std::nullopt);
     onResourcePtr<TestComment> onlyLocal(local);
     repository->getResourceFromAnywhere(onlyLocal, recorder->success(), recorder->failure());
     EXPECT_EQ(recorder->failureCount(), 7u); // all before returning
@@ -533,10 +542,12 @@ TEST_F(ResourceRepositoryTest, EachRequestAnswersWithTheCredentialsOfItsStart)
     Reply slow = Reply::xml(commentXml(2, "x"));
     service.route("GET", "comments/2.xml", slow);
     service.requireBasicAuth("GET", "comments/2.xml", "bob@example.org", "new");
-    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("ann@example.org"), onRetainedPtr<NSString>("old"));
+    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("ann@example.org"),
+                                             onRetainedPtr<NSString>("old"));
     auto first = ns::make<DelegateRecorder>();
     repository->requestResource(remoteComment(2), first->success(), first->failure());
-    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("bob@example.org"), onRetainedPtr<NSString>("new"));
+    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>("bob@example.org"),
+                                             onRetainedPtr<NSString>("new"));
     auto second = ns::make<DelegateRecorder>();
     repository->requestResource(remoteComment(2), second->success(), second->failure());
     ASSERT_TRUE(webtest::runUntil([&] { return first->total() + second->total() >= 2; }));

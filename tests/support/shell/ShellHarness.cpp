@@ -12,8 +12,7 @@
 
 namespace quelm::test {
 
-ShellHarness::ShellHarness(bool windowed)
-    : mWindowed(windowed)
+ShellHarness::ShellHarness(bool windowed) : mWindowed(windowed)
 {
     ns::markMainThread();
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
@@ -148,7 +147,7 @@ std::vector<KeyedRecord> keyedRecords(std::string const& bytes)
     std::vector<KeyedRecord> records;
     auto u32 = [&](size_t at) {
         return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8 |
-            unsigned(uint8_t(bytes[at + 2])) << 16 | unsigned(uint8_t(bytes[at + 3])) << 24;
+               unsigned(uint8_t(bytes[at + 2])) << 16 | unsigned(uint8_t(bytes[at + 3])) << 24;
     };
     int depth = 0;
     size_t at = 0;

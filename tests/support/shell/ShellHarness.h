@@ -18,7 +18,8 @@
 
 namespace quelm::test {
 
-class ShellHarness {
+class ShellHarness
+{
 public:
     // Windowed: a real SDL window (the display given by the environment) instead of headless.
     explicit ShellHarness(bool windowed = false);
@@ -39,7 +40,8 @@ public:
     // A tap at (x, y) points: down on one frame, up on the next.
     void tap(float x, float y);
     // Straight-alpha colour of the last composite at (x, y), as 0..255.
-    struct Rgb {
+    struct Rgb
+    {
         int r, g, b;
     };
     Rgb pixel(int x, int y);
@@ -68,7 +70,8 @@ private:
 bool near(ShellHarness::Rgb c, int r, int g, int b, int tolerance = 12);
 
 // The records of a keyed-binary stream in order: marker ('$', '&' or '*') and key hash.
-struct KeyedRecord {
+struct KeyedRecord
+{
     char marker;
     unsigned key;
     int depth;

@@ -147,12 +147,15 @@ Reply Reply::redirect(const std::string& location, int status)
     return reply;
 }
 
-struct TestService::Impl {
-    struct Auth {
+struct TestService::Impl
+{
+    struct Auth
+    {
         std::string expected; // the whole Authorization value that is accepted
         bool refuseAll = false;
     };
-    struct Route {
+    struct Route
+    {
         Handler handler;
         std::optional<Auth> auth;
     };
@@ -251,12 +254,12 @@ void TestService::Impl::send(const Reply& reply, httplib::Response& response)
     if (reply.announcedLength) {
         auto body = std::make_shared<std::string>(reply.body);
         response.set_content_provider(*reply.announcedLength, reply.contentType,
-            [body](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset < body->size())
-                    sink.write(body->data() + offset, body->size() - offset);
-                // Ending the provider early closes the connection short of the length.
-                return offset < body->size();
-            });
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset < body->size())
+                                              sink.write(body->data() + offset, body->size() - offset);
+                                          // Ending the provider early closes the connection short of the length.
+                                          return offset < body->size();
+                                      });
         return;
     }
     response.body = reply.body;
@@ -332,12 +335,11 @@ void TestService::route(const std::string& method, const std::string& path, Hand
     m_impl->routes[routeKey(method, path)].handler = std::move(handler);
 }
 
-void TestService::requireBasicAuth(const std::string& method, const std::string& path,
-    std::string user, std::string password, bool refuseAll)
+void TestService::requireBasicAuth(const std::string& method, const std::string& path, std::string user,
+                                   std::string password, bool refuseAll)
 {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->routes[routeKey(method, path)].auth =
-        Impl::Auth{"Basic " + base64Encode(user + ":" + password), refuseAll};
+    m_impl->routes[routeKey(method, path)].auth = Impl::Auth{"Basic " + base64Encode(user + ":" + password), refuseAll};
 }
 
 std::vector<RecordedRequest> TestService::requests() const

@@ -21,13 +21,14 @@
 
 namespace quelm::testing {
 
-struct RecordedRequest {
-    std::string method;       // as sent on the wire ("POST" for tunnelled PUT/DELETE)
-    std::string routedMethod; // after tunnelling: "PUT", "DELETE" or the wire method
-    std::string path;         // without the leading "/", still percent-escaped
-    std::string query;        // raw, without "?"
+struct RecordedRequest
+{
+    std::string method;                                       // as sent on the wire ("POST" for tunnelled PUT/DELETE)
+    std::string routedMethod;                                 // after tunnelling: "PUT", "DELETE" or the wire method
+    std::string path;                                         // without the leading "/", still percent-escaped
+    std::string query;                                        // raw, without "?"
     std::vector<std::pair<std::string, std::string>> headers; // as received, sorted by name
-    std::string body;         // the raw bytes
+    std::string body;                                         // the raw bytes
 
     // First field of that name (case-insensitive).
     std::optional<std::string> header(const std::string& name) const;
@@ -35,7 +36,8 @@ struct RecordedRequest {
     std::optional<std::string> queryParameter(const std::string& name) const;
 };
 
-struct Reply {
+struct Reply
+{
     int status = 200;
     // Empty: the Content-Type field is sent with an empty value (the server library adds a
     // "text/plain" one to any body otherwise). With an empty body and no type, none is sent.
@@ -57,7 +59,8 @@ struct Reply {
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
 
-class TestService {
+class TestService
+{
 public:
     TestService();
     ~TestService();
@@ -81,8 +84,8 @@ public:
     void route(const std::string& method, const std::string& path, Handler handler);
     // The route answers 401 with a Basic challenge unless the request carries these
     // credentials; with `refuseAll` every request is challenged (a credential never works).
-    void requireBasicAuth(const std::string& method, const std::string& path, std::string user,
-        std::string password, bool refuseAll = false);
+    void requireBasicAuth(const std::string& method, const std::string& path, std::string user, std::string password,
+                          bool refuseAll = false);
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;

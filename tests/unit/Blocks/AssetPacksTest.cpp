@@ -11,7 +11,8 @@ namespace {
 std::type_index const kTexture = typeid(Texture2D);
 std::type_index const kSound = typeid(SoundEffect);
 
-struct ClassNames {
+struct ClassNames
+{
     char const* name;
     char const* iconAsset;
 };
@@ -136,7 +137,8 @@ TEST_F(CatalogueTest, ToolPicturesFollowTheLocalLevel)
         }
         UnlockablesRepository::Instance()->addGroup(new UnlockablesGroup(100 + id, id, levels));
     }
-    struct Case {
+    struct Case
+    {
         int groupLevel;
         int pictureLevel;
     };
@@ -151,7 +153,8 @@ TEST_F(CatalogueTest, ToolPicturesFollowTheLocalLevel)
 
 TEST_F(CatalogueTest, ClassPoppingPacks)
 {
-    struct PackCase {
+    struct PackCase
+    {
         unsigned int id;
         std::vector<ExpectedAsset> priorityZero;
         std::vector<ExpectedAsset> priorityOne;

@@ -21,10 +21,10 @@ std::vector<std::string> names(std::vector<onPointer<BlockData const>> const& ty
 
 TEST_F(CatalogueTest, LooksTypesUpByIdAndByUniqueName)
 {
-    char const* const expected[18] = {"fire", "water", "earth", "wind", "shadow", "empty",
-                                      "sorcerer", "strategist", "illusionist", "dreameater", "alchemist", "timestopper",
-                                      "fire_elemental", "water_elemental", "earth_elemental", "wind_elemental",
-                                      "shadow_elemental", "iron"};
+    char const* const expected[18] = {
+        "fire",           "water",           "earth",           "wind",           "shadow",           "empty",
+        "sorcerer",       "strategist",      "illusionist",     "dreameater",     "alchemist",        "timestopper",
+        "fire_elemental", "water_elemental", "earth_elemental", "wind_elemental", "shadow_elemental", "iron"};
     for (unsigned int id = 0; id < 18; ++id) {
         onPointer<BlockData const> byId = catalogue->getBlockWithID(id);
         ASSERT_TRUE(byId) << id;
@@ -46,16 +46,20 @@ TEST_F(CatalogueTest, LooksTypesUpByIdAndByUniqueName)
 
 TEST_F(CatalogueTest, ListsKeepTheirOwnOrders)
 {
-    EXPECT_EQ(names(catalogue->getWildBlocks()),
-              (std::vector<std::string>{"dreameater", "alchemist", "timestopper", "strategist", "illusionist", "sorcerer"}));
-    EXPECT_EQ(names(catalogue->getResourceBlocks()), (std::vector<std::string>{"fire", "water", "earth", "wind", "shadow"}));
+    EXPECT_EQ(names(catalogue->getWildBlocks()), (std::vector<std::string>{"dreameater", "alchemist", "timestopper",
+                                                                           "strategist", "illusionist", "sorcerer"}));
+    EXPECT_EQ(names(catalogue->getResourceBlocks()),
+              (std::vector<std::string>{"fire", "water", "earth", "wind", "shadow"}));
     EXPECT_EQ(names(catalogue->getElementalBlocks()),
               (std::vector<std::string>{"fire_elemental", "water_elemental", "earth_elemental", "wind_elemental",
                                         "shadow_elemental"}));
-    auto sounds = [](std::vector<char const*> const& list) { return std::vector<std::string>(list.begin(), list.end()); };
-    EXPECT_EQ(sounds(catalogue->getResourceBlockPopSounds()),
-              (std::vector<std::string>{"sfx_standard_block_pop_1", "sfx_standard_block_pop_2", "sfx_standard_block_pop_3",
-                                        "sfx_standard_block_pop_4", "sfx_standard_block_pop_5"}));
+    auto sounds = [](std::vector<char const*> const& list) {
+        return std::vector<std::string>(list.begin(), list.end());
+    };
+    EXPECT_EQ(
+        sounds(catalogue->getResourceBlockPopSounds()),
+        (std::vector<std::string>{"sfx_standard_block_pop_1", "sfx_standard_block_pop_2", "sfx_standard_block_pop_3",
+                                  "sfx_standard_block_pop_4", "sfx_standard_block_pop_5"}));
     EXPECT_EQ(sounds(catalogue->getAlchemyBlockPopSounds()),
               (std::vector<std::string>{"sfx_elemental_block_pop_1", "sfx_elemental_block_pop_2",
                                         "sfx_elemental_block_pop_3"}));
@@ -66,8 +70,9 @@ TEST_F(CatalogueTest, ModesBlockSetsAndFrequencies)
     auto mining = catalogue->getMiningBlockSetWithFrequencies();
     auto smithing = catalogue->getSmithingBlockSetWithFrequencies();
     auto alchemy = catalogue->getAlchemyBlockSetWithFrequencies();
-    std::vector<std::string> const toolSet{"fire", "water", "earth", "wind", "shadow", "sorcerer", "strategist",
-                                           "illusionist", "dreameater", "alchemist", "timestopper", "empty"};
+    std::vector<std::string> const toolSet{"fire",       "water",     "earth",       "wind",
+                                           "shadow",     "sorcerer",  "strategist",  "illusionist",
+                                           "dreameater", "alchemist", "timestopper", "empty"};
     std::vector<float> const toolFrequencies{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(names(mining->getBlockSet()), toolSet);
     EXPECT_EQ(mining->getFrequencies(), toolFrequencies);
@@ -88,7 +93,8 @@ TEST_F(CatalogueTest, ModesBlockSetsAndFrequencies)
     EXPECT_EQ(boardCopy.getBlockSet()[5].get(), mining->getBlockSet()[5].get());
 }
 
-struct TypeRow {
+struct TypeRow
+{
     unsigned int id;
     bool wild;
     char const* popped;
@@ -113,24 +119,53 @@ TEST_F(CatalogueTest, EveryTypeIsBuiltAsListed)
     auto c = [](int r, int g, int b) { return onColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
     char const* expl = "tex_resource_explosion_animation";
     TypeRow const rows[] = {
-        {0, false, "", "sfx_resouce_block_falling", c(196, 8, 17), true, true, false, "tex_block_resource_fire", "fire_block.png", "tex_icon_resource_fire", "resource_icon_fire.png", "", 0.0f, "", expl, 1.4f, true},
-        {1, false, "", "sfx_resouce_block_falling", c(0, 93, 255), true, true, false, "tex_block_resource_water", "water_block.png", "tex_icon_resource_water", "resource_icon_water.png", "", 0.0f, "", expl, 1.4f, true},
-        {2, false, "", "sfx_resouce_block_falling", c(78, 177, 43), true, true, false, "tex_block_resource_earth", "earth_block.png", "tex_icon_resource_earth", "resource_icon_earth.png", "", 0.0f, "", expl, 1.4f, true},
-        {3, false, "", "sfx_resouce_block_falling", c(208, 250, 249), true, true, false, "tex_block_resource_wind", "wind_block.png", "tex_icon_resource_wind", "resource_icon_wind.png", "", 0.0f, "", expl, 1.4f, true},
-        {4, false, "", "sfx_resouce_block_falling", c(144, 57, 120), true, true, false, "tex_block_resource_shadow", "shadow_block.png", "tex_icon_resource_shadow", "resource_icon_shadow.png", "", 0.0f, "", expl, 1.4f, true},
-        {5, false, "", "sfx_resouce_block_falling", black, true, true, false, "", "", "", "", "", 0.0f, "", expl, 1.4f, false},
-        {6, true, "sfx_tool_block_bomb", "sfx_tool_block_falling", black, true, true, false, "tex_block_sorcerer", "wild_block_sorcerer_L1.png", "tex_icon_sorcerer", "tool_icon_sorcerer_L1.png", "tex_glow_sorcerer", 0.6f, "wild_block_glow_sorcerer.png", "tex_block_pop_sorcerer", 2.0f, true},
-        {7, true, "sfx_tool_block_hammer2", "sfx_tool_block_falling", black, true, true, false, "tex_block_strategist", "wild_block_strategist_L1.png", "tex_icon_strategist", "tool_icon_strategist_L1.png", "tex_glow_strategist", 2.0f, "wild_block_glow_strategist.png", "tex_block_pop_strategist", 2.0f, true},
-        {8, true, "sfx_tool_block_hammer3", "sfx_tool_block_falling", black, true, true, false, "tex_block_illusionist", "wild_block_illusionist_L1.png", "tex_icon_illusionist", "tool_icon_illusionist_L1.png", "tex_glow_illusionist", 2.0f, "wild_block_glow_illusionist.png", expl, 1.4f, true},
-        {9, true, "sfx_tool_block_compass", "sfx_tool_block_falling", black, true, true, false, "tex_block_dreameater", "wild_block_dreameater_L1.png", "tex_icon_tool_dreameater", "tool_icon_dreameater_L1.png", "tex_glow_dreameater", 2.0f, "wild_block_glow_dreameater.png", "tex_block_pop_dreameater", 2.0f, true},
-        {10, true, "sfx_tool_block_joker", "sfx_tool_block_falling", black, true, true, false, "tex_block_alchemist", "wild_block_alchemist_L1.png", "tex_icon_alchemist", "tool_icon_alchemist_L1.png", "tex_glow_alchemist", 2.0f, "wild_block_glow_alchemist.png", expl, 1.4f, true},
-        {11, true, "sfx_tool_block_clock", "sfx_tool_block_falling", black, true, true, false, "tex_block_timestopper", "wild_block_timestopper_L1.png", "tex_icon_timestopper", "tool_icon_timestopper_L1.png", "tex_glow_timestopper", 2.0f, "wild_block_glow_timestopper.png", "tex_block_pop_timestopper", 2.0f, true},
-        {12, false, "", "sfx_elemental_block_falling", onColor::RED, true, true, false, "tex_block_elemental_fire", "elemental_block_fire.png", "tex_icon_elemental_fire", "resource_icon_fire.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
-        {13, false, "", "sfx_elemental_block_falling", onColor::BLUE, true, true, false, "tex_block_elemental_water", "elemental_block_water.png", "tex_icon_elemental_water", "resource_icon_water.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
-        {14, false, "", "sfx_elemental_block_falling", onColor::GREEN, true, true, false, "tex_block_elemental_earth", "elemental_block_earth.png", "tex_icon_elemental_earth", "resource_icon_earth.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
-        {15, false, "", "sfx_elemental_block_falling", onColor::WHITE, true, true, false, "tex_block_elemental_wind", "elemental_block_wind.png", "tex_icon_elemental_wind", "resource_icon_wind.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
-        {16, false, "", "sfx_elemental_block_falling", onColor(0.6f, 0.4f, 0.65f, 1.0f), true, true, false, "tex_block_elemental_shadow", "elemental_block_shadow.png", "tex_icon_elemental_shadow", "resource_icon_shadow.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
-        {17, false, "", "sfx_iron_block_falling", black, false, false, true, "tex_block_iron", "iron_block.png", "tex_icon_iron", "iron_icon.png", "", 0.0f, "", expl, 1.4f, false},
+        {0, false, "", "sfx_resouce_block_falling", c(196, 8, 17), true, true, false, "tex_block_resource_fire",
+         "fire_block.png", "tex_icon_resource_fire", "resource_icon_fire.png", "", 0.0f, "", expl, 1.4f, true},
+        {1, false, "", "sfx_resouce_block_falling", c(0, 93, 255), true, true, false, "tex_block_resource_water",
+         "water_block.png", "tex_icon_resource_water", "resource_icon_water.png", "", 0.0f, "", expl, 1.4f, true},
+        {2, false, "", "sfx_resouce_block_falling", c(78, 177, 43), true, true, false, "tex_block_resource_earth",
+         "earth_block.png", "tex_icon_resource_earth", "resource_icon_earth.png", "", 0.0f, "", expl, 1.4f, true},
+        {3, false, "", "sfx_resouce_block_falling", c(208, 250, 249), true, true, false, "tex_block_resource_wind",
+         "wind_block.png", "tex_icon_resource_wind", "resource_icon_wind.png", "", 0.0f, "", expl, 1.4f, true},
+        {4, false, "", "sfx_resouce_block_falling", c(144, 57, 120), true, true, false, "tex_block_resource_shadow",
+         "shadow_block.png", "tex_icon_resource_shadow", "resource_icon_shadow.png", "", 0.0f, "", expl, 1.4f, true},
+        {5, false, "", "sfx_resouce_block_falling", black, true, true, false, "", "", "", "", "", 0.0f, "", expl, 1.4f,
+         false},
+        {6, true, "sfx_tool_block_bomb", "sfx_tool_block_falling", black, true, true, false, "tex_block_sorcerer",
+         "wild_block_sorcerer_L1.png", "tex_icon_sorcerer", "tool_icon_sorcerer_L1.png", "tex_glow_sorcerer", 0.6f,
+         "wild_block_glow_sorcerer.png", "tex_block_pop_sorcerer", 2.0f, true},
+        {7, true, "sfx_tool_block_hammer2", "sfx_tool_block_falling", black, true, true, false, "tex_block_strategist",
+         "wild_block_strategist_L1.png", "tex_icon_strategist", "tool_icon_strategist_L1.png", "tex_glow_strategist",
+         2.0f, "wild_block_glow_strategist.png", "tex_block_pop_strategist", 2.0f, true},
+        {8, true, "sfx_tool_block_hammer3", "sfx_tool_block_falling", black, true, true, false, "tex_block_illusionist",
+         "wild_block_illusionist_L1.png", "tex_icon_illusionist", "tool_icon_illusionist_L1.png",
+         "tex_glow_illusionist", 2.0f, "wild_block_glow_illusionist.png", expl, 1.4f, true},
+        {9, true, "sfx_tool_block_compass", "sfx_tool_block_falling", black, true, true, false, "tex_block_dreameater",
+         "wild_block_dreameater_L1.png", "tex_icon_tool_dreameater", "tool_icon_dreameater_L1.png",
+         "tex_glow_dreameater", 2.0f, "wild_block_glow_dreameater.png", "tex_block_pop_dreameater", 2.0f, true},
+        {10, true, "sfx_tool_block_joker", "sfx_tool_block_falling", black, true, true, false, "tex_block_alchemist",
+         "wild_block_alchemist_L1.png", "tex_icon_alchemist", "tool_icon_alchemist_L1.png", "tex_glow_alchemist", 2.0f,
+         "wild_block_glow_alchemist.png", expl, 1.4f, true},
+        {11, true, "sfx_tool_block_clock", "sfx_tool_block_falling", black, true, true, false, "tex_block_timestopper",
+         "wild_block_timestopper_L1.png", "tex_icon_timestopper", "tool_icon_timestopper_L1.png",
+         "tex_glow_timestopper", 2.0f, "wild_block_glow_timestopper.png", "tex_block_pop_timestopper", 2.0f, true},
+        {12, false, "", "sfx_elemental_block_falling", onColor::RED, true, true, false, "tex_block_elemental_fire",
+         "elemental_block_fire.png", "tex_icon_elemental_fire", "resource_icon_fire.png", "tex_block_elemental_glow",
+         2.0f, "elemental_block_glow.png", expl, 1.4f, false},
+        {13, false, "", "sfx_elemental_block_falling", onColor::BLUE, true, true, false, "tex_block_elemental_water",
+         "elemental_block_water.png", "tex_icon_elemental_water", "resource_icon_water.png", "tex_block_elemental_glow",
+         2.0f, "elemental_block_glow.png", expl, 1.4f, false},
+        {14, false, "", "sfx_elemental_block_falling", onColor::GREEN, true, true, false, "tex_block_elemental_earth",
+         "elemental_block_earth.png", "tex_icon_elemental_earth", "resource_icon_earth.png", "tex_block_elemental_glow",
+         2.0f, "elemental_block_glow.png", expl, 1.4f, false},
+        {15, false, "", "sfx_elemental_block_falling", onColor::WHITE, true, true, false, "tex_block_elemental_wind",
+         "elemental_block_wind.png", "tex_icon_elemental_wind", "resource_icon_wind.png", "tex_block_elemental_glow",
+         2.0f, "elemental_block_glow.png", expl, 1.4f, false},
+        {16, false, "", "sfx_elemental_block_falling", onColor(0.6f, 0.4f, 0.65f, 1.0f), true, true, false,
+         "tex_block_elemental_shadow", "elemental_block_shadow.png", "tex_icon_elemental_shadow",
+         "resource_icon_shadow.png", "tex_block_elemental_glow", 2.0f, "elemental_block_glow.png", expl, 1.4f, false},
+        {17, false, "", "sfx_iron_block_falling", black, false, false, true, "tex_block_iron", "iron_block.png",
+         "tex_icon_iron", "iron_icon.png", "", 0.0f, "", expl, 1.4f, false},
     };
     for (TypeRow const& row : rows) {
         SCOPED_TRACE(row.id);
@@ -179,7 +214,8 @@ TEST_F(CatalogueTest, EveryTypeIsBuiltAsListed)
 
 TEST_F(CatalogueTest, SheetsMatchTheSharedGridTableAndAreShared)
 {
-    struct Sheet {
+    struct Sheet
+    {
         onPointer<AnimationDescriptor const> descriptor;
         int rows, columns, frames;
         float duration;
@@ -212,8 +248,9 @@ TEST_F(CatalogueTest, SheetsMatchTheSharedGridTableAndAreShared)
     int chainUsers = 0;
     for (unsigned int id = 0; id < 18; ++id) {
         explosionUsers += type(id)->getPoppingDescriptor().get() == type(0)->getPoppingDescriptor().get();
-        chainUsers += type(id)->getChainChargeBuildupDescriptor().get() == type(0)->getChainChargeBuildupDescriptor().get()
-                      && type(id)->getChainChargeLoopDescriptor().get() == type(0)->getChainChargeLoopDescriptor().get();
+        chainUsers +=
+            type(id)->getChainChargeBuildupDescriptor().get() == type(0)->getChainChargeBuildupDescriptor().get() &&
+            type(id)->getChainChargeLoopDescriptor().get() == type(0)->getChainChargeLoopDescriptor().get();
     }
     EXPECT_EQ(explosionUsers, 14);
     EXPECT_EQ(chainUsers, 11);

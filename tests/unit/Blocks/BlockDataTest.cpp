@@ -11,7 +11,8 @@
 namespace {
 
 // A mastery for one class type whose levels each lead to an item to forge.
-class LevelTest : public CatalogueTest {
+class LevelTest : public CatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -25,7 +26,10 @@ protected:
         }
         UnlockablesRepository::Instance()->addGroup(new UnlockablesGroup(kGroup, kAlchemist, levels));
     }
-    void enterLocalAccount() { AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character)); }
+    void enterLocalAccount()
+    {
+        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+    }
 
     static constexpr unsigned int kGroup = 4;
     static constexpr unsigned int kAlchemist = 10;
@@ -35,7 +39,8 @@ protected:
 };
 
 // Records each run with its level.
-class RecordingBehavior : public BlockBehavior {
+class RecordingBehavior : public BlockBehavior
+{
 public:
     RecordingBehavior(std::vector<std::pair<int, int>>* log, int tag) : mLog(log), mTag(tag) {}
     void execute(MatchedBlocks&, onPointer<BlockGameData>, onPointer<BlockGameView>, int, int,
@@ -55,7 +60,8 @@ TEST_F(LevelTest, LevelFollowsUnlockedLevelsAndOwnedItems)
 {
     onPointer<BlockData const> alchemist = type(kAlchemist);
     EXPECT_EQ(alchemist->getPlayerLevelForBlockType(character), -1); // nothing unlocked
-    struct Case {
+    struct Case
+    {
         int unlockedIndex;
         bool ownsItem;
         int level;

@@ -9,7 +9,8 @@
 namespace {
 
 // A popping behaviour of its own kind, saved with the block.
-class TestPoppingBehavior : public IPoppingBehavior {
+class TestPoppingBehavior : public IPoppingBehavior
+{
 public:
     ON_DECLARE_RTTI
     TestPoppingBehavior() = default;
@@ -19,14 +20,16 @@ public:
 };
 
 // A registered class that is no popping behaviour.
-class NotAPoppingBehavior : public onSmartObject {
+class NotAPoppingBehavior : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
     NotAPoppingBehavior() = default;
     explicit NotAPoppingBehavior(ISerializer*) {}
 };
 
-class SettleBuff : public IBlockGameBuff {
+class SettleBuff : public IBlockGameBuff
+{
 public:
     SettleBuff() { setRemoveOnceBlockSettles(true); }
 };
@@ -38,7 +41,8 @@ ON_IMPLEMENT_RTTI_DESERIALIZABLE(NotAPoppingBehavior, onSmartObject);
 
 namespace {
 
-class BlockInstanceTest : public CatalogueTest {
+class BlockInstanceTest : public CatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -91,7 +95,8 @@ TEST_F(BlockInstanceTest, FallsAtSixHundredPointsPerSecondAndCarriesTheOvershoot
 
 TEST_F(BlockInstanceTest, LeavingAFallSettlesTheBlockUnlessHeldOrStillMoving)
 {
-    struct Case {
+    struct Case
+    {
         BlockInstance::Status next;
         bool heldByNoFallCell;
         bool buffRemoved;
@@ -131,7 +136,8 @@ TEST_F(BlockInstanceTest, LeavingAFallSettlesTheBlockUnlessHeldOrStillMoving)
 TEST_F(BlockInstanceTest, StatusQueries)
 {
     BlockInstance block(type(0));
-    struct Row {
+    struct Row
+    {
         BlockInstance::Status status;
         bool settled, inPlay;
     };
@@ -152,7 +158,8 @@ TEST_F(BlockInstanceTest, PopTimers)
     block.startPopping(2.0f, 0.5f, 1.0f, 0.8f);
     EXPECT_EQ(block.getStatus(), BlockInstance::Popping);
     EXPECT_EQ(block.getTotalTimeTilCellVacated(), 0.8f);
-    struct Step {
+    struct Step
+    {
         float elapsed;
         float progress;
     };
@@ -300,18 +307,18 @@ TEST_F(BlockInstanceTest, SavedFormByteForByte)
     block.startWaitToFall(0.375f);
 
     using namespace keyed;
-    std::string const expected = rootScope(
-        vector2("offsetWhileFalling", 0, 6) + vector2("targetOffsetWhileFalling", 0, 48)
-        + vector2("directionToFall", 0, 0) + intValue("status", BlockInstance::WaitingToFall)
-        + floatValue("timeUntilPopping", 1.75f) + floatValue("totalTimeToReadyPop", 1.0f)
-        + floatValue("totalTimeUntilPop", 2.0f) + floatValue("totalTimeUntilStartReadying", 0.5f)
-        + floatValue("totalTimeUntilCellVacatedAfterPopping", 0.75f) + uintValue("matchIndex", 3)
-        + boolValue("finishedFallingThisTick", true) + floatValue("timeUntilFallBegins", 0.375f)
-        + boolValue("shouldIncreaseChainLengthOnMatch", true) + boolValue("shouldPopNextTick", true)
-        + intValue("instance_id", 0) + intValue("attentionRequests", 1)
-        + scope("buffs", scope("buffs", uintValue("num_elements", 0)))
-        + floatValue("blockSpecificPopMultiplier", 2.5f) + floatValue("blockSpecificPopDelay", 0.125f)
-        + boolValue("is_blocked_by_no_fall_cell", true) + intValue("blockTypeId", 7));
+    std::string const expected =
+        rootScope(vector2("offsetWhileFalling", 0, 6) + vector2("targetOffsetWhileFalling", 0, 48) +
+                  vector2("directionToFall", 0, 0) + intValue("status", BlockInstance::WaitingToFall) +
+                  floatValue("timeUntilPopping", 1.75f) + floatValue("totalTimeToReadyPop", 1.0f) +
+                  floatValue("totalTimeUntilPop", 2.0f) + floatValue("totalTimeUntilStartReadying", 0.5f) +
+                  floatValue("totalTimeUntilCellVacatedAfterPopping", 0.75f) + uintValue("matchIndex", 3) +
+                  boolValue("finishedFallingThisTick", true) + floatValue("timeUntilFallBegins", 0.375f) +
+                  boolValue("shouldIncreaseChainLengthOnMatch", true) + boolValue("shouldPopNextTick", true) +
+                  intValue("instance_id", 0) + intValue("attentionRequests", 1) +
+                  scope("buffs", scope("buffs", uintValue("num_elements", 0))) +
+                  floatValue("blockSpecificPopMultiplier", 2.5f) + floatValue("blockSpecificPopDelay", 0.125f) +
+                  boolValue("is_blocked_by_no_fall_cell", true) + intValue("blockTypeId", 7));
     std::string const bytes = bytesOf([&](ISerializer* s) { block.serialize(s); });
     ASSERT_EQ(bytes.size(), expected.size());
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -347,8 +354,8 @@ TEST_F(BlockInstanceTest, PopBehaviourIsSavedOnlyWhenNotTheDefault)
     block.setPoppingBehavior(own.get());
     std::string const saved = keyed::bytesOf([&](ISerializer* s) { block.serialize(s); });
     std::string const popScope =
-        keyed::scope("popBehavior", keyed::uintValue("___type", onSdbmHash("TestPoppingBehavior"))
-                                        + keyed::intValue("strength", 42));
+        keyed::scope("popBehavior",
+                     keyed::uintValue("___type", onSdbmHash("TestPoppingBehavior")) + keyed::intValue("strength", 42));
     EXPECT_NE(saved.find(popScope + keyed::intValue("blockTypeId", 0)), std::string::npos);
 
     BlockInstance restored(type(0));
@@ -363,13 +370,15 @@ TEST_F(BlockInstanceTest, PopBehaviourIsSavedOnlyWhenNotTheDefault)
 TEST_F(BlockInstanceTest, RestoringHostileValuesFallsBackToDefaults)
 {
     using namespace keyed;
-    struct Case {
+    struct Case
+    {
         char const* what;
         std::string body;
         int typeId;
     };
     Case const cases[] = {
-        {"foreign class", scope("popBehavior", uintValue("___type", onSdbmHash("NotAPoppingBehavior"))) + intValue("blockTypeId", 2), 2},
+        {"foreign class",
+         scope("popBehavior", uintValue("___type", onSdbmHash("NotAPoppingBehavior"))) + intValue("blockTypeId", 2), 2},
         {"unregistered class", scope("popBehavior", uintValue("___type", 0x12345678u)) + intValue("blockTypeId", 2), 2},
         {"unknown type id", intValue("blockTypeId", 99), 5},
         {"negative type id", intValue("blockTypeId", -1), 5},

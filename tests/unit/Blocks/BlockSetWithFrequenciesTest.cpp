@@ -5,12 +5,14 @@
 
 namespace {
 
-struct Boundary {
+struct Boundary
+{
     int r;
     int member;
 };
 
-class BlockSetTest : public CatalogueTest {
+class BlockSetTest : public CatalogueTest
+{
 protected:
     onPointer<BlockSetWithFrequencies> makeSet(std::vector<unsigned int> const& ids, std::vector<float> frequencies)
     {
@@ -35,8 +37,16 @@ TEST_F(BlockSetTest, FiveEqualMembersAndTheEmptyType)
     set->normalizeAllFrequencies();
     EXPECT_EQ(set->getFrequencies(), (std::vector<float>{0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.0f}));
     // Running sums 20000, 40000, 60000, 80000, 100000, 100000: member 0 has one value more.
-    expectDraws(*set, {{0, 0}, {20000, 0}, {20001, 1}, {40000, 1}, {40001, 2}, {60000, 2}, {60001, 3},
-                       {80000, 3}, {80001, 4}, {99999, 4}});
+    expectDraws(*set, {{0, 0},
+                       {20000, 0},
+                       {20001, 1},
+                       {40000, 1},
+                       {40001, 2},
+                       {60000, 2},
+                       {60001, 3},
+                       {80000, 3},
+                       {80001, 4},
+                       {99999, 4}});
     for (int r = 0; r < 100000; ++r)
         ASSERT_NE(set->getBlockTypeForRandomNumber(r)->getUniqueBlockTypeIdentifier(), 5) << r;
 }
@@ -49,9 +59,21 @@ TEST_F(BlockSetTest, TruncationLeavesTheTopValuesToTheFirstMember)
         set.setFrequency(id, 0.075f);
     set.normalizeAllFrequencies();
     // Sums 18348, 36696, 55044, 73392, 91740, 93116, 94492, 95868, 97244, 98620, 99996, 99996.
-    expectDraws(set, {{0, 0}, {18348, 0}, {18349, 1}, {36696, 1}, {36697, 2}, {91740, 4}, {91741, 5},
-                      {93116, 5}, {93117, 6}, {98620, 9}, {98621, 10}, {99996, 10},
-                      {99997, 0}, {99998, 0}, {99999, 0}});
+    expectDraws(set, {{0, 0},
+                      {18348, 0},
+                      {18349, 1},
+                      {36696, 1},
+                      {36697, 2},
+                      {91740, 4},
+                      {91741, 5},
+                      {93116, 5},
+                      {93117, 6},
+                      {98620, 9},
+                      {98621, 10},
+                      {99996, 10},
+                      {99997, 0},
+                      {99998, 0},
+                      {99999, 0}});
 }
 
 TEST_F(BlockSetTest, ThreeMembersCoverEveryValue)

@@ -15,14 +15,15 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
 
-class CatalogueTest : public quelm::test::TempHomeTest {
+class CatalogueTest : public quelm::test::TempHomeTest
+{
 protected:
     void SetUp() override
     {
@@ -42,7 +43,8 @@ protected:
     BlockSetRepository* catalogue = nullptr;
 };
 
-struct ExpectedAsset {
+struct ExpectedAsset
+{
     std::string assetName;
     std::string fileName;
     std::type_index assetType;
@@ -81,8 +83,7 @@ inline void expectQueuedSlots(AssetPack& pack, bool priorityZeroOnly, std::vecto
 namespace keyed {
 
 // The bytes a keyed-binary writer produces for `write`, closing record included.
-template <typename F>
-std::string bytesOf(F write)
+template <typename F> std::string bytesOf(F write)
 {
     onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
     {
@@ -111,7 +112,10 @@ inline std::string floatValue(char const* name, float v)
     std::memcpy(&bits, &v, 4);
     return value4(name, bits);
 }
-inline std::string boolValue(char const* name, bool v) { return "&" + key(name) + le32(1) + std::string(1, char(v ? 1 : 0)); }
+inline std::string boolValue(char const* name, bool v)
+{
+    return "&" + key(name) + le32(1) + std::string(1, char(v ? 1 : 0));
+}
 inline std::string scope(char const* name, std::string const& body) { return "$" + key(name) + body + "*"; }
 inline std::string vector2(char const* name, float x, float y)
 {

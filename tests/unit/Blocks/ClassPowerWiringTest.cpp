@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename T>
-T const* as(onPointer<BlockBehavior const> const& behavior)
+template <typename T> T const* as(onPointer<BlockBehavior const> const& behavior)
 {
     return dynamic_cast<T const*>(behavior.get());
 }

@@ -6,7 +6,6 @@
 #include "Game/Block/UnlockableBlockDescriptor.h"
 #include "Game/BlockGame/BlockGameData.h"
 
-
 TEST_F(CatalogueTest, MatchTakesOnlyBlocksOfNoEarlierMatch)
 {
     onPointer<BlockGameData> data(new BlockGameData());

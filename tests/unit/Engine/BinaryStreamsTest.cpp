@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
-class BinaryMemorySinkTestAccess {
+class BinaryMemorySinkTestAccess
+{
 public:
     static void setReallocate(BinaryMemorySink& sink, void* (*fn)(void*, size_t)) { sink.mReallocate = fn; }
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-class Target final : public ns::Object, public Callbackable {
+class Target final : public ns::Object, public Callbackable
+{
 public:
     bool canReceiveCallbacksNow() override { return accepting.load(); }
     void onResult(ns::Object* result, ns::Object* second)
@@ -22,7 +23,11 @@ public:
         calledOnThread = std::this_thread::get_id();
         calls.fetch_add(1);
     }
-    void onResultOnly(ns::Object* result) { lastResult = ns::Ref<ns::Object>(result); calls.fetch_add(1); }
+    void onResultOnly(ns::Object* result)
+    {
+        lastResult = ns::Ref<ns::Object>(result);
+        calls.fetch_add(1);
+    }
 
     std::atomic<bool> accepting{true};
     std::atomic<int> calls{0};
@@ -31,10 +36,12 @@ public:
     std::thread::id calledOnThread;
 };
 
-class Payload final : public ns::Object {
+class Payload final : public ns::Object
+{
 };
 
-class Counted : public onSmartObject {
+class Counted : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 };
@@ -146,7 +153,8 @@ TEST(DeferredThreadedCallback, DelayedCallWaitsOnTheThreadsLoop)
 {
     ns::Ref<Target> target = ns::make<Target>();
     DeferredThreadedCallback::deferredThreadedCallbackWith(target.get(), target.get(),
-        onOCDelegate::makeSelector(&Target::onResult), nullptr, nullptr, ns::RunLoop::current().state(), 0.02);
+                                                           onOCDelegate::makeSelector(&Target::onResult), nullptr,
+                                                           nullptr, ns::RunLoop::current().state(), 0.02);
     EXPECT_EQ(target->calls.load(), 0);
     for (int i = 0; i < 100 && target->calls.load() == 0; ++i)
         ns::RunLoop::current().runFor(0.01);

@@ -8,11 +8,13 @@
 namespace {
 
 // Records what happens to every probe in one shared log.
-struct Log {
+struct Log
+{
     std::vector<std::string> lines;
 };
 
-class Probe : public IGameComponent {
+class Probe : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     Probe(Log& log, std::string name) : mLog(log), mName(std::move(name)) {}
@@ -38,14 +40,16 @@ private:
 };
 ON_IMPLEMENT_RTTI(Probe, IGameComponent);
 
-class DerivedProbe : public Probe {
+class DerivedProbe : public Probe
+{
 public:
     ON_DECLARE_RTTI
     using Probe::Probe;
 };
 ON_IMPLEMENT_RTTI(DerivedProbe, Probe);
 
-class SubContainer : public ComponentContainer {
+class SubContainer : public ComponentContainer
+{
 public:
     ON_DECLARE_RTTI
 };

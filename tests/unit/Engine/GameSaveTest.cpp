@@ -15,10 +15,14 @@
 namespace {
 
 // A written stream, and readers over it.
-class Stream {
+class Stream
+{
 public:
     Stream() : mSink(new BinaryMemorySink) {}
-    onPointer<ISerializer> writer() { return onPointer<ISerializer>(new BinarySdbmKeyedWriter(onPointer<BinarySink>(mSink), true)); }
+    onPointer<ISerializer> writer()
+    {
+        return onPointer<ISerializer>(new BinarySdbmKeyedWriter(onPointer<BinarySink>(mSink), true));
+    }
     onPointer<ISerializer> reader() const
     {
         return onPointer<ISerializer>(new BinarySdbmKeyedReader(
@@ -36,7 +40,8 @@ std::vector<std::string>& journal()
     return lines;
 }
 
-class SaveParameters : public ObjectFactory::IParameters {
+class SaveParameters : public ObjectFactory::IParameters
+{
 public:
     ON_DECLARE_RTTI
     void serialize(ISerializer* s) override { s->io("zone", zone); }
@@ -44,7 +49,8 @@ public:
 };
 ON_IMPLEMENT_RTTI(SaveParameters, ObjectFactory::IParameters);
 
-class Scoreboard : public IGameComponent {
+class Scoreboard : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     void serialize(ISerializer* s) override
@@ -74,13 +80,15 @@ onPointer<ComponentContainer> createEngineSaveState(onPointer<ObjectFactory::IPa
 OBJECT_FACTORY_DECLARE_REGISTRAR(createEngineSaveState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEngineSaveState, SaveParameters);
 
-class RestoreServices : public GameServices {
+class RestoreServices : public GameServices
+{
 public:
     RestoreServices() { install(this); }
     ~RestoreServices() override { install(nullptr); }
     void prepareRestoredState(ComponentContainer& state) override
     {
-        journal().push_back(state.findComponentByTypeRecursively(&Scoreboard::s_RTTI) ? "prepare restore" : "prepare ?");
+        journal().push_back(state.findComponentByTypeRecursively(&Scoreboard::s_RTTI) ? "prepare restore"
+                                                                                      : "prepare ?");
     }
 };
 

@@ -1,6 +1,6 @@
+#include "Kernel/Game.h"
 #include "Game/World/World.h"
 #include "Kernel/Clock/Clock.h"
-#include "Kernel/Game.h"
 #include "Kernel/GameServices.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
 
@@ -17,7 +17,8 @@ std::vector<std::string>& events()
     return log;
 }
 
-class ProbeParameters : public ObjectFactory::IParameters {
+class ProbeParameters : public ObjectFactory::IParameters
+{
 public:
     ON_DECLARE_RTTI
     void serialize(ISerializer*) override {}
@@ -25,7 +26,8 @@ public:
 };
 ON_IMPLEMENT_RTTI(ProbeParameters, ObjectFactory::IParameters);
 
-class StateModel : public IGameComponent {
+class StateModel : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     explicit StateModel(int level) : mLevel(level) {}
@@ -43,7 +45,8 @@ protected:
 };
 ON_IMPLEMENT_RTTI(StateModel, IGameComponent);
 
-class SpecialModel : public StateModel {
+class SpecialModel : public StateModel
+{
 public:
     ON_DECLARE_RTTI
     using StateModel::StateModel;
@@ -67,7 +70,8 @@ OBJECT_FACTORY_DECLARE_REGISTRAR(createEngineProbeState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEngineProbeState, ProbeParameters);
 
 // Records what the game asks of the subsystems above the engine.
-class RecordingServices : public GameServices {
+class RecordingServices : public GameServices
+{
 public:
     RecordingServices() { install(this); }
     ~RecordingServices() override { install(nullptr); }
@@ -84,14 +88,16 @@ public:
     double unloadAge = 0.0;
 };
 
-class World_ : public IGameComponent {
+class World_ : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     void render() override { events().push_back("render world"); }
 };
 ON_IMPLEMENT_RTTI(World_, IGameComponent);
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test
+{
 protected:
     GameTest()
     {
@@ -113,8 +119,10 @@ protected:
 TEST(ObjectFactory, FirstRegistrationWins)
 {
     ObjectFactory& factory = ObjectFactory::Instance();
-    EXPECT_EQ(ObjectFactoryRegistrarcreateEngineProbeState::sAutoRegistrar, onSdbmHashedString("createEngineProbeState"));
-    onSdbmHashedString const again = factory.registerFunction(&createEngineOtherState, nullptr, "createEngineProbeState");
+    EXPECT_EQ(ObjectFactoryRegistrarcreateEngineProbeState::sAutoRegistrar,
+              onSdbmHashedString("createEngineProbeState"));
+    onSdbmHashedString const again =
+        factory.registerFunction(&createEngineOtherState, nullptr, "createEngineProbeState");
     EXPECT_EQ(again, ObjectFactoryRegistrarcreateEngineProbeState::sAutoRegistrar);
     EXPECT_EQ(factory.getFunctionByID(again), &createEngineProbeState);
     onPointer<ObjectFactory::IParameters> pack = factory.getEmptyParametersByID(again);
@@ -152,15 +160,15 @@ TEST_F(GameTest, NewStateIsBuiltAndTickedOnce)
     events().clear();
     step(0.01);
     game.tickOnce();
-    EXPECT_EQ(events(),
-        (std::vector<std::string>{"tick model", "begin", "render model", "render world", "render world", "ticker", "end"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"tick model", "begin", "render model", "render world", "render world",
+                                                  "ticker", "end"}));
 }
 
 TEST_F(GameTest, UnregisteredStateBuildsNothing)
 {
     RecordingServices services;
     Game game(onPointer<World>(new World), onSdbmHashedString("createNothingAtAll"),
-        onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters));
+              onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters));
     EXPECT_FALSE(game.hasState());
     EXPECT_FALSE(game.findComponentByType<StateModel>());
     step(0.01);
@@ -172,7 +180,9 @@ TEST_F(GameTest, UnloadTimerRunsAcrossGames)
     RecordingServices services;
     onPointer<World> world(new World);
     auto const id = ObjectFactoryRegistrarcreateEngineProbeState::sAutoRegistrar;
-    auto newGame = [&] { return std::make_unique<Game>(world, id, onPointer<ObjectFactory::IParameters>(new ProbeParameters)); };
+    auto newGame = [&] {
+        return std::make_unique<Game>(world, id, onPointer<ObjectFactory::IParameters>(new ProbeParameters));
+    };
 
     // Align the process-wide timer: run until an unload happens.
     auto game = newGame();
@@ -202,7 +212,8 @@ TEST_F(GameTest, UnloadTimerRunsAcrossGames)
 
 TEST_F(GameTest, ClockClampsTheFrameTime)
 {
-    struct Case {
+    struct Case
+    {
         double gap;
         double expected;
     };

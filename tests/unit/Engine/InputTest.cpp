@@ -15,7 +15,8 @@
 
 namespace {
 
-class RecordingController : public IInputController {
+class RecordingController : public IInputController
+{
 public:
     RecordingController(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
     void onTouchesBegan(InputMessageList const& changed, InputMessageList const& all) override
@@ -46,7 +47,8 @@ TEST(IInputController, RegistryFollowsLifetimes)
         EXPECT_TRUE(IInputController::areAnyActive());
         IInputController::broadcastTouchesBegan(changed, all);
         IInputController::broadcastTouchesMoved(changed, all);
-        EXPECT_EQ(log, (std::vector<std::string>{"first began 1/2", "second began 1/2", "first moved", "second moved"}));
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"first began 1/2", "second began 1/2", "first moved", "second moved"}));
         log.clear();
         first = nullptr;
         IInputController::broadcastTouchesEnded(changed, all);
@@ -58,7 +60,8 @@ TEST(IInputController, RegistryFollowsLifetimes)
 
 TEST(IInputController, MapsTouchesIntoThe2DSpace)
 {
-    struct Case {
+    struct Case
+    {
         InputMessage message;
         bool landscape;
         onVector2 expected;
@@ -80,14 +83,16 @@ TEST(IInputController, MapsTouchesIntoThe2DSpace)
     IInputController::setLandscapeQuery(nullptr);
 }
 
-class AngleRecorder : public IAccelerometerObserver {
+class AngleRecorder : public IAccelerometerObserver
+{
 public:
     void onAngleChanged(float angle) override { angles.push_back(angle); }
     std::vector<float> angles;
 };
 
 // A stand-in installed as the shared accelerometer for one test.
-class TiltTest : public ::testing::Test {
+class TiltTest : public ::testing::Test
+{
 protected:
     TiltTest()
     {
@@ -106,7 +111,8 @@ TEST_F(TiltTest, FiltersSamplesIntoAnAngle)
     EXPECT_EQ(mSource.delegate(), tilt.get());
     EXPECT_DOUBLE_EQ(mSource.updateInterval(), 1.0 / 30.0);
 
-    struct Case {
+    struct Case
+    {
         Acceleration sample;
         float expected;
     };
@@ -183,7 +189,8 @@ TEST_F(TiltTest, TakesTheDelegateRoleBack)
 TEST_F(TiltTest, SimulatorFakesTheAngleFromTheOrientation)
 {
     mSource.setDeviceModel("iPhone Simulator");
-    struct Case {
+    struct Case
+    {
         int orientation;
         bool reported;
         float expected;

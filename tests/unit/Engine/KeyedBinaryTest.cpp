@@ -29,30 +29,87 @@ Bytes framed(std::string const& inner)
 
 TEST(KeyedBinaryWriter, ExactBytes)
 {
-    struct Case {
+    struct Case
+    {
         char const* name;
         std::function<void(ISerializer*)> write;
         std::string inner;
     };
     std::vector<Case> cases = {
         {"nothing", [](ISerializer*) {}, ""},
-        {"int 5", [](ISerializer* s) { int v = 5; s->io("x", v); }, "26 78 00 00 00 04 00 00 00 05 00 00 00"},
-        {"bool true", [](ISerializer* s) { bool v = true; s->io("x", v); }, "26 78 00 00 00 01 00 00 00 01"},
-        {"double 1.0", [](ISerializer* s) { double v = 1.0; s->io("x", v); },
+        {"int 5",
+         [](ISerializer* s) {
+             int v = 5;
+             s->io("x", v);
+         },
+         "26 78 00 00 00 04 00 00 00 05 00 00 00"},
+        {"bool true",
+         [](ISerializer* s) {
+             bool v = true;
+             s->io("x", v);
+         },
+         "26 78 00 00 00 01 00 00 00 01"},
+        {"double 1.0",
+         [](ISerializer* s) {
+             double v = 1.0;
+             s->io("x", v);
+         },
          "26 78 00 00 00 08 00 00 00 00 00 00 00 00 00 F0 3F"},
-        {"float 1.5", [](ISerializer* s) { float v = 1.5f; s->io("x", v); }, "26 78 00 00 00 04 00 00 00 00 00 C0 3F"},
-        {"negative int", [](ISerializer* s) { int v = -2; s->io("x", v); }, "26 78 00 00 00 04 00 00 00 FE FF FF FF"},
-        {"empty string", [](ISerializer* s) { std::string v; s->io("x", v); }, "26 78 00 00 00 00 00 00 00"},
-        {"string", [](ISerializer* s) { std::string v = "ab"; s->io("x", v); }, "26 78 00 00 00 02 00 00 00 61 62"},
-        {"nil platform string", [](ISerializer* s) { onRetainedPtr<NSString> v; s->io("x", v); },
+        {"float 1.5",
+         [](ISerializer* s) {
+             float v = 1.5f;
+             s->io("x", v);
+         },
+         "26 78 00 00 00 04 00 00 00 00 00 C0 3F"},
+        {"negative int",
+         [](ISerializer* s) {
+             int v = -2;
+             s->io("x", v);
+         },
+         "26 78 00 00 00 04 00 00 00 FE FF FF FF"},
+        {"empty string",
+         [](ISerializer* s) {
+             std::string v;
+             s->io("x", v);
+         },
          "26 78 00 00 00 00 00 00 00"},
-        {"hashed name", [](ISerializer* s) { onSdbmHashedString v("abc"); s->io("x", v); },
+        {"string",
+         [](ISerializer* s) {
+             std::string v = "ab";
+             s->io("x", v);
+         },
+         "26 78 00 00 00 02 00 00 00 61 62"},
+        {"nil platform string",
+         [](ISerializer* s) {
+             onRetainedPtr<NSString> v;
+             s->io("x", v);
+         },
+         "26 78 00 00 00 00 00 00 00"},
+        {"hashed name",
+         [](ISerializer* s) {
+             onSdbmHashedString v("abc");
+             s->io("x", v);
+         },
          "26 78 00 00 00 04 00 00 00 62 F8 25 30"},
-        {"scope a", [](ISerializer* s) { ISerializer::Scope a(s, "a"); int v = 1; s->io("x", v); },
+        {"scope a",
+         [](ISerializer* s) {
+             ISerializer::Scope a(s, "a");
+             int v = 1;
+             s->io("x", v);
+         },
          "24 61 00 00 00 26 78 00 00 00 04 00 00 00 01 00 00 00 2A"},
-        {"no scope", [](ISerializer* s) { ISerializer::Scope none(s, ISerializer::NoScope); int v = 1; s->io("x", v); },
+        {"no scope",
+         [](ISerializer* s) {
+             ISerializer::Scope none(s, ISerializer::NoScope);
+             int v = 1;
+             s->io("x", v);
+         },
          "26 78 00 00 00 04 00 00 00 01 00 00 00"},
-        {"series of two ints", [](ISerializer* s) { std::vector<int> v{7, 8}; s->serialize("x", "a", v); },
+        {"series of two ints",
+         [](ISerializer* s) {
+             std::vector<int> v{7, 8};
+             s->serialize("x", "a", v);
+         },
          "24 78 00 00 00 26 10 E3 3A 4B 04 00 00 00 02 00 00 00 "
          "26 61 00 00 00 04 00 00 00 07 00 00 00 26 61 00 00 00 04 00 00 00 08 00 00 00 2A"},
     };
@@ -145,7 +202,10 @@ TEST(KeyedBinaryReader, RepeatedKeysAreTakenInStreamOrder)
 
 TEST(KeyedBinaryReader, MissingKeysAndScopesKeepValues)
 {
-    Bytes bytes = writeKeyed([](ISerializer* s) { int v = 3; s->io("present", v); });
+    Bytes bytes = writeKeyed([](ISerializer* s) {
+        int v = 3;
+        s->io("present", v);
+    });
     int missing = 11, inside = 12, present = 0;
     onPointer<SerialTestShape> shape(new SerialTestCircle(1, ""));
     readKeyed(bytes, [&](ISerializer* s) {
@@ -190,7 +250,8 @@ TEST(KeyedBinaryReader, DamagedStreamsNeverFail)
         }
     }
 
-    struct Case {
+    struct Case
+    {
         char const* name;
         Bytes bytes;
         int expected;

@@ -15,7 +15,8 @@
 
 namespace {
 
-class LegacyFormTest : public ::testing::Test {
+class LegacyFormTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -35,10 +36,7 @@ protected:
     std::filesystem::path mDir;
 };
 
-Bytes u32(uint32_t v)
-{
-    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
+Bytes u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
 Bytes operator+(Bytes a, Bytes const& b)
 {
@@ -75,9 +73,11 @@ TEST_F(LegacyFormTest, ValuesInOrderWithoutKeys)
 TEST_F(LegacyFormTest, ScopesSeriesAndObjectsLeaveNoTrace)
 {
     float one = 1.0f, half = 0.5f;
-    Bytes colour = u32(LittleEndian::fromFloat(half)) + u32(LittleEndian::fromFloat(one)) + u32(0) + u32(LittleEndian::fromFloat(one));
+    Bytes colour = u32(LittleEndian::fromFloat(half)) + u32(LittleEndian::fromFloat(one)) + u32(0) +
+                   u32(LittleEndian::fromFloat(one));
     Bytes ints = hexBytes("02 00 00 00 05 00 00 00 06 00 00 00");
-    Bytes circle = u32(SerialTestCircle::s_RTTI.GetNameHash().getHash()) + u32(LittleEndian::fromFloat(half)) + hexBytes("02 00 00 00 6F 6B");
+    Bytes circle = u32(SerialTestCircle::s_RTTI.GetNameHash().getHash()) + u32(LittleEndian::fromFloat(half)) +
+                   hexBytes("02 00 00 00 6F 6B");
     Bytes shapes = hexBytes("02 00 00 00") + circle + u32(SerialTestStranger::s_RTTI.GetNameHash().getHash());
     BinaryReader reader(file("s", colour + ints + shapes).c_str());
     reader.AddRef();
@@ -131,7 +131,8 @@ TEST_F(LegacyFormTest, ShortAndDamagedFiles)
     platform.AddRef();
     onRetainedPtr<NSString> name;
     platform.io("n", name);
-    EXPECT_EQ(name.str(), "\xC3\xA9" "A");
+    EXPECT_EQ(name.str(), "\xC3\xA9"
+                          "A");
 }
 
 TEST_F(LegacyFormTest, MissingFileLeavesDefaults)
@@ -150,7 +151,10 @@ TEST_F(LegacyFormTest, MissingFileLeavesDefaults)
 
 TEST_F(LegacyFormTest, SaveFilesPickTheirReader)
 {
-    Bytes keyed = writeKeyed([](ISerializer* s) { unsigned int t = 12; s->io("timestamp", t); });
+    Bytes keyed = writeKeyed([](ISerializer* s) {
+        unsigned int t = 12;
+        s->io("timestamp", t);
+    });
     std::string live = file("QuelmTicker.vyml", keyed);
     auto reader = createLegacyReader(live);
     ASSERT_TRUE(reader);

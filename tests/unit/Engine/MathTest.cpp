@@ -15,16 +15,14 @@ namespace {
 
 TEST(onMath, ConstantsHaveTheExactBits)
 {
-    struct Case {
+    struct Case
+    {
         float value;
         uint32_t bits;
     };
     Case const cases[] = {
-        {onMath::PI, 0x40490FD8u},
-        {onMath::HALF_PI, 0x3FC90FD8u},
-        {onMath::TWO_PI, 0x40C90FDAu},
-        {onMath::PI_OVER_180, 0x3C8EF998u},
-        {onMath::EPSILON, 0x3727C5ACu},
+        {onMath::PI, 0x40490FD8u},          {onMath::HALF_PI, 0x3FC90FD8u}, {onMath::TWO_PI, 0x40C90FDAu},
+        {onMath::PI_OVER_180, 0x3C8EF998u}, {onMath::EPSILON, 0x3727C5ACu},
     };
     for (Case const& c : cases)
         EXPECT_EQ(std::bit_cast<uint32_t>(c.value), c.bits) << c.value;
@@ -75,7 +73,8 @@ TEST(onVector2, NormalAndNormalize)
 
 TEST(onInterpolation, EasingCurves)
 {
-    struct Case {
+    struct Case
+    {
         float (*curve)(float, float, float);
         float atHalf;
     };

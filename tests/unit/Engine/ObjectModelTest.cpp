@@ -13,25 +13,29 @@ namespace {
 
 int gDestroyed = 0;
 
-class Animal : public onSmartObject {
+class Animal : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
     ~Animal() override { ++gDestroyed; }
 };
 
-class Dog : public Animal {
+class Dog : public Animal
+{
 public:
     ON_DECLARE_RTTI
 };
 
 // Its record names onSmartObject although it derives from Animal: type tests follow records.
-class Stray : public Animal {
+class Stray : public Animal
+{
 public:
     ON_DECLARE_RTTI
 };
 
 // Names Animal as its parent without being one in C++: conversions must not trust that.
-class Impostor : public onSmartObject {
+class Impostor : public onSmartObject
+{
 public:
     ON_DECLARE_RTTI
 };
@@ -45,7 +49,8 @@ ON_IMPLEMENT_RTTI(Impostor, Animal);
 
 TEST(SdbmHash, WorkedValues)
 {
-    struct Case {
+    struct Case
+    {
         char const* text;
         uint32_t hash;
     };

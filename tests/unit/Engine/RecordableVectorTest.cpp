@@ -1,8 +1,8 @@
+#include "Kernel/RecordableCollections/RecordableVector.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
-#include "Kernel/RecordableCollections/RecordableVector.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Item : public onSmartObject {
+struct Item : public onSmartObject
+{
     Item() = default;
     explicit Item(unsigned int id, int tries = 0) : uniqueId(id), attempts(tries) {}
     explicit Item(ISerializer* serializer) { serialize(serializer); }
@@ -30,7 +31,8 @@ TEST(RecordableVector, PushBackLogsAnAdd)
     RecordableVector<Item> list("blueprint_histories", "blueprint_with_history");
     list.push_back(new Item(12, 3));
     ASSERT_EQ(list.getChangeLog().size(), 1u);
-    EXPECT_EQ(*list.getChangeLog()[0]->getDocument(),
+    EXPECT_EQ(
+        *list.getChangeLog()[0]->getDocument(),
         "<change><change_id>1</change_id>\n<action>add</action>\n<blueprint_with_history><unique_id>12</unique_id>\n"
         "<attempts>3</attempts>\n</blueprint_with_history>\n</change>\n");
     EXPECT_EQ(list.getChangeCounter(), 1u);

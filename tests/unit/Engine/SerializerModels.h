@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-class SerialTestShape : public onSmartObject {
+class SerialTestShape : public onSmartObject
+{
 public:
     static inline onRTTI s_RTTI{"SerialTestShape", &onSmartObject::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
     virtual void serialize(ISerializer* s) = 0;
 };
 
-class SerialTestCircle final : public SerialTestShape {
+class SerialTestCircle final : public SerialTestShape
+{
 public:
     static onSmartObject* create(ISerializer* s) { return new SerialTestCircle(s); }
     static inline onRTTI s_RTTI{"SerialTestCircle", &SerialTestShape::s_RTTI, &SerialTestCircle::create};
@@ -36,7 +38,8 @@ public:
     std::string label = "unit";
 };
 
-class SerialTestSquare final : public SerialTestShape {
+class SerialTestSquare final : public SerialTestShape
+{
 public:
     static onSmartObject* create(ISerializer* s) { return new SerialTestSquare(s); }
     static inline onRTTI s_RTTI{"SerialTestSquare", &SerialTestShape::s_RTTI, &SerialTestSquare::create};
@@ -56,16 +59,22 @@ public:
 
 // Creatable from a stream but not a shape: a stored tag naming it where a shape is expected
 // must not produce an object.
-class SerialTestStranger final : public onSmartObject {
+class SerialTestStranger final : public onSmartObject
+{
 public:
     static inline int sCreated = 0;
-    static onSmartObject* create(ISerializer*) { ++sCreated; return new SerialTestStranger(); }
+    static onSmartObject* create(ISerializer*)
+    {
+        ++sCreated;
+        return new SerialTestStranger();
+    }
     static inline onRTTI s_RTTI{"SerialTestStranger", &onSmartObject::s_RTTI, &SerialTestStranger::create};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 };
 
 // A value element built default-first, then read.
-struct SerialTestPoint {
+struct SerialTestPoint
+{
     int x = 0;
     int y = 0;
     void serialize(ISerializer* s)
@@ -76,7 +85,8 @@ struct SerialTestPoint {
     bool operator==(SerialTestPoint const&) const = default;
 };
 
-struct SerialTestModel {
+struct SerialTestModel
+{
     int number = 0;
     unsigned int big = 0;
     bool flag = false;

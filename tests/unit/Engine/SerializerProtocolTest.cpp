@@ -12,7 +12,8 @@
 namespace {
 
 // A counted-pointer element: always built from the serializer.
-class SerialTestCounter final : public onSmartObject {
+class SerialTestCounter final : public onSmartObject
+{
 public:
     explicit SerialTestCounter(ISerializer* s) { serialize(s); }
     explicit SerialTestCounter(int v) : value(v) {}
@@ -123,7 +124,7 @@ TEST(SerializerProtocol, CountedPointersAlwaysGetAnObject)
         onPointer<SerialTestCounter> counter(new SerialTestCounter(7));
         s->serialize("counter", counter);
         std::vector<onPointer<SerialTestCounter>> list = {onPointer<SerialTestCounter>(new SerialTestCounter(1)),
-                                                         onPointer<SerialTestCounter>(new SerialTestCounter(2))};
+                                                          onPointer<SerialTestCounter>(new SerialTestCounter(2))};
         s->serialize("list", "item", list);
     });
     onPointer<SerialTestCounter> counter, missing;
@@ -165,7 +166,8 @@ TEST(SerializerProtocol, ScopeBookkeeping)
 TEST(SerializerProtocol, DefaultKeysAreTheirText)
 {
     onPointer<BinaryKeyedWriter> writer(new BinaryKeyedWriter(true));
-    onPointer<ISerializerKey> a = writer->createKey("name"), b = writer->createKey("name"), c = writer->createKey("other");
+    onPointer<ISerializerKey> a = writer->createKey("name"), b = writer->createKey("name"),
+                              c = writer->createKey("other");
     EXPECT_STREQ(a->getAsString(), "name");
     EXPECT_TRUE(a->equals(b.get()));
     EXPECT_FALSE(a->equals(c.get()));

@@ -43,17 +43,18 @@ inline ::testing::AssertionResult sameBytes(Bytes const& actual, Bytes const& ex
     size_t n = std::min(actual.size(), expected.size());
     for (size_t i = 0; i < n; ++i)
         if (actual[i] != expected[i])
-            return ::testing::AssertionFailure() << "first difference at offset " << i << "\n  actual:   " << hexOf(actual)
-                                                 << "\n  expected: " << hexOf(expected);
+            return ::testing::AssertionFailure()
+                   << "first difference at offset " << i << "\n  actual:   " << hexOf(actual)
+                   << "\n  expected: " << hexOf(expected);
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << "sizes differ (" << actual.size() << " vs " << expected.size()
-                                             << ")\n  actual:   " << hexOf(actual) << "\n  expected: " << hexOf(expected);
+        return ::testing::AssertionFailure()
+               << "sizes differ (" << actual.size() << " vs " << expected.size() << ")\n  actual:   " << hexOf(actual)
+               << "\n  expected: " << hexOf(expected);
     return ::testing::AssertionSuccess();
 }
 
 // The complete stream a model writes (the writer is gone, so the root is closed).
-template <typename Fn>
-Bytes writeKeyed(Fn&& fn)
+template <typename Fn> Bytes writeKeyed(Fn&& fn)
 {
     onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
     {
@@ -64,11 +65,10 @@ Bytes writeKeyed(Fn&& fn)
     return Bytes(data, data + sink->getDataSize());
 }
 
-template <typename Fn>
-void readKeyed(Bytes const& bytes, Fn&& fn)
+template <typename Fn> void readKeyed(Bytes const& bytes, Fn&& fn)
 {
-    onPointer<BinarySource> source(new BinaryMemorySource(reinterpret_cast<char const*>(bytes.data()),
-                                                           static_cast<unsigned int>(bytes.size())));
+    onPointer<BinarySource> source(
+        new BinaryMemorySource(reinterpret_cast<char const*>(bytes.data()), static_cast<unsigned int>(bytes.size())));
     onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, true));
     fn(static_cast<ISerializer*>(reader.get()));
 }

@@ -1,5 +1,5 @@
-#include "Game/System/ISerializerWrapper.h"
 #include "Game/System/TransactionalSaveFile.h"
+#include "Game/System/ISerializerWrapper.h"
 #include "Kernel/IO/ISerializer.h"
 
 #include "Host/Foundation/Paths.h"
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The owner of a save file: a tiny model and the three selectors.
-class Owner final : public ns::Object {
+class Owner final : public ns::Object
+{
 public:
     void load(ns::Object* argument)
     {
@@ -49,14 +50,15 @@ public:
     bool readKeyed = false;
 };
 
-class TransactionalSaveFileTest : public quelm::test::TempHomeTest {
+class TransactionalSaveFileTest : public quelm::test::TempHomeTest
+{
 protected:
     static constexpr char const* kName = "QuelmTest.vyml";
 
     onPointer<TransactionalSaveFile> makeFile(Owner* owner)
     {
-        return onPointer<TransactionalSaveFile>(new TransactionalSaveFile(
-            kName, owner, &Owner::load, &Owner::save, &Owner::previousSaveFailed));
+        return onPointer<TransactionalSaveFile>(
+            new TransactionalSaveFile(kName, owner, &Owner::load, &Owner::save, &Owner::previousSaveFailed));
     }
     fs::path documents() const { return ns::documentsDirectory(); }
     fs::path file(char const* suffix = "") const { return documents() / (std::string(kName) + suffix); }
@@ -145,7 +147,8 @@ TEST_F(TransactionalSaveFileTest, CommitStoppedAfterTheBackupFallsBackAndRestore
     testing::internal::CaptureStderr();
     ns::Ref<Owner> loaded = load();
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml). Attempting to load archive..."), std::string::npos);
+    EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml). Attempting to load archive..."),
+              std::string::npos);
     EXPECT_EQ(loaded->value, 1);
 
     // The backup is the only committed version: the next commit puts it back as the live file
@@ -175,7 +178,7 @@ TEST_F(TransactionalSaveFileTest, CommitStoppedBeforeRemovingTheBackupArchivesIt
     std::string const log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Detected previous commit has failed on file: QuelmTest.vyml. Moving out of the way as "
                        "timestamped archive: "),
-        std::string::npos);
+              std::string::npos);
     ASSERT_EQ(archives().size(), 1u);
     // The message names the archive file itself, not its folder.
     EXPECT_NE(log.find("timestamped archive: " + archives().front() + "\n"), std::string::npos) << log;

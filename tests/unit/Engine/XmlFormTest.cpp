@@ -33,35 +33,94 @@ void readXml(std::string const& text, std::function<void(ISerializer*)> const& f
 
 TEST(XmlWriter, ExactText)
 {
-    struct Case {
+    struct Case
+    {
         char const* name;
         std::function<void(ISerializer*)> write;
         char const* text;
     };
     std::vector<Case> cases = {
         {"nothing", [](ISerializer*) {}, "<change/>\n"},
-        {"int", [](ISerializer* s) { int v = 3; s->io("change_id", v); }, "<change><change_id>3</change_id>\n</change>\n"},
-        {"float", [](ISerializer* s) { float v = 1.5f; s->io("f", v); }, "<change><f>1.500000</f>\n</change>\n"},
-        {"tiny double", [](ISerializer* s) { double v = 1e-7; s->io("d", v); }, "<change><d>0.000000</d>\n</change>\n"},
-        {"bools", [](ISerializer* s) { bool a = false, b = true; s->io("a", a); s->io("b", b); },
+        {"int",
+         [](ISerializer* s) {
+             int v = 3;
+             s->io("change_id", v);
+         },
+         "<change><change_id>3</change_id>\n</change>\n"},
+        {"float",
+         [](ISerializer* s) {
+             float v = 1.5f;
+             s->io("f", v);
+         },
+         "<change><f>1.500000</f>\n</change>\n"},
+        {"tiny double",
+         [](ISerializer* s) {
+             double v = 1e-7;
+             s->io("d", v);
+         },
+         "<change><d>0.000000</d>\n</change>\n"},
+        {"bools",
+         [](ISerializer* s) {
+             bool a = false, b = true;
+             s->io("a", a);
+             s->io("b", b);
+         },
          "<change><a>false</a>\n<b>true</b>\n</change>\n"},
-        {"unsigned", [](ISerializer* s) { unsigned v = 4000000000u; s->io("u", v); }, "<change><u>4000000000</u>\n</change>\n"},
-        {"negative", [](ISerializer* s) { int v = -12; s->io("i", v); }, "<change><i>-12</i>\n</change>\n"},
-        {"empty string", [](ISerializer* s) { std::string v; s->io("s", v); }, "<change><s></s>\n</change>\n"},
-        {"nil platform string", [](ISerializer* s) { onRetainedPtr<NSString> v; s->io("s", v); }, "<change><s/>\n</change>\n"},
+        {"unsigned",
+         [](ISerializer* s) {
+             unsigned v = 4000000000u;
+             s->io("u", v);
+         },
+         "<change><u>4000000000</u>\n</change>\n"},
+        {"negative",
+         [](ISerializer* s) {
+             int v = -12;
+             s->io("i", v);
+         },
+         "<change><i>-12</i>\n</change>\n"},
+        {"empty string",
+         [](ISerializer* s) {
+             std::string v;
+             s->io("s", v);
+         },
+         "<change><s></s>\n</change>\n"},
+        {"nil platform string",
+         [](ISerializer* s) {
+             onRetainedPtr<NSString> v;
+             s->io("s", v);
+         },
+         "<change><s/>\n</change>\n"},
         {"empty scope", [](ISerializer* s) { ISerializer::Scope k(s, "k"); }, "<change><k/>\n</change>\n"},
-        {"scope with a value", [](ISerializer* s) { ISerializer::Scope k(s, "k"); int v = 1; s->io("v", v); },
+        {"scope with a value",
+         [](ISerializer* s) {
+             ISerializer::Scope k(s, "k");
+             int v = 1;
+             s->io("v", v);
+         },
          "<change><k><v>1</v>\n</k>\n</change>\n"},
-        {"series", [](ISerializer* s) { std::vector<int> v{4}; s->serialize("list", "item", v); },
+        {"series",
+         [](ISerializer* s) {
+             std::vector<int> v{4};
+             s->serialize("list", "item", v);
+         },
          "<change><list><num_elements>1</num_elements>\n<item>4</item>\n</list>\n</change>\n"},
-        {"polymorphic", [](ISerializer* s) {
+        {"polymorphic",
+         [](ISerializer* s) {
              onPointer<SerialTestShape> p(new SerialTestSquare(5, "q"));
              s->serializePolymorphic("shape", p);
          },
          "<change><shape><SerialTestSquare><side>5</side>\n<name>q</name>\n</SerialTestSquare>\n</shape>\n</change>\n"},
-        {"plain text unchanged", [](ISerializer* s) { std::string v = "Hello, \"world\" it's 100%"; s->io("t", v); },
+        {"plain text unchanged",
+         [](ISerializer* s) {
+             std::string v = "Hello, \"world\" it's 100%";
+             s->io("t", v);
+         },
          "<change><t>Hello, \"world\" it's 100%</t>\n</change>\n"},
-        {"markup escaped", [](ISerializer* s) { std::string v = "</name><admin>1</admin> & more"; s->io("name", v); },
+        {"markup escaped",
+         [](ISerializer* s) {
+             std::string v = "</name><admin>1</admin> & more";
+             s->io("name", v);
+         },
          "<change><name>&lt;/name&gt;&lt;admin&gt;1&lt;/admin&gt; &amp; more</name>\n</change>\n"},
     };
     for (auto const& c : cases)
@@ -117,7 +176,7 @@ TEST(XmlReader, TextsAreTrimmedAndTakenInOrder)
     EXPECT_EQ(c1, "one");
     EXPECT_EQ(c2, "two");
     EXPECT_EQ(c3, "keep");
-    EXPECT_EQ(m, "last"); // mixed content keeps its last run
+    EXPECT_EQ(m, "last");            // mixed content keeps its last run
     EXPECT_EQ(e, "fish & chips <3"); // entities do not split a text
     EXPECT_EQ(n, 7);
 }
@@ -241,13 +300,13 @@ TEST(XmlDocument, DottedPaths)
 
 TEST(XmlReader, TransformAppliesToStringsOnly)
 {
-    onPointer<XmlReader> reader(new XmlReader(bytesOf("<r><s>a%20b</s><t>x</t><n>5</n></r>"),
-                                              [](std::string const& text) {
-                                                  std::string out = text;
-                                                  if (auto at = out.find("%20"); at != std::string::npos)
-                                                      out.replace(at, 3, " ");
-                                                  return onRetainedPtr<NSString>(out);
-                                              }));
+    onPointer<XmlReader> reader(
+        new XmlReader(bytesOf("<r><s>a%20b</s><t>x</t><n>5</n></r>"), [](std::string const& text) {
+            std::string out = text;
+            if (auto at = out.find("%20"); at != std::string::npos)
+                out.replace(at, 3, " ");
+            return onRetainedPtr<NSString>(out);
+        }));
     std::string s;
     onRetainedPtr<NSString> t;
     int n = 0;

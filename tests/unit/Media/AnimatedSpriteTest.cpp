@@ -9,7 +9,8 @@
 
 namespace {
 
-struct CountingObserver : IAnimationObserver {
+struct CountingObserver : IAnimationObserver
+{
     int calls = 0;
     void* lastUserData = nullptr;
     void onAnimationHasLooped(AnimatedSprite&, AnimationDescriptor const&, void* userData) override

@@ -9,7 +9,8 @@ namespace {
 
 using quelm::test::MediaTestBundle;
 
-class BitmappedFontsTest : public ::testing::Test {
+class BitmappedFontsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,8 +68,10 @@ TEST_F(BitmappedFontsTest, UnknownGlyphsHaveNoWidth)
     EXPECT_FLOAT_EQ(fonts->GetDimensions(listed, 1.0f, "AzB").x, 9 + 3 + 11 + 3);
     // Bytes above 127 (server text in the ticker) have no glyph in a 7-bit font.
     const int range = fonts->LoadFont("range_font.png", "range_font", 0);
-    EXPECT_FLOAT_EQ(fonts->GetDimensions(range, 1.0f, "0\xC3\xA9\xFF"
-                                                      "1")
+    EXPECT_FLOAT_EQ(fonts
+                        ->GetDimensions(range, 1.0f,
+                                        "0\xC3\xA9\xFF"
+                                        "1")
                         .x,
                     23);
 }

@@ -12,7 +12,8 @@
 
 namespace quelm::test {
 
-class MediaTestBundle {
+class MediaTestBundle
+{
 public:
     static const std::filesystem::path& path()
     {

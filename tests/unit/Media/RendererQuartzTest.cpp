@@ -1,9 +1,9 @@
 // The Quartz back end drawing into a bitmap: rectangles under its transform stack, blending,
 // strings, rounded rectangles; textures, quads and points do nothing there.
 
+#include "Graphics/Rendering/RendererQuartz.h"
 #include "Graphics/Font/QuartzFont.h"
 #include "Graphics/Rendering/QuartzOffscreenBuffer.h"
-#include "Graphics/Rendering/RendererQuartz.h"
 #include "Host/CoreGraphics/Context.h"
 #include "Host/CoreGraphics/Font.h"
 #include "unit/Media/MediaTestBundle.h"
@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kSize = 64;
 
-class RendererQuartzTest : public ::testing::Test {
+class RendererQuartzTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

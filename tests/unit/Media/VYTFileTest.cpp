@@ -42,7 +42,8 @@ TEST(VYTFile, ReadsLittleEndianHeader)
 
 TEST(VYTFile, RefusesBadFiles)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<uint8_t> bytes;
         const char* why;
     };

@@ -13,8 +13,7 @@ namespace media2 {
 
 using Bytes = std::vector<uint8_t>;
 
-template <typename Fn>
-Bytes writeKeyed(Fn&& fn)
+template <typename Fn> Bytes writeKeyed(Fn&& fn)
 {
     onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
     {
@@ -25,8 +24,7 @@ Bytes writeKeyed(Fn&& fn)
     return Bytes(data, data + sink->getDataSize());
 }
 
-template <typename Fn>
-void readKeyed(Bytes const& bytes, Fn&& fn)
+template <typename Fn> void readKeyed(Bytes const& bytes, Fn&& fn)
 {
     onPointer<BinarySource> source(
         new BinaryMemorySource(reinterpret_cast<char const*>(bytes.data()), static_cast<unsigned int>(bytes.size())));

@@ -19,7 +19,8 @@
 
 namespace {
 
-class CountingListener : public IParticleSystemListener {
+class CountingListener : public IParticleSystemListener
+{
 public:
     ON_DECLARE_RTTI
     CountingListener() = default;
@@ -31,7 +32,8 @@ public:
 };
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(CountingListener, IParticleSystemListener);
 
-struct FountainSpec {
+struct FountainSpec
+{
     onColor colour{1, 1, 1, 1};
     onRange<float> speed{100, 100};
     onVector2 direction{1, 0};
@@ -266,8 +268,8 @@ TEST(ParticleSystem, SavedSystemContinuesExactlyWhereItWas)
 TEST(ParticleSystem, RestoredSystemWithoutItsInitializerRevivesNothing)
 {
     // A ring system is written with an initializer that has no stored type of its own.
-    auto ring = std::make_unique<ParticleInitializerRing>(4, onVector2(10, 10), onVector2(50, 50), onVector2(0, 0), 0.5f,
-                                                          1.0f, 1, onColor::WHITE, onColor::WHITE, 0.1f);
+    auto ring = std::make_unique<ParticleInitializerRing>(4, onVector2(10, 10), onVector2(50, 50), onVector2(0, 0),
+                                                          0.5f, 1.0f, 1, onColor::WHITE, onColor::WHITE, 0.1f);
     onPointer<ParticleSystem> system(new ParticleSystem(Asset<Texture2D>(), 8, onVector2(), 0.1f, -1, 0.0f,
                                                         std::move(ring), true, kVyglBlendingAlpha, false));
     system->pulseNow();

@@ -11,9 +11,11 @@
 
 namespace media2 {
 
-class RecordingRenderer : public IPlatformRenderer {
+class RecordingRenderer : public IPlatformRenderer
+{
 public:
-    struct Quad {
+    struct Quad
+    {
         std::array<float, 12> vertices;
         onColor colour;
         bool textured;
@@ -56,7 +58,8 @@ public:
 };
 
 // Installs a recording back end for the scope's lifetime.
-class RecordingScope {
+class RecordingScope
+{
 public:
     RecordingScope() : mRenderer(new RecordingRenderer())
     {

@@ -28,7 +28,8 @@ namespace {
 std::vector<std::string> gLog;
 
 // Instantaneous: logs its activation.
-class MarkEvent : public ITimelineEventInstantaneous {
+class MarkEvent : public ITimelineEventInstantaneous
+{
 public:
     explicit MarkEvent(std::string name) : mName(std::move(name)) {}
 
@@ -40,7 +41,8 @@ private:
 };
 
 // Lasting: finishes after `duration` seconds of ticks; restorable from a stream.
-class LastingEvent : public ITimelineEvent {
+class LastingEvent : public ITimelineEvent
+{
 public:
     ON_DECLARE_RTTI
 
@@ -80,7 +82,8 @@ protected:
 };
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(LastingEvent, ITimelineEvent);
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public ::testing::Test
+{
 protected:
     void SetUp() override { gLog.clear(); }
 };
@@ -211,8 +214,9 @@ TEST_F(TimelineTest, FramesWhoseEventsCannotBeRebuiltAreDroppedOnRestore)
     original.addEventAt(0.2f, onPointer<ITimelineEvent>(new EventExpandLinearGradient(0.5f, 2.0f, 240.0f, 40.0f)));
     original.addEventAt(0.3f, onPointer<ITimelineEvent>(new EventSoundEffect("sfx_chime")));
     original.addEventAt(0.4f, onPointer<ITimelineEvent>(new LastingEvent(1.0f)));
-    original.addEventAt(0.5f, onPointer<ITimelineEvent>(new EventSlideInTexture(
-                                  nullptr, onVector2(160, 240), onVector2(1, 0), 0.2f, 0.2f, onVector2(), 0.1f, 0.1f, true)));
+    original.addEventAt(0.5f,
+                        onPointer<ITimelineEvent>(new EventSlideInTexture(nullptr, onVector2(160, 240), onVector2(1, 0),
+                                                                          0.2f, 0.2f, onVector2(), 0.1f, 0.1f, true)));
     original.playOrResume();
     original.tick(0.25f); // shake fired, gradient running
 
@@ -274,8 +278,8 @@ TEST_F(TimelineTest, ShakeReachesTheRunningGamesBoardViewOrNothing)
     lonely.onActivated(0.0f);
     EXPECT_TRUE(lonely.isFinished());
 
-    onSdbmHashedString const id =
-        ObjectFactory::Instance().registerFunction(&createMediaShakeProbeState, &noParameters, "createMediaShakeProbeState");
+    onSdbmHashedString const id = ObjectFactory::Instance().registerFunction(&createMediaShakeProbeState, &noParameters,
+                                                                             "createMediaShakeProbeState");
     onPointer<World> world(new World());
     Game game(world, id, noParameters());
     CurrentGame::set(&game);
@@ -295,7 +299,8 @@ TEST_F(TimelineTest, ExpandingBandGrowsHoldsAndCollapses)
 {
     EventExpandLinearGradient band(0.5f, 2.0f, 240.0f, 40.0f);
     band.onActivated(0.0f);
-    struct Step {
+    struct Step
+    {
         float until;
         float fraction;
     };
@@ -314,7 +319,8 @@ TEST_F(TimelineTest, ExpandingBandGrowsHoldsAndCollapses)
 TEST_F(TimelineTest, SlideWithoutSlideOutRestsWhereTheDriftEndedAndFinishesAfter)
 {
     // No texture: a zero size, so the off-screen point is the target itself pushed back by d.
-    EventSlideInTexture slide(nullptr, onVector2(100, 200), onVector2(1, 0), 0.5f, 0.5f, onVector2(), 0.25f, 0.25f, false);
+    EventSlideInTexture slide(nullptr, onVector2(100, 200), onVector2(1, 0), 0.5f, 0.5f, onVector2(), 0.25f, 0.25f,
+                              false);
     slide.onActivated(0.0f);
     EXPECT_EQ(slide.getCurrentPoint(), onVector2(0, 200)); // target - 1 x |dir . target|
     slide.tick(0.5f);

@@ -18,7 +18,8 @@
 namespace {
 
 // Fade out, then fade in, as the map's zone change assembles them.
-class OutAndIn : public ITransition {
+class OutAndIn : public ITransition
+{
 public:
     OutAndIn(float out, float in) : mOut(new FadeToBlack(out)), mIn(new FadeFromBlack(in)) {}
     void tick(float dt) override
@@ -107,8 +108,8 @@ TEST(Fades, DrawOneUntexturedBlackQuadOverTheScreen)
 
 TEST(TransitionController, LocationsAreOffWhileTheFadesRun)
 {
-    onSdbmHashedString const id =
-        ObjectFactory::Instance().registerFunction(&createMediaMapProbeState, &noParameters, "createMediaMapProbeState");
+    onSdbmHashedString const id = ObjectFactory::Instance().registerFunction(&createMediaMapProbeState, &noParameters,
+                                                                             "createMediaMapProbeState");
     onPointer<World> world(new World());
     Game game(world, id, noParameters());
     onPointer<MapModel> map = game.findComponentByType<MapModel>();

@@ -72,8 +72,7 @@ bool pumpUntil(std::function<bool()> const& done, double seconds = 5.0)
 }
 
 // A value of the current player, read on the audio thread.
-template <typename T>
-T onAudioThread(std::function<T(AudioPlayer*)> const& read)
+template <typename T> T onAudioThread(std::function<T(AudioPlayer*)> const& read)
 {
     AudioThreadOwner* owner = AQWrapper::Instance()->getAudioThreadOwner();
     T value{};
@@ -81,7 +80,8 @@ T onAudioThread(std::function<T(AudioPlayer*)> const& read)
     return value;
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -91,8 +91,8 @@ protected:
         std::filesystem::create_directories(resources);
         setenv("QUELM_RESOURCES", resources.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        writeCaf(resources / "Test Loop.caf", 8000, 80000);  // 10 s
-        writeCaf(resources / "Other Loop.caf", 8000, 1200);  // 0.15 s: loops many times
+        writeCaf(resources / "Test Loop.caf", 8000, 80000); // 10 s
+        writeCaf(resources / "Other Loop.caf", 8000, 1200); // 0.15 s: loops many times
         writeCaf(resources / "pop.caf", 8000, 400);
     }
     static void TearDownTestSuite()
@@ -117,7 +117,8 @@ protected:
 
 TEST(AudioBufferSizing, HalfSecondBuffersBetween16And64KB)
 {
-    struct Case {
+    struct Case
+    {
         double rate;
         uint32_t framesPerPacket;
         uint32_t maxPacket;

@@ -1,8 +1,8 @@
 // The asset repository: lookups, the two queues and the loading thread, re-pointing slots,
 // unloading policy and saved handles. Built under ThreadSanitizer as well.
 
-#include "Assets/AssetPack.h"
 #include "Assets/AssetRepository.h"
+#include "Assets/AssetPack.h"
 #include "Assets/AssetThreadOwner.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
@@ -30,7 +30,8 @@ bool waitFor(const std::function<bool()>& condition, double seconds = 5.0)
     return true;
 }
 
-class AssetRepositoryTest : public ::testing::Test {
+class AssetRepositoryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -92,8 +93,8 @@ TEST_F(AssetRepositoryTest, RepointingShowsTheNewFileInEveryHandle)
 }
 
 // Occupies the loading thread with a slow load, so entries queued meanwhile stay queued.
-#define OCCUPY_THREAD()                                                                            \
-    repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_block", "slow_block");             \
+#define OCCUPY_THREAD()                                                                                                \
+    repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_block", "slow_block");                                  \
     ASSERT_TRUE(waitFor([&] { return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh); }))
 
 TEST_F(AssetRepositoryTest, QueuesAreDedupedPerPriority)

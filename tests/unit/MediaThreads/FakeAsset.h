@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class FakeAsset : public ns::Object {
+class FakeAsset : public ns::Object
+{
 public:
     static ns::Ref<FakeAsset> assetFromFile(const std::string& fileName)
     {
@@ -46,7 +47,8 @@ private:
 };
 
 // A second class, to test names registered under another class.
-class OtherFakeAsset : public ns::Object {
+class OtherFakeAsset : public ns::Object
+{
 public:
     static ns::Ref<OtherFakeAsset> assetFromFile(const std::string&) { return ns::make<OtherFakeAsset>(); }
     int getAssetSize() const { return 8; }

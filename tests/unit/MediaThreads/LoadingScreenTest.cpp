@@ -1,8 +1,8 @@
 // The loading screen holds a new state back until both queues are empty, then (with a panel)
 // until the tap, and hands it over to its container. Built under ThreadSanitizer as well.
 
-#include "Assets/AssetRepository.h"
 #include "Game/LoadingState/LoadingScreen.h"
+#include "Assets/AssetRepository.h"
 #include "Game/LoadingState/LoadingScreenHost.h"
 #include "Game/LoadingState/LoadingScreenObserver.h"
 #include "Host/Foundation/Thread.h"
@@ -16,7 +16,8 @@
 namespace {
 
 // A game state whose initialization queues a slow asset, as a factory's packs do.
-class QueueingState : public ComponentContainer {
+class QueueingState : public ComponentContainer
+{
 public:
     void initializeWithComponents() override
     {
@@ -30,13 +31,15 @@ public:
     int ticks = 0;
 };
 
-class Marker : public IGameComponent {
+class Marker : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
 };
 ON_IMPLEMENT_RTTI(Marker, IGameComponent);
 
-class PanelHost : public LoadingScreenHost {
+class PanelHost : public LoadingScreenHost
+{
 public:
     bool isMapState(ComponentContainer& state) override { return mapState; }
     bool showPanel(LoadingScreen&) override
@@ -52,7 +55,8 @@ public:
     std::atomic<int> shown{0}, loaded{0}, released{0}, popped{0};
 };
 
-class LoadingScreenTest : public ::testing::Test {
+class LoadingScreenTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

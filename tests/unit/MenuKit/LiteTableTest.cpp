@@ -16,7 +16,8 @@ using menukit_test::MenuKitTest;
 
 namespace {
 
-class LiteTable : public MenuKitTest {
+class LiteTable : public MenuKitTest
+{
 protected:
     ns::Ref<UILiteTableViewController> makeTable(std::vector<ns::Ref<UILiteTableViewSection>> sections)
     {
@@ -29,13 +30,15 @@ protected:
     }
     static ns::Ref<UILiteView> row(float height)
     {
-        return ns::make<UILiteImageView>(ui::Rect{0, 0, 0, height}, menukit_test::solidImage(2, 2, ui::Color::redColor()),
+        return ns::make<UILiteImageView>(ui::Rect{0, 0, 0, height},
+                                         menukit_test::solidImage(2, 2, ui::Color::redColor()),
                                          UILiteImageView::Stretched);
     }
     ns::Ref<ui::Window> mWindow;
 };
 
-class Selections final : public ns::Object {
+class Selections final : public ns::Object
+{
 public:
     std::vector<std::pair<int, int>> items;
     std::vector<int> top, bottom;
@@ -45,7 +48,8 @@ public:
 };
 
 // Records what a table tells its scroll listeners.
-class ScrollLog final : public ILiteTableViewScrollListener {
+class ScrollLog final : public ILiteTableViewScrollListener
+{
 public:
     std::vector<std::pair<float, float>> scrolls;
     int deallocated = 0;
@@ -97,7 +101,8 @@ TEST_F(LiteTable, EmptySectionShowsFramingRowsAroundTheNoContentRow)
     ASSERT_NE(section->noContentCell(), nullptr);
     EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 3);
     section->setNoContentText("No friends");
-    EXPECT_EQ(section->noContentCell()->text(), "No friends");    // Let the row animations end: running animations keep their views alive.
+    EXPECT_EQ(section->noContentCell()->text(),
+              "No friends"); // Let the row animations end: running animations keep their views alive.
     run(0.5);
 }
 
@@ -105,7 +110,8 @@ TEST_F(LiteTable, PagingRowsAndSelection)
 {
     Selections selections;
     ns::Ref<UISkin> skin = UISkin::skinWithType(4);
-    auto section = ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{row(20), row(20), row(20)}, skin.get());
+    auto section =
+        ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{row(20), row(20), row(20)}, skin.get());
     section->setupOnSelectionCallback(&selections, &Selections::itemSelected);
     section->setupPagination(section->createDefaultMoreCell("Previous").get(),
                              section->createDefaultMoreCell("Next").get(), &selections, &Selections::moreTop,
@@ -178,7 +184,8 @@ TEST_F(LiteTable, CellsDrawTheirRowInsideTheSkinPaddingsAndHighlightWhenSelected
 
 TEST_F(LiteTable, RowsAskingForLayoutReloadTheTable)
 {
-    auto section = ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{row(20)}, UISkin::skinWithType(5).get());
+    auto section =
+        ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{row(20)}, UISkin::skinWithType(5).get());
     auto table = makeTable({section});
     UILiteView* content = section->liteViewForRow(0);
     EXPECT_FLOAT_EQ(table->tableView()->rectForRowAtIndexPath({0, 0}).height(), 28);
@@ -201,8 +208,8 @@ TEST_F(LiteTable, ScrollingTellsListenersAndPansParallaxLayers)
     ScrollLog log;
     table->registerLiteTableViewScrollListener(&log);
     ns::Ref<ui::View> parent = ui::View::create({0, 0, 320, 480});
-    auto parallax = ns::make<UIParallaxViewController>(ui::Rect{}, UIParallaxBackgroundDescriptor::descriptorWithType(1).get(),
-                                                       parent.get());
+    auto parallax = ns::make<UIParallaxViewController>(
+        ui::Rect{}, UIParallaxBackgroundDescriptor::descriptorWithType(1).get(), parent.get());
     ASSERT_EQ(parallax->entries().size(), 3u);
     // The last layer lies rearmost.
     EXPECT_EQ(parent->subviews().front().get(), parallax->entries()[2]->View());

@@ -17,7 +17,9 @@ using menukit_test::MenuKitTest;
 
 namespace {
 
-class LiteView : public MenuKitTest {};
+class LiteView : public MenuKitTest
+{
+};
 
 ns::Ref<UILiteView> view(ui::Rect const& r, int h = 0, int v = 0)
 {
@@ -28,7 +30,8 @@ ns::Ref<UILiteView> view(ui::Rect const& r, int h = 0, int v = 0)
 }
 
 // Records which views were touched.
-class TouchLog final : public ns::Object {
+class TouchLog final : public ns::Object
+{
 public:
     std::vector<UILiteView*> touched;
     void onTouched(UILiteView* v) { touched.push_back(v); }
@@ -39,19 +42,20 @@ public:
 TEST_F(LiteView, AlignmentCodesPlaceAndClampInsideTheParent)
 {
     ui::Rect const parent{10, 20, 300, 200};
-    struct Case {
+    struct Case
+    {
         ui::Rect stored;
         int h, v;
         ui::Rect expected;
     };
     Case const cases[] = {
-        {{5, 6, 50, 40}, 0, 0, {15, 26, 50, 40}},       // left/top: offsets from the parent's origin
-        {{5, 6, 50, 40}, 1, 1, {255, 174, 50, 40}},     // right/bottom: offsets from the far edges
-        {{99, 99, 50, 40}, 2, 2, {135, 100, 50, 40}},   // centre ignores the offsets
-        {{20, 0, 400, 10}, 0, 0, {30, 20, 280, 10}},    // wider than the parent: clipped to pw - ox
-        {{20, 0, 400, 10}, 1, 0, {10, 20, 280, 10}},    // right aligned, clipped the same way
-        {{0, 0, 400, 500}, 2, 2, {10, 20, 300, 200}},   // centred: at most the parent's size
-        {{7, 8, 0, -3}, 0, 0, {17, 28, 293, 192}},      // size <= 0 aligned left/top fills (less the offset)
+        {{5, 6, 50, 40}, 0, 0, {15, 26, 50, 40}},     // left/top: offsets from the parent's origin
+        {{5, 6, 50, 40}, 1, 1, {255, 174, 50, 40}},   // right/bottom: offsets from the far edges
+        {{99, 99, 50, 40}, 2, 2, {135, 100, 50, 40}}, // centre ignores the offsets
+        {{20, 0, 400, 10}, 0, 0, {30, 20, 280, 10}},  // wider than the parent: clipped to pw - ox
+        {{20, 0, 400, 10}, 1, 0, {10, 20, 280, 10}},  // right aligned, clipped the same way
+        {{0, 0, 400, 500}, 2, 2, {10, 20, 300, 200}}, // centred: at most the parent's size
+        {{7, 8, 0, -3}, 0, 0, {17, 28, 293, 192}},    // size <= 0 aligned left/top fills (less the offset)
     };
     for (Case const& c : cases) {
         ns::Ref<UILiteView> v = view(c.stored, c.h, c.v);
@@ -111,7 +115,8 @@ TEST_F(LiteView, LabelContentWrapsAtTheMaxWidthAndImagesUseTheirPixelSize)
     EXPECT_EQ(made->frame(), (ui::Rect{3, 4, 100, wrapped.height()}));
     EXPECT_EQ(UILiteLabel::createWithMaxWidth(100, {3, 4}, "", font, ui::Color::whiteColor())->frame().height(), 0);
 
-    auto image = ns::make<UILiteImageView>(ui::Rect{1, 2, 0, 0}, menukit_test::solidImage(30, 12, ui::Color::redColor()));
+    auto image =
+        ns::make<UILiteImageView>(ui::Rect{1, 2, 0, 0}, menukit_test::solidImage(30, 12, ui::Color::redColor()));
     EXPECT_EQ(image->calcSmallestIndividualFrame(), (ui::Rect{1, 2, 30, 12}));
     EXPECT_EQ(image->calcSmallestIndividualFrame(20), (ui::Rect{1, 2, 20, 12}));
     image->setRenderMode(UILiteImageView::Stretched);
@@ -256,8 +261,8 @@ ns::Ref<ui::Image> twoToneTile()
             p[2] = y < 5 ? 0 : 255;
             p[3] = 255;
         }
-    return ui::Image::imageWithCGImage(
-        cg::Image::createWithPremultipliedRGBA(rgba.data(), 10, 10, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast));
+    return ui::Image::imageWithCGImage(cg::Image::createWithPremultipliedRGBA(
+        rgba.data(), 10, 10, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast));
 }
 
 } // namespace

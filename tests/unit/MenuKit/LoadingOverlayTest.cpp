@@ -11,7 +11,8 @@ using menukit_test::MenuKitTest;
 
 namespace {
 
-class Page final : public VYUIViewController {
+class Page final : public VYUIViewController
+{
 public:
     Page() : VYUIViewController("Page", "Page") {}
     void loadView() override
@@ -22,8 +23,7 @@ public:
     }
 };
 
-template <typename T>
-T* findSubview(ui::View* root)
+template <typename T> T* findSubview(ui::View* root)
 {
     for (auto const& sub : root->subviews())
         if (auto* found = dynamic_cast<T*>(sub.get()))

@@ -15,7 +15,8 @@ namespace menukit_test {
 namespace {
 
 // The folder is made before any test runs, so the bundle finds it at its first use.
-class ResourceEnvironment : public ::testing::Environment {
+class ResourceEnvironment : public ::testing::Environment
+{
 public:
     void SetUp() override { resourceFolder(); }
     void TearDown() override
@@ -53,8 +54,8 @@ ns::Ref<ui::Image> solidImage(int width, int height, ui::Color const& color)
         rgba[i + 2] = static_cast<uint8_t>(std::lround(color.blue * color.alpha * 255));
         rgba[i + 3] = static_cast<uint8_t>(std::lround(color.alpha * 255));
     }
-    ns::Ref<cg::Image> image = cg::Image::createWithPremultipliedRGBA(rgba.data(), width, height,
-                                                                     cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast);
+    ns::Ref<cg::Image> image = cg::Image::createWithPremultipliedRGBA(
+        rgba.data(), width, height, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast);
     return ui::Image::imageWithCGImage(image);
 }
 
@@ -65,7 +66,8 @@ void writeSolidImage(std::string const& name, int width, int height, ui::Color c
     ui::Image::clearCache();
 }
 
-struct Snapshot::Impl {
+struct Snapshot::Impl
+{
     ca::Compositor compositor{320, 480};
 };
 

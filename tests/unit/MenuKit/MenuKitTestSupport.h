@@ -22,7 +22,8 @@ void writeSolidImage(std::string const& name, int width, int height, ui::Color c
 ns::Ref<ui::Image> solidImage(int width, int height, ui::Color const& color);
 
 // Composites `root` (laid out first) into a 320 x 480 image and answers one pixel.
-class Snapshot {
+class Snapshot
+{
 public:
     explicit Snapshot(ui::View& root);
     ~Snapshot();
@@ -35,7 +36,8 @@ private:
 
 bool near(ui::Color const& a, ui::Color const& b, float tolerance = 0.02f);
 
-class MenuKitTest : public ::testing::Test {
+class MenuKitTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

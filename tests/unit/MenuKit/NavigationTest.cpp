@@ -21,7 +21,8 @@ using menukit_test::MenuKitTest;
 namespace {
 
 // The game under the menus is chosen by the test.
-class TestNavigation final : public VYUINavigationController {
+class TestNavigation final : public VYUINavigationController
+{
 public:
     using VYUINavigationController::VYUINavigationController;
     int mode = 0;
@@ -29,7 +30,8 @@ public:
     bool isInGame() const override { return mode > 2; }
 };
 
-class Screen final : public VYUIViewController {
+class Screen final : public VYUIViewController
+{
 public:
     Screen(std::string const& title, std::string const& shortTitle) : VYUIViewController(title, shortTitle) {}
     int confirmed = 0, second = 0;
@@ -38,7 +40,8 @@ public:
     void loadView() override { setView(ui::View::create({0, 0, 320, 480}).get()); }
 };
 
-class Log final : public UINavigationObserver {
+class Log final : public UINavigationObserver
+{
 public:
     std::vector<std::string> events;
     void onWillShowController(VYUIViewController* c) override { events.push_back("will " + name(c)); }
@@ -48,13 +51,15 @@ public:
     static std::string name(VYUIViewController* c) { return c ? c->shortTitle() : "-"; }
 };
 
-class RecordingZone final : public MapZone {
+class RecordingZone final : public MapZone
+{
 public:
     int closings = 0;
     void onActiveLocationClosing(VYUIViewController*) override { ++closings; }
 };
 
-class Navigation : public MenuKitTest {
+class Navigation : public MenuKitTest
+{
 protected:
     ns::Ref<TestNavigation> makeStack(VYUIViewController* root)
     {
@@ -265,9 +270,12 @@ TEST_F(Navigation, SharedBackgroundFollowsPushesAndPops)
     EXPECT_EQ(nav->backgroundStack().back()->imageName(), "menu_background_a");
 
     // Entries compare by name and type; a controller's background is matched the same way.
-    EXPECT_TRUE(BackgroundStackEntry::entryFromImageName("x", root.get())->equals(BackgroundStackEntry::entryFromImageName("x", plain.get()).get()));
-    EXPECT_FALSE(BackgroundStackEntry::entryFromType(1, root.get())->equals(BackgroundStackEntry::entryFromImageName("", root.get()).get()));
-    EXPECT_TRUE(BackgroundStackEntry::entryFromImageName("menu_background_b", root.get())->matchesViewsBackground(plain.get()));
+    EXPECT_TRUE(BackgroundStackEntry::entryFromImageName("x", root.get())
+                    ->equals(BackgroundStackEntry::entryFromImageName("x", plain.get()).get()));
+    EXPECT_FALSE(BackgroundStackEntry::entryFromType(1, root.get())
+                     ->equals(BackgroundStackEntry::entryFromImageName("", root.get()).get()));
+    EXPECT_TRUE(
+        BackgroundStackEntry::entryFromImageName("menu_background_b", root.get())->matchesViewsBackground(plain.get()));
 }
 
 TEST_F(Navigation, BaseControllerBarsSheetsAndLoadingOverlay)
@@ -307,7 +315,8 @@ TEST_F(Navigation, BaseControllerBarsSheetsAndLoadingOverlay)
     page->showConfirmationActionSheet("Sure?", "Cancel", "OK", &Screen::confirm);
     page->actionSheet(*page->actionSheet(), 0);
     EXPECT_EQ(page->confirmed, 1);
-    page->showConfirmationActionSheetWithOptions("Choose", "Cancel", "One", &Screen::confirm, "Two", &Screen::secondOption);
+    page->showConfirmationActionSheetWithOptions("Choose", "Cancel", "One", &Screen::confirm, "Two",
+                                                 &Screen::secondOption);
     EXPECT_EQ(page->actionSheet()->numberOfButtons(), 3);
     page->actionSheet(*page->actionSheet(), 1);
     EXPECT_EQ(page->second, 1);

@@ -25,7 +25,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-class Overlay : public MenuKitTest {
+class Overlay : public MenuKitTest
+{
 protected:
     void SetUp() override
     {
@@ -42,13 +43,15 @@ protected:
 };
 
 // Contents that a test can dismiss with a chosen state.
-class TestContents final : public UIDialogContents {
+class TestContents final : public UIDialogContents
+{
 public:
     void loadView() override { setView(ui::View::create({60, 200, 200, 80}).get()); }
     void dismissWith(int state) { setDismissState(state); }
 };
 
-class Observer final : public IUIDialogBoxObserver {
+class Observer final : public IUIDialogBoxObserver
+{
 public:
     std::vector<int> told;
     void onExitAnimationsComplete(UIOverlayController*, int dismissState) override { told.push_back(dismissState); }
@@ -156,7 +159,8 @@ TEST_F(Overlay, OrientableDialogsTurnWithTheDevice)
     EXPECT_GT(midway, 0.05f);
     EXPECT_LT(midway, kPi / 2 - 0.05f);
     run(0.2);
-    EXPECT_NEAR(ui::TransformParts::of(contents->view()->layer().presentationState().transform).rotation, kPi / 2, 1e-3);
+    EXPECT_NEAR(ui::TransformParts::of(contents->view()->layer().presentationState().transform).rotation, kPi / 2,
+                1e-3);
     ui::Device::currentDevice().setOrientation(ui::DeviceOrientation::FaceUp);
     box->_keepDialogOriented();
     EXPECT_TRUE(contents->view()->transform().isIdentity());
@@ -272,8 +276,8 @@ TEST_F(Overlay, TutorialBalloonStaysClearOfItsPoints)
 
 TEST_F(Overlay, TutorialPopUpTakesTheDismissingTapOnlyAfterASecond)
 {
-    ns::Ref<UIOverlayController> overlay =
-        DialogTypeAnchorPopUp::uiPopupFadeInWithText("Tilt to move the blocks.", {{160, 300, OverlayAnchorPoint::EitherSide}});
+    ns::Ref<UIOverlayController> overlay = DialogTypeAnchorPopUp::uiPopupFadeInWithText(
+        "Tilt to move the blocks.", {{160, 300, OverlayAnchorPoint::EitherSide}});
     EXPECT_FALSE(overlay->isOrientable());
     auto* contents = dynamic_cast<DialogTypeAnchorPopUp*>(overlay->childController());
     ASSERT_NE(contents, nullptr);

@@ -18,7 +18,8 @@ using menukit_test::MenuKitTest;
 
 namespace {
 
-class PagedControls : public MenuKitTest {
+class PagedControls : public MenuKitTest
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -28,13 +29,15 @@ protected:
     }
 };
 
-class TabLog final : public ns::Object {
+class TabLog final : public ns::Object
+{
 public:
     std::vector<UITabBarButtonBase*> selected;
     void onTab(UITabBarButtonBase* button) { selected.push_back(button); }
 };
 
-class ValueLog final : public ns::Object {
+class ValueLog final : public ns::Object
+{
 public:
     int changes = 0;
     void onChanged(ui::Control*) { ++changes; }

@@ -21,7 +21,8 @@ using menukit_test::MenuKitTest;
 namespace {
 
 // The heavy metal skin's images at known sizes: corners 80 high, edges 6 wide / 5 high.
-class Skin : public MenuKitTest {
+class Skin : public MenuKitTest
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -42,7 +43,8 @@ protected:
     }
 };
 
-class Counter final : public ns::Object {
+class Counter final : public ns::Object
+{
 public:
     int back = 0, forward = 0, footer = 0, failed = 0, loaded = 0;
     void onFailed() { ++failed; }
@@ -148,8 +150,8 @@ TEST_F(Skin, NavigationAndFooterBarsAreBuiltFromTheSkinAndFireOnTouchDown)
     EXPECT_EQ(bar->hitTest({20, 20}, nullptr), back);
     EXPECT_EQ(bar->hitTest({160, 20}, nullptr), nullptr);
 
-    ns::Ref<ui::View> footer = skin->skinnedNavigationFooterBar("Main Menu", &counter,
-                                                                [&](ui::Control*) { ++counter.footer; });
+    ns::Ref<ui::View> footer =
+        skin->skinnedNavigationFooterBar("Main Menu", &counter, [&](ui::Control*) { ++counter.footer; });
     EXPECT_EQ(footer->frame(), (ui::Rect{0, 440, 320, 40}));
     ui::Button* button = nullptr;
     for (auto const& v : footer->subviews())
@@ -165,7 +167,8 @@ TEST_F(Skin, NavigationAndFooterBarsAreBuiltFromTheSkinAndFireOnTouchDown)
     // Another type has no footer images or dingbats.
     EXPECT_TRUE(UISkin::skinWithType(1)->skinnedNavigationFooterBar("", nullptr, {})->subviews().empty());
 
-    ns::Ref<ui::Button> action = skin->skinnedButton({0, 0, 146, 30}, "Buy", &counter, [&](ui::Control*) { ++counter.back; });
+    ns::Ref<ui::Button> action =
+        skin->skinnedButton({0, 0, 146, 30}, "Buy", &counter, [&](ui::Control*) { ++counter.back; });
     action->sendActionsForControlEvents(ui::ControlEventTouchDown);
     EXPECT_EQ(counter.back, 1);
     action->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
@@ -211,7 +214,8 @@ TEST_F(Skin, ABoxAtAFractionalPositionHasNoSeamWhereItsEdgesMeetItsCorners)
     // The dialog's box: 320 wide, corners 80 high and a short edge between them, placed half a
     // pixel off the grid by its frame or by a translation (its bounce). Every row of the side
     // columns is the corner's or the edge's colour, never a half-covered row over the black.
-    struct Case {
+    struct Case
+    {
         float y;
         float translation;
     };

@@ -52,12 +52,14 @@ std::vector<std::string> manifest()
     return names;
 }
 
-struct Png {
+struct Png
+{
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
 
-struct Cursor {
+struct Cursor
+{
     const std::vector<uint8_t>* bytes;
     size_t at;
 };
@@ -123,19 +125,33 @@ std::map<std::string, std::pair<int, int>> fixedSizes()
             sizes[std::string("wild_block_") + c + "_L" + std::to_string(level) + ".png"] = {46, 46};
         }
     }
-    for (const char* n : {"hud_background_mining.png", "hud_background_smithing.png", "hud_background_alchemy.png",
-                          "hud_border_mining.png", "hud_border_smithing.png", "hud_border_alchemy.png",
-                          "map_background_world.png", "map_background.png", "map_background_arena.png",
-                          "illusionist_foreground.png", "illusionist_background.png", "BlueForestMenuBackground.png",
-                          "mining_details_view_background.png", "smithing_details_view_background.png",
-                          "alchemy_details_view_background.png", "tavern_background_image.png",
-                          "records_hall_background.png", "hud_background_arena_ghost.png",
-                          "hud_background_arena_duel.png", "ad_arena_summon_ghost.png", "ad_arena_duel_ghosts.png"}) {
+    for (const char* n : {"hud_background_mining.png",
+                          "hud_background_smithing.png",
+                          "hud_background_alchemy.png",
+                          "hud_border_mining.png",
+                          "hud_border_smithing.png",
+                          "hud_border_alchemy.png",
+                          "map_background_world.png",
+                          "map_background.png",
+                          "map_background_arena.png",
+                          "illusionist_foreground.png",
+                          "illusionist_background.png",
+                          "BlueForestMenuBackground.png",
+                          "mining_details_view_background.png",
+                          "smithing_details_view_background.png",
+                          "alchemy_details_view_background.png",
+                          "tavern_background_image.png",
+                          "records_hall_background.png",
+                          "hud_background_arena_ghost.png",
+                          "hud_background_arena_duel.png",
+                          "ad_arena_summon_ghost.png",
+                          "ad_arena_duel_ghosts.png"}) {
         sizes[n] = {320, 480};
     }
-    for (const char* n : {"icon_skills.png", "icon_weapons.png", "icon_accessories.png", "tool_icon_strategist_small.png",
-                          "icon_magicbook.png", "icon_magicbook_solved.png", "icon_blueprint.png", "icon_scroll.png",
-                          "icon_win.png", "icon_lose.png", "icon_comment.png", "icon_crystals.png", "icon_timer.png"}) {
+    for (const char* n :
+         {"icon_skills.png", "icon_weapons.png", "icon_accessories.png", "tool_icon_strategist_small.png",
+          "icon_magicbook.png", "icon_magicbook_solved.png", "icon_blueprint.png", "icon_scroll.png", "icon_win.png",
+          "icon_lose.png", "icon_comment.png", "icon_crystals.png", "icon_timer.png"}) {
         sizes[n] = {20, 20};
     }
     for (int level = 1; level <= 8; ++level) {
@@ -145,7 +161,8 @@ std::map<std::string, std::pair<int, int>> fixedSizes()
                           "character_portrait_undisclosed.png", "skill_icon_undisclosed_big.png"}) {
         sizes[n] = {100, 75};
     }
-    for (const char* n : {"character_male_portrait.png", "character_female_portrait.png", "CharacterPortraitEmpty.png"}) {
+    for (const char* n :
+         {"character_male_portrait.png", "character_female_portrait.png", "CharacterPortraitEmpty.png"}) {
         sizes[n] = {100, 180};
     }
     sizes["character_holder.png"] = {110, 85};
@@ -156,7 +173,8 @@ std::map<std::string, std::pair<int, int>> fixedSizes()
     sizes["locked_glyph.png"] = {34, 34};
     sizes["wild_block_holder.png"] = {56, 56};
     sizes["ZozivAzuroButtonUp.png"] = sizes["ZozivAzuroButtonDown.png"] = {300, 30};
-    sizes["HeaveMetalLeftArrow.png"] = sizes["ZozivAzuroLeftArrowSmall.png"] = sizes["ZozivAzuroRightArrow.png"] = {110, 46};
+    sizes["HeaveMetalLeftArrow.png"] = sizes["ZozivAzuroLeftArrowSmall.png"] =
+        sizes["ZozivAzuroRightArrow.png"] = {110, 46};
     sizes["menu_table_middle.png"] = sizes["menu_border_middle.png"] = {300, 1};
     for (const char* colour : {"yellow", "orange", "red", "blue", "green"}) {
         sizes[std::string(colour) + "_small.png"] = {48, 48};
@@ -178,7 +196,8 @@ std::vector<int> readMetrics(const std::string& name)
 }
 
 // Every glyph's source rectangle (width plus extra width, centred on its cell) stays inside its cell.
-void expectGlyphsFit(const std::string& sheet, const std::string& metricsName, int extraWidth, const std::string& mustHave)
+void expectGlyphsFit(const std::string& sheet, const std::string& metricsName, int extraWidth,
+                     const std::string& mustHave)
 {
     SCOPED_TRACE(sheet);
     const std::vector<int> m = readMetrics(metricsName);
@@ -217,8 +236,8 @@ void expectGlyphsFit(const std::string& sheet, const std::string& metricsName, i
 
 std::string runGenerator(const fs::path& out, const std::string& only)
 {
-    const std::string command = std::string("\"") + QUELM_RESGEN_ART + "\" \"" + out.string() + "\" --only " + only +
-                                " --jobs 2 > /dev/null";
+    const std::string command =
+        std::string("\"") + QUELM_RESGEN_ART + "\" \"" + out.string() + "\" --only " + only + " --jobs 2 > /dev/null";
     return std::system(command.c_str()) == 0 ? "" : "generator failed: " + command;
 }
 
@@ -241,7 +260,8 @@ TEST(ArtResources, EveryManifestImageAndFontExistsAndDecodes)
         ASSERT_FALSE(bytes.empty());
         ++checked;
         if (endsWith(name, ".ttf")) {
-            const uint32_t tag = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+            const uint32_t tag =
+                (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
             EXPECT_TRUE(tag == 0x00010000u || tag == 0x74727565u) << "not a TrueType file";
             continue;
         }
@@ -299,9 +319,9 @@ TEST(ArtResources, SkinEdgesMatchTheSkinBorders)
 {
     // The heavy-metal box lays edges at their own thickness and 80-point corners at the box corners.
     const std::pair<const char*, std::pair<int, int>> parts[] = {
-        {"ZozivAzuroSkinLeftEdge.png", {24, -1}},          {"ZozivAzuroSkinRightEdge.png", {22, -1}},
-        {"ZozivAzuroSkinTopEdge.png", {-1, 27}},           {"ZozivAzuroSkinBottomEdge.png", {-1, 20}},
-        {"ZozivAzuroSkinTopLeftCorner.png", {80, 80}},     {"ZozivAzuroSkinBottomRightCorner.png", {80, 80}},
+        {"ZozivAzuroSkinLeftEdge.png", {24, -1}},      {"ZozivAzuroSkinRightEdge.png", {22, -1}},
+        {"ZozivAzuroSkinTopEdge.png", {-1, 27}},       {"ZozivAzuroSkinBottomEdge.png", {-1, 20}},
+        {"ZozivAzuroSkinTopLeftCorner.png", {80, 80}}, {"ZozivAzuroSkinBottomRightCorner.png", {80, 80}},
     };
     for (const auto& [name, size] : parts) {
         SCOPED_TRACE(name);

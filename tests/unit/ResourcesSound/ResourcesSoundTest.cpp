@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
+struct ToolRun
+{
     int status = -1;
     std::string output;
 };
@@ -61,7 +62,8 @@ std::string bytesOf(const fs::path& path)
 }
 
 // One verify line: "caf|m4v <TAB> name <TAB> key=value ...".
-struct Entry {
+struct Entry
+{
     std::string type;
     std::map<std::string, std::string> values;
     double number(const std::string& key) const { return std::atof(values.at(key).c_str()); }
@@ -108,7 +110,9 @@ std::set<std::string> manifestAudioAndVideo()
     return names;
 }
 
-class ResourcesSoundTest : public quelm::test::TempHomeTest {};
+class ResourcesSoundTest : public quelm::test::TempHomeTest
+{
+};
 
 TEST_F(ResourcesSoundTest, WritesEveryBundleSoundAndTheTrailerLoadableAndLevelled)
 {
@@ -125,15 +129,15 @@ TEST_F(ResourcesSoundTest, WritesEveryBundleSoundAndTheTrailerLoadableAndLevelle
     ASSERT_EQ(verified.status, 0) << verified.output;
     std::map<std::string, Entry> entries = parseVerify(verified.output);
 
-    EXPECT_EQ(entries.size(), 51u);  // 41 effects, 9 streams, the trailer
+    EXPECT_EQ(entries.size(), 51u); // 41 effects, 9 streams, the trailer
     std::set<std::string> written;
     for (const auto& [name, entry] : entries)
         written.insert(name);
     if (haveManifest) {
         EXPECT_EQ(written, manifestAudioAndVideo());
     }
-    for (const char* name : {"standard block pop_3.caf", "illustionists_blocks_settle.caf", "KX Smithing Succes Final.caf",
-             "KX On Town Map Loop.caf", "opening_trailer.m4v"})
+    for (const char* name : {"standard block pop_3.caf", "illustionists_blocks_settle.caf",
+                             "KX Smithing Succes Final.caf", "KX On Town Map Loop.caf", "opening_trailer.m4v"})
         EXPECT_EQ(written.count(name), 1u) << name;
 
     uintmax_t total = 0;
@@ -174,7 +178,7 @@ TEST_F(ResourcesSoundTest, WritesEveryBundleSoundAndTheTrailerLoadableAndLevelle
 TEST_F(ResourcesSoundTest, SameBytesEveryRunWhateverTheWorkerCount)
 {
     const std::vector<std::string> subset = {"standard block pop_3.caf", "into_the_arena.caf",
-        "KX Alchemy Failure Final.caf", "opening_trailer.m4v"};
+                                             "KX Alchemy Failure Final.caf", "opening_trailer.m4v"};
     fs::path a = home() / "a", b = home() / "b";
     std::vector<std::string> argsA = {"--jobs", "1"}, argsB = {"--jobs", "3"};
     for (const std::string& name : subset) {
@@ -201,7 +205,8 @@ TEST_F(ResourcesSoundTest, RefusesUnknownNamesAndAMissingTitleFont)
     EXPECT_NE(unknown.status, 0);
     EXPECT_NE(unknown.output.find("not a file this generator writes"), std::string::npos) << unknown.output;
 
-    ToolRun noFont = tool({"--font", (home() / "none.ttf").string(), "--only", "opening_trailer.m4v", (home() / "y").string()});
+    ToolRun noFont =
+        tool({"--font", (home() / "none.ttf").string(), "--only", "opening_trailer.m4v", (home() / "y").string()});
     EXPECT_NE(noFont.status, 0);
     EXPECT_NE(noFont.output.find("cannot open title font"), std::string::npos) << noFont.output;
 }

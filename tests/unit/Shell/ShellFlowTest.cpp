@@ -36,7 +36,8 @@ void enterMap(ShellHarness& shell)
 }
 
 // Counts the touch-controller notices it gets (game thread).
-class CountingController final : public IInputController {
+class CountingController final : public IInputController
+{
 public:
     void onTouchesBegan(InputMessageList const&, InputMessageList const&) override { ++began; }
     void onTouchesMoved(InputMessageList const&, InputMessageList const&) override {}
@@ -62,11 +63,13 @@ TEST(ShellFlow, RequestsFromTheGameThreadPauseAtOnceAndChangeTheScreenOnTheMainT
 
     bool pausedAtOnce = false;
     bool menuAtOnce = true;
-    app.gameThread()->perform([&] {
-        FrontController::pauseGameAndDisplayMainMenuWithController(nullptr);
-        pausedAtOnce = !app.getMainView()->isGameRunning();
-        menuAtOnce = app.getActiveMainMenu() != nullptr;
-    }, true);
+    app.gameThread()->perform(
+        [&] {
+            FrontController::pauseGameAndDisplayMainMenuWithController(nullptr);
+            pausedAtOnce = !app.getMainView()->isGameRunning();
+            menuAtOnce = app.getActiveMainMenu() != nullptr;
+        },
+        true);
     EXPECT_TRUE(pausedAtOnce);
     EXPECT_FALSE(menuAtOnce);
     EXPECT_EQ(app.getActiveMainMenu(), nullptr);
@@ -86,7 +89,8 @@ TEST(ShellFlow, RequestsFromTheMainThreadAreCarriedOutInTheOrderPosted)
     FrontController::returnToZone(MapZones::TownZone);
     EXPECT_EQ(app.getActiveMainMenu(), nullptr);
     ASSERT_TRUE(shell.frameUntil([&] {
-        return app.getActiveMainMenu() == nullptr && FrontController::getMapZoneName().get() == MapZones::TownZone.get();
+        return app.getActiveMainMenu() == nullptr &&
+               FrontController::getMapZoneName().get() == MapZones::TownZone.get();
     }));
     // Starting a state while the menu is open releases the menu.
     EXPECT_EQ(app.getActiveMainMenu(), nullptr);
@@ -221,9 +225,13 @@ TEST(ShellTouches, TouchesFollowTheOrientationOfTheLast2DSpaceDrawn)
     onVector2 landscape, portrait;
     shell.onGameThread([&] {
         onPointer<CountingController> controller(new CountingController);
-        { Setup2DRenderingState space(true); }
+        {
+            Setup2DRenderingState space(true);
+        }
         landscape = controller->get2DSpaceInput(touch);
-        { Setup2DRenderingState space(false); }
+        {
+            Setup2DRenderingState space(false);
+        }
         portrait = controller->get2DSpaceInput(touch);
     });
     EXPECT_EQ(landscape, onVector2(30.0f, 220.0f));

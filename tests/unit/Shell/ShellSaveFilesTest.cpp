@@ -11,10 +11,10 @@
 #include "Game/System/TransactionalSaveFile.h"
 #include "GameComponent/ComponentContainer.h"
 #include "Host/Foundation/Paths.h"
+#include "Host/Foundation/RunLoop.h"
 #include "Kernel/Game.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Platform/FrontController.h"
-#include "Host/Foundation/RunLoop.h"
 #include "Platform/MainView.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ using quelm::test::ShellHarness;
 
 namespace {
 
-class ShellTestParameters : public ObjectFactory::IParameters {
+class ShellTestParameters : public ObjectFactory::IParameters
+{
 public:
     ON_DECLARE_RTTI
     void serialize(ISerializer* s) override { s->io("level", level); }
@@ -35,7 +36,8 @@ public:
 };
 ON_IMPLEMENT_RTTI(ShellTestParameters, ObjectFactory::IParameters);
 
-class ShellTestCounter : public IGameComponent {
+class ShellTestCounter : public IGameComponent
+{
 public:
     ON_DECLARE_RTTI
     void serialize(ISerializer* s) override { s->io("counter", counter); }
@@ -53,15 +55,9 @@ onPointer<ComponentContainer> createShellTestState(onPointer<ObjectFactory::IPar
 OBJECT_FACTORY_DECLARE_REGISTRAR(createShellTestState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createShellTestState, ShellTestParameters);
 
-unsigned hashOf(char const* name)
-{
-    return onSdbmHashedString(name).getHash();
-}
+unsigned hashOf(char const* name) { return onSdbmHashedString(name).getHash(); }
 
-std::filesystem::path documents()
-{
-    return std::filesystem::path(ns::documentsDirectory());
-}
+std::filesystem::path documents() { return std::filesystem::path(ns::documentsDirectory()); }
 
 // Keys of the top-level values and scopes of a stream, in order (the root scope excluded).
 std::vector<unsigned> topLevelKeys(std::string const& bytes)
@@ -100,7 +96,7 @@ TEST(ShellSaveFiles, SavingDuringTheStartupScreensRecordsNoGameAndEmptyWorldAndM
 
     std::string const game = readFile(documents() / "QuelmGameStateHashed.vyml");
     EXPECT_EQ(topLevelKeys(game),
-        (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
+              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
     EXPECT_EQ(readFile(documents() / "QuelmWorldState.vyml"), kEmptyStream);
     EXPECT_EQ(readFile(documents() / "QuelmMenuState.vyml"), kEmptyStream);
 }
@@ -111,15 +107,15 @@ TEST(ShellSaveFiles, AGameIsSavedAfterTheHeaderWithItsIdParametersAndTree)
     shell.launch();
     MainApplication& app = shell.app();
     app._startGameWithState(ObjectFactoryRegistrarcreateShellTestState::sAutoRegistrar,
-        onPointer<ObjectFactory::IParameters>(new ShellTestParameters));
+                            onPointer<ObjectFactory::IParameters>(new ShellTestParameters));
     app.mGameMode = 4;
     ASSERT_NE(app.getCurrentGame(), nullptr);
     app._saveAll();
 
     std::string const bytes = readFile(documents() / "QuelmGameStateHashed.vyml");
     EXPECT_EQ(topLevelKeys(bytes),
-        (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode"),
-            hashOf("gameStateId"), hashOf("gameParameters"), hashOf("counter")}));
+              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode"),
+                                     hashOf("gameStateId"), hashOf("gameParameters"), hashOf("counter")}));
 
     // The values: a game under no menu, the mode, and the state's id.
     for (auto const& record : keyedRecords(bytes)) {
@@ -146,10 +142,9 @@ TEST(ShellSaveFiles, TheWritePhaseEndsForEveryFileBeforeTheFirstCommit)
     shell.launch();
     bool firstFileWasStillUncommitted = false;
     std::filesystem::path const pendingWorld = documents() / "QuelmWorldState.vyml.new";
-    onPointer<TransactionalSaveFile> last(new TransactionalSaveFile("ShellOrderProbe.vyml", &shell.app(),
-        [](ns::Object&, ns::Object*) {},
-        [&](ns::Object&, ns::Object*) { firstFileWasStillUncommitted = std::filesystem::exists(pendingWorld); },
-        {}));
+    onPointer<TransactionalSaveFile> last(new TransactionalSaveFile(
+        "ShellOrderProbe.vyml", &shell.app(), [](ns::Object&, ns::Object*) {},
+        [&](ns::Object&, ns::Object*) { firstFileWasStillUncommitted = std::filesystem::exists(pendingWorld); }, {}));
     shell.app().registerSaveFile(last);
     shell.app()._saveAll();
     EXPECT_TRUE(firstFileWasStillUncommitted);
@@ -180,7 +175,7 @@ TEST(ShellSaveFiles, ARunningGameComesBackRunningAndOneUnderTheMenuComesBackPaus
         shell.launch();
         MainApplication& app = shell.app();
         app._startGameWithState(ObjectFactoryRegistrarcreateShellTestState::sAutoRegistrar,
-            onPointer<ObjectFactory::IParameters>(new ShellTestParameters));
+                                onPointer<ObjectFactory::IParameters>(new ShellTestParameters));
         app.mGameMode = 3;
         if (underMenu)
             app._createMainMenu();
@@ -206,8 +201,8 @@ TEST(ShellSaveFiles, ASavedGameOfAnUnknownStateIsDroppedAndTheWorldMapStarts)
     shell.launch();
     MainApplication& app = shell.app();
     // A game file naming a state no build registers.
-    onPointer<TransactionalSaveFile> forged(new TransactionalSaveFile("QuelmGameStateHashed.vyml", &app,
-        [](ns::Object&, ns::Object*) {},
+    onPointer<TransactionalSaveFile> forged(new TransactionalSaveFile(
+        "QuelmGameStateHashed.vyml", &app, [](ns::Object&, ns::Object*) {},
         [](ns::Object&, ns::Object* wrapper) {
             ISerializer* s = static_cast<ISerializerWrapper*>(wrapper)->stream();
             bool menu = false, saved = true;
@@ -229,13 +224,13 @@ TEST(ShellSaveFiles, ASavedGameOfAnUnknownStateIsDroppedAndTheWorldMapStarts)
 
 TEST(ShellSaveFiles, AllLocationsAreOnWithoutACharacterOrWithAClassAndAName)
 {
-    struct Case {
+    struct Case
+    {
         bool hasCharacter;
         int classId;
         char const* name;
         bool enabled;
-    } const cases[] = {
-        {false, -1, "", true}, {true, 2, "Ayla", true}, {true, -1, "Ayla", false}, {true, 2, "", false}};
+    } const cases[] = {{false, -1, "", true}, {true, 2, "Ayla", true}, {true, -1, "Ayla", false}, {true, 2, "", false}};
     for (Case const& c : cases)
         EXPECT_EQ(MainApplication::areAllMapLocationsEnabledFor(c.hasCharacter, c.classId, c.name), c.enabled)
             << c.hasCharacter << " " << c.classId << " '" << c.name << "'";

@@ -21,14 +21,12 @@ std::string escape(std::string const& text)
     return EmailPrompter::convertToValidParameter(onRetainedPtr<NSString>(text)).str();
 }
 
-std::string asText(std::vector<uint8_t> const& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string asText(std::vector<uint8_t> const& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST(ParameterEscaping, EscapesEverythingButLettersDigitsHyphenAndUnderscore)
 {
-    struct Case {
+    struct Case
+    {
         char const* in;
         char const* out;
     } const cases[] = {
@@ -87,8 +85,8 @@ TEST(FlatQueryWriter, WritesBareKeysInOrderWithEscapedTexts)
     std::vector<int> series{4, 5, 6};
     writer.serialize("ids", "id", series);
     EXPECT_EQ(asText(writer.getQueryStringAsData()),
-        "flag=1&n=-7&n=-2147483647&tenth=0.100000&tiny=0.000000&half=1.500000&text=a%26b%3Dc&empty="
-        "&num_elements=3&id=4&id=5&id=6");
+              "flag=1&n=-7&n=-2147483647&tenth=0.100000&tiny=0.000000&half=1.500000&text=a%26b%3Dc&empty="
+              "&num_elements=3&id=4&id=5&id=6");
 }
 
 TEST(FlatQueryWriter, OnePairHasNoSeparatorAndAReferenceIsItsIdKeys)
@@ -135,8 +133,9 @@ TEST(NestedQueryWriter, NamesFollowTheOpenScopes)
     for (auto const& parameter : writer.getParameters())
         names.push_back(parameter->getName());
     EXPECT_EQ(names, (std::vector<std::string>{"page", "comment[body]", "a[b][c]", "items[][name]", "a[b][]", "ids[]",
-                         "ids[]", "ids[]"}));
-    EXPECT_EQ(writer.getQueryString(), "page=1&comment[body]=1&a[b][c]=1&items[][name]=1&a[b][]=1&ids[]=7&ids[]=8&ids[]=9");
+                                               "ids[]", "ids[]"}));
+    EXPECT_EQ(writer.getQueryString(),
+              "page=1&comment[body]=1&a[b][c]=1&items[][name]=1&a[b][]=1&ids[]=7&ids[]=8&ids[]=9");
 }
 
 TEST(NestedQueryWriter, ValuesPrintAsThePlatformPrintsThem)
@@ -167,12 +166,11 @@ TEST(NestedQueryWriter, MultipartBodyIsByteExact)
         writer.io("body", hi);
     }
     EXPECT_EQ(writer.getMultipartFormBoundary(), "sadf8as9fha3fpaef8ah");
-    EXPECT_EQ(asText(writer.getMultipartFormHTTPBody()),
-        "--sadf8as9fha3fpaef8ah\r\n"
-        "Content-Disposition: form-data; name=\"comment[body]\"\r\n"
-        "\r\n"
-        "hi\r\n"
-        "--sadf8as9fha3fpaef8ah--");
+    EXPECT_EQ(asText(writer.getMultipartFormHTTPBody()), "--sadf8as9fha3fpaef8ah\r\n"
+                                                         "Content-Disposition: form-data; name=\"comment[body]\"\r\n"
+                                                         "\r\n"
+                                                         "hi\r\n"
+                                                         "--sadf8as9fha3fpaef8ah--");
 
     HttpNestedQueryStringWriter spaced;
     onRetainedPtr<NSString> text("a b");
@@ -198,7 +196,8 @@ TEST(NestedQueryWriter, HeldResourceTravelsWholeAsAKeyedBinaryFilePart)
         s->io("id", id);
         s->io("frames", frames);
     });
-    EXPECT_EQ(asText(writer.getMultipartFormHTTPBody()),
+    EXPECT_EQ(
+        asText(writer.getMultipartFormHTTPBody()),
         "--sadf8as9fha3fpaef8ah\r\n"
         "Content-Disposition: form-data; name=\"ghost[id]\"\r\n\r\n4\r\n"
         "--sadf8as9fha3fpaef8ah\r\n"
@@ -207,8 +206,8 @@ TEST(NestedQueryWriter, HeldResourceTravelsWholeAsAKeyedBinaryFilePart)
         "Content-Disposition: form-data; name=\"ghost[capture]\"; filename=\"ghost[capture].BinarySdbmKeyedWriter\"\r\n"
         "Content-Type: BinarySdbmKeyedWriter\r\n"
         "Content-Transfer-Encoding: binary\r\n"
-        "\r\n"
-            + inner + "\r\n--sadf8as9fha3fpaef8ah--");
+        "\r\n" +
+            inner + "\r\n--sadf8as9fha3fpaef8ah--");
 }
 
 TEST(NestedQueryWriter, PolymorphicTypeAndSeriesCountsAreNotWritten)

@@ -15,12 +15,19 @@ using webtest::TestComment;
 
 TEST(ResourceScanner, PluralizeLooksAtTheLastCharacterOnly)
 {
-    struct Case {
+    struct Case
+    {
         char const* in;
         char const* out;
-    } const cases[] = {{"comment", "comments"}, {"duel_result", "duel_results"},
-        {"tracked_activity", "tracked_activities"}, {"ghost", "ghosts"}, {"game_parameters", "game_parameterses"},
-        {"glass", "glasses"}, {"key", "keies"}, {"BOS", "BOSs"}, {"TOY", "TOYs"}};
+    } const cases[] = {{"comment", "comments"},
+                       {"duel_result", "duel_results"},
+                       {"tracked_activity", "tracked_activities"},
+                       {"ghost", "ghosts"},
+                       {"game_parameters", "game_parameterses"},
+                       {"glass", "glasses"},
+                       {"key", "keies"},
+                       {"BOS", "BOSs"},
+                       {"TOY", "TOYs"}};
     for (auto const& c : cases)
         EXPECT_EQ(ResourceScanner::pluralize(c.in), c.out) << c.in;
 }
@@ -39,18 +46,19 @@ TEST(ResourceRepositoryPaths, ActionTextsAndUrlIdsMustStayRelativePaths)
 
 TEST(PaginatedResourceResponse, LastPageComparesForEquality)
 {
-    struct Case {
+    struct Case
+    {
         unsigned page, pages;
         bool last;
     } const cases[] = {{0, 0, true}, {2, 3, false}, {1, 0, false}, {3, 3, true}};
     for (auto const& c : cases) {
         auto page = PaginatedResourceResponse::paginatedResponse();
         webtest::readKeyedBinary(webtest::keyedBinary([&](ISerializer* s) {
-            unsigned int p = c.page, n = c.pages;
-            s->io("page", p);
-            s->io("total_pages", n);
-        }),
-            [&](ISerializer* s) { page->serializeHeader(s); });
+                                     unsigned int p = c.page, n = c.pages;
+                                     s->io("page", p);
+                                     s->io("total_pages", n);
+                                 }),
+                                 [&](ISerializer* s) { page->serializeHeader(s); });
         EXPECT_EQ(page->isLastPage(), c.last) << c.page << "/" << c.pages;
         EXPECT_EQ(page->numElements(), 0u);
     }
@@ -75,14 +83,16 @@ TEST(Reachability, FlagsMapToStates)
     using sc::kReachabilityFlagsConnectionRequired;
     using sc::kReachabilityFlagsIsWWAN;
     using sc::kReachabilityFlagsReachable;
-    struct Case {
+    struct Case
+    {
         uint32_t flags;
         NetworkReachability state;
     } const cases[] = {
         {kReachabilityFlagsReachable, kNetworkReachableViaWiFi},
         {kReachabilityFlagsReachable | kReachabilityFlagsIsWWAN, kNetworkReachableViaCell},
         {kReachabilityFlagsReachable | kReachabilityFlagsConnectionRequired, kNetworkNotReachable},
-        {kReachabilityFlagsReachable | kReachabilityFlagsConnectionRequired | kReachabilityFlagsIsWWAN, kNetworkReachableViaCell},
+        {kReachabilityFlagsReachable | kReachabilityFlagsConnectionRequired | kReachabilityFlagsIsWWAN,
+         kNetworkReachableViaCell},
         {kReachabilityFlagsIsWWAN | kReachabilityFlagsConnectionRequired, kNetworkNotReachable},
         {0, kNetworkNotReachable},
     };
@@ -90,14 +100,15 @@ TEST(Reachability, FlagsMapToStates)
         EXPECT_EQ(Reachability::stateFromFlags(c.flags), c.state) << c.flags;
 }
 
-TEST(HttpRequest, SanitizeReplacesMarkupCharacters)
-{
-    EXPECT_EQ(HttpRequest::sanitizeString("<a>[b]&c"), " a  b  c");
-}
+TEST(HttpRequest, SanitizeReplacesMarkupCharacters) { EXPECT_EQ(HttpRequest::sanitizeString("<a>[b]&c"), " a  b  c"); }
 
-class HookedRepository final : public IResourceRepository {
+class HookedRepository final : public IResourceRepository
+{
 public:
-    HookedRepository() : IResourceRepository(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(), onRetainedPtr<NSString>("authenticate")) {}
+    HookedRepository()
+        : IResourceRepository(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(),
+                              onRetainedPtr<NSString>("authenticate"))
+    {}
     std::vector<ResourceHttpRequestData*> failed;
 
 protected:
@@ -108,9 +119,11 @@ TEST(ResourceRepositoryReplies, ForeignCallerDataRunsTheHookButNoDelegate)
 {
     HookedRepository repository;
     EXPECT_EQ(repository.getResourcePath(), "authenticate");
-    struct OtherData final : IHttpRequestUserData {};
+    struct OtherData final : IHttpRequestUserData
+    {
+    };
     HttpServiceRequestContainer container{HttpRequest::httpRequestWithBase("https://service.quelm.invalid/", nullptr),
-        onPointer<IHttpRequestUserData>(new OtherData())};
+                                          onPointer<IHttpRequestUserData>(new OtherData())};
     repository.onFailedDownloading(&container);
     repository.onFinishedDownloading(&container); // dropped without a word
     ASSERT_EQ(repository.failed.size(), 1u);
@@ -120,8 +133,10 @@ TEST(ResourceRepositoryReplies, ForeignCallerDataRunsTheHookButNoDelegate)
 TEST(ResourceRepositoryReplies, ReaderIsChosenByACaseSensitiveSubstring)
 {
     std::vector<uint8_t> body{'<', 'a', '/', '>'};
-    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("application/xml; charset=utf-8"), body));
-    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("application/BinarySdbmKeyedWriter"), body));
+    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(
+        onRetainedPtr<NSString>("application/xml; charset=utf-8"), body));
+    EXPECT_TRUE(IResourceRepository::createReaderFromContentType(
+        onRetainedPtr<NSString>("application/BinarySdbmKeyedWriter"), body));
     EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("Application/XML"), body));
     EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>(), body));
     EXPECT_FALSE(IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("text/html"), body));
@@ -133,7 +148,8 @@ TEST(ResourceRepositoryReplies, UntypedRequestsSucceedWithNothingWhateverTheRepl
     ResourceHttpRequestData data(onOCDelegate(), onOCDelegate(), "x.xml", "GET", "show", {}, nullptr, {}, nullptr);
     ns::Ref<ns::Object> result;
     std::vector<uint8_t> garbage{1, 2, 3};
-    EXPECT_TRUE(repository.unpackAndResolveResponse(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(), garbage, &data, result));
+    EXPECT_TRUE(repository.unpackAndResolveResponse(onRetainedPtr<NSString>(), onRetainedPtr<NSString>(), garbage,
+                                                    &data, result));
     EXPECT_EQ(result.get(), nullptr);
 }
 

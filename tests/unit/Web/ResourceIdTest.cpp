@@ -13,8 +13,7 @@ namespace {
 using webtest::TestComment;
 using webtest::TestSummary;
 
-template <typename T>
-ResourceId<T> readId(std::function<void(ISerializer*)> const& fill)
+template <typename T> ResourceId<T> readId(std::function<void(ISerializer*)> const& fill)
 {
     ResourceId<T> id;
     webtest::readKeyedBinary(webtest::keyedBinary(fill), [&](ISerializer* s) { id.serialize(s); });
@@ -107,16 +106,16 @@ TEST(ResourceBase, IdKeysComeFirstAndReadingDecidesTheIdAnew)
     EXPECT_EQ(whole, expected);
     std::string reference = webtest::keyedBinary([&](ISerializer* s) { comment.serializeAsReference(s); });
     EXPECT_EQ(reference, webtest::keyedBinary([](ISerializer* s) {
-        unsigned int id = 3;
-        s->io("id_local", id);
-    }));
+                  unsigned int id = 3;
+                  s->io("id_local", id);
+              }));
 
     TestSummary summary(ResourceId<TestSummary>(1, IResourceId::kLocal), "Ann", 2);
     webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer* s) {
-        unsigned int id = 57;
-        s->io("id", id);
-    }),
-        [&](ISerializer* s) { summary.serialize(s); });
+                                 unsigned int id = 57;
+                                 s->io("id", id);
+                             }),
+                             [&](ISerializer* s) { summary.serialize(s); });
     EXPECT_EQ(summary.getId(), ResourceId<TestSummary>(57, IResourceId::kRemote));
     EXPECT_EQ(summary.mName.str(), "Ann"); // fields keep their values when keys are missing
     webtest::readKeyedBinary(webtest::keyedBinary([](ISerializer*) {}), [&](ISerializer* s) { summary.serialize(s); });
@@ -139,7 +138,8 @@ TEST(ResourceBase, ForceSetIdTakesOnlyIdsOfItsOwnClass)
 TEST(ResourceBase, XmlObjectWithUrlAndNumberIsAUrlId)
 {
     std::string xml = "<character><id_url>characters/ann.xml</id_url><id>4</id><name>Ann%20Lee</name></character>";
-    auto transform = static_cast<onRetainedPtr<NSString> (*)(std::string const&)>(&EmailPrompter::convertFromValidParameter);
+    auto transform =
+        static_cast<onRetainedPtr<NSString> (*)(std::string const&)>(&EmailPrompter::convertFromValidParameter);
     XmlReader reader(std::span<uint8_t const>(reinterpret_cast<uint8_t const*>(xml.data()), xml.size()), transform);
     ISerializer::Scope scope(&reader, "character");
     TestSummary summary(&reader);

@@ -8,12 +8,14 @@
 
 namespace {
 
-class SqlQueryTest : public ::testing::Test {
+class SqlQueryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-        SqlQuery create(db, "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT NOT NULL, data BLOB NOT NULL)");
+        SqlQuery create(
+            db, "CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT NOT NULL, data BLOB NOT NULL)");
         EXPECT_FALSE(create.execute());
     }
     void TearDown() override { sqlite3_close(db); }

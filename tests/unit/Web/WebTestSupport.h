@@ -23,7 +23,8 @@
 namespace webtest {
 
 // A character summary: a name and a level.
-class TestSummary final : public IResourceBase<TestSummary> {
+class TestSummary final : public IResourceBase<TestSummary>
+{
 public:
     static onSmartObject* deserialize(ISerializer* serializer) { return new TestSummary(serializer); }
     static inline onRTTI s_RTTI{"TestSummary", &IResource::s_RTTI, &TestSummary::deserialize};
@@ -31,8 +32,7 @@ public:
 
     explicit TestSummary(ResourceId<TestSummary> const& id, std::string name = "", int level = 0)
         : IResourceBase(id), mName(std::move(name)), mLevel(level)
-    {
-    }
+    {}
     explicit TestSummary(ISerializer* serializer) : IResourceBase(serializer) { nviSerialize(serializer); }
 
     onRetainedPtr<NSString> mName;
@@ -47,7 +47,8 @@ protected:
 };
 
 // A wall comment: a text, a count and a reference to its poster's summary.
-class TestComment final : public IResourceBase<TestComment> {
+class TestComment final : public IResourceBase<TestComment>
+{
 public:
     static onSmartObject* deserialize(ISerializer* serializer) { return new TestComment(serializer); }
     static inline onRTTI s_RTTI{"TestComment", &IResource::s_RTTI, &TestComment::deserialize};
@@ -55,8 +56,7 @@ public:
 
     explicit TestComment(ResourceId<TestComment> const& id, std::string body = "", int likes = 0)
         : IResourceBase(id), mBody(std::move(body)), mLikes(likes)
-    {
-    }
+    {}
     explicit TestComment(ISerializer* serializer) : IResourceBase(serializer) { nviSerialize(serializer); }
 
     onRetainedPtr<NSString> mBody;
@@ -74,7 +74,8 @@ protected:
 };
 
 // A recording held whole by its ghost.
-class TestRecording final : public IResourceBase<TestRecording> {
+class TestRecording final : public IResourceBase<TestRecording>
+{
 public:
     static onSmartObject* deserialize(ISerializer* serializer) { return new TestRecording(serializer); }
     static inline onRTTI s_RTTI{"TestRecording", &IResource::s_RTTI, &TestRecording::deserialize};
@@ -89,7 +90,8 @@ protected:
     void nviSerialize(ISerializer* serializer) override { serializer->io("frames", mFrames); }
 };
 
-class TestGhost final : public IResourceBase<TestGhost> {
+class TestGhost final : public IResourceBase<TestGhost>
+{
 public:
     static onSmartObject* deserialize(ISerializer* serializer) { return new TestGhost(serializer); }
     static inline onRTTI s_RTTI{"TestGhost", &IResource::s_RTTI, &TestGhost::deserialize};
@@ -133,7 +135,8 @@ inline void readKeyedBinary(std::string const& bytes, std::function<void(ISerial
 }
 
 // The target of success and failure delegates: records what arrived and on which thread.
-class DelegateRecorder final : public ns::Object, public Callbackable {
+class DelegateRecorder final : public ns::Object, public Callbackable
+{
 public:
     std::atomic<bool> accepting{true};
 

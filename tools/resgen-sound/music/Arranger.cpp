@@ -8,7 +8,8 @@ namespace resgen {
 
 namespace {
 
-struct Step {
+struct Step
+{
     int start;
     int length;
 };
@@ -29,10 +30,7 @@ std::vector<Step> onsets(const std::string& pattern, char isOnset(char))
     return result;
 }
 
-char notRestOrHold(char c)
-{
-    return c != '.' && c != '-';
-}
+char notRestOrHold(char c) { return c != '.' && c != '-'; }
 
 int chordTone(const Scale& scale, int rootDegree, int index)
 {
@@ -113,7 +111,8 @@ int strongBeatDegree(int degree, int direction, int chordRoot, bool closing, int
     return best;
 }
 
-struct MelodyNote {
+struct MelodyNote
+{
     int bar;
     Step step;
     int degree;
@@ -122,7 +121,7 @@ struct MelodyNote {
 } // namespace
 
 void addChords(Sequence& seq, const Scale& scale, const std::vector<int>& progression, int centerMidi,
-    const std::string& rhythm, const PartStyle& style, int chordSize)
+               const std::string& rhythm, const PartStyle& style, int chordSize)
 {
     double stepBeats = static_cast<double>(seq.beatsPerBar) / static_cast<double>(rhythm.size());
     std::vector<int> previous;
@@ -154,12 +153,12 @@ void addChords(Sequence& seq, const Scale& scale, const std::vector<int>& progre
         for (const Step& s : onsets(rhythm, notRestOrHold))
             for (int midi : best)
                 seq.notes.push_back(makeNote(bar * seq.beatsPerBar + s.start * stepBeats, s.length * stepBeats * 0.95,
-                    midi, style, 1.0f / static_cast<float>(chordSize) * 1.6f));
+                                             midi, style, 1.0f / static_cast<float>(chordSize) * 1.6f));
     }
 }
 
 void addBass(Sequence& seq, const Scale& scale, const std::vector<int>& progression, int baseMidi,
-    const std::string& rhythm, const PartStyle& style)
+             const std::string& rhythm, const PartStyle& style)
 {
     double stepBeats = static_cast<double>(seq.beatsPerBar) / static_cast<double>(rhythm.size());
     for (int bar = 0; bar < seq.bars; ++bar) {
@@ -182,14 +181,14 @@ void addBass(Sequence& seq, const Scale& scale, const std::vector<int>& progress
                     midi = scale.note(scale.degreeNear(target) + 1);
             }
             float accent = s.start == 0 ? 1.0f : 0.85f;
-            seq.notes.push_back(makeNote(bar * seq.beatsPerBar + s.start * stepBeats, s.length * stepBeats * 0.9, midi,
-                style, accent));
+            seq.notes.push_back(
+                makeNote(bar * seq.beatsPerBar + s.start * stepBeats, s.length * stepBeats * 0.9, midi, style, accent));
         }
     }
 }
 
 void addArpeggio(Sequence& seq, const Scale& scale, const std::vector<int>& progression, int baseMidi,
-    const std::string& pattern, const PartStyle& style)
+                 const std::string& pattern, const PartStyle& style)
 {
     double stepBeats = static_cast<double>(seq.beatsPerBar) / static_cast<double>(pattern.size());
     for (int bar = 0; bar < seq.bars; ++bar) {
@@ -199,14 +198,14 @@ void addArpeggio(Sequence& seq, const Scale& scale, const std::vector<int>& prog
             int index = pattern[static_cast<size_t>(s.start)] - '0';
             int midi = chordTone(scale, root, index) + shift;
             float accent = (s.start % 4 == 0) ? 1.0f : 0.8f;
-            seq.notes.push_back(makeNote(bar * seq.beatsPerBar + s.start * stepBeats, s.length * stepBeats, midi,
-                style, accent));
+            seq.notes.push_back(
+                makeNote(bar * seq.beatsPerBar + s.start * stepBeats, s.length * stepBeats, midi, style, accent));
         }
     }
 }
 
 void addDrum(Sequence& seq, Instrument instrument, int pitch, const std::string& pattern, float velocity, float pan,
-    int fromBar, int toBar, float reverbSend)
+             int fromBar, int toBar, float reverbSend)
 {
     double stepBeats = static_cast<double>(seq.beatsPerBar) / static_cast<double>(pattern.size());
     if (toBar < 0)
@@ -217,13 +216,13 @@ void addDrum(Sequence& seq, Instrument instrument, int pitch, const std::string&
             if (pattern[i] != 'x' && pattern[i] != 'a')
                 continue;
             float accent = pattern[i] == 'a' ? 1.0f : 0.7f;
-            seq.notes.push_back(makeNote(bar * seq.beatsPerBar + static_cast<double>(i) * stepBeats, stepBeats, pitch,
-                style, accent));
+            seq.notes.push_back(
+                makeNote(bar * seq.beatsPerBar + static_cast<double>(i) * stepBeats, stepBeats, pitch, style, accent));
         }
 }
 
 void addMelody(Sequence& seq, const Scale& scale, const std::vector<int>& progression, Random& random,
-    const MelodyStyle& style)
+               const MelodyStyle& style)
 {
     const int phraseBars = 4;
     int low = style.lowMidi, high = style.highMidi;
@@ -282,13 +281,13 @@ void addMelody(Sequence& seq, const Scale& scale, const std::vector<int>& progre
         for (const MelodyNote& m : notes) {
             float accent = m.step.start == 0 ? 1.0f : (m.step.start % 2 == 0 ? 0.9f : 0.8f);
             seq.notes.push_back(makeNote(m.bar * seq.beatsPerBar + m.step.start * stepBeats,
-                m.step.length * stepBeats * 0.92, scale.note(m.degree), style.part, accent));
+                                         m.step.length * stepBeats * 0.92, scale.note(m.degree), style.part, accent));
         }
     }
 }
 
 void addLine(Sequence& seq, const Scale& scale, const std::vector<Line>& line, const PartStyle& style,
-    double beatOffset)
+             double beatOffset)
 {
     for (const Line& l : line)
         seq.notes.push_back(makeNote(l.beat + beatOffset, l.beats, scale.note(l.degree), style));

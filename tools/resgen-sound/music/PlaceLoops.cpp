@@ -68,8 +68,8 @@ StereoBuffer alchemy()
     addChords(seq, key, chords, 59, "x-----", {Instrument::Pad, 0.3f, 0.0f, 0.6f, 0.0f});
     addBass(seq, key, chords, 40, "R-----", {Instrument::Bass, 0.65f, 0.0f, 0.1f, 0.0f});
     addArpeggio(seq, key, chords, 64, "012321", {Instrument::Celesta, 0.22f, 0.45f, 0.4f, 0.3f});
-    MelodyStyle lead{{Instrument::Bell, 0.4f, -0.3f, 0.45f, 0.2f}, 67, 84, "ABAB", 6,
-        {"x-x-x-", "x---x-", "x-xxx-", "x---xx", "x-----"}, "x-----"};
+    MelodyStyle lead{{Instrument::Bell, 0.4f, -0.3f, 0.45f, 0.2f},       67,      84, "ABAB", 6,
+                     {"x-x-x-", "x---x-", "x-xxx-", "x---xx", "x-----"}, "x-----"};
     addMelody(seq, key, chords, random, lead);
     addDrum(seq, Instrument::Timpani, 40, "x.....", 0.35f, 0.0f, 0, -1, 0.3f);
     addDrum(seq, Instrument::Shaker, 80, "..x.x.", 0.25f, 0.3f);
@@ -104,8 +104,13 @@ StereoBuffer townMap()
     addChords(seq, key, chords, 60, "x-------", {Instrument::Pad, 0.3f, 0.0f, 0.55f, 0.0f});
     addBass(seq, key, chords, 43, "R---F---", {Instrument::Bass, 0.6f, 0.0f, 0.1f, 0.0f});
     addArpeggio(seq, key, chords, 55, "01232123", {Instrument::Pluck, 0.35f, 0.4f, 0.35f, 0.0f});
-    MelodyStyle lead{{Instrument::Flute, 0.42f, -0.2f, 0.4f, 0.25f}, 67, 84, "ABAC", 8,
-        {"x--x--x-", "x---x---", "x-x-x---", "x-----x-", "x--xx---"}, "x-------"};
+    MelodyStyle lead{{Instrument::Flute, 0.42f, -0.2f, 0.4f, 0.25f},
+                     67,
+                     84,
+                     "ABAC",
+                     8,
+                     {"x--x--x-", "x---x---", "x-x-x---", "x-----x-", "x--xx---"},
+                     "x-------"};
     addMelody(seq, key, chords, random, lead);
     addDrum(seq, Instrument::Timpani, 43, "a.......", 0.25f, 0.0f, 0, -1, 0.3f);
     addDrum(seq, Instrument::Shaker, 80, "..x...x...x...x.", 0.2f, 0.3f, 4);
@@ -117,11 +122,8 @@ StereoBuffer townMap()
 std::vector<MusicRecipe> placeLoops()
 {
     return {
-        {"KX Mining Game Loop", mining},
-        {"KX Smithing Game Loop", smithing},
-        {"KX Alchemy Game Loop", alchemy},
-        {"KX Store Music Loop", store},
-        {"KX On Town Map Loop", townMap},
+        {"KX Mining Game Loop", mining}, {"KX Smithing Game Loop", smithing}, {"KX Alchemy Game Loop", alchemy},
+        {"KX Store Music Loop", store},  {"KX On Town Map Loop", townMap},
     };
 }
 

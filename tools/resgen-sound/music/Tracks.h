@@ -9,8 +9,9 @@ namespace resgen {
 
 inline constexpr int kMusicRate = 22050;
 
-struct MusicRecipe {
-    std::string name;  // stream name without ".caf"
+struct MusicRecipe
+{
+    std::string name; // stream name without ".caf"
     StereoBuffer (*make)();
 };
 

@@ -17,7 +17,7 @@ int16_t toPcm16(float x)
 }
 
 std::string write(const std::string& path, const std::vector<int16_t>& interleaved, int channels, int rate,
-    CafCodec codec)
+                  CafCodec codec)
 {
     SF_INFO info{};
     info.samplerate = rate;

@@ -49,11 +49,11 @@ Mono elementalFalling()
     return out;
 }
 
-Mono pop1() { return pop(72, 21); }  // C
-Mono pop2() { return pop(74, 22); }  // D
-Mono pop3() { return pop(76, 23); }  // E
-Mono pop4() { return pop(79, 24); }  // G
-Mono pop5() { return pop(81, 25); }  // A
+Mono pop1() { return pop(72, 21); } // C
+Mono pop2() { return pop(74, 22); } // D
+Mono pop3() { return pop(76, 23); } // E
+Mono pop4() { return pop(79, 24); } // G
+Mono pop5() { return pop(81, 25); } // A
 
 Mono elementalPop1() { return crystalPop(76, 31); }
 Mono elementalPop2() { return crystalPop(79, 32); }

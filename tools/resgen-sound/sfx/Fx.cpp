@@ -14,10 +14,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925;
 
-size_t framesFor(double seconds)
-{
-    return static_cast<size_t>(std::max(seconds, 0.0) * kRate);
-}
+size_t framesFor(double seconds) { return static_cast<size_t>(std::max(seconds, 0.0) * kRate); }
 
 double glideAt(double from, double to, double t, double seconds)
 {
@@ -27,10 +24,7 @@ double glideAt(double from, double to, double t, double seconds)
 
 } // namespace
 
-Mono silence(double seconds)
-{
-    return Mono(framesFor(seconds), 0.0f);
-}
+Mono silence(double seconds) { return Mono(framesFor(seconds), 0.0f); }
 
 Mono glide(Wave wave, double from, double to, double seconds, double attack, double decay)
 {
@@ -44,7 +38,7 @@ Mono glide(Wave wave, double from, double to, double seconds, double attack, dou
 }
 
 Mono sweptNoise(Biquad::Kind kind, double from, double to, double q, double seconds, double attack, double decay,
-    uint64_t seed)
+                uint64_t seed)
 {
     Mono out(framesFor(seconds));
     Random random(seed);
@@ -53,7 +47,8 @@ Mono sweptNoise(Biquad::Kind kind, double from, double to, double q, double seco
         double t = static_cast<double>(i) / kRate;
         if (i % 16 == 0)
             filter.set(glideAt(from, to, t, seconds), q);
-        out[i] = static_cast<float>(filter.process(static_cast<float>(random.bipolar())) * percussive(t, attack, decay));
+        out[i] =
+            static_cast<float>(filter.process(static_cast<float>(random.bipolar())) * percussive(t, attack, decay));
     }
     return out;
 }

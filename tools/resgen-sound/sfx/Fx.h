@@ -22,7 +22,7 @@ Mono glide(Wave wave, double from, double to, double seconds, double attack, dou
 // Noise through a filter whose centre glides from `from` to `to` Hz; the envelope rises
 // for `attack` s, then falls with time constant `decay`.
 Mono sweptNoise(Biquad::Kind kind, double from, double to, double q, double seconds, double attack, double decay,
-    uint64_t seed);
+                uint64_t seed);
 
 // Swelling noise shaped like a whoosh: rises to its middle and falls, filter gliding.
 Mono whoosh(double from, double to, double seconds, uint64_t seed);

@@ -176,7 +176,8 @@ Mono alchemistEffect()
     scale(out, 0.35f);
     for (int i = 0; i < 26; ++i) {
         double t = random.range(0.0, seconds - 0.2);
-        add(out, bubble(random.range(400, 1400), random.range(0.05, 0.12)), t, static_cast<float>(random.range(0.2, 0.5)));
+        add(out, bubble(random.range(400, 1400), random.range(0.05, 0.12)), t,
+            static_cast<float>(random.range(0.2, 0.5)));
     }
     out = withRoom(out, 0.5, 0.25f, 0.3);
     endAt(out, 1.5, 0.4);

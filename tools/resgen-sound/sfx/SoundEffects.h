@@ -7,10 +7,11 @@
 
 namespace resgen {
 
-struct EffectRecipe {
-    std::string name;   // bundle name without ".caf"
+struct EffectRecipe
+{
+    std::string name; // bundle name without ".caf"
     fx::Mono (*make)();
-    float loudness;     // relative loudness target (1 = standard effect level)
+    float loudness; // relative loudness target (1 = standard effect level)
 };
 
 // Every sound effect of the bundle, by group.

@@ -58,10 +58,7 @@ void mixStereo(StereoBuffer& into, const StereoBuffer& from, long offset, float 
     }
 }
 
-float peakOf(const StereoBuffer& buffer)
-{
-    return std::max(peakOf(buffer.left), peakOf(buffer.right));
-}
+float peakOf(const StereoBuffer& buffer) { return std::max(peakOf(buffer.left), peakOf(buffer.right)); }
 
 float peakOf(const std::vector<float>& mono)
 {
@@ -94,7 +91,8 @@ float rmsOf(const StereoBuffer& buffer)
         return 0.0f;
     double sum = 0.0;
     for (size_t i = 0; i < buffer.frames(); ++i)
-        sum += static_cast<double>(buffer.left[i]) * buffer.left[i] + static_cast<double>(buffer.right[i]) * buffer.right[i];
+        sum += static_cast<double>(buffer.left[i]) * buffer.left[i] +
+               static_cast<double>(buffer.right[i]) * buffer.right[i];
     return static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(buffer.frames()))));
 }
 

@@ -6,7 +6,8 @@
 namespace resgen {
 
 // Interleaved-free stereo audio: one float vector per channel, -1..1 nominal.
-struct StereoBuffer {
+struct StereoBuffer
+{
     int sampleRate = 44100;
     std::vector<float> left;
     std::vector<float> right;

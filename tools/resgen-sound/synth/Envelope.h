@@ -4,7 +4,8 @@ namespace resgen {
 
 // Linear-attack, exponential-decay/release ADSR, evaluated at a time in seconds for a
 // note held `gate` seconds. Stateless so voices can be rendered in any order.
-struct Adsr {
+struct Adsr
+{
     double attack = 0.005;
     double decay = 0.1;
     double sustain = 0.7;

@@ -3,7 +3,8 @@
 namespace resgen {
 
 // RBJ biquad. Coefficients may be reset every sample for sweeps; the state carries on.
-class Biquad {
+class Biquad
+{
 public:
     enum class Kind { LowPass, HighPass, BandPass, Peak };
 
@@ -19,7 +20,8 @@ private:
 };
 
 // One-pole smoother / low-pass, cheap enough for damping inside loops.
-class OnePole {
+class OnePole
+{
 public:
     void setCoefficient(double a) { m_a = a; }
     float process(float x)

@@ -14,10 +14,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925;
 
-size_t framesFor(double seconds, int rate)
-{
-    return static_cast<size_t>(std::max(seconds, 0.01) * rate);
-}
+size_t framesFor(double seconds, int rate) { return static_cast<size_t>(std::max(seconds, 0.01) * rate); }
 
 std::vector<float> pluck(const Voice& v, int rate, uint64_t seed)
 {
@@ -129,7 +126,8 @@ std::vector<float> flute(const Voice& v, int rate, uint64_t seed)
         double vib = 1.0 + (t > 0.3 ? 0.006 * std::sin(kTwoPi * 5.2 * t) * std::min(1.0, (t - 0.3) * 3.0) : 0.0);
         phase += v.frequency * vib / rate;
         phase -= std::floor(phase);
-        double tone = std::sin(kTwoPi * phase) + 0.18 * std::sin(2.0 * kTwoPi * phase) + 0.06 * std::sin(3.0 * kTwoPi * phase);
+        double tone =
+            std::sin(kTwoPi * phase) + 0.18 * std::sin(2.0 * kTwoPi * phase) + 0.06 * std::sin(3.0 * kTwoPi * phase);
         double air = breath.process(noise.next(0.0)) * (0.25 + 0.6 * percussive(t, 0.01, 0.08));
         out[i] = static_cast<float>((tone + air) * env.at(t, v.gate));
     }
@@ -165,7 +163,7 @@ std::vector<float> kick(int rate)
 }
 
 std::vector<float> filteredNoise(int rate, uint64_t seed, Biquad::Kind kind, double freq, double q, double length,
-    double decay)
+                                 double decay)
 {
     std::vector<float> out(framesFor(length, rate));
     Random random(seed);
@@ -217,7 +215,8 @@ std::vector<float> timpani(const Voice& v, int rate, uint64_t seed)
         double f = v.frequency * (1.0 + 0.08 * std::exp(-t / 0.05));
         phase += f / rate;
         phase2 += f * 1.5 / rate;
-        double tone = std::sin(kTwoPi * phase) * percussive(t, 0.003, 0.6) + 0.4 * std::sin(kTwoPi * phase2) * percussive(t, 0.003, 0.25);
+        double tone = std::sin(kTwoPi * phase) * percussive(t, 0.003, 0.6) +
+                      0.4 * std::sin(kTwoPi * phase2) * percussive(t, 0.003, 0.25);
         double hit = thump.process(static_cast<float>(random.bipolar())) * percussive(t, 0.001, 0.03) * 1.5;
         out[i] = static_cast<float>(tone + hit);
     }

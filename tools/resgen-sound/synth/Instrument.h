@@ -6,28 +6,29 @@
 namespace resgen {
 
 enum class Instrument {
-    Pluck,    // plucked string (harp, lute)
-    Marimba,  // struck wooden bar
-    Bell,     // FM bell / chime
-    Celesta,  // small bright bell
-    Pad,      // soft detuned strings
-    Brass,    // horn with opening filter
-    Flute,    // breathy sine lead
-    Bass,     // round bass
+    Pluck,   // plucked string (harp, lute)
+    Marimba, // struck wooden bar
+    Bell,    // FM bell / chime
+    Celesta, // small bright bell
+    Pad,     // soft detuned strings
+    Brass,   // horn with opening filter
+    Flute,   // breathy sine lead
+    Bass,    // round bass
     Kick,
     Snare,
     Hat,
     Shaker,
-    Anvil,    // inharmonic ringing metal
+    Anvil, // inharmonic ringing metal
     Timpani,
     Organ,
 };
 
-struct Voice {
+struct Voice
+{
     Instrument instrument;
     double frequency;
-    double gate;      // seconds held
-    float velocity;   // 0..1
+    double gate;    // seconds held
+    float velocity; // 0..1
 };
 
 // Renders one note as mono samples, release tail included; the seed fixes the

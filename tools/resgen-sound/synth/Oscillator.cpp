@@ -61,9 +61,6 @@ float Oscillator::next(double frequency)
     return static_cast<float>(value);
 }
 
-double midiToHz(double midi)
-{
-    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
-}
+double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 } // namespace resgen

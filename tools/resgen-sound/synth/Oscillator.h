@@ -8,7 +8,8 @@ enum class Wave { Sine, Triangle, Saw, Square, Noise };
 
 // Phase-accumulating oscillator; saw and square are band-limited with polyBLEP so
 // high notes do not alias into harsh whistles.
-class Oscillator {
+class Oscillator
+{
 public:
     Oscillator(Wave wave, int sampleRate, uint64_t seed = 1) : m_wave(wave), m_rate(sampleRate), m_noise(seed) {}
 

@@ -6,7 +6,8 @@ namespace resgen {
 
 // Small fixed-seed generator (xorshift64*): the same seed gives the same bytes on
 // every machine, unlike the distributions of <random>.
-class Random {
+class Random
+{
 public:
     explicit Random(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
 

@@ -7,7 +7,8 @@ namespace resgen {
 
 namespace {
 
-class Comb {
+class Comb
+{
 public:
     explicit Comb(size_t length) : m_line(length, 0.0f) {}
     float process(float x, float feedback, float damp)
@@ -25,7 +26,8 @@ private:
     float m_store = 0.0f;
 };
 
-class Allpass {
+class Allpass
+{
 public:
     explicit Allpass(size_t length) : m_line(length, 0.0f) {}
     float process(float x)
@@ -46,7 +48,8 @@ constexpr std::array<int, 8> kCombTuning = {1116, 1188, 1277, 1356, 1422, 1491, 
 constexpr std::array<int, 4> kAllpassTuning = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;
 
-struct Side {
+struct Side
+{
     std::vector<Comb> combs;
     std::vector<Allpass> allpasses;
 
@@ -79,8 +82,7 @@ size_t outputLength(const StereoBuffer& send, bool looped, double tailSeconds)
 }
 
 // Feeds the input (twice round for a loop) and keeps the last turn.
-template <typename Step>
-StereoBuffer run(const StereoBuffer& send, bool looped, double tailSeconds, Step step)
+template <typename Step> StereoBuffer run(const StereoBuffer& send, bool looped, double tailSeconds, Step step)
 {
     size_t n = send.frames();
     size_t outN = outputLength(send, looped, tailSeconds);
@@ -126,7 +128,7 @@ StereoBuffer reverbOf(const StereoBuffer& send, const ReverbSettings& settings, 
 }
 
 StereoBuffer echoOf(const StereoBuffer& send, double time, double feedback, bool pingPong, bool looped,
-    double tailSeconds)
+                    double tailSeconds)
 {
     size_t delay = static_cast<size_t>(time * send.sampleRate);
     if (delay == 0)

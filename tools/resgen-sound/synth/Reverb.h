@@ -4,10 +4,11 @@
 
 namespace resgen {
 
-struct ReverbSettings {
-    double roomSize = 0.8;  // comb feedback 0..~0.98
-    double damping = 0.3;   // high-frequency loss in the combs 0..1
-    double width = 1.0;     // stereo spread of the wet signal
+struct ReverbSettings
+{
+    double roomSize = 0.8; // comb feedback 0..~0.98
+    double damping = 0.3;  // high-frequency loss in the combs 0..1
+    double width = 1.0;    // stereo spread of the wet signal
 };
 
 // Comb-and-allpass room (eight parallel combs, four allpasses per side). Returns only
@@ -18,6 +19,6 @@ StereoBuffer reverbOf(const StereoBuffer& send, const ReverbSettings& settings, 
 
 // Feedback echo with the same looped/one-shot rule; `time` in seconds.
 StereoBuffer echoOf(const StereoBuffer& send, double time, double feedback, bool pingPong, bool looped,
-    double tailSeconds = 0.0);
+                    double tailSeconds = 0.0);
 
 } // namespace resgen

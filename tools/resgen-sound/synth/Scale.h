@@ -7,9 +7,10 @@ namespace resgen {
 
 // A seven-note key: every pitch a track uses comes from here, so each piece stays in
 // one key.
-struct Scale {
-    int root = 60;                     // MIDI note of the tonic
-    std::array<int, 7> steps{};        // semitones above the tonic
+struct Scale
+{
+    int root = 60;              // MIDI note of the tonic
+    std::array<int, 7> steps{}; // semitones above the tonic
 
     static Scale major(int root) { return {root, {0, 2, 4, 5, 7, 9, 11}}; }
     static Scale minor(int root) { return {root, {0, 2, 3, 5, 7, 8, 10}}; }

@@ -9,7 +9,7 @@ namespace resgen {
 namespace {
 
 StereoBuffer render(const Sequence& sequence, const MixSettings& mix, int rate, uint64_t seed, bool looped,
-    double tailSeconds)
+                    double tailSeconds)
 {
     double spb = sequence.secondsPerBeat();
     size_t loopFrames = static_cast<size_t>(std::llround(sequence.totalBeats() * spb * rate));
@@ -43,7 +43,7 @@ StereoBuffer renderLoop(const Sequence& sequence, const MixSettings& mix, int sa
 }
 
 StereoBuffer renderPhrase(const Sequence& sequence, const MixSettings& mix, int sampleRate, uint64_t seed,
-    double tailSeconds)
+                          double tailSeconds)
 {
     return render(sequence, mix, sampleRate, seed, false, tailSeconds);
 }

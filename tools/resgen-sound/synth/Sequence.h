@@ -9,9 +9,10 @@
 
 namespace resgen {
 
-struct Note {
-    double beat = 0.0;   // start, in beats from the start of the loop
-    double beats = 1.0;  // held length in beats
+struct Note
+{
+    double beat = 0.0;  // start, in beats from the start of the loop
+    double beats = 1.0; // held length in beats
     int midi = 60;
     float velocity = 0.8f;
     Instrument instrument = Instrument::Pluck;
@@ -20,7 +21,8 @@ struct Note {
     float echoSend = 0.0f;
 };
 
-struct Sequence {
+struct Sequence
+{
     double bpm = 100.0;
     int beatsPerBar = 4;
     int bars = 8;
@@ -30,10 +32,11 @@ struct Sequence {
     double totalBeats() const { return static_cast<double>(bars * beatsPerBar); }
 };
 
-struct MixSettings {
+struct MixSettings
+{
     ReverbSettings reverb;
     float reverbLevel = 0.6f;
-    double echoBeats = 0.75;  // echo time in beats
+    double echoBeats = 0.75; // echo time in beats
     float echoFeedback = 0.35f;
     float echoLevel = 0.5f;
 };
@@ -44,6 +47,6 @@ StereoBuffer renderLoop(const Sequence& sequence, const MixSettings& mix, int sa
 
 // Renders a one-shot phrase with `tailSeconds` of ringing after the last bar.
 StereoBuffer renderPhrase(const Sequence& sequence, const MixSettings& mix, int sampleRate, uint64_t seed,
-    double tailSeconds);
+                          double tailSeconds);
 
 } // namespace resgen

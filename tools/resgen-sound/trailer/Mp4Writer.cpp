@@ -14,16 +14,20 @@ namespace resgen {
 
 namespace {
 
-struct CodecDeleter {
+struct CodecDeleter
+{
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
-struct FrameDeleter {
+struct FrameDeleter
+{
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
-struct PacketDeleter {
+struct PacketDeleter
+{
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
-struct OutputDeleter {
+struct OutputDeleter
+{
     void operator()(AVFormatContext* f) const
     {
         if (f->pb)
@@ -70,7 +74,8 @@ void rgbToYuv420(const std::vector<uint8_t>& rgb, int w, int h, AVFrame* f)
         }
 }
 
-class Encoder {
+class Encoder
+{
 public:
     AVFormatContext* out = nullptr;
     AVStream* stream = nullptr;
@@ -158,7 +163,7 @@ std::string openAudio(Encoder& e, const VideoSettings& s, int rate)
 } // namespace
 
 std::string writeMp4(const std::string& path, const VideoSettings& s,
-    const std::function<void(int, std::vector<uint8_t>&)>& frame, const StereoBuffer& audio)
+                     const std::function<void(int, std::vector<uint8_t>&)>& frame, const StereoBuffer& audio)
 {
     // Encoder statistics are noise in a build log; real errors come back as strings.
     av_log_set_level(AV_LOG_ERROR);

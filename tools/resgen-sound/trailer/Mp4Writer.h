@@ -8,7 +8,8 @@
 
 namespace resgen {
 
-struct VideoSettings {
+struct VideoSettings
+{
     int width = 320;
     int height = 480;
     int framesPerSecond = 30;
@@ -20,6 +21,6 @@ struct VideoSettings {
 // every bit-exact flag set, so the same frames and samples give the same bytes.
 // `frame(i, rgb)` fills packed RGB for frame i. Returns an empty string on success.
 std::string writeMp4(const std::string& path, const VideoSettings& settings,
-    const std::function<void(int, std::vector<uint8_t>&)>& frame, const StereoBuffer& audio);
+                     const std::function<void(int, std::vector<uint8_t>&)>& frame, const StereoBuffer& audio);
 
 } // namespace resgen

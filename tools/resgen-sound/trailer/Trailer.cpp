@@ -18,7 +18,8 @@ std::string writeTrailer(const std::string& path, const std::string& fontPath)
     settings.width = kTrailerWidth;
     settings.height = kTrailerHeight;
     settings.frameCount = static_cast<int>(kTrailerSeconds * settings.framesPerSecond);
-    return writeMp4(path, settings,
+    return writeMp4(
+        path, settings,
         [&](int i, std::vector<uint8_t>& rgb) { art.render(static_cast<double>(i) / settings.framesPerSecond, rgb); },
         score);
 }

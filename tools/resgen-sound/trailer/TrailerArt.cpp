@@ -17,7 +17,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kTitle = "Quelm";
 
-struct Star {
+struct Star
+{
     double x, y, size, phase;
 };
 
@@ -50,7 +51,8 @@ double smooth(double edge0, double edge1, double x)
 
 } // namespace
 
-struct TrailerArt::Impl {
+struct TrailerArt::Impl
+{
     double seconds = 7.0;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -230,10 +232,11 @@ TrailerArt::TrailerArt(const std::string& fontPath, double seconds) : m_impl(std
     d.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTrailerWidth, kTrailerHeight);
     Random random(7001);
     for (int i = 0; i < 90; ++i)
-        d.stars.push_back({random.range(0, kTrailerWidth), random.range(0, 260), random.range(0.4, 1.3), random.range(0, 6.28)});
-    d.ridges.push_back(ridge(7002, 65, 262, 34));  // far mountains
-    d.ridges.push_back(ridge(7003, 65, 300, 26));  // middle hills
-    d.ridges.push_back(ridge(7004, 65, 352, 20));  // near hills
+        d.stars.push_back(
+            {random.range(0, kTrailerWidth), random.range(0, 260), random.range(0.4, 1.3), random.range(0, 6.28)});
+    d.ridges.push_back(ridge(7002, 65, 262, 34)); // far mountains
+    d.ridges.push_back(ridge(7003, 65, 300, 26)); // middle hills
+    d.ridges.push_back(ridge(7004, 65, 352, 20)); // near hills
 }
 
 TrailerArt::~TrailerArt() = default;

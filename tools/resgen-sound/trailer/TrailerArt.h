@@ -12,7 +12,8 @@ inline constexpr int kTrailerHeight = 480;
 
 // Draws the title sequence: a dusk landscape drifting slowly, the game's name in the
 // blackletter title face fading in, the whole fading in from and out to black.
-class TrailerArt {
+class TrailerArt
+{
 public:
     // `fontPath`: the title font file; an error string is returned by `error()` when it
     // cannot be opened.

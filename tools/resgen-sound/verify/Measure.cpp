@@ -19,10 +19,7 @@ double rmsRange(const std::vector<float>& x, size_t from, size_t to)
 
 } // namespace
 
-double toDb(double linear)
-{
-    return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0;
-}
+double toDb(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0; }
 
 AudioMeasure measure(const std::vector<std::vector<float>>& channels, int sampleRate)
 {

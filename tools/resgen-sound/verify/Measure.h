@@ -5,7 +5,8 @@
 namespace resgen {
 
 // Level and loop measurements of decoded audio (per channel vectors, -1..1).
-struct AudioMeasure {
+struct AudioMeasure
+{
     double peak = 0.0;          // highest absolute sample
     double rms = 0.0;           // over the whole file
     double loudest = 0.0;       // highest RMS over 50 ms windows

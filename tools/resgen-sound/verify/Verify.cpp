@@ -23,7 +23,8 @@ namespace resgen {
 
 namespace {
 
-struct Report {
+struct Report
+{
     std::ostream& out;
     int faults = 0;
 
@@ -70,9 +71,11 @@ void verifyCaf(Report& report, const std::string& path, const OutputFile& file)
     int sub = info.format & SF_FORMAT_SUBMASK;
     bool music = file.kind == OutputFile::Kind::Music;
     double seamRatio = m.typicalStep > 0.0 ? m.seamJump / m.typicalStep : 0.0;
-    report.out << "caf\t" << file.fileName << "\tkind=" << (music ? "music" : "effect")
-               << "\trate=" << info.samplerate << "\tchannels=" << info.channels
-               << "\tcodec=" << (sub == SF_FORMAT_ALAC_16 ? "alac16" : sub == SF_FORMAT_PCM_16 ? "pcm16" : "other")
+    report.out << "caf\t" << file.fileName << "\tkind=" << (music ? "music" : "effect") << "\trate=" << info.samplerate
+               << "\tchannels=" << info.channels << "\tcodec="
+               << (sub == SF_FORMAT_ALAC_16  ? "alac16"
+                   : sub == SF_FORMAT_PCM_16 ? "pcm16"
+                                             : "other")
                << (sub == SF_FORMAT_PCM_16 ? ((info.format & SF_FORMAT_ENDMASK) == SF_ENDIAN_BIG ? "be" : "le") : "")
                << "\tseconds=" << fixed(static_cast<double>(info.frames) / info.samplerate, 3)
                << "\tpeak_db=" << fixed(toDb(m.peak)) << "\trms_db=" << fixed(toDb(m.rms))
@@ -96,7 +99,8 @@ void verifyVideo(Report& report, const std::string& path, const OutputFile& file
         report.fault(file.fileName, "libavformat cannot open");
         return;
     }
-    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> in(raw, [](AVFormatContext* f) { avformat_close_input(&f); });
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> in(
+        raw, [](AVFormatContext* f) { avformat_close_input(&f); });
     if (avformat_find_stream_info(in.get(), nullptr) < 0) {
         report.fault(file.fileName, "no stream info");
         return;
@@ -111,8 +115,9 @@ void verifyVideo(Report& report, const std::string& path, const OutputFile& file
     AVCodecParameters* ap = in->streams[audioIndex]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(vp->codec_id);
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> dec(avcodec_alloc_context3(decoder),
-        [](AVCodecContext* c) { avcodec_free_context(&c); });
-    if (!decoder || avcodec_parameters_to_context(dec.get(), vp) < 0 || avcodec_open2(dec.get(), decoder, nullptr) < 0) {
+                                                                   [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (!decoder || avcodec_parameters_to_context(dec.get(), vp) < 0 ||
+        avcodec_open2(dec.get(), decoder, nullptr) < 0) {
         report.fault(file.fileName, "no decoder for the video");
         return;
     }
@@ -165,9 +170,7 @@ std::vector<std::string> manifestNames(const std::string& path)
     std::vector<std::string> names;
     std::ifstream in(path);
     std::string line;
-    auto wanted = [](const std::string& s) {
-        return s.size() > 4 && (s.ends_with(".caf") || s.ends_with(".m4v"));
-    };
+    auto wanted = [](const std::string& s) { return s.size() > 4 && (s.ends_with(".caf") || s.ends_with(".m4v")); };
     while (std::getline(in, line)) {
         if (line.find('`') != std::string::npos) {
             size_t at = 0;
@@ -224,8 +227,7 @@ int verifyOutput(const std::string& dir, const std::string& manifest, std::ostre
         else
             verifyCaf(report, path, f);
     }
-    out << (report.faults == 0 ? "ok" : "faults") << "\t" << files.size() << " files\t" << report.faults
-        << " faults\n";
+    out << (report.faults == 0 ? "ok" : "faults") << "\t" << files.size() << " files\t" << report.faults << " faults\n";
     return report.faults;
 }
 

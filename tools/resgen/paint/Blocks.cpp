@@ -10,7 +10,8 @@
 namespace resgen {
 
 const char* const kElementNames[kElementCount] = {"fire", "water", "earth", "wind", "shadow"};
-const char* const kClassNames[kClassCount] = {"sorcerer", "strategist", "illusionist", "dreameater", "alchemist", "timestopper"};
+const char* const kClassNames[kClassCount] = {"sorcerer",   "strategist", "illusionist",
+                                              "dreameater", "alchemist",  "timestopper"};
 
 Rgb elementColor(Element e)
 {
@@ -50,7 +51,8 @@ Emblem elementEmblem(Element e)
 
 Emblem classEmblem(ClassId c)
 {
-    static const Emblem k[] = {Emblem::Bomb, Emblem::Hammer, Emblem::Mask, Emblem::Skull, Emblem::Flask, Emblem::Hourglass};
+    static const Emblem k[] = {Emblem::Bomb,  Emblem::Hammer, Emblem::Mask,
+                               Emblem::Skull, Emblem::Flask,  Emblem::Hourglass};
     return k[c];
 }
 
@@ -309,7 +311,8 @@ void paintToolIcon(cairo_t* cr, ClassId c, int level)
     // Level shown as notches around the rim.
     for (int i = 0; i < level; ++i) {
         const double a = kPi / 2 + (i - (level - 1) / 2.0) * 0.32;
-        stud(cr, 23 + 18.6 * std::cos(a), 23 + 18.6 * std::sin(a), 1.8, level >= 5 ? lighter(col, 0.3) : lighter(metal, 0.4));
+        stud(cr, 23 + 18.6 * std::cos(a), 23 + 18.6 * std::sin(a), 1.8,
+             level >= 5 ? lighter(col, 0.3) : lighter(metal, 0.4));
     }
 }
 

@@ -132,7 +132,8 @@ void framedBackdrop(cairo_t* cr, double w, double h, Who who)
 
 void addCharacters(Catalogue& c)
 {
-    const struct {
+    const struct
+    {
         const char* head;
         const char* body;
         Who who;
@@ -153,7 +154,11 @@ void addCharacters(Catalogue& c)
             strokeLine(k.cr, hex(0xd8b060), 2);
         });
         addPicture(c, p.body, Kind::MenuImage, 100, 180, [who](Canvas& k) {
-            glow(k.cr, 50, 100, 60, who == Who::Male ? hex(0x3a7ad8) : who == Who::Female ? hex(0xa050e0) : hex(0x5a6478), 0.35);
+            glow(k.cr, 50, 100, 60,
+                 who == Who::Male     ? hex(0x3a7ad8)
+                 : who == Who::Female ? hex(0xa050e0)
+                                      : hex(0x5a6478),
+                 0.35);
             figure(k.cr, who);
         });
     }

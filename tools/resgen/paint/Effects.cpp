@@ -31,7 +31,8 @@ void ring(cairo_t* cr, double cx, double cy, double r, double w, Rgb c, double a
 }
 
 // Tongue of flame rooted at (x, base) reaching up by h.
-void flameTongue(cairo_t* cr, double x, double base, double w, double h, double lean, Rgb outer, Rgb inner, double alpha)
+void flameTongue(cairo_t* cr, double x, double base, double w, double h, double lean, Rgb outer, Rgb inner,
+                 double alpha)
 {
     if (h <= 1) {
         return;
@@ -50,7 +51,8 @@ void flameTongue(cairo_t* cr, double x, double base, double w, double h, double 
     cairo_pattern_destroy(p);
 }
 
-void shards(cairo_t* cr, double cx, double cy, int n, double r0, double r1, double width, Rgb c, double alpha, double spin)
+void shards(cairo_t* cr, double cx, double cy, int n, double r0, double r1, double width, Rgb c, double alpha,
+            double spin)
 {
     for (int i = 0; i < n; ++i) {
         const double a = spin + 2 * kPi * i / n + (i % 2) * 0.2;
@@ -117,7 +119,8 @@ void addEffects(Catalogue& c)
         for (int i = 0; i < 8; ++i) {
             const double a = 2 * kPi * i / 8 + 0.3;
             const double x = cw / 2 + 24 * std::cos(a), base = ch / 2 + 24 * std::sin(a) + 6;
-            flameTongue(cr, x, base, 10, 18 * t * (0.8 + 0.2 * std::sin(i * 1.7)), 1.5, hex(0xff5a10), hex(0xffe27a), t);
+            flameTongue(cr, x, base, 10, 18 * t * (0.8 + 0.2 * std::sin(i * 1.7)), 1.5, hex(0xff5a10), hex(0xffe27a),
+                        t);
         }
         ring(cr, cw / 2, ch / 2, 24, 4, hex(0xffb040), 0.8 * t);
     });
@@ -136,7 +139,8 @@ void addEffects(Catalogue& c)
     addSheet(c, "color_typed_explosion.png", 64, 64, [](cairo_t* cr, int f, int n, double cw, double ch) {
         burst(cr, cw, ch, progressOf(f, n), {1, 1, 1}, hex(0xfff2d0), 10, 0.0);
     });
-    const struct {
+    const struct
+    {
         const char* name;
         ClassId id;
         int spikes;
@@ -171,7 +175,8 @@ void addEffects(Catalogue& c)
                 strokeLine(cr, lighter(col, 0.5), 2.2, 1 - t);
                 cairo_new_path(cr);
                 cairo_move_to(cr, cx, cy);
-                cairo_line_to(cr, cx + 12 * std::cos(-kPi / 2 + 2 * kPi * t), cy + 12 * std::sin(-kPi / 2 + 2 * kPi * t));
+                cairo_line_to(cr, cx + 12 * std::cos(-kPi / 2 + 2 * kPi * t),
+                              cy + 12 * std::sin(-kPi / 2 + 2 * kPi * t));
                 strokeLine(cr, {1, 1, 1}, 1.6, 1 - t);
             } else if (id == kStrategist) {
                 ring(cr, cx, cy, 8 + 14 * smooth(t), 2.5, {1, 1, 1}, 0.9 * (1 - t));
@@ -189,7 +194,8 @@ void addEffects(Catalogue& c)
         glow(cr, cw / 2, ch, cw * 0.6, hex(0xff6a10), 0.45);
         for (int i = 0; i < 7; ++i) {
             const double x = 8 + i * (cw - 16) / 6;
-            const double hgt = ch * (0.45 + 0.3 * std::sin(ph + i * 1.9) * 0.5 + 0.25 * (0.5 + 0.5 * std::sin(ph * 2 + i * 0.7)));
+            const double hgt =
+                ch * (0.45 + 0.3 * std::sin(ph + i * 1.9) * 0.5 + 0.25 * (0.5 + 0.5 * std::sin(ph * 2 + i * 0.7)));
             flameTongue(cr, x, ch, 26, hgt, 6 * std::sin(ph + i), hex(0xff4a08), hex(0xffd060), 0.9);
             flameTongue(cr, x, ch, 12, hgt * 0.6, 4 * std::sin(ph + i), hex(0xffc040), hex(0xfff8d8), 0.9);
         }
@@ -200,8 +206,8 @@ void addEffects(Catalogue& c)
         const double cx = cw / 2, cy = ch / 2;
         for (int i = 0; i < 8; ++i) {
             const double a = i * kPi / 4;
-            flameTongue(cr, cx + 16 * t * std::cos(a), cy + 16 * t * std::sin(a) + 10, 12, 22 * (1 - t) * (0.7 + 0.3 * (i % 2)),
-                        0, hex(0xff4a08), hex(0xffe080), 1 - t * 0.8);
+            flameTongue(cr, cx + 16 * t * std::cos(a), cy + 16 * t * std::sin(a) + 10, 12,
+                        22 * (1 - t) * (0.7 + 0.3 * (i % 2)), 0, hex(0xff4a08), hex(0xffe080), 1 - t * 0.8);
         }
         // Smoke taking over at the end.
         glow(cr, cx, cy - 6 * t, 20 * t, hex(0x3a3030), 0.5 * t * (1 - t));
@@ -298,10 +304,13 @@ void addEffects(Catalogue& c)
         });
     });
     addPicture(c, "alchemist_acid_drop_02.png", Kind::Texture, 16, 24, [](Canvas& k) {
-        inBox(k.cr, -4, 0, 24, 24, [](cairo_t* cr) { paintEmblem(cr, Emblem::Drop, 12, 12, 20, classColor(kAlchemist)); });
+        inBox(k.cr, -4, 0, 24, 24,
+              [](cairo_t* cr) { paintEmblem(cr, Emblem::Drop, 12, 12, 20, classColor(kAlchemist)); });
     });
-    addPicture(c, "alchemist_orb.png", Kind::Texture, 24, 24, [](Canvas& k) { orb(k.cr, 24, classColor(kAlchemist), 0.9); });
-    addPicture(c, "alchemist_orb_blur.png", Kind::Texture, 32, 32, [](Canvas& k) { glow(k.cr, 16, 16, 16, classColor(kAlchemist), 0.6); });
+    addPicture(c, "alchemist_orb.png", Kind::Texture, 24, 24,
+               [](Canvas& k) { orb(k.cr, 24, classColor(kAlchemist), 0.9); });
+    addPicture(c, "alchemist_orb_blur.png", Kind::Texture, 32, 32,
+               [](Canvas& k) { glow(k.cr, 16, 16, 16, classColor(kAlchemist), 0.6); });
     addPicture(c, "timestopper_whisp.png", Kind::Texture, 8, 64, [](Canvas& k) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 64);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
@@ -320,21 +329,23 @@ void addEffects(Catalogue& c)
         glow(k.cr, 8, 8, 8, classColor(kStrategist), 0.9);
         sparkle(k.cr, 8, 8, 7, 0.9);
     });
-    addPicture(c, "illusionist_mote2.png", Kind::Texture, 16, 16, [](Canvas& k) {
-        glow(k.cr, 8, 8, 8, lighter(classColor(kIllusionist), 0.3), 0.9);
-    });
+    addPicture(c, "illusionist_mote2.png", Kind::Texture, 16, 16,
+               [](Canvas& k) { glow(k.cr, 8, 8, 8, lighter(classColor(kIllusionist), 0.3), 0.9); });
     addPicture(c, "illusionist_firefly.png", Kind::Texture, 16, 16, [](Canvas& k) {
         glow(k.cr, 8, 8, 8, hex(0xd8ff7a), 0.7);
         glow(k.cr, 8, 8, 3, {1, 1, 0.9}, 1.0);
     });
-    addPicture(c, "dot_particle.png", Kind::Texture, 16, 16, [](Canvas& k) {
-        glow(k.cr, 8, 8, 8, {1, 1, 1}, 0.9);
-    });
+    addPicture(c, "dot_particle.png", Kind::Texture, 16, 16, [](Canvas& k) { glow(k.cr, 8, 8, 8, {1, 1, 1}, 0.9); });
     addPicture(c, "generic_orb.png", Kind::Texture, 24, 24, [](Canvas& k) { orb(k.cr, 24, {1, 1, 1}, 0.9); });
-    addPicture(c, "resource_orb_blur.png", Kind::Texture, 32, 32, [](Canvas& k) { glow(k.cr, 16, 16, 16, {1, 1, 1}, 0.55); });
-    addPicture(c, "resource_orb_glow.png", Kind::Texture, 48, 48, [](Canvas& k) { glow(k.cr, 24, 24, 24, {1, 1, 1}, 0.5); });
+    addPicture(c, "resource_orb_blur.png", Kind::Texture, 32, 32, [](Canvas& k) {
+        glow(k.cr, 16, 16, 16, {1, 1, 1}, 0.55);
+    });
+    addPicture(c, "resource_orb_glow.png", Kind::Texture, 48, 48, [](Canvas& k) {
+        glow(k.cr, 24, 24, 24, {1, 1, 1}, 0.5);
+    });
     addPicture(c, "damage_orb.png", Kind::Texture, 24, 24, [](Canvas& k) { orb(k.cr, 24, hex(0xff3b2a), 0.9); });
-    addPicture(c, "damage_orb_glow.png", Kind::Texture, 48, 48, [](Canvas& k) { glow(k.cr, 24, 24, 24, hex(0xff3b2a), 0.5); });
+    addPicture(c, "damage_orb_glow.png", Kind::Texture, 48, 48,
+               [](Canvas& k) { glow(k.cr, 24, 24, 24, hex(0xff3b2a), 0.5); });
     addPicture(c, "resource_icon_pulse_top.png", Kind::Texture, 64, 64, [](Canvas& k) {
         ring(k.cr, 32, 32, 24, 7, {1, 1, 1}, 0.8);
         glow(k.cr, 32, 32, 32, {1, 1, 1}, 0.35);

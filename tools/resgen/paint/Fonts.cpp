@@ -15,7 +15,8 @@ namespace {
 
 enum class Style { Outline, Halo, Plain };
 
-struct FontSpec {
+struct FontSpec
+{
     Face face;
     double size;
     int cellW, cellH;
@@ -100,7 +101,8 @@ int sheetHeight(const FontSpec& f) { return f.cellH * static_cast<int>((cellChar
 void addFont(Catalogue& c, const std::string& sheet, const std::string& metricsName, const FontSpec& f, Style style)
 {
     const FontSpec* spec = &f;
-    addPicture(c, sheet, Kind::FontSheet, f.cellW * 16, sheetHeight(f), [spec, style](Canvas& k) { paintSheet(k, *spec, style); });
+    addPicture(c, sheet, Kind::FontSheet, f.cellW * 16, sheetHeight(f),
+               [spec, style](Canvas& k) { paintSheet(k, *spec, style); });
     if (!metricsName.empty()) {
         Entry e;
         e.name = metricsName;
@@ -135,8 +137,9 @@ void addFonts(Catalogue& c)
     notice.bytes = [] {
         std::vector<uint8_t> bytes;
         if (!readFile("/usr/share/doc/fonts-blankenburg/copyright", bytes) || bytes.empty()) {
-            const std::string text = "itcblkad.ttf is Blankenburg, Copyright 2009 Peter Wiegel, under the SIL Open Font "
-                                     "License 1.1 (https://openfontlicense.org).\n";
+            const std::string text =
+                "itcblkad.ttf is Blankenburg, Copyright 2009 Peter Wiegel, under the SIL Open Font "
+                "License 1.1 (https://openfontlicense.org).\n";
             bytes.assign(text.begin(), text.end());
         }
         return bytes;

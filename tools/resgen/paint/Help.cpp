@@ -20,17 +20,39 @@ void blockAt(cairo_t* cr, char code, double x, double y, double size)
 {
     inBox(cr, x, y, size, 46, [code](cairo_t* c) {
         switch (code) {
-        case 'f': paintResourceBlock(c, kFire); break;
-        case 'w': paintResourceBlock(c, kWater); break;
-        case 'e': paintResourceBlock(c, kEarth); break;
-        case 'a': paintResourceBlock(c, kWind); break;
-        case 's': paintResourceBlock(c, kShadow); break;
-        case 'F': paintElementalBlock(c, kFire); break;
-        case 'W': paintElementalBlock(c, kWater); break;
-        case 'E': paintElementalBlock(c, kEarth); break;
-        case 'A': paintElementalBlock(c, kWind); break;
-        case 'S': paintElementalBlock(c, kShadow); break;
-        case 'i': paintIronBlock(c); break;
+        case 'f':
+            paintResourceBlock(c, kFire);
+            break;
+        case 'w':
+            paintResourceBlock(c, kWater);
+            break;
+        case 'e':
+            paintResourceBlock(c, kEarth);
+            break;
+        case 'a':
+            paintResourceBlock(c, kWind);
+            break;
+        case 's':
+            paintResourceBlock(c, kShadow);
+            break;
+        case 'F':
+            paintElementalBlock(c, kFire);
+            break;
+        case 'W':
+            paintElementalBlock(c, kWater);
+            break;
+        case 'E':
+            paintElementalBlock(c, kEarth);
+            break;
+        case 'A':
+            paintElementalBlock(c, kWind);
+            break;
+        case 'S':
+            paintElementalBlock(c, kShadow);
+            break;
+        case 'i':
+            paintIronBlock(c);
+            break;
         default:
             if (code >= '1' && code <= '6') {
                 paintClassBlock(c, static_cast<ClassId>(code - '1'), 1);
@@ -116,10 +138,7 @@ void highlight(cairo_t* cr, double x, double y, double w, double h, Rgb col)
     glow(cr, x + w / 2, y + h / 2, std::max(w, h) * 0.6, col, 0.2);
 }
 
-void hudBar(cairo_t* cr, const Palette& p)
-{
-    metalPanel(cr, 10, 10, 260, 60, 8, hex(0x2a303c), p.trim);
-}
+void hudBar(cairo_t* cr, const Palette& p) { metalPanel(cr, 10, 10, 260, 60, 8, hex(0x2a303c), p.trim); }
 
 void counter(cairo_t* cr, double x, double y, std::function<void(cairo_t*)> icon, const std::string& value)
 {
@@ -299,19 +318,20 @@ void addHelp(Catalogue& c)
     addHelpPicture(c, "help_mine.png", [](cairo_t* cr) {
         dimmed(mineScene, 63, 0.3)(cr);
         board(cr, 40, 110, 34, {"wsaewf", "efswea"});
-        inBox(cr, 110, 30, 60, 46, [](cairo_t* c2) {
-            paintEmblem(c2, Emblem::Crystal, 23, 23, 40, hex(0x4fc8f0), 1.2);
-        });
+        inBox(cr, 110, 30, 60, 46,
+              [](cairo_t* c2) { paintEmblem(c2, Emblem::Crystal, 23, 23, 40, hex(0x4fc8f0), 1.2); });
         arrow(cr, 250, 150, 250, 110, hex(0xff8a60));
         label(cr, 140, 190, "Don't let the blocks reach the top", 11);
     });
     addHelpPicture(c, "help_mining_hud.png", [](cairo_t* cr) {
         dimmed(mineScene, 64, 0.5)(cr);
         hudBar(cr, kMine);
-        counter(cr, 30, 22, [](cairo_t* c2) { paintEmblem(c2, Emblem::Crystal, 23, 23, 40, hex(0x4fc8f0), 1.2); }, "1250");
+        counter(
+            cr, 30, 22, [](cairo_t* c2) { paintEmblem(c2, Emblem::Crystal, 23, 23, 40, hex(0x4fc8f0), 1.2); }, "1250");
         for (int e = 0; e < 5; ++e) {
             const Element el = static_cast<Element>(e);
-            counter(cr, 30 + e * 48, 46, [el](cairo_t* c2) { paintResourceIcon(c2, el); }, std::to_string(12 + e * 7));
+            counter(
+                cr, 30 + e * 48, 46, [el](cairo_t* c2) { paintResourceIcon(c2, el); }, std::to_string(12 + e * 7));
         }
         progress(cr, 40, 90, 200, 0.6, hex(0x1a7ad8));
         label(cr, 140, 125, "Crystals, resources, progress", 12);
@@ -334,7 +354,8 @@ void addHelp(Catalogue& c)
     addHelpPicture(c, "help_smithing_hud.png", [](cairo_t* cr) {
         dimmed(smithyScene, 66, 0.5)(cr);
         hudBar(cr, kSmithy);
-        counter(cr, 30, 22, [](cairo_t* c2) { paintEmblem(c2, Emblem::Clock, 23, 23, 42, hex(0xf2d38a), 1.5); }, "87");
+        counter(
+            cr, 30, 22, [](cairo_t* c2) { paintEmblem(c2, Emblem::Clock, 23, 23, 42, hex(0xf2d38a), 1.5); }, "87");
         // Five quotas share the bar: smaller icons and figures than one counter, so none overlaps the next.
         for (int e = 0; e < 5; ++e) {
             const Element el = static_cast<Element>(e);
@@ -361,9 +382,7 @@ void addHelp(Catalogue& c)
     addHelpPicture(c, "help_tower_hud.png", [](cairo_t* cr) {
         dimmed(towerScene, 68, 0.5)(cr);
         hudBar(cr, kTower);
-        inBox(cr, 40, 28, 26, 46, [](cairo_t* c2) {
-            paintEmblem(c2, Emblem::Arrow, 23, 15, 30, hex(0x7ae0c8), 1.5);
-        });
+        inBox(cr, 40, 28, 26, 46, [](cairo_t* c2) { paintEmblem(c2, Emblem::Arrow, 23, 15, 30, hex(0x7ae0c8), 1.5); });
         text(cr, Face::SansBold, 18, 150, 48, "5 Moves Left", Align::Centre, {1, 1, 1}, 1, 1.6, hex(0x0a0e16));
         board(cr, 50, 100, 36, {"FWEAS", "SAEWF"});
     });
@@ -390,10 +409,14 @@ void addHelp(Catalogue& c)
             strokeLine(cr, hex(0xd8b060), 1.5);
             cairo_new_path(cr);
             ghostFigure(cr, 54, y + 21, 26, hex(0xb8d8ff), 1);
-            text(cr, Face::SansBold, 12, 80, y + 18, i == 0 ? "Instant Action" : i == 1 ? "Ghost of Mira" : "Ghost of Tor",
+            text(cr, Face::SansBold, 12, 80, y + 18,
+                 i == 0   ? "Instant Action"
+                 : i == 1 ? "Ghost of Mira"
+                          : "Ghost of Tor",
                  Align::Left, {1, 1, 1});
             for (int k = 0; k < 3; ++k) {
-                inBox(cr, 80 + k * 22, y + 22, 18, 46, [k](cairo_t* c2) { paintToolIcon(c2, static_cast<ClassId>(k * 2), 3); });
+                inBox(cr, 80 + k * 22, y + 22, 18, 46,
+                      [k](cairo_t* c2) { paintToolIcon(c2, static_cast<ClassId>(k * 2), 3); });
             }
         }
     });
@@ -417,7 +440,8 @@ void addHelp(Catalogue& c)
             fillVertical(cr, hex(0x34445e), hex(0x141a26), y, y + 44);
             strokeLine(cr, hex(0xd8b060), 1.5);
             cairo_new_path(cr);
-            paintEmblem(cr, i == 1 ? Emblem::Book : Emblem::Scroll, 44, y + 22, 26, i == 1 ? hex(0x8a5ad8) : hex(0x5a98e8), 1);
+            paintEmblem(cr, i == 1 ? Emblem::Book : Emblem::Scroll, 44, y + 22, 26,
+                        i == 1 ? hex(0x8a5ad8) : hex(0x5a98e8), 1);
             text(cr, Face::SansBold, 13, 66, y + 27, names[i], Align::Left, {1, 1, 1});
             text(cr, Face::SansBold, 13, 226, y + 27, std::to_string(100 + i * 150), Align::Right, hex(0xffe080));
             paintEmblem(cr, Emblem::Crystal, 242, y + 22, 16, hex(0x4fc8f0), 1);

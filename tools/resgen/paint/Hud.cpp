@@ -16,7 +16,8 @@ namespace {
 // Board geometry: 46-point cells at pitch 48 from (15, top); 6 columns.
 constexpr double kBoardLeft = 15, kBoardRight = 15 + 5 * 48 + 46;
 
-struct Mode {
+struct Mode
+{
     const char* suffix;
     const Palette* palette;
     void (*scene)(cairo_t*, double, double, uint32_t);
@@ -56,7 +57,8 @@ void hudFrame(cairo_t* cr, const Mode& m)
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, 320, 480);
-    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6, m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
+    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6,
+                m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
     fillVertical(cr, lighter(metal, 0.15), darker(metal, 0.4), 0, 480);
     cairo_clip(cr);
     Rng rng(m.suffix);
@@ -73,7 +75,8 @@ void hudFrame(cairo_t* cr, const Mode& m)
     cairo_restore(cr);
     // Inner trim round the window: light below right, shadow above left (the frame stands proud).
     cairo_new_path(cr);
-    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6, m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
+    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6,
+                m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
     strokeLine(cr, p.trim, 2.5);
     cairo_new_path(cr);
     // Top bar where the counters sit.
@@ -177,9 +180,8 @@ void addHud(Catalogue& c)
         });
     });
     addPicture(c, "Pause_Button.png", Kind::Texture, 44, 44, [](Canvas& k) { pauseButton(k.cr); });
-    addPicture(c, "Pause_Button_Glow.png", Kind::Texture, 44, 44, [](Canvas& k) {
-        glow(k.cr, 22, 22, 22, hex(0xffe2a0), 0.9);
-    });
+    addPicture(c, "Pause_Button_Glow.png", Kind::Texture, 44, 44,
+               [](Canvas& k) { glow(k.cr, 22, 22, 22, hex(0xffe2a0), 0.9); });
     addPicture(c, "PowerBar.png", Kind::Texture, 220, 24, [](Canvas& k) { progressFrame(k.cr, 220, 24); });
     addPicture(c, "PowerBar_Filled.png", Kind::Texture, 208, 12, [](Canvas& k) {
         roundedRect(k.cr, 0, 0, 208, 12, 6);

@@ -43,7 +43,8 @@ void questionMedallion(cairo_t* cr, double cx, double cy, double r)
     fillLit(cr, hex(0x3a4458), cx - r, cy - r, 2 * r, 2 * r);
     strokeLine(cr, hex(0x8a96aa), r * 0.1);
     cairo_new_path(cr);
-    text(cr, Face::SerifBold, r * 1.3, cx, cy + r * 0.45, "?", Align::Centre, hex(0xd8e0ee), 1, r * 0.06, hex(0x101420));
+    text(cr, Face::SerifBold, r * 1.3, cx, cy + r * 0.45, "?", Align::Centre, hex(0xd8e0ee), 1, r * 0.06,
+         hex(0x101420));
 }
 
 void blueprint(cairo_t* cr, bool solved)
@@ -204,9 +205,8 @@ void addIcons(Catalogue& c)
         cairo_new_path(cr);
         paintGem(cr, GemCut::Rhombus, 20, 10, 8, hex(0xd070ff));
     });
-    addIcon(c, "tool_icon_strategist_small.png", 20, [](cairo_t* cr) {
-        inBox(cr, -3, -3, 46, 46, [](cairo_t* c2) { paintToolIcon(c2, kStrategist, 1); });
-    });
+    addIcon(c, "tool_icon_strategist_small.png", 20,
+            [](cairo_t* cr) { inBox(cr, -3, -3, 46, 46, [](cairo_t* c2) { paintToolIcon(c2, kStrategist, 1); }); });
     addIcon(c, "icon_magicbook.png", 20, [](cairo_t* cr) { book(cr, hex(0x6a3aa8), false); });
     addIcon(c, "icon_magicbook_solved.png", 20, [](cairo_t* cr) { book(cr, hex(0x6a3aa8), true); });
     addIcon(c, "icon_blueprint.png", 20, [](cairo_t* cr) { blueprint(cr, false); });

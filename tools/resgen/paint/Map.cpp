@@ -15,7 +15,8 @@ namespace resgen {
 
 namespace {
 
-struct Spot {
+struct Spot
+{
     const char* picture;
     const char* glowName;
     double x, y;
@@ -343,8 +344,7 @@ void ground(cairo_t* cr, Rgb a, Rgb b, uint32_t seed)
     });
 }
 
-template <size_t N>
-void pathCurves(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, int skip)
+template <size_t N> void pathCurves(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, int skip)
 {
     for (size_t i = skip; i < N; ++i) {
         const double x = spots[i].x + spots[i].w / 2.0, y = spots[i].y + spots[i].h * 0.8;
@@ -353,8 +353,7 @@ void pathCurves(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, i
     }
 }
 
-template <size_t N>
-void paths(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, Rgb dirt, int skip)
+template <size_t N> void paths(cairo_t* cr, const Spot (&spots)[N], double hubX, double hubY, Rgb dirt, int skip)
 {
     pathCurves(cr, spots, hubX, hubY, skip);
     strokeLine(cr, darker(dirt, 0.4), 16, 0.8);
@@ -370,14 +369,14 @@ void riverCurve(cairo_t* cr)
 }
 
 // Ground kept clear of trees and stones: paths, water, squares and the places' own pictures.
-class KeepClear {
+class KeepClear
+{
 public:
     KeepClear() : mMask(320, 480) { setColor(mMask.cr, {1, 1, 1}); }
 
     cairo_t* cr() { return mMask.cr; }
 
-    template <size_t N>
-    void spots(const Spot (&spots)[N], double pad)
+    template <size_t N> void spots(const Spot (&spots)[N], double pad)
     {
         // An oval clearing: trees may stand behind a picture's empty corners.
         for (const Spot& s : spots) {
@@ -459,13 +458,13 @@ void canopy(cairo_t* cr, double x, double y, double r, Rgb c)
     cairo_new_path(cr);
 }
 
-template <size_t N>
-void spotsOn(Catalogue& c, const Spot (&spots)[N])
+template <size_t N> void spotsOn(Catalogue& c, const Spot (&spots)[N])
 {
     for (const Spot& s : spots) {
         const Spot* sp = &s;
         addPicture(c, s.picture, Kind::Texture, s.w, s.h, [sp](Canvas& k) { sp->paint(k.cr, sp->w, sp->h); });
-        addPicture(c, s.glowName, Kind::Texture, s.w + 2 * kGlowMargin, s.h + 2 * kGlowMargin, [sp](Canvas& k) { glowOf(k, *sp); });
+        addPicture(c, s.glowName, Kind::Texture, s.w + 2 * kGlowMargin, s.h + 2 * kGlowMargin,
+                   [sp](Canvas& k) { glowOf(k, *sp); });
     }
 }
 

@@ -196,7 +196,8 @@ void smithyScene(cairo_t* cr, double w, double h, uint32_t seed)
     cairo_restore(cr);
     // Hanging tools on the wall.
     for (int i = 0; i < 3; ++i) {
-        paintEmblem(cr, i == 1 ? Emblem::Sword : Emblem::Hammer, w * (0.14 + i * 0.08), h * 0.2, w * 0.09, hex(0x8a8e96));
+        paintEmblem(cr, i == 1 ? Emblem::Sword : Emblem::Hammer, w * (0.14 + i * 0.08), h * 0.2, w * 0.09,
+                    hex(0x8a8e96));
     }
     vignette(cr, w, h, 0.6);
 }

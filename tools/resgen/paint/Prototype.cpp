@@ -84,15 +84,19 @@ void addPrototype(Catalogue& c)
     });
     addSheet(c, "fierce.png", 60, 70, [](cairo_t* cr, int f, int n, double, double) {
         const double t = static_cast<double>(f) / (n - 1);
-        fighter(cr, -2 * std::sin(kPi * t), t < 0.4 ? -0.3 : std::sin(kPi * (t - 0.4) / 0.6) * 1.15, t < 0.4 ? -0.6 : 0.8, false);
+        fighter(cr, -2 * std::sin(kPi * t), t < 0.4 ? -0.3 : std::sin(kPi * (t - 0.4) / 0.6) * 1.15,
+                t < 0.4 ? -0.6 : 0.8, false);
     });
     addSheet(c, "beenHit.png", 60, 70, [](cairo_t* cr, int, int, double, double) { fighter(cr, 2, -0.2, -1.0, true); });
-    const struct {
+    const struct
+    {
         const char* small;
         const char* animated;
         uint32_t col;
-    } blocks[] = {{"yellow_small.png", "yellow_animated.png", 0xf2d040}, {"orange_small.png", "orange_animated.png", 0xf08a2a},
-                  {"red_small.png", "red_animated.png", 0xd83a2a},       {"blue_small.png", "blue_animated.png", 0x3a78d8},
+    } blocks[] = {{"yellow_small.png", "yellow_animated.png", 0xf2d040},
+                  {"orange_small.png", "orange_animated.png", 0xf08a2a},
+                  {"red_small.png", "red_animated.png", 0xd83a2a},
+                  {"blue_small.png", "blue_animated.png", 0x3a78d8},
                   {"green_small.png", "green_animated.png", 0x4ab03a}};
     for (const auto& b : blocks) {
         const Rgb col = hex(b.col);

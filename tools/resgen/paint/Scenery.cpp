@@ -4,13 +4,20 @@
 
 namespace resgen {
 
-const Palette kForest{hex(0x07132e), hex(0x1f4f86), hex(0x2a5a8f), hex(0x173a66), hex(0x0a1d3a), hex(0xd8ecff), hex(0x8fb8e8)};
-const Palette kMine{hex(0x120c08), hex(0x3a2818), hex(0x4e3a26), hex(0x362618), hex(0x1e140c), hex(0xffb347), hex(0xc08a4a)};
-const Palette kSmithy{hex(0x140908), hex(0x4a1c10), hex(0x5a2a1c), hex(0x3a1a12), hex(0x1e0e0a), hex(0xff6a1a), hex(0xb8763a)};
-const Palette kTower{hex(0x0e0820), hex(0x2e1c52), hex(0x3c2a66), hex(0x281a48), hex(0x140c28), hex(0x7ae0c8), hex(0xa890e0)};
-const Palette kTown{hex(0x5a94c8), hex(0xbfe0f0), hex(0x7aa858), hex(0x5f8f3a), hex(0x3f6a28), hex(0xffd27a), hex(0xc8a870)};
-const Palette kArena{hex(0x6a88b0), hex(0xe8d0a0), hex(0xc8a870), hex(0xa88a60), hex(0x7a6040), hex(0xb02a2a), hex(0xd8b060)};
-const Palette kTavern{hex(0x1a0e06), hex(0x4a2a14), hex(0x6a4020), hex(0x4a2c16), hex(0x24140a), hex(0xffc060), hex(0xc89050)};
+const Palette kForest{hex(0x07132e), hex(0x1f4f86), hex(0x2a5a8f), hex(0x173a66),
+                      hex(0x0a1d3a), hex(0xd8ecff), hex(0x8fb8e8)};
+const Palette kMine{hex(0x120c08), hex(0x3a2818), hex(0x4e3a26), hex(0x362618),
+                    hex(0x1e140c), hex(0xffb347), hex(0xc08a4a)};
+const Palette kSmithy{hex(0x140908), hex(0x4a1c10), hex(0x5a2a1c), hex(0x3a1a12),
+                      hex(0x1e0e0a), hex(0xff6a1a), hex(0xb8763a)};
+const Palette kTower{hex(0x0e0820), hex(0x2e1c52), hex(0x3c2a66), hex(0x281a48),
+                     hex(0x140c28), hex(0x7ae0c8), hex(0xa890e0)};
+const Palette kTown{hex(0x5a94c8), hex(0xbfe0f0), hex(0x7aa858), hex(0x5f8f3a),
+                    hex(0x3f6a28), hex(0xffd27a), hex(0xc8a870)};
+const Palette kArena{hex(0x6a88b0), hex(0xe8d0a0), hex(0xc8a870), hex(0xa88a60),
+                     hex(0x7a6040), hex(0xb02a2a), hex(0xd8b060)};
+const Palette kTavern{hex(0x1a0e06), hex(0x4a2a14), hex(0x6a4020), hex(0x4a2c16),
+                      hex(0x24140a), hex(0xffc060), hex(0xc89050)};
 
 void sky(cairo_t* cr, double w, double h, Rgb top, Rgb bottom)
 {
@@ -94,7 +101,8 @@ void mist(cairo_t* cr, double y, double band, double w, Rgb color, double alpha)
 
 void vignette(cairo_t* cr, double w, double h, double alpha)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(w * 0.45, h * 0.4, std::min(w, h) * 0.3, w / 2, h / 2, std::max(w, h) * 0.75);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(w * 0.45, h * 0.4, std::min(w, h) * 0.3, w / 2, h / 2, std::max(w, h) * 0.75);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, alpha);
     cairo_set_source(cr, p);

@@ -12,7 +12,8 @@ namespace resgen {
 
 namespace {
 
-struct FrameStyle {
+struct FrameStyle
+{
     Rgb dark, light, trim, gem;
     int left, right, top, bottom; // band thickness per side
 };
@@ -31,10 +32,27 @@ void band(cairo_t* cr, const FrameStyle& s, Side side, double x, double y, doubl
     const double t = vertical ? w : h;
     // Outer edge of the box is at x (left), x + w (right), y (top), y + h (bottom).
     double ox0, oy0, ox1, oy1;
-    if (side == kLeft) { ox0 = x; oy0 = 0; ox1 = x + w; oy1 = 0; }
-    else if (side == kRight) { ox0 = x + w; oy0 = 0; ox1 = x; oy1 = 0; }
-    else if (side == kTop) { ox0 = 0; oy0 = y; ox1 = 0; oy1 = y + h; }
-    else { ox0 = 0; oy0 = y + h; ox1 = 0; oy1 = y; }
+    if (side == kLeft) {
+        ox0 = x;
+        oy0 = 0;
+        ox1 = x + w;
+        oy1 = 0;
+    } else if (side == kRight) {
+        ox0 = x + w;
+        oy0 = 0;
+        ox1 = x;
+        oy1 = 0;
+    } else if (side == kTop) {
+        ox0 = 0;
+        oy0 = y;
+        ox1 = 0;
+        oy1 = y + h;
+    } else {
+        ox0 = 0;
+        oy0 = y + h;
+        ox1 = 0;
+        oy1 = y;
+    }
     cairo_pattern_t* p = cairo_pattern_create_linear(ox0, oy0, ox1, oy1);
     // Lit from the top left: left and top bands catch more light on their outer half.
     const bool lit = side == kLeft || side == kTop;
@@ -42,7 +60,8 @@ void band(cairo_t* cr, const FrameStyle& s, Side side, double x, double y, doubl
     const Rgb inner = s.dark;
     cairo_pattern_add_color_stop_rgb(p, 0, darker(outer, 0.5).r, darker(outer, 0.5).g, darker(outer, 0.5).b);
     cairo_pattern_add_color_stop_rgb(p, 0.12, outer.r, outer.g, outer.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, mix(outer, inner, 0.6).r, mix(outer, inner, 0.6).g, mix(outer, inner, 0.6).b);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, mix(outer, inner, 0.6).r, mix(outer, inner, 0.6).g,
+                                     mix(outer, inner, 0.6).b);
     cairo_pattern_add_color_stop_rgb(p, 0.78, inner.r, inner.g, inner.b);
     cairo_pattern_add_color_stop_rgb(p, 1, darker(inner, 0.5).r, darker(inner, 0.5).g, darker(inner, 0.5).b);
     cairo_rectangle(cr, x, y, w, h);
@@ -52,10 +71,19 @@ void band(cairo_t* cr, const FrameStyle& s, Side side, double x, double y, doubl
     // Trim line at a fixed depth into the band.
     const double d = t * 0.62;
     cairo_new_path(cr);
-    if (side == kLeft) { cairo_move_to(cr, x + d, y); cairo_line_to(cr, x + d, y + h); }
-    else if (side == kRight) { cairo_move_to(cr, x + w - d, y); cairo_line_to(cr, x + w - d, y + h); }
-    else if (side == kTop) { cairo_move_to(cr, x, y + d); cairo_line_to(cr, x + w, y + d); }
-    else { cairo_move_to(cr, x, y + h - d); cairo_line_to(cr, x + w, y + h - d); }
+    if (side == kLeft) {
+        cairo_move_to(cr, x + d, y);
+        cairo_line_to(cr, x + d, y + h);
+    } else if (side == kRight) {
+        cairo_move_to(cr, x + w - d, y);
+        cairo_line_to(cr, x + w - d, y + h);
+    } else if (side == kTop) {
+        cairo_move_to(cr, x, y + d);
+        cairo_line_to(cr, x + w, y + d);
+    } else {
+        cairo_move_to(cr, x, y + h - d);
+        cairo_line_to(cr, x + w, y + h - d);
+    }
     setColor(cr, s.trim, 0.95);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
@@ -96,10 +124,7 @@ void corner(cairo_t* cr, const FrameStyle& s, bool right, bool bottom, double w,
     rivet(cr, cx + sx * (vert + 28), cy + sy * horz * 0.35, 2.2, s.trim);
 }
 
-void edge(Canvas& k, const FrameStyle& s, Side side)
-{
-    band(k.cr, s, side, 0, 0, k.w, k.h);
-}
+void edge(Canvas& k, const FrameStyle& s, Side side) { band(k.cr, s, side, 0, 0, k.w, k.h); }
 
 void boxBackground(Canvas& k, Rgb base, double alpha)
 {
@@ -128,7 +153,8 @@ void button(Canvas& k, bool pressed, Rgb face, Rgb trim)
     cairo_t* cr = k.cr;
     const double w = k.w, h = k.h;
     roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 2);
-    fillVertical(cr, pressed ? darker(face, 0.35) : lighter(face, 0.35), pressed ? lighter(face, 0.05) : darker(face, 0.4), 1, h - 1);
+    fillVertical(cr, pressed ? darker(face, 0.35) : lighter(face, 0.35),
+                 pressed ? lighter(face, 0.05) : darker(face, 0.4), 1, h - 1);
     strokeLine(cr, darker(face, 0.8), 1.5);
     cairo_new_path(cr);
     roundedRect(cr, 3.5, 3.5, w - 7, h - 7, h / 2 - 4);
@@ -203,7 +229,8 @@ void addFrameSet(Catalogue& c, const FrameStyle& s, const char* l, const char* r
     addPicture(c, r, Kind::MenuImage, s.right, length, [st](Canvas& k) { edge(k, *st, kRight); });
     addPicture(c, t, Kind::MenuImage, length, s.top, [st](Canvas& k) { edge(k, *st, kTop); });
     addPicture(c, b, Kind::MenuImage, length, s.bottom, [st](Canvas& k) { edge(k, *st, kBottom); });
-    addPicture(c, tl, Kind::MenuImage, cornerW, cornerH, [st](Canvas& k) { corner(k.cr, *st, false, false, k.w, k.h); });
+    addPicture(c, tl, Kind::MenuImage, cornerW, cornerH,
+               [st](Canvas& k) { corner(k.cr, *st, false, false, k.w, k.h); });
     addPicture(c, tr, Kind::MenuImage, cornerW, cornerH, [st](Canvas& k) { corner(k.cr, *st, true, false, k.w, k.h); });
     addPicture(c, bl, Kind::MenuImage, cornerW, cornerH, [st](Canvas& k) { corner(k.cr, *st, false, true, k.w, k.h); });
     addPicture(c, br, Kind::MenuImage, cornerW, cornerH, [st](Canvas& k) { corner(k.cr, *st, true, true, k.w, k.h); });
@@ -229,9 +256,10 @@ void addSkins(Catalogue& c)
     // the 80-point insets); corners are 80 x 80 and continue the bands to their far edges.
     addPicture(c, "ZozivAzuroSkinBackground.png", Kind::MenuImage, 64, 64,
                [](Canvas& k) { boxBackground(k, hex(0x101828), 0.9); });
-    addFrameSet(c, kHeavyMetal, "ZozivAzuroSkinLeftEdge.png", "ZozivAzuroSkinRightEdge.png", "ZozivAzuroSkinTopEdge.png",
-                "ZozivAzuroSkinBottomEdge.png", "ZozivAzuroSkinTopLeftCorner.png", "ZozivAzuroSkinTopRightCorner.png",
-                "ZozivAzuroSkinBottomLeftCorner.png", "ZozivAzuroSkinBottomRightCorner.png", 80, 80, 80);
+    addFrameSet(c, kHeavyMetal, "ZozivAzuroSkinLeftEdge.png", "ZozivAzuroSkinRightEdge.png",
+                "ZozivAzuroSkinTopEdge.png", "ZozivAzuroSkinBottomEdge.png", "ZozivAzuroSkinTopLeftCorner.png",
+                "ZozivAzuroSkinTopRightCorner.png", "ZozivAzuroSkinBottomLeftCorner.png",
+                "ZozivAzuroSkinBottomRightCorner.png", 80, 80, 80);
     addPicture(c, "ZozivAzuroButtonUp.png", Kind::MenuImage, 300, 30,
                [](Canvas& k) { button(k, false, hex(0x34445e), hex(0xd8b060)); });
     addPicture(c, "ZozivAzuroButtonDown.png", Kind::MenuImage, 300, 30,
@@ -249,8 +277,10 @@ void addSkins(Catalogue& c)
         paintGem(cr, GemCut::Rhombus, 60, 6, 6, hex(0x3aa8ff));
     });
     addPicture(c, "HeaveMetalLeftArrow.png", Kind::MenuImage, 110, 46, [](Canvas& k) { arrowButton(k, true, false); });
-    addPicture(c, "ZozivAzuroLeftArrowSmall.png", Kind::MenuImage, 110, 46, [](Canvas& k) { arrowButton(k, true, true); });
-    addPicture(c, "ZozivAzuroRightArrow.png", Kind::MenuImage, 110, 46, [](Canvas& k) { arrowButton(k, false, false); });
+    addPicture(c, "ZozivAzuroLeftArrowSmall.png", Kind::MenuImage, 110, 46,
+               [](Canvas& k) { arrowButton(k, true, true); });
+    addPicture(c, "ZozivAzuroRightArrow.png", Kind::MenuImage, 110, 46,
+               [](Canvas& k) { arrowButton(k, false, false); });
     for (int side = 0; side < 2; ++side) {
         addPicture(c, side ? "ZozivAzuroSkinRightCorner.png" : "ZozivAzuroSkinLeftCorner.png", Kind::MenuImage, 36, 24,
                    [side](Canvas& k) {
@@ -279,14 +309,19 @@ void addSkins(Catalogue& c)
     });
 
     // Common skin values (shown by no skin in use): plain back and action buttons and a bar.
-    addPicture(c, "button_arrow_left_cap_right_press.png", Kind::MenuImage, 80, 26, [](Canvas& k) { arrowButton(k, true, true); });
-    addPicture(c, "button_arrow_left_cap_right.png", Kind::MenuImage, 80, 26, [](Canvas& k) { arrowButton(k, true, false); });
+    addPicture(c, "button_arrow_left_cap_right_press.png", Kind::MenuImage, 80, 26,
+               [](Canvas& k) { arrowButton(k, true, true); });
+    addPicture(c, "button_arrow_left_cap_right.png", Kind::MenuImage, 80, 26,
+               [](Canvas& k) { arrowButton(k, true, false); });
     addPicture(c, "navigation_bar.png", Kind::MenuImage, 320, 44, [](Canvas& k) { navBar(k, false); });
-    addPicture(c, "menu_action_button.png", Kind::MenuImage, 300, 30, [](Canvas& k) { button(k, false, hex(0x3a5a3a), hex(0xb8d890)); });
-    addPicture(c, "menu_action_button_dark.png", Kind::MenuImage, 300, 30, [](Canvas& k) { button(k, true, hex(0x3a5a3a), hex(0xb8d890)); });
+    addPicture(c, "menu_action_button.png", Kind::MenuImage, 300, 30,
+               [](Canvas& k) { button(k, false, hex(0x3a5a3a), hex(0xb8d890)); });
+    addPicture(c, "menu_action_button_dark.png", Kind::MenuImage, 300, 30,
+               [](Canvas& k) { button(k, true, hex(0x3a5a3a), hex(0xb8d890)); });
 
     // Skin 0 (forest box) and skin 3 (metal) in the same construction.
-    addPicture(c, "ForestSkinBoxBackgroundTiling.png", Kind::MenuImage, 64, 64, [](Canvas& k) { boxBackground(k, hex(0x1c2a18), 0.9); });
+    addPicture(c, "ForestSkinBoxBackgroundTiling.png", Kind::MenuImage, 64, 64,
+               [](Canvas& k) { boxBackground(k, hex(0x1c2a18), 0.9); });
     addPicture(c, "ForestSkinBoxBackgroundTop.png", Kind::MenuImage, 64, 40, [](Canvas& k) {
         cairo_rectangle(k.cr, 0, 0, 64, 40);
         fillVertical(k.cr, hex(0x2e4426), hex(0x1c2a18), 0, 40, 0.9);
@@ -295,24 +330,29 @@ void addSkins(Catalogue& c)
         cairo_rectangle(k.cr, 0, 0, 64, 30);
         fillVertical(k.cr, hex(0x1c2a18), hex(0x10180c), 0, 30, 0.9);
     });
-    addFrameSet(c, kForestBox, "ForestSkinBoxLeftBorder.png", "ForestSkinBoxRightBorder.png", "ForestSkinBoxTopBorder.png",
-                "ForestSkinBoxBottomBorder.png", "ForestSkinBoxTopLeftCorner.png", "ForestSkinBoxTopRightCorner.png",
-                "ForestSkinBoxBottomLeftCorner.png", "ForestSkinBoxBottomRightCorner.png", 80, 90, 64);
+    addFrameSet(c, kForestBox, "ForestSkinBoxLeftBorder.png", "ForestSkinBoxRightBorder.png",
+                "ForestSkinBoxTopBorder.png", "ForestSkinBoxBottomBorder.png", "ForestSkinBoxTopLeftCorner.png",
+                "ForestSkinBoxTopRightCorner.png", "ForestSkinBoxBottomLeftCorner.png",
+                "ForestSkinBoxBottomRightCorner.png", 80, 90, 64);
     addFrameSet(c, kMetalBox, "MetalSkinLeftEdge.png", "MetalSkinRightEdge.png", "MetalSkinTopEdge.png",
                 "MetalSkinBottomEdge.png", "MetalSkinTopLeftCorner.png", "MetalSkinTopRightCorner.png",
                 "MetalSkinBottomLeftCorner.png", "MetalSkinBottomRightCorner.png", 75, 85, 64);
 
     // Skin 2 (menu border): thin strips.
-    addPicture(c, "menu_border_with_background_middle.png", Kind::MenuImage, 64, 64, [](Canvas& k) { boxBackground(k, hex(0x182030), 0.85); });
-    const struct {
+    addPicture(c, "menu_border_with_background_middle.png", Kind::MenuImage, 64, 64,
+               [](Canvas& k) { boxBackground(k, hex(0x182030), 0.85); });
+    const struct
+    {
         const char* name;
         bool top;
-    } strips[] = {{"menu_table_top.png", true}, {"menu_table_bottom.png", false}, {"menu_border_top_2.png", true}, {"menu_border_bottom_2.png", false}};
+    } strips[] = {{"menu_table_top.png", true},
+                  {"menu_table_bottom.png", false},
+                  {"menu_border_top_2.png", true},
+                  {"menu_border_bottom_2.png", false}};
     for (const auto& s : strips) {
         const bool top = s.top;
-        addPicture(c, s.name, Kind::MenuImage, 300, 10, [top](Canvas& k) {
-            band(k.cr, kHeavyMetal, top ? kTop : kBottom, 0, 0, 300, 10);
-        });
+        addPicture(c, s.name, Kind::MenuImage, 300, 10,
+                   [top](Canvas& k) { band(k.cr, kHeavyMetal, top ? kTop : kBottom, 0, 0, 300, 10); });
     }
     // Table cells: one-pixel-high strips tiled down a 34-point cell.
     addPicture(c, "menu_table_middle.png", Kind::MenuImage, 300, 1,

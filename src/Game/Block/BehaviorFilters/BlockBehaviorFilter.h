@@ -3,4 +3,6 @@
 
 #include "Common/onSmartObject.h"
 
-class BlockBehaviorFilter : public onSmartObject {};
+class BlockBehaviorFilter : public onSmartObject
+{
+};

@@ -3,7 +3,8 @@
 
 #include "Game/Block/BehaviorFilters/BlockBehaviorFilter.h"
 
-class BlockFilterByMatchDirection : public BlockBehaviorFilter {
+class BlockFilterByMatchDirection : public BlockBehaviorFilter
+{
 public:
     // True also takes cells that are empty or hold a block not in play.
     explicit BlockFilterByMatchDirection(bool includeEmptyCells) : mIncludeEmptyCells(includeEmptyCells) {}

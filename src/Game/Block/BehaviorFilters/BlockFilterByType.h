@@ -3,4 +3,6 @@
 
 #include "Game/Block/BehaviorFilters/BlockBehaviorFilter.h"
 
-class BlockFilterByType : public BlockBehaviorFilter {};
+class BlockFilterByType : public BlockBehaviorFilter
+{
+};

@@ -4,16 +4,14 @@
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
 // Sends a dissolving orb to each block the filter picks.
-class BehaviorAlchemistPopped : public BlockBehavior {
+class BehaviorAlchemistPopped : public BlockBehavior
+{
 public:
     BehaviorAlchemistPopped(onPointer<BlockBehaviorFilter> filter, float popMultiplierBase, float popMultiplierPerLevel,
                             float popDelay)
-        : BlockBehavior(filter)
-        , mPopMultiplierBase(popMultiplierBase)
-        , mPopMultiplierPerLevel(popMultiplierPerLevel)
-        , mPopDelay(popDelay)
-    {
-    }
+        : BlockBehavior(filter), mPopMultiplierBase(popMultiplierBase), mPopMultiplierPerLevel(popMultiplierPerLevel),
+          mPopDelay(popDelay)
+    {}
     float getPopMultiplierBase() const { return mPopMultiplierBase; }
     float getPopMultiplierPerLevel() const { return mPopMultiplierPerLevel; }
     float getPopDelay() const { return mPopDelay; }

@@ -5,7 +5,8 @@
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
 // Starts the illusionist's drag-to-swap mini-game for a time tuned by the named parameter.
-class BehaviorDragToSwapMiniGame : public BlockBehavior {
+class BehaviorDragToSwapMiniGame : public BlockBehavior
+{
 public:
     explicit BehaviorDragToSwapMiniGame(onSdbmHashedString const& durationKey) : mDurationKey(durationKey) {}
     onSdbmHashedString const& getDurationKey() const { return mDurationKey; }

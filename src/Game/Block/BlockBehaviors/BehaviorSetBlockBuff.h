@@ -5,12 +5,12 @@
 #include "Game/Block/BlockBuffs/IBlockGameBuff.h"
 
 // Applies a buff to the blocks the filter picks.
-class BehaviorSetBlockBuff : public BlockBehavior {
+class BehaviorSetBlockBuff : public BlockBehavior
+{
 public:
     BehaviorSetBlockBuff(onPointer<BlockBehaviorFilter> filter, onPointer<IBlockGameBuff> const& buff)
         : BlockBehavior(filter), mBuff(buff)
-    {
-    }
+    {}
     onPointer<IBlockGameBuff> const& getBuff() const { return mBuff; }
 
 private:

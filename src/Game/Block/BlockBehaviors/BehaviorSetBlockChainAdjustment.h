@@ -4,7 +4,8 @@
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
 // Marks the block types matched with the strategist.
-class BehaviorSetBlockChainAdjustment : public BlockBehavior {
+class BehaviorSetBlockChainAdjustment : public BlockBehavior
+{
 public:
     explicit BehaviorSetBlockChainAdjustment(onPointer<BlockBehaviorFilter> filter) : BlockBehavior(filter) {}
 };

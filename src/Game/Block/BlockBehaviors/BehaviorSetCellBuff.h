@@ -5,12 +5,12 @@
 #include "Game/Block/BlockBuffs/IBlockGameBuff.h"
 
 // Applies a buff to the cells the filter picks.
-class BehaviorSetCellBuff : public BlockBehavior {
+class BehaviorSetCellBuff : public BlockBehavior
+{
 public:
     BehaviorSetCellBuff(onPointer<BlockBehaviorFilter> filter, onPointer<IBlockGameBuff> const& buff)
         : BlockBehavior(filter), mBuff(buff)
-    {
-    }
+    {}
     onPointer<IBlockGameBuff> const& getBuff() const { return mBuff; }
 
 private:

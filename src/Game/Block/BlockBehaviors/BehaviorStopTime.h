@@ -4,17 +4,14 @@
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
 // Slows the game and the view down for a while.
-class BehaviorStopTime : public BlockBehavior {
+class BehaviorStopTime : public BlockBehavior
+{
 public:
     BehaviorStopTime(float baseDuration, float durationPerLevel, float gameTimeScale, float viewTimeScale,
                      float additionalPopDelay)
-        : mBaseDuration(baseDuration)
-        , mDurationPerLevel(durationPerLevel)
-        , mGameTimeScale(gameTimeScale)
-        , mViewTimeScale(viewTimeScale)
-        , mAdditionalPopDelay(additionalPopDelay)
-    {
-    }
+        : mBaseDuration(baseDuration), mDurationPerLevel(durationPerLevel), mGameTimeScale(gameTimeScale),
+          mViewTimeScale(viewTimeScale), mAdditionalPopDelay(additionalPopDelay)
+    {}
     float getBaseDuration() const { return mBaseDuration; }
     float getDurationPerLevel() const { return mDurationPerLevel; }
     float getGameTimeScale() const { return mGameTimeScale; }

@@ -5,7 +5,8 @@
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
 // Starts the sorcerer's tap-to-pop mini-game for a time tuned by the named parameter.
-class BehaviorTapToPopMiniGame : public BlockBehavior {
+class BehaviorTapToPopMiniGame : public BlockBehavior
+{
 public:
     explicit BehaviorTapToPopMiniGame(onSdbmHashedString const& durationKey) : mDurationKey(durationKey) {}
     onSdbmHashedString const& getDurationKey() const { return mDurationKey; }

@@ -11,7 +11,8 @@ class BlockGameData;
 class BlockGameView;
 class CharacterDescriptor;
 
-class BlockBehavior : public onSmartObject {
+class BlockBehavior : public onSmartObject
+{
 public:
     BlockBehavior() = default;
     explicit BlockBehavior(onPointer<BlockBehaviorFilter> filter) : mFilter(filter) {}
@@ -19,8 +20,7 @@ public:
     // Runs the behaviour for the block popped at (column, row) with the block level.
     virtual void execute(MatchedBlocks&, onPointer<BlockGameData>, onPointer<BlockGameView>, int, int,
                          onPointer<CharacterDescriptor>, int) const
-    {
-    }
+    {}
 
     onPointer<BlockBehaviorFilter> const& getFilter() const { return mFilter; }
 

@@ -9,17 +9,14 @@
 
 #include <string>
 
-class BlockBuffAdjustChainLength : public IBlockGameBuff {
+class BlockBuffAdjustChainLength : public IBlockGameBuff
+{
 public:
     BlockBuffAdjustChainLength(onSdbmHashedString const& parameterKey, int blockLevel, char const* iconAssetName,
                                bool iconIsBlockMask, onPointer<AnimationDescriptor const> animation)
-        : mParameterKey(parameterKey)
-        , mBlockLevel(blockLevel)
-        , mIconAssetName(iconAssetName ? iconAssetName : "")
-        , mIconIsBlockMask(iconIsBlockMask)
-        , mAnimation(animation)
-    {
-    }
+        : mParameterKey(parameterKey), mBlockLevel(blockLevel), mIconAssetName(iconAssetName ? iconAssetName : ""),
+          mIconIsBlockMask(iconIsBlockMask), mAnimation(animation)
+    {}
 
     onSdbmHashedString const& getParameterKey() const { return mParameterKey; }
     int getBlockLevel() const { return mBlockLevel; }

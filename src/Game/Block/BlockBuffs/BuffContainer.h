@@ -11,7 +11,8 @@
 
 class BlockGameData;
 
-class BuffContainer {
+class BuffContainer
+{
 public:
     void tick(float, onPointer<BlockGameData>, int, int) {}
     void removeBuffsOnBlockSettled(onPointer<BlockGameData>, int, int)

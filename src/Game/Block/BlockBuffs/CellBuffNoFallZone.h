@@ -7,12 +7,16 @@
 
 #include <vector>
 
-class CellBuffNoFallZone : public IBlockGameBuff {
+class CellBuffNoFallZone : public IBlockGameBuff
+{
 public:
     explicit CellBuffNoFallZone(float duration) : mDuration(duration) {}
 
     // A buff given to the blocks the zone held up when it ends.
-    void addBuffThatAppliesToBlockedBlocksWhenDeactivated(onPointer<IBlockGameBuff> buff) { mBuffsForBlockedBlocks.push_back(buff); }
+    void addBuffThatAppliesToBlockedBlocksWhenDeactivated(onPointer<IBlockGameBuff> buff)
+    {
+        mBuffsForBlockedBlocks.push_back(buff);
+    }
 
     float getDuration() const { return mDuration; }
     std::vector<onPointer<IBlockGameBuff>> const& getBuffsForBlockedBlocks() const { return mBuffsForBlockedBlocks; }

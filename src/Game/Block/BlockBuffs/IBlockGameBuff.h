@@ -7,7 +7,8 @@
 
 class ISerializer;
 
-class IBlockGameBuff : public onSmartObject {
+class IBlockGameBuff : public onSmartObject
+{
 public:
     static inline onRTTI s_RTTI{"IBlockGameBuff", &onSmartObject::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }

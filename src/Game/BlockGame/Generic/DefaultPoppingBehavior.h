@@ -3,7 +3,8 @@
 
 #include "Game/BlockGame/Generic/IPoppingBehavior.h"
 
-class DefaultPoppingBehavior : public IPoppingBehavior {
+class DefaultPoppingBehavior : public IPoppingBehavior
+{
 public:
     static inline onRTTI s_RTTI{"DefaultPoppingBehavior", &IPoppingBehavior::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }

@@ -8,7 +8,8 @@
 
 class ISerializer;
 
-class IPoppingBehavior : public onSmartObject {
+class IPoppingBehavior : public onSmartObject
+{
 public:
     static inline onRTTI s_RTTI{"IPoppingBehavior", &onSmartObject::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class MatchedBlocks {
+class MatchedBlocks
+{
 public:
     std::vector<BlockInstanceMatch> mMatches;
 };

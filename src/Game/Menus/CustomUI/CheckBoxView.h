@@ -7,7 +7,8 @@
 
 #include <string>
 
-class CheckBoxView : public ui::View {
+class CheckBoxView : public ui::View
+{
 public:
     CheckBoxView(ui::Point origin, std::string const& text, bool initialState);
 

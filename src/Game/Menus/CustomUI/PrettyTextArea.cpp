@@ -10,8 +10,8 @@ constexpr int cgDarkKeyboardAppearance = 1;
 
 } // namespace
 
-PrettyTextArea::PrettyTextArea(ui::Rect const& frame, std::string const&, int keyboardType,
-                               int autocapitalizationType, int autocorrectionType, int returnKeyType)
+PrettyTextArea::PrettyTextArea(ui::Rect const& frame, std::string const&, int keyboardType, int autocapitalizationType,
+                               int autocorrectionType, int returnKeyType)
     : ui::View(frame)
 {
     setBackgroundColor(ui::Color::clearColor());
@@ -27,10 +27,7 @@ PrettyTextArea::PrettyTextArea(ui::Rect const& frame, std::string const&, int ke
     addSubview(mTextView.get());
 }
 
-ui::Rect PrettyTextArea::calcTextAreaFrame(ui::Rect const& rect)
-{
-    return {3, 3, rect.width() - 6, rect.height() - 6};
-}
+ui::Rect PrettyTextArea::calcTextAreaFrame(ui::Rect const& rect) { return {3, 3, rect.width() - 6, rect.height() - 6}; }
 
 std::string PrettyTextArea::getTextValue() const { return mTextView->text(); }
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-class PrettyTextArea : public ui::View {
+class PrettyTextArea : public ui::View
+{
 public:
     // The platform's keyboard type, capitalisation, correction and return-key codes.
     PrettyTextArea(ui::Rect const& frame, std::string const& text, int keyboardType, int autocapitalizationType,

@@ -4,5 +4,5 @@
 
 [[noreturn]] void uiAssertionFailed(char const* function, char const* file, int line, char const* expression);
 
-#define UI_ASSERT(condition, text)                                                                 \
+#define UI_ASSERT(condition, text)                                                                                     \
     ((condition) ? static_cast<void>(0) : uiAssertionFailed(__func__, __FILE__, __LINE__, text))

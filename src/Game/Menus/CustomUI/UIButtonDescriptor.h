@@ -5,7 +5,8 @@
 
 #include <string>
 
-struct UIButtonDescriptor {
+struct UIButtonDescriptor
+{
     std::string imageName;
     std::string highlightedImageName;
     ui::Size size;

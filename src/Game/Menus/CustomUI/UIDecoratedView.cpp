@@ -94,10 +94,10 @@ void UIDecoratedView::redecorate()
     float header = mHeaderText && skin.headerTextRect().height() > 0 ? skin.headerTextRect().height() : 0;
     float height = header + static_cast<float>(skin.boxBorderTop()) + content.height +
                    static_cast<float>(skin.boxBorderBottom() + skin.innerPaddingTop() + skin.innerPaddingBottom());
-    float width = std::min(static_cast<float>(skin.boxBorderLeft()) + content.width +
-                               static_cast<float>(skin.boxBorderRight() + skin.innerPaddingLeft() +
-                                                  skin.innerPaddingRight()),
-                           screenWidth);
+    float width =
+        std::min(static_cast<float>(skin.boxBorderLeft()) + content.width +
+                     static_cast<float>(skin.boxBorderRight() + skin.innerPaddingLeft() + skin.innerPaddingRight()),
+                 screenWidth);
     float x = std::min(mOrigin.x, screenWidth - width);
     setFrame({x, mOrigin.y, width, height});
     setBackgroundColor(ui::Color::clearColor());

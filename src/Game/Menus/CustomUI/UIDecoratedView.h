@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class UIDecoratedView : public ui::View {
+class UIDecoratedView : public ui::View
+{
 public:
     static ns::Ref<UIDecoratedView> decorationViewAroundView(ui::View* view, UISkin* skin,
                                                              std::optional<std::string> headerText,

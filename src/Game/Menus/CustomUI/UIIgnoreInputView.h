@@ -4,7 +4,8 @@
 
 #include "Host/UIKit/View.h"
 
-class UIIgnoreInputView : public ui::View {
+class UIIgnoreInputView : public ui::View
+{
 public:
     using ui::View::View;
     ui::View* hitTest(ui::Point point, ui::Event const* event) override;

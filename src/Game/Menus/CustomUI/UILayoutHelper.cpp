@@ -11,8 +11,8 @@ void UILayoutHelper::advanceBy(ui::Rect const& rect, bool advance, UISkin const*
         mCurrentY = rect.y() + used;
 }
 
-ui::Rect UILayoutHelper::nextRect(float xOffset, float gap, float width, float height, bool advance,
-                                  UISkin const* skin, bool includeHeader)
+ui::Rect UILayoutHelper::nextRect(float xOffset, float gap, float width, float height, bool advance, UISkin const* skin,
+                                  bool includeHeader)
 {
     float x = mLeftX + xOffset;
     ui::Rect rect{x, mCurrentY + gap, std::min(width, mColumnWidth - x), height};

@@ -6,9 +6,12 @@
 
 class UISkin;
 
-class UILayoutHelper {
+class UILayoutHelper
+{
 public:
-    UILayoutHelper(float startY, float leftX, float columnWidth) : mLeftX(leftX), mCurrentY(startY), mColumnWidth(columnWidth) {}
+    UILayoutHelper(float startY, float leftX, float columnWidth)
+        : mLeftX(leftX), mCurrentY(startY), mColumnWidth(columnWidth)
+    {}
 
     ui::Rect nextRect(float xOffset, float gap, float width, float height, bool advance, UISkin const* skin = nullptr,
                       bool includeHeader = false);

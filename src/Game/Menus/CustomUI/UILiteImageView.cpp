@@ -9,13 +9,11 @@ UILiteImageView::UILiteImageView(ui::Rect const& frame) : UILiteView(frame) {}
 
 UILiteImageView::UILiteImageView(ui::Rect const& frame, ns::Ref<ui::Image> image)
     : UILiteImageView(frame, std::move(image), Natural)
-{
-}
+{}
 
 UILiteImageView::UILiteImageView(ui::Rect const& frame, ns::Ref<ui::Image> image, int renderMode)
     : UILiteView(frame), mImage(std::move(image)), mRenderMode(renderMode)
-{
-}
+{}
 
 float UILiteImageView::getImageWidth() const
 {

@@ -5,7 +5,8 @@
 #include "Game/Menus/CustomUI/UILiteView.h"
 #include "Host/UIKit/Image.h"
 
-class UILiteImageView : public UILiteView {
+class UILiteImageView : public UILiteView
+{
 public:
     enum RenderMode { Natural = 0, Stretched = 1, TiledHorizontally = 2, TiledVertically = 3, Tiled = 4 };
 

@@ -35,21 +35,19 @@ UILiteLabel::UILiteLabel(ui::Rect const& frame) : UILiteLabel(frame, std::string
 
 UILiteLabel::UILiteLabel(ui::Rect const& frame, std::string text)
     : UILiteLabel(frame, std::move(text), ui::Font::systemFontOfSize(13), ui::Color::whiteColor(), 0)
-{
-}
+{}
 
 UILiteLabel::UILiteLabel(ui::Rect const& frame, std::string text, ui::Font const& font, ui::Color const& color,
                          int alignment)
     : UILiteView(frame), mText(std::move(text)), mFont(font), mColor(color), mTextAlignment(alignment)
-{
-}
+{}
 
 ns::Ref<UILiteLabel> UILiteLabel::createWithMaxWidth(int maxWidth, ui::Point origin, std::string const& text,
                                                      ui::Font const& font, ui::Color const& color)
 {
     float height = text.empty() ? 0 : measure(text, font, static_cast<float>(maxWidth), 0).height;
-    return ns::make<UILiteLabel>(ui::Rect{origin.x, origin.y, static_cast<float>(maxWidth), height}, text, font,
-                                 color, 0);
+    return ns::make<UILiteLabel>(ui::Rect{origin.x, origin.y, static_cast<float>(maxWidth), height}, text, font, color,
+                                 0);
 }
 
 ui::Size UILiteLabel::measure(std::string const& text, ui::Font const& font, float width, float height)

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-class UILiteLabel : public UILiteView {
+class UILiteLabel : public UILiteView
+{
 public:
     // Text alignment codes (the platform's): 0 left, 1 centre, 2 right.
     explicit UILiteLabel(ui::Rect const& frame);

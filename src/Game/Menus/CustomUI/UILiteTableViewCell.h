@@ -7,7 +7,8 @@
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Host/UIKit/TableViewCell.h"
 
-class UILiteTableViewCell : public ui::TableViewCell {
+class UILiteTableViewCell : public ui::TableViewCell
+{
 public:
     UILiteTableViewCell(ui::Rect const& frame, std::string reuseIdentifier, UISkin* skin);
 

@@ -12,7 +12,8 @@
 
 class UILiteTableViewController : public ui::ViewController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate {
+                                  public ui::TableViewDelegate
+{
 public:
     using Sections = std::vector<ns::Ref<UILiteTableViewSection>>;
 

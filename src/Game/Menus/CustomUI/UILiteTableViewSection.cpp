@@ -36,8 +36,7 @@ UILiteTableViewSection::UILiteTableViewSection(Rows const& rows, ui::View* heade
 
 UILiteTableViewSection::UILiteTableViewSection(Rows const& rows, UISkin* skin)
     : UILiteTableViewSection(rows, nullptr, nullptr, skin)
-{
-}
+{}
 
 UILiteTableViewSection::~UILiteTableViewSection()
 {
@@ -47,10 +46,7 @@ UILiteTableViewSection::~UILiteTableViewSection()
         view->removeFromSuperview();
 }
 
-ui::TableView* UILiteTableViewSection::tableView() const
-{
-    return mOwner ? mOwner->tableView() : nullptr;
-}
+ui::TableView* UILiteTableViewSection::tableView() const { return mOwner ? mOwner->tableView() : nullptr; }
 
 void UILiteTableViewSection::registerRow(UILiteView* row)
 {
@@ -302,10 +298,11 @@ float UILiteTableViewSection::getRowHeight(int row) const
     if (!view)
         return 0;
     float ownerWidth = mOwner && mOwner->viewIfLoaded() ? mOwner->viewIfLoaded()->bounds().width() : 0;
-    float maxWidth = mSkin ? static_cast<float>(mSkin->getMaxContentWidthForViewOfWidth(static_cast<int>(ownerWidth)))
-                           : ownerWidth;
-    float height = mUseSmallestEncompassingCellHeights ? view->calcSmallestEncompassingFrameWithMaxWidth(maxWidth).height()
-                                                       : view->frame().height();
+    float maxWidth =
+        mSkin ? static_cast<float>(mSkin->getMaxContentWidthForViewOfWidth(static_cast<int>(ownerWidth))) : ownerWidth;
+    float height = mUseSmallestEncompassingCellHeights
+                       ? view->calcSmallestEncompassingFrameWithMaxWidth(maxWidth).height()
+                       : view->frame().height();
     if (mSkin)
         height += static_cast<float>(mSkin->innerPaddingTop() + mSkin->innerPaddingBottom());
     return height;
@@ -385,7 +382,8 @@ ui::Rect UILiteTableViewSection::decorate()
     if (mSkin->boxBorderTop() > 0 && !mSkinTopFramingCell) {
         ui::Rect rect{0, 0, tableWidth, static_cast<float>(mSkin->boxBorderTop())};
         if (ui::Image* image = mSkin->getBoxPartImage(UISkin::BackgroundTop))
-            mSkinTopFramingCell = ns::make<UILiteImageView>(rect, ns::Ref<ui::Image>(image), UILiteImageView::Stretched);
+            mSkinTopFramingCell =
+                ns::make<UILiteImageView>(rect, ns::Ref<ui::Image>(image), UILiteImageView::Stretched);
         else
             mSkinTopFramingCell = ns::make<UILiteView>(rect);
         mAllRows.insert(mAllRows.begin(), mSkinTopFramingCell);

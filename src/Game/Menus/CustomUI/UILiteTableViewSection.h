@@ -15,7 +15,8 @@
 class UILiteTableViewCell;
 class UILiteTableViewController;
 
-class UILiteTableViewSection : public ns::Object {
+class UILiteTableViewSection : public ns::Object
+{
 public:
     using Rows = std::vector<ns::Ref<UILiteView>>;
 
@@ -24,8 +25,7 @@ public:
     ~UILiteTableViewSection() override;
 
     // Selection of content rows: (section index, content index).
-    template <typename T>
-    void setupOnSelectionCallback(T* target, void (T::*action)(int, int))
+    template <typename T> void setupOnSelectionCallback(T* target, void (T::*action)(int, int))
     {
         mItemSelectedCallback.set(target, action);
         mIsContentSelectable = true;

@@ -113,10 +113,7 @@ bool UILiteView::hasFrame() const
     return mRect.x() != 0 || mRect.y() != 0 || mRect.width() != 0 || mRect.height() != 0;
 }
 
-float UILiteView::calcAccumulatedAlpha() const
-{
-    return mParent ? mAlpha * mParent->calcAccumulatedAlpha() : mAlpha;
-}
+float UILiteView::calcAccumulatedAlpha() const { return mParent ? mAlpha * mParent->calcAccumulatedAlpha() : mAlpha; }
 
 ui::Rect UILiteView::calcFrame(ui::Rect const& parent) const
 {
@@ -133,10 +130,7 @@ ui::Rect UILiteView::calcFrame(ui::Rect const& parent) const
     return {x, y, w, h};
 }
 
-ui::Rect UILiteView::calcSmallestIndividualFrame(float) const
-{
-    return {};
-}
+ui::Rect UILiteView::calcSmallestIndividualFrame(float) const { return {}; }
 
 ui::Rect UILiteView::calcSmallestEncompassingFrame() const
 {

@@ -14,7 +14,8 @@
 
 class UILiteWrapperView;
 
-class UILiteView : public ns::Object, public Callbackable {
+class UILiteView : public ns::Object, public Callbackable
+{
 public:
     // Alignment codes.
     enum { AlignLeftOrTop = 0, AlignRightOrBottom = 1, AlignCentre = 2 };
@@ -69,13 +70,11 @@ public:
     // YES when the touch was taken by this view or one of its children.
     virtual bool touchBeganAtPoint(ui::Point point, ui::Rect const& parentRect);
 
-    template <typename T>
-    void setTouchedCallbackTarget(T* target, void (T::*action)(UILiteView*))
+    template <typename T> void setTouchedCallbackTarget(T* target, void (T::*action)(UILiteView*))
     {
         mTouchedCallback.set(target, action);
     }
-    template <typename T>
-    void setOnLayoutChangedCallbackTarget(T* target, void (T::*action)())
+    template <typename T> void setOnLayoutChangedCallbackTarget(T* target, void (T::*action)())
     {
         mOnLayoutChangedCallback.set(target, action);
     }

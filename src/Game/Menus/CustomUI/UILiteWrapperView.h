@@ -5,7 +5,8 @@
 #include "Game/Menus/CustomUI/UILiteView.h"
 #include "Host/UIKit/View.h"
 
-class UILiteWrapperView : public ui::View {
+class UILiteWrapperView : public ui::View
+{
 public:
     UILiteWrapperView(ui::Rect const& frame, UILiteView* liteView);
     ~UILiteWrapperView() override;

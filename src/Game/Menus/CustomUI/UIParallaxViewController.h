@@ -13,12 +13,12 @@
 
 class UILiteTableViewController;
 
-class UIParallaxBackgroundLayer : public ns::Object {
+class UIParallaxBackgroundLayer : public ns::Object
+{
 public:
     UIParallaxBackgroundLayer(std::string imageName, float scrollDistForMaxPanning, float startOffset)
         : mImageName(std::move(imageName)), mScrollDistForMaxPanning(scrollDistForMaxPanning), mStartOffset(startOffset)
-    {
-    }
+    {}
     std::string const& imageName() const { return mImageName; }
     float scrollDistForMaxPanning() const { return mScrollDistForMaxPanning; }
     float startOffset() const { return mStartOffset; }
@@ -29,7 +29,8 @@ private:
     float mStartOffset;
 };
 
-class UIParallaxBackgroundDescriptor : public ns::Object {
+class UIParallaxBackgroundDescriptor : public ns::Object
+{
 public:
     static ns::Ref<UIParallaxBackgroundDescriptor> descriptorWithType(int type);
     explicit UIParallaxBackgroundDescriptor(int type);
@@ -41,7 +42,8 @@ private:
     int mType;
 };
 
-class ParallaxViewEntry : public ns::Object {
+class ParallaxViewEntry : public ns::Object
+{
 public:
     ParallaxViewEntry(ui::View* view, float scrollDistForMaxPanning, float startOffset);
     ~ParallaxViewEntry() override;
@@ -58,7 +60,8 @@ private:
     float mScrollDistForMaxPanning;
 };
 
-class UIParallaxViewController : public ns::Object, public ILiteTableViewScrollListener {
+class UIParallaxViewController : public ns::Object, public ILiteTableViewScrollListener
+{
 public:
     UIParallaxViewController(ui::Rect const& frame, UIParallaxBackgroundDescriptor* descriptor, ui::View* parentView);
     ~UIParallaxViewController() override;
@@ -78,12 +81,13 @@ private:
     int mType;
 };
 
-class LiteParallaxViewEntry : public ns::Object {
+class LiteParallaxViewEntry : public ns::Object
+{
 public:
     LiteParallaxViewEntry(UILiteView* view, float scrollDistForMaxPanning)
-        : mLiteView(view), mOrigin(view ? view->frame().origin : ui::Point{}), mScrollDistForMaxPanning(scrollDistForMaxPanning)
-    {
-    }
+        : mLiteView(view), mOrigin(view ? view->frame().origin : ui::Point{}),
+          mScrollDistForMaxPanning(scrollDistForMaxPanning)
+    {}
     UILiteView* liteView() const { return mLiteView.get(); }
     ui::Point origin() const { return mOrigin; }
     float scrollDistForMaxPanning() const { return mScrollDistForMaxPanning; }
@@ -94,7 +98,8 @@ private:
     float mScrollDistForMaxPanning;
 };
 
-class UILiteParallaxView : public UILiteView, public ILiteTableViewScrollListener {
+class UILiteParallaxView : public UILiteView, public ILiteTableViewScrollListener
+{
 public:
     using UILiteView::UILiteView;
     ~UILiteParallaxView() override;

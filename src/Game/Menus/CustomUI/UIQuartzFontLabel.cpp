@@ -13,13 +13,11 @@ UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, As
 UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font,
                                      ui::Color const& color)
     : UIQuartzFontLabel(frame, std::move(text), std::move(font), 26, color)
-{
-}
+{}
 
 UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font)
     : UIQuartzFontLabel(frame, std::move(text), std::move(font), 26, ui::Color::whiteColor())
-{
-}
+{}
 
 Asset<QuartzFont> UIQuartzFontLabel::gameFontAsset()
 {

@@ -9,9 +9,11 @@
 
 #include <string>
 
-class UIQuartzFontLabel : public ui::View {
+class UIQuartzFontLabel : public ui::View
+{
 public:
-    UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, int size, ui::Color const& color);
+    UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, int size,
+                      ui::Color const& color);
     // 26 points.
     UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, ui::Color const& color);
     // 26 points in white.

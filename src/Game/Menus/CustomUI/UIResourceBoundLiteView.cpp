@@ -15,8 +15,7 @@ ns::Ref<UILiteLabel> centredLabel(std::string const& text)
 
 UIResourceBoundLiteView::UIResourceBoundLiteView(ui::Rect const& frame, std::optional<std::string> loadFailedText)
     : UILiteView(frame), mLoadFailedText(std::move(loadFailedText))
-{
-}
+{}
 
 void UIResourceBoundLiteView::onCallbackTargetInvalidated()
 {

@@ -7,17 +7,16 @@
 #include <optional>
 #include <string>
 
-class UIResourceBoundLiteView : public UILiteView {
+class UIResourceBoundLiteView : public UILiteView
+{
 public:
     explicit UIResourceBoundLiteView(ui::Rect const& frame, std::optional<std::string> loadFailedText = std::nullopt);
 
-    template <typename T>
-    void setupLoadFailureCallback(T* target, void (T::*action)())
+    template <typename T> void setupLoadFailureCallback(T* target, void (T::*action)())
     {
         mLoadFailedCallback.set(target, action);
     }
-    template <typename T>
-    void setupLoadSuccessCallback(T* target, void (T::*action)())
+    template <typename T> void setupLoadSuccessCallback(T* target, void (T::*action)())
     {
         mLoadSucceededCallback.set(target, action);
     }

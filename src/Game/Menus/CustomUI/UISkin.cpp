@@ -16,7 +16,8 @@ int UISkin::smActiveSkinType = UISkin::kDefaultActiveSkinType;
 
 namespace {
 
-struct BoxRow {
+struct BoxRow
+{
     int type;
     std::array<char const*, UISkin::BoxPartsNum> images;
     int borderLeft, borderRight, borderTop, borderBottom;
@@ -34,24 +35,36 @@ BoxRow const cgBoxRows[] = {
      {cgForestTiling, cgForestTop, cgForestBottom, "ForestSkinBoxLeftBorder.png", "ForestSkinBoxRightBorder.png",
       "ForestSkinBoxTopBorder.png", "ForestSkinBoxBottomBorder.png", "ForestSkinBoxTopLeftCorner.png",
       "ForestSkinBoxTopRightCorner.png", "ForestSkinBoxBottomLeftCorner.png", "ForestSkinBoxBottomRightCorner.png"},
-     18, 20, 32, 15,
+     18,
+     20,
+     32,
+     15,
      {12, 93, 60, 14, 93, 60, 27, 78, 79, 15, 79, 79}},
     {2,
      {"menu_border_with_background_middle.png", "menu_table_top.png", "menu_table_bottom.png", nullptr, nullptr,
       "menu_border_top_2.png", "menu_border_bottom_2.png", nullptr, nullptr, nullptr, nullptr},
-     10, 10, 10, 10,
+     10,
+     10,
+     10,
+     10,
      {}},
     {3,
      {cgForestTiling, cgForestTop, cgForestBottom, "MetalSkinLeftEdge.png", "MetalSkinRightEdge.png",
       "MetalSkinTopEdge.png", "MetalSkinBottomEdge.png", "MetalSkinTopLeftCorner.png", "MetalSkinTopRightCorner.png",
       "MetalSkinBottomLeftCorner.png", "MetalSkinBottomRightCorner.png"},
-     12, 12, 27, 12,
+     12,
+     12,
+     27,
+     12,
      {9, 86, 70, 8, 85, 65, 20, 75, 75, 5, 71, 75}},
     {4,
      {"ZozivAzuroSkinBackground.png", nullptr, nullptr, "ZozivAzuroSkinLeftEdge.png", "ZozivAzuroSkinRightEdge.png",
       "ZozivAzuroSkinTopEdge.png", "ZozivAzuroSkinBottomEdge.png", "ZozivAzuroSkinTopLeftCorner.png",
       "ZozivAzuroSkinTopRightCorner.png", "ZozivAzuroSkinBottomLeftCorner.png", "ZozivAzuroSkinBottomRightCorner.png"},
-     24, 22, 27, 20,
+     24,
+     22,
+     27,
+     20,
      {0, 80, 80, 0, 80, 80, 0, 80, 80, 0, 80, 80}},
 };
 
@@ -186,12 +199,12 @@ int UISkin::getMaxContentWidthForViewOfWidth(int width) const
 
 ui::Rect UISkin::calcDecoratedRectAroundRect(ui::Rect const& rect, bool includeHeader) const
 {
-    float height = rect.height() + static_cast<float>(mBoxBorderTop + mBoxBorderBottom + mInnerPaddingTop +
-                                                      mInnerPaddingBottom);
+    float height =
+        rect.height() + static_cast<float>(mBoxBorderTop + mBoxBorderBottom + mInnerPaddingTop + mInnerPaddingBottom);
     if (includeHeader)
         height += mHeaderTextRect.height();
-    float width = rect.width() + static_cast<float>(mBoxBorderLeft + mBoxBorderRight + mInnerPaddingLeft +
-                                                    mInnerPaddingRight);
+    float width =
+        rect.width() + static_cast<float>(mBoxBorderLeft + mBoxBorderRight + mInnerPaddingLeft + mInnerPaddingRight);
     width = std::min(width, ui::Screen::mainScreen().bounds().width() - rect.x());
     return {rect.x(), rect.y(), width, height};
 }
@@ -228,10 +241,10 @@ ui::Rect UISkin::getRectForBoxPart(unsigned part, ui::Rect const& box) const
         break;
     }
     // Corners: a box lower than the two corners of one column splits its height between them.
-    unsigned other = part == TopLeftCorner       ? BottomLeftCorner
-                     : part == TopRightCorner    ? BottomRightCorner
-                     : part == BottomLeftCorner  ? TopLeftCorner
-                                                 : TopRightCorner;
+    unsigned other = part == TopLeftCorner      ? BottomLeftCorner
+                     : part == TopRightCorner   ? BottomRightCorner
+                     : part == BottomLeftCorner ? TopLeftCorner
+                                                : TopRightCorner;
     float own = is.height;
     float theirs = imageSize(mBoxPartImages[other].get()).height;
     float height = own;
@@ -278,8 +291,8 @@ ns::Ref<ui::View> UISkin::skinnedNavigationBar(std::string const& title, bool us
         background->setFrame({0, 0, s, imageSize(image.get()).height});
         bar->addSubview(background.get());
     }
-    auto titleLabel = ns::make<UIQuartzFontLabel>(ui::Rect{0, 10, s, 44}, title, UIQuartzFontLabel::gameFontAsset(),
-                                                  26, ui::Color::whiteColor());
+    auto titleLabel = ns::make<UIQuartzFontLabel>(ui::Rect{0, 10, s, 44}, title, UIQuartzFontLabel::gameFontAsset(), 26,
+                                                  ui::Color::whiteColor());
     titleLabel->setOpaque(false);
     bar->addSubview(titleLabel.get());
     if (ns::Ref<ui::Image> dingbat = namedImage(mNavBarDingbatImageName)) {

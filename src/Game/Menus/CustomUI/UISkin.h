@@ -21,7 +21,8 @@ class Label;
 class UILiteLabel;
 class UIQuartzFontLabel;
 
-class UISkin : public ns::Object {
+class UISkin : public ns::Object
+{
 public:
     enum BoxPart {
         MiddleBackground = 0,
@@ -91,10 +92,10 @@ public:
 
     // Skinned controls. Navigation and footer buttons fire on touch down; `target` only
     // identifies the actions (it is not retained).
-    ns::Ref<ui::View> skinnedNavigationBar(std::string const& title, bool useBackButton, std::string const& backButtonText,
-                                           bool useForwardButton, std::string const& forwardButtonText,
-                                           void const* target, ui::Control::Action onBackAction,
-                                           ui::Control::Action onForwardAction) const;
+    ns::Ref<ui::View> skinnedNavigationBar(std::string const& title, bool useBackButton,
+                                           std::string const& backButtonText, bool useForwardButton,
+                                           std::string const& forwardButtonText, void const* target,
+                                           ui::Control::Action onBackAction, ui::Control::Action onForwardAction) const;
     ns::Ref<ui::View> skinnedNavigationBar(std::string const& title) const;
     ns::Ref<ui::View> skinnedNavigationFooterBar(std::string const& title, void const* target,
                                                  ui::Control::Action onClickAction) const;
@@ -117,7 +118,8 @@ public:
 private:
     void setCommonValues();
     void setValuesOfType(int type);
-    ns::Ref<ui::Button> navigationButton(UIButtonDescriptor const& desc, ui::Point origin, std::string const& text) const;
+    ns::Ref<ui::Button> navigationButton(UIButtonDescriptor const& desc, ui::Point origin,
+                                         std::string const& text) const;
 
     int mType;
     std::array<ns::Ref<ui::Image>, BoxPartsNum> mBoxPartImages;

@@ -6,18 +6,13 @@
 #include <functional>
 #include <utility>
 
-template <typename... Args>
-class UITargetAction {
+template <typename... Args> class UITargetAction
+{
 public:
     UITargetAction() = default;
-    template <typename T>
-    UITargetAction(T* target, void (T::*action)(Args...))
-    {
-        set(target, action);
-    }
+    template <typename T> UITargetAction(T* target, void (T::*action)(Args...)) { set(target, action); }
 
-    template <typename T>
-    void set(T* target, void (T::*action)(Args...))
+    template <typename T> void set(T* target, void (T::*action)(Args...))
     {
         if (!target || !action) {
             clear();

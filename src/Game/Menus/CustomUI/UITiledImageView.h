@@ -7,7 +7,8 @@
 
 #include <string>
 
-class UITiledImageView : public ui::View {
+class UITiledImageView : public ui::View
+{
 public:
     UITiledImageView(ui::Rect const& frame, std::string const& imageName, ui::Size imageSize);
 

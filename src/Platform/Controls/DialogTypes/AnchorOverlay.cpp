@@ -38,7 +38,8 @@ AnchorOverlay::AnchorOverlay(std::string text, std::string const& dismissText, f
 AnchorOverlay::Layout AnchorOverlay::calcLayout(ui::Rect const& f) const
 {
     Layout layout;
-    float c = mText.empty() ? 0 : ui::sizeWithFont(mText, mFont, {f.width() - 60, 0}, ui::LineBreakMode::WordWrap).height;
+    float c =
+        mText.empty() ? 0 : ui::sizeWithFont(mText, mFont, {f.width() - 60, 0}, ui::LineBreakMode::WordWrap).height;
     if (mDismissLabel)
         c += mHeighOfDismissArea + 10;
     layout.contentHeight = c;
@@ -125,6 +126,6 @@ void AnchorOverlay::drawRect(cg::Context& context, ui::Rect const&)
     ui::drawInRect(mText, {b.x() + 20, b.y() + 20, f.width() - 60, layout.contentHeight}, mFont,
                    ui::LineBreakMode::WordWrap, alignment);
     if (mDismissLabel)
-        mDismissLabel->setFrame({b.x() + 20, b.y() + 20 + layout.contentHeight - mHeighOfDismissArea, f.width() - 60,
-                                 mHeighOfDismissArea});
+        mDismissLabel->setFrame(
+            {b.x() + 20, b.y() + 20 + layout.contentHeight - mHeighOfDismissArea, f.width() - 60, mHeighOfDismissArea});
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class AnchorOverlay : public ui::View {
+class AnchorOverlay : public ui::View
+{
 public:
     AnchorOverlay(std::string text, std::string const& dismissText, float anchorSize = 15);
 
@@ -34,7 +35,8 @@ public:
     void setBorderWidth(float width) { mBorderWidth = width; }
 
     // The balloon's placement for the current points in a frame (what drawRect draws).
-    struct Layout {
+    struct Layout
+    {
         ui::Rect balloon;
         float contentHeight = 0;
         std::vector<OverlayAnchorPoint> topEdgePoints;

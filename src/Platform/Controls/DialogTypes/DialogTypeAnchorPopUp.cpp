@@ -7,11 +7,9 @@
 #include "Platform/FrontController.h"
 
 DialogTypeAnchorPopUp::DialogTypeAnchorPopUp(std::string text, std::vector<OverlayAnchorPoint> anchorPoints)
-    : mText(std::move(text))
-    , mAnchorPoints(std::move(anchorPoints))
-    , mPopUpEffect(SoundEffect::soundEffectWithContentsOfFile("tutorial_pop_up"))
-{
-}
+    : mText(std::move(text)), mAnchorPoints(std::move(anchorPoints)),
+      mPopUpEffect(SoundEffect::soundEffectWithContentsOfFile("tutorial_pop_up"))
+{}
 
 DialogTypeAnchorPopUp::~DialogTypeAnchorPopUp()
 {
@@ -19,8 +17,9 @@ DialogTypeAnchorPopUp::~DialogTypeAnchorPopUp()
         mDismissTimer->invalidate();
 }
 
-ns::Ref<UIOverlayController> DialogTypeAnchorPopUp::uiPopupFadeInWithText(
-    std::string const& text, std::vector<OverlayAnchorPoint> const& anchorPoints)
+ns::Ref<UIOverlayController>
+DialogTypeAnchorPopUp::uiPopupFadeInWithText(std::string const& text,
+                                             std::vector<OverlayAnchorPoint> const& anchorPoints)
 {
     auto contents = ns::make<DialogTypeAnchorPopUp>(text, anchorPoints);
     auto overlay = ns::make<UIOverlayController>(contents.get(), false);
@@ -46,7 +45,8 @@ void DialogTypeAnchorPopUp::loadView()
     mDismissButton->setOpaque(false);
     mDismissButton->setBackgroundColor(ui::Color::clearColor());
     mDismissButton->setEnabled(false);
-    mDismissButton->addTarget(this, [this](ui::Control* sender) { onDismissView(sender); }, ui::ControlEventTouchUpInside);
+    mDismissButton->addTarget(
+        this, [this](ui::Control* sender) { onDismissView(sender); }, ui::ControlEventTouchUpInside);
     mAnchorOverlay->addSubview(mDismissButton.get());
 
     // The timer does not own the contents; it is stopped when they go.

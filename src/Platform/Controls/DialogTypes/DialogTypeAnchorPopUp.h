@@ -16,7 +16,8 @@ class Button;
 class Control;
 } // namespace ui
 
-class DialogTypeAnchorPopUp : public UIDialogContents {
+class DialogTypeAnchorPopUp : public UIDialogContents
+{
 public:
     DialogTypeAnchorPopUp(std::string text, std::vector<OverlayAnchorPoint> anchorPoints);
     ~DialogTypeAnchorPopUp() override;

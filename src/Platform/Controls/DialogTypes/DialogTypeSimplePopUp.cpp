@@ -21,8 +21,8 @@ ns::Ref<UIDialogBoxController> makeDialogBox(std::string const& text, std::strin
                                              std::string const& imageFileName, bool spin)
 {
     auto contents = ns::make<DialogTypeSimplePopUp>(text, buttonText, otherButtonText, imageFileName);
-    auto box = ns::make<UIDialogBoxController>(contents.get(), ui::Screen::mainScreen().bounds().center(),
-                                               cgFadeOutDuration);
+    auto box =
+        ns::make<UIDialogBoxController>(contents.get(), ui::Screen::mainScreen().bounds().center(), cgFadeOutDuration);
     if (spin)
         UIOverlayController::applySpinAnimations(box.get(), cgFadeOutDuration);
     else
@@ -34,13 +34,10 @@ ns::Ref<UIDialogBoxController> makeDialogBox(std::string const& text, std::strin
 
 DialogTypeSimplePopUp::DialogTypeSimplePopUp(std::string text, std::string buttonText,
                                              std::optional<std::string> otherButtonText, std::string imageFileName)
-    : mText(std::move(text))
-    , mImageFileName(std::move(imageFileName))
-    , mButtonText(std::move(buttonText))
-    , mButtonTextSecond(std::move(otherButtonText))
-    , mPopUpEffect(SoundEffect::soundEffectWithContentsOfFile("tutorial_pop_up"))
-{
-}
+    : mText(std::move(text)), mImageFileName(std::move(imageFileName)), mButtonText(std::move(buttonText)),
+      mButtonTextSecond(std::move(otherButtonText)),
+      mPopUpEffect(SoundEffect::soundEffectWithContentsOfFile("tutorial_pop_up"))
+{}
 
 DialogTypeSimplePopUp::~DialogTypeSimplePopUp() = default;
 
@@ -51,9 +48,10 @@ ns::Ref<UIDialogBoxController> DialogTypeSimplePopUp::uiDialogBoxWithText(std::s
     return makeDialogBox(text, buttonText, std::nullopt, imageFileName, false);
 }
 
-ns::Ref<UIDialogBoxController> DialogTypeSimplePopUp::uiDialogBoxWithText(
-    std::string const& text, std::string const& buttonText, std::optional<std::string> const& otherButtonText,
-    std::string const& imageFileName)
+ns::Ref<UIDialogBoxController>
+DialogTypeSimplePopUp::uiDialogBoxWithText(std::string const& text, std::string const& buttonText,
+                                           std::optional<std::string> const& otherButtonText,
+                                           std::string const& imageFileName)
 {
     return makeDialogBox(text, buttonText, otherButtonText, imageFileName, false);
 }
@@ -65,9 +63,10 @@ ns::Ref<UIDialogBoxController> DialogTypeSimplePopUp::uiDialogBoxSpinInWithText(
     return makeDialogBox(text, buttonText, std::nullopt, imageFileName, true);
 }
 
-ns::Ref<UIDialogBoxController> DialogTypeSimplePopUp::uiDialogBoxSpinInWithText(
-    std::string const& text, std::string const& buttonText, std::optional<std::string> const& otherButtonText,
-    std::string const& imageFileName)
+ns::Ref<UIDialogBoxController>
+DialogTypeSimplePopUp::uiDialogBoxSpinInWithText(std::string const& text, std::string const& buttonText,
+                                                 std::optional<std::string> const& otherButtonText,
+                                                 std::string const& imageFileName)
 {
     return makeDialogBox(text, buttonText, otherButtonText, imageFileName, true);
 }
@@ -117,9 +116,9 @@ void DialogTypeSimplePopUp::loadView()
     } else {
         mButton = skin->skinnedButton({0, buttonY, buttonWidth, cgButtonHeight}, mButtonText, this,
                                       [this](ui::Control* sender) { onDismissView(sender); });
-        mSecondButton = skin->skinnedButton({buttonWidth + cgButtonGap, buttonY, buttonWidth, cgButtonHeight},
-                                            *mButtonTextSecond, this,
-                                            [this](ui::Control* sender) { onDismissViewSecondary(sender); });
+        mSecondButton =
+            skin->skinnedButton({buttonWidth + cgButtonGap, buttonY, buttonWidth, cgButtonHeight}, *mButtonTextSecond,
+                                this, [this](ui::Control* sender) { onDismissViewSecondary(sender); });
         mContentView->addSubview(mButton.get());
         mContentView->addSubview(mSecondButton.get());
     }

@@ -16,7 +16,8 @@ class ImageView;
 class Label;
 } // namespace ui
 
-class DialogTypeSimplePopUp : public UIDialogContents {
+class DialogTypeSimplePopUp : public UIDialogContents
+{
 public:
     DialogTypeSimplePopUp(std::string text, std::string buttonText, std::optional<std::string> otherButtonText,
                           std::string imageFileName);
@@ -28,9 +29,8 @@ public:
     static ns::Ref<UIDialogBoxController> uiDialogBoxWithText(std::string const& text, std::string const& buttonText,
                                                               std::optional<std::string> const& otherButtonText,
                                                               std::string const& imageFileName);
-    static ns::Ref<UIDialogBoxController> uiDialogBoxSpinInWithText(std::string const& text,
-                                                                    std::string const& buttonText,
-                                                                    std::string const& imageFileName);
+    static ns::Ref<UIDialogBoxController>
+    uiDialogBoxSpinInWithText(std::string const& text, std::string const& buttonText, std::string const& imageFileName);
     static ns::Ref<UIDialogBoxController> uiDialogBoxSpinInWithText(std::string const& text,
                                                                     std::string const& buttonText,
                                                                     std::optional<std::string> const& otherButtonText,

@@ -1,7 +1,8 @@
 #pragma once
 // A screen point a tutorial balloon talks about, and on which side of it the balloon goes.
 
-struct OverlayAnchorPoint {
+struct OverlayAnchorPoint
+{
     enum OverlayArrowDirection : int {
         // The balloon hangs below the point (its pointer points up).
         BalloonBelow = 0,

@@ -1,8 +1,8 @@
 // Reachability of loopback ports.
 
+#include "Host/SystemConfiguration/Reachability.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
-#include "Host/SystemConfiguration/Reachability.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@
 namespace {
 
 // A TCP socket listening on an ephemeral 127.0.0.1 port.
-class Listener {
+class Listener
+{
 public:
     Listener()
     {
@@ -48,7 +49,8 @@ uint16_t closedPort()
     return probe.port();
 }
 
-class ReachabilityTest : public ::testing::Test {
+class ReachabilityTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ns::markMainThread(); }
 };
@@ -56,14 +58,15 @@ protected:
 TEST_F(ReachabilityTest, ListeningPortIsReachableAndClosedPortIsNot)
 {
     Listener listener;
-    struct Case {
+    struct Case
+    {
         const char* host;
         uint16_t port;
         uint32_t flags;
     };
-    for (const Case& c : {Case{"127.0.0.1", listener.port(), sc::kReachabilityFlagsReachable},
-             Case{"localhost", listener.port(), sc::kReachabilityFlagsReachable},
-             Case{"127.0.0.1", closedPort(), 0u}}) {
+    for (const Case& c :
+         {Case{"127.0.0.1", listener.port(), sc::kReachabilityFlagsReachable},
+          Case{"localhost", listener.port(), sc::kReachabilityFlagsReachable}, Case{"127.0.0.1", closedPort(), 0u}}) {
         auto reachability = sc::Reachability::createWithName(c.host, c.port);
         uint32_t flags = 12345;
         EXPECT_TRUE(reachability->getFlags(flags)) << c.host << ":" << c.port;

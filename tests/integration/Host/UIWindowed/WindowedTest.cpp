@@ -16,7 +16,8 @@ using namespace ui;
 
 namespace {
 
-class WindowedApp final : public Application, public ApplicationDelegate {
+class WindowedApp final : public Application, public ApplicationDelegate
+{
 public:
     ns::Ref<Window> window;
     int taps = 0;
@@ -27,7 +28,8 @@ public:
         window->setBackgroundColor(Color::blueColor());
         auto button = ns::make<Button>(ButtonType::RoundedRect, Rect{60, 200, 200, 44});
         button->setTitle("Tap me", ControlStateNormal);
-        button->addTarget(this, [this](Control*) { ++taps; }, ControlEventTouchUpInside);
+        button->addTarget(
+            this, [this](Control*) { ++taps; }, ControlEventTouchUpInside);
         window->addSubview(button.get());
         window->makeKeyAndVisible();
     }

@@ -1,9 +1,9 @@
 // URL connections against the loopback test service.
 
+#include "Host/URLLoading/URLConnection.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
-#include "Host/URLLoading/URLConnection.h"
 #include "support/testservice/TestService.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ using quelm::testing::Reply;
 using quelm::testing::TestService;
 
 // Records what the connection reports, and on which thread.
-class Recorder : public ns::URLConnectionDelegate {
+class Recorder : public ns::URLConnectionDelegate
+{
 public:
     std::vector<std::string> events;
     std::vector<std::thread::id> threads;
@@ -55,7 +56,8 @@ public:
         error = failure;
         done = true;
     }
-    void didReceiveAuthenticationChallenge(ns::URLConnection& connection, ns::URLAuthenticationChallenge& challenge) override
+    void didReceiveAuthenticationChallenge(ns::URLConnection& connection,
+                                           ns::URLAuthenticationChallenge& challenge) override
     {
         note("challenge");
         challengeCounts.push_back(challenge.previousFailureCount());
@@ -84,12 +86,13 @@ bool runUntil(const std::function<bool()>& done, double seconds = 5.0)
     return done();
 }
 
-class URLConnectionTest : public ::testing::Test {
+class URLConnectionTest : public ::testing::Test
+{
 protected:
     void SetUp() override { service.start(); }
 
-    ns::Ref<ns::URLConnection> load(Recorder& recorder, const std::string& path,
-        const std::string& method = "GET", std::optional<std::string> body = std::nullopt, double timeout = 5.0)
+    ns::Ref<ns::URLConnection> load(Recorder& recorder, const std::string& path, const std::string& method = "GET",
+                                    std::optional<std::string> body = std::nullopt, double timeout = 5.0)
     {
         ns::URLRequest request(service.url(path), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, timeout);
         request.setHTTPMethod(method);
@@ -320,13 +323,14 @@ TEST_F(URLConnectionTest, StatusesAndContentTypesArePassedThroughAsTheyCame)
     service.route("GET", "error.xml", Reply::withStatus(500, "boom"));
     service.route("GET", "untyped.xml", untyped);
     service.route("GET", "wrong.xml", wrong);
-    struct Case {
+    struct Case
+    {
         const char* path;
         int status;
         std::optional<std::string> contentType;
     };
     for (const Case& c : {Case{"error.xml", 500, "text/plain"}, Case{"untyped.xml", 200, ""},
-             Case{"wrong.xml", 200, "application/json"}, Case{"nowhere.xml", 404, "text/plain"}}) {
+                          Case{"wrong.xml", 200, "application/json"}, Case{"nowhere.xml", 404, "text/plain"}}) {
         Recorder recorder;
         auto connection = load(recorder, c.path);
         ASSERT_TRUE(runUntil([&] { return recorder.done; })) << c.path;

@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AudioEnvironment : public ::testing::Environment {
+class AudioEnvironment : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
@@ -66,8 +67,7 @@ std::string writeCaf(const std::string& name, int format, int channels, int rate
 }
 
 // Runs the calling thread's run loop until `done` or 5 s.
-template <typename Pred>
-bool runUntil(Pred done)
+template <typename Pred> bool runUntil(Pred done)
 {
     const double deadline = ns::monotonicTime() + 5;
     while (!done() && ns::monotonicTime() < deadline)
@@ -75,13 +75,16 @@ bool runUntil(Pred done)
     return done();
 }
 
-struct CafCase {
+struct CafCase
+{
     const char* name;
     int format;
     uint32_t fileFormatID;
 };
 
-class AudioFileRead : public ::testing::TestWithParam<CafCase> {};
+class AudioFileRead : public ::testing::TestWithParam<CafCase>
+{
+};
 
 TEST_P(AudioFileRead, DecodesToSixteenBitFramesOnePacketEach)
 {
@@ -147,7 +150,8 @@ TEST(AudioFile, MissingAndUnreadableFilesSayWhy)
 }
 
 // Owner of a queue living on its own thread, refilling buffers like the music player does.
-struct Player {
+struct Player
+{
     ns::Ref<audio::Queue> queue;
     std::atomic<int> callbacks{0};
     std::atomic<int> offThread{0};
@@ -208,8 +212,8 @@ TEST(AudioQueue, BuffersPlayAndComeBackOnTheOwningRunLoop)
         [&] {
             player.owner = std::this_thread::get_id();
             audio::Status status = -1;
-            player.queue = audio::Queue::newOutput(monoPCM(22050), &Player::output, &player,
-                                                   &ns::RunLoop::current(), &status);
+            player.queue =
+                audio::Queue::newOutput(monoPCM(22050), &Player::output, &player, &ns::RunLoop::current(), &status);
             ASSERT_EQ(status, audio::kNoError);
             player.queue->addIsRunningListener(&Player::running, &player);
             player.queue->setVolume(1.0f);

@@ -20,7 +20,8 @@ constexpr uint32_t kRGBA = cg::kImageAlphaPremultipliedLast | cg::kBitmapByteOrd
 
 // An RGBA (premultiplied, bytes R G B A) context over memory we can inspect; row 0 of the
 // memory is the top of the picture.
-struct RGBABitmap {
+struct RGBABitmap
+{
     explicit RGBABitmap(int w, int h) : width(w), height(h), pixels(size_t(w * h * 4), 0)
     {
         context = Context::createBitmap(pixels.data(), w, h, 8, size_t(w) * 4, cg::ColorSpace::DeviceRGB, kRGBA);
@@ -55,7 +56,8 @@ TEST(CGContext, FillRectUsesBottomLeftOriginAndWritesTheCallersMemory)
     EXPECT_EQ(bmp.at(2, 13), rgba(0, 0, 0, 0));
 }
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* name;
     cg::ColorSpace space;
     int bitsPerComponent;
@@ -65,7 +67,9 @@ struct LayoutCase {
     std::vector<int> expected; // bytes of one filled pixel
 };
 
-class CGLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class CGLayouts : public ::testing::TestWithParam<LayoutCase>
+{
+};
 
 TEST_P(CGLayouts, FilledPixelHasTheLayoutsBytes)
 {
@@ -89,16 +93,36 @@ INSTANTIATE_TEST_SUITE_P(
     All, CGLayouts,
     ::testing::Values(
         LayoutCase{"rgba", cg::ColorSpace::DeviceRGB, 8, kRGBA, 4, {1, 0.5f, 0, 1}, {255, 128, 0, 255}},
-        LayoutCase{"rgb skip last", cg::ColorSpace::DeviceRGB, 8,
-                   cg::kImageAlphaNoneSkipLast | cg::kBitmapByteOrder32Big, 4, {0, 1, 1, 1}, {0, 255, 255, 255}},
-        LayoutCase{"native argb", cg::ColorSpace::DeviceRGB, 8,
-                   cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little, 4, {1, 0, 0, 1}, {0, 0, 255, 255}},
-        LayoutCase{"rgb 555", cg::ColorSpace::DeviceRGB, 5, cg::kImageAlphaNoneSkipFirst | cg::kBitmapByteOrder16Little,
-                   2, {1, 0, 0, 1}, {0x00, 0x7c}},
+        LayoutCase{"rgb skip last",
+                   cg::ColorSpace::DeviceRGB,
+                   8,
+                   cg::kImageAlphaNoneSkipLast | cg::kBitmapByteOrder32Big,
+                   4,
+                   {0, 1, 1, 1},
+                   {0, 255, 255, 255}},
+        LayoutCase{"native argb",
+                   cg::ColorSpace::DeviceRGB,
+                   8,
+                   cg::kImageAlphaPremultipliedFirst | cg::kBitmapByteOrder32Little,
+                   4,
+                   {1, 0, 0, 1},
+                   {0, 0, 255, 255}},
+        LayoutCase{"rgb 555",
+                   cg::ColorSpace::DeviceRGB,
+                   5,
+                   cg::kImageAlphaNoneSkipFirst | cg::kBitmapByteOrder16Little,
+                   2,
+                   {1, 0, 0, 1},
+                   {0x00, 0x7c}},
         LayoutCase{"grey", cg::ColorSpace::DeviceGray, 8, cg::kImageAlphaNone, 1, cg::Color::gray(0.5f), {128}},
         LayoutCase{"grey from colour", cg::ColorSpace::DeviceGray, 8, cg::kImageAlphaNone, 1, {1, 1, 1, 1}, {255}},
-        LayoutCase{"grey alpha", cg::ColorSpace::DeviceGray, 8, cg::kImageAlphaPremultipliedLast, 2,
-                   cg::Color::gray(1, 0.5f), {128, 128}},
+        LayoutCase{"grey alpha",
+                   cg::ColorSpace::DeviceGray,
+                   8,
+                   cg::kImageAlphaPremultipliedLast,
+                   2,
+                   cg::Color::gray(1, 0.5f),
+                   {128, 128}},
         LayoutCase{"alpha only", cg::ColorSpace::None, 8, cg::kImageAlphaOnly, 1, {0.2f, 0.3f, 0.4f, 0.25f}, {64}}),
     [](const auto& param) {
         std::string n = param.param.name;
@@ -160,7 +184,7 @@ TEST(CGContext, ArcToPointRoundsCornersOfARectangle)
     c.closePath();
     c.fillPath();
     EXPECT_EQ(bmp.at(20, 20)[3], 255);
-    EXPECT_EQ(bmp.at(20, 0)[3], 255);  // edge middle
+    EXPECT_EQ(bmp.at(20, 0)[3], 255); // edge middle
     EXPECT_EQ(bmp.at(0, 20)[3], 255);
     for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}, {1, 1}})
         EXPECT_EQ(bmp.at(x, y)[3], 0) << x << "," << y; // corners cut
@@ -254,8 +278,8 @@ TEST(CGContext, ImagesDrawUprightInYUpSpaceAndTile)
 {
     // 2x2 image: top row red, green; bottom row blue, white.
     const uint8_t src[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    auto image = cg::Image::createWithPremultipliedRGBA(src, 2, 2, cg::ColorSpace::DeviceRGB,
-                                                        cg::kImageAlphaPremultipliedLast);
+    auto image =
+        cg::Image::createWithPremultipliedRGBA(src, 2, 2, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast);
     ASSERT_TRUE(image);
     RGBABitmap bmp(2, 2);
     bmp.context->drawImage(makeRect(0, 0, 2, 2), image.get());

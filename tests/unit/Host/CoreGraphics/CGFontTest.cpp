@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 // The bundle is found once per process, so its folder is set before any test runs: it holds
 // a copy of a free font under the game font's file name.
-class FontBundle : public ::testing::Environment {
+class FontBundle : public ::testing::Environment
+{
 public:
     void SetUp() override
     {
@@ -71,11 +72,12 @@ TEST(CGFont, CharactersMapThroughTheFontsCharacterMap)
 }
 
 // Grey 8-bit context like the text textures use; counts inked pixels in rows [y0, y1).
-struct GreyCanvas {
+struct GreyCanvas
+{
     GreyCanvas() : pixels(64 * 32, 0)
     {
-        context = cg::Context::createBitmap(pixels.data(), 64, 32, 8, 64, cg::ColorSpace::DeviceGray,
-                                            cg::kImageAlphaNone);
+        context =
+            cg::Context::createBitmap(pixels.data(), 64, 32, 8, 64, cg::ColorSpace::DeviceGray, cg::kImageAlphaNone);
     }
     int ink(int y0 = 0, int y1 = 32) const
     {

@@ -18,13 +18,15 @@ namespace {
 
 constexpr int kSize = 32;
 
-struct RGBA {
+struct RGBA
+{
     int r, g, b, a;
 };
 
 // A current context drawing into a kSize x kSize framebuffer backed by a layer, set up the
 // way the game sets up its 2D state (ortho, blending, client arrays).
-class EAGLTest : public ::testing::Test {
+class EAGLTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -182,7 +184,8 @@ TEST_F(EAGLTest, PointSpritesTakeTheirSizesFromThePointSizeArray)
     glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
     glEnableClientState(GL_COLOR_ARRAY);
     // position (x, y), size, colour in one interleaved array, as the particle code does.
-    struct Point {
+    struct Point
+    {
         float x, y, size, r, g, b, a;
     };
     const Point points[] = {{8, 8, 8, 0, 1, 0, 1}, {24, 24, 4, 0, 0, 1, 1}};

@@ -26,7 +26,8 @@ TEST_F(BundleTest, FindsResourcesInTheOverriddenFolderAndRefusesPaths)
     unsetenv("QUELM_RESOURCES");
     EXPECT_EQ(bundle.resourcePath(), resources);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* type;
         bool found;

@@ -15,8 +15,7 @@
 namespace {
 
 // Each test runs its loop on a fresh ns::Thread so state never leaks between tests.
-template <typename F>
-void onWorker(F body)
+template <typename F> void onWorker(F body)
 {
     auto thread = ns::Thread::create("test-loop", [&](ns::Thread&) { body(ns::RunLoop::current()); });
     thread->start();
@@ -45,7 +44,10 @@ TEST(RunLoop, DelayedCallsNeverRunEarlyAndKeepOrder)
         std::vector<int> order;
         double start = ns::monotonicTime();
         double ranAt = 0;
-        loop.postAfter(0.03, [&] { order.push_back(2); ranAt = ns::monotonicTime(); });
+        loop.postAfter(0.03, [&] {
+            order.push_back(2);
+            ranAt = ns::monotonicTime();
+        });
         loop.postAfter(0.01, [&] { order.push_back(1); });
         loop.postAfter(0.03, [&] { order.push_back(3); });
         EXPECT_EQ(loop.runPending(), 0);
@@ -75,7 +77,10 @@ TEST(RunLoop, StopEndsRunEvenWhenSentBeforeRun)
         loop.run(); // returns after one pass
         int calls = 0;
         loop.post([&] { ++calls; });
-        loop.post([&] { ++calls; loop.stop(); });
+        loop.post([&] {
+            ++calls;
+            loop.stop();
+        });
         loop.run();
         EXPECT_EQ(calls, 2);
     });
@@ -142,12 +147,14 @@ TEST(RunLoop, PostAndWaitCrossThreadAndInline)
     EXPECT_NE(ranOn, std::this_thread::get_id());
 
     int inlineCalls = 0;
-    worker->perform([&] {
-        // Waiting on your own loop runs inline instead of deadlocking.
-        ns::RunLoop::current().postAndWait([&] { ++inlineCalls; });
-        EXPECT_EQ(inlineCalls, 1);
-        EXPECT_EQ(ns::Thread::current(), worker.get());
-    }, true);
+    worker->perform(
+        [&] {
+            // Waiting on your own loop runs inline instead of deadlocking.
+            ns::RunLoop::current().postAndWait([&] { ++inlineCalls; });
+            EXPECT_EQ(inlineCalls, 1);
+            EXPECT_EQ(ns::Thread::current(), worker.get());
+        },
+        true);
     EXPECT_EQ(inlineCalls, 1);
     stop = true;
     worker->join();

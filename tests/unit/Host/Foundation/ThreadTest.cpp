@@ -67,7 +67,8 @@ TEST(Thread, UnreferencedRunningThreadKeepsItselfAlive)
         ns::sleepFor(0.001);
 }
 
-struct Counted : ns::Object {
+struct Counted : ns::Object
+{
     explicit Counted(std::atomic<int>& alive) : m_alive(alive) { ++m_alive; }
     ~Counted() override { --m_alive; }
     std::atomic<int>& m_alive;
@@ -100,8 +101,18 @@ TEST(Lock, ExcludesOtherThreads)
 {
     ns::Lock lock;
     long counter = 0;
-    std::thread a([&] { for (int i = 0; i < 10000; ++i) { std::lock_guard g(lock); ++counter; } });
-    std::thread b([&] { for (int i = 0; i < 10000; ++i) { std::lock_guard g(lock); ++counter; } });
+    std::thread a([&] {
+        for (int i = 0; i < 10000; ++i) {
+            std::lock_guard g(lock);
+            ++counter;
+        }
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 10000; ++i) {
+            std::lock_guard g(lock);
+            ++counter;
+        }
+    });
     a.join();
     b.join();
     EXPECT_EQ(counter, 20000);

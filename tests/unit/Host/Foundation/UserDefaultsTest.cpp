@@ -23,15 +23,16 @@ TEST_F(UserDefaultsTest, ReadsValuesAsThePlatformDoes)
     EXPECT_FALSE(defaults.boolForKey("missing"));
     EXPECT_EQ(defaults.integerForKey("missing"), 0);
 
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool asBool;
         long asInteger;
     };
     const Case cases[] = {
-        {"YES", true, 0}, {"yes", true, 0}, {"true", true, 0}, {"1", true, 1}, {"NO", false, 0},
-        {"no", false, 0}, {"false", false, 0}, {"0", false, 0}, {"", false, 0}, {" 42abc", true, 42},
-        {"007", true, 7}, {"-3", true, -3}, {"000", false, 0},
+        {"YES", true, 0}, {"yes", true, 0},    {"true", true, 0}, {"1", true, 1}, {"NO", false, 0},
+        {"no", false, 0}, {"false", false, 0}, {"0", false, 0},   {"", false, 0}, {" 42abc", true, 42},
+        {"007", true, 7}, {"-3", true, -3},    {"000", false, 0},
     };
     for (const Case& c : cases) {
         defaults.setString(c.text, "value");

@@ -10,7 +10,8 @@
 namespace {
 
 // Records events as one line each.
-struct Recorder : ns::XMLParserDelegate {
+struct Recorder : ns::XMLParserDelegate
+{
     std::string events;
     std::string text;
     std::string error;
@@ -60,13 +61,7 @@ TEST(XMLParser, ReportsElementsAttributesAndText)
 TEST(XMLParser, RejectsBadInputWithOneError)
 {
     const char* cases[] = {
-        "",
-        "<a><b></a>",
-        "<a>",
-        "text only",
-        "<a x='1' x='2'/>",
-        "<a>&undefined;</a>",
-        "<a/><b/>",
+        "", "<a><b></a>", "<a>", "text only", "<a x='1' x='2'/>", "<a>&undefined;</a>", "<a/><b/>",
     };
     for (const char* input : cases) {
         Recorder recorder;

@@ -11,16 +11,16 @@ using namespace ui;
 
 namespace {
 
-class UIAnimation : public uitest::UITest {};
+class UIAnimation : public uitest::UITest
+{
+};
 
-class Delegate final : public ns::Object, public ca::AnimationDelegate {
+class Delegate final : public ns::Object, public ca::AnimationDelegate
+{
 public:
     std::vector<std::string>* log;
     void animationDidStart(ca::Animation&) override { log->push_back("start"); }
-    void animationDidStop(ca::Animation&, bool finished) override
-    {
-        log->push_back(finished ? "stop" : "stop-cut");
-    }
+    void animationDidStop(ca::Animation&, bool finished) override { log->push_back(finished ? "stop" : "stop-cut"); }
 };
 
 } // namespace
@@ -65,18 +65,16 @@ TEST_F(UIAnimation, ReplacedAnimationReportsNotFinishedAndEmptyBlockStillReports
     std::vector<std::string> log;
     ViewAnimation::begin("first");
     ViewAnimation::setDuration(1);
-    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) {
-        log.push_back(id + (finished ? " done" : " cut"));
-    });
+    ViewAnimation::setDidStop(
+        [&](const std::string& id, bool finished, void*) { log.push_back(id + (finished ? " done" : " cut")); });
     v->setAlpha(0.2f);
     ViewAnimation::commit();
     run(0.5);
     ViewAnimation::begin("second");
     ViewAnimation::setDuration(0.2);
     ViewAnimation::setBeginsFromCurrentState(true);
-    ViewAnimation::setDidStop([&](const std::string& id, bool finished, void*) {
-        log.push_back(id + (finished ? " done" : " cut"));
-    });
+    ViewAnimation::setDidStop(
+        [&](const std::string& id, bool finished, void*) { log.push_back(id + (finished ? " done" : " cut")); });
     v->setAlpha(1);
     ViewAnimation::commit();
     // Starts from what was on screen, about halfway.

@@ -10,7 +10,8 @@ using namespace ui;
 
 namespace {
 
-class UICompositor : public uitest::UITest {
+class UICompositor : public uitest::UITest
+{
 protected:
     ca::Compositor compositor{320, 480};
     ns::Ref<View> root = View::create({0, 0, 320, 480});

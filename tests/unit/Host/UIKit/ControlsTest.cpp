@@ -17,12 +17,18 @@ using namespace ui;
 
 namespace {
 
-class UIControls : public uitest::UITest {};
+class UIControls : public uitest::UITest
+{
+};
 
-struct SheetLog final : ActionSheetDelegate {
+struct SheetLog final : ActionSheetDelegate
+{
     std::vector<std::string> log;
     void actionSheet(ActionSheet& sheet, int index) override { log.push_back("clicked " + std::to_string(index)); }
-    void actionSheetDidDismiss(ActionSheet&, int index) override { log.push_back("dismissed " + std::to_string(index)); }
+    void actionSheetDidDismiss(ActionSheet&, int index) override
+    {
+        log.push_back("dismissed " + std::to_string(index));
+    }
 };
 
 void tap(Window& window, Point p, double t)
@@ -74,14 +80,14 @@ TEST_F(UIControls, TextFieldTakesTypingAndPostsKeyboardNotices)
     std::vector<std::string> notices;
     Rect bounds;
     int owner = 0;
-    NotificationCenter::defaultCenter().addObserver(&owner, kKeyboardWillShowNotification,
-                                                    [&](const Notification& n) {
-                                                        notices.push_back("show");
-                                                        bounds = std::any_cast<Rect>(n.userInfo.at(kKeyboardBoundsUserInfoKey));
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(&owner, kKeyboardWillShowNotification, [&](const Notification& n) {
+        notices.push_back("show");
+        bounds = std::any_cast<Rect>(n.userInfo.at(kKeyboardBoundsUserInfoKey));
+    });
     NotificationCenter::defaultCenter().addObserver(&owner, kKeyboardWillHideNotification,
                                                     [&](const Notification&) { notices.push_back("hide"); });
-    struct Delegate final : TextFieldDelegate {
+    struct Delegate final : TextFieldDelegate
+    {
         int returns = 0;
         bool textFieldShouldReturn(TextField& field) override
         {
@@ -137,7 +143,8 @@ TEST_F(UIControls, SliderFollowsTheFingerWithinItsRange)
     slider->setMaximumValue(20);
     window->addSubview(slider.get());
     int changes = 0;
-    slider->addTarget(nullptr, [&](Control*) { ++changes; }, ControlEventValueChanged);
+    slider->addTarget(
+        nullptr, [&](Control*) { ++changes; }, ControlEventValueChanged);
     window->sendTouches({{1, {111.5f, 15}, TouchPhase::Began}}, 1);
     EXPECT_NEAR(slider->value(), 15, 0.01);
     window->sendTouches({{1, {400, 15}, TouchPhase::Moved}}, 1.1);
@@ -168,7 +175,8 @@ TEST_F(UIControls, LabelAndButtonDrawText)
     Size wrapped = sizeWithFont("alpha beta gamma", font, {one.width * 0.6f, 100000}, LineBreakMode::WordWrap);
     EXPECT_EQ(wrapped.height, 2 * font.lineHeight());
     EXPECT_LE(wrapped.width, one.width * 0.6f + 0.5f);
-    std::vector<std::string> cut = layoutLines("alpha beta gamma", font, one.width * 0.5f, LineBreakMode::TailTruncation);
+    std::vector<std::string> cut =
+        layoutLines("alpha beta gamma", font, one.width * 0.5f, LineBreakMode::TailTruncation);
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_TRUE(cut[0].ends_with("...")) << cut[0];
 }

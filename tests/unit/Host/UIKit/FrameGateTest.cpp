@@ -2,9 +2,9 @@
 // frame and the frame waits for it; nothing waits without lockstep or a member; a late pass is
 // given up on after the timeout; calls posted to the waiting thread still run.
 
+#include "Host/UIKit/FrameGate.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
-#include "Host/UIKit/FrameGate.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 
 // A drawing thread in the shape of the game thread's lockstep loop; each pass counts, sleeps
 // `stall` seconds and stays in the pass while `hold` is set.
-struct Drawer {
+struct Drawer
+{
     FrameGate& gate;
     std::atomic<int> passes{0};
     std::atomic<double> stall{0};

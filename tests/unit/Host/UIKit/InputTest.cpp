@@ -17,7 +17,8 @@ using namespace ui;
 
 namespace {
 
-class UIInput : public uitest::UITest {
+class UIInput : public uitest::UITest
+{
 protected:
     void TearDown() override
     {
@@ -28,7 +29,8 @@ protected:
     }
 };
 
-struct Samples final : AccelerometerDelegate {
+struct Samples final : AccelerometerDelegate
+{
     std::vector<Acceleration> got;
     void accelerometer(Accelerometer&, const Acceleration& a) override { got.push_back(a); }
 };
@@ -39,11 +41,9 @@ TEST_F(UIInput, KeysTurnAndTiltTheDevice)
 {
     std::vector<int> orientations;
     int owner = 0;
-    NotificationCenter::defaultCenter().addObserver(&owner, kDeviceOrientationDidChangeNotification,
-                                                    [&](const Notification&) {
-                                                        orientations.push_back(static_cast<int>(
-                                                            Device::currentDevice().orientation()));
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        &owner, kDeviceOrientationDidChangeNotification,
+        [&](const Notification&) { orientations.push_back(static_cast<int>(Device::currentDevice().orientation())); });
     Input input;
     input.keyDown(Key::Left);
     input.keyUp(Key::Left);
@@ -110,7 +110,8 @@ TEST_F(UIInput, TypingGoesToTheFocusedFieldAndEscapeLetsGo)
 
 TEST(UIApplicationLifecycle, NoticesOnlyOnChangesAndTerminateOnce)
 {
-    struct App final : Application, ApplicationDelegate {
+    struct App final : Application, ApplicationDelegate
+    {
         std::vector<std::string> log;
         void applicationDidFinishLaunching(Application&) override { log.push_back("launch"); }
         void applicationWillResignActive(Application&) override { log.push_back("resign"); }

@@ -10,9 +10,12 @@ using namespace ui;
 
 namespace {
 
-class UINavigation : public uitest::UITest {};
+class UINavigation : public uitest::UITest
+{
+};
 
-class Screen : public ViewController {
+class Screen : public ViewController
+{
 public:
     Screen(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) { setTitle(m_name); }
     void viewDidLoad() override { m_log->push_back(m_name + " load"); }
@@ -26,7 +29,8 @@ private:
     std::vector<std::string>* m_log;
 };
 
-class NavLog : public NavigationControllerDelegate {
+class NavLog : public NavigationControllerDelegate
+{
 public:
     std::vector<std::string>* log;
     void willShowViewController(NavigationController&, ViewController* c, bool) override
@@ -67,9 +71,9 @@ TEST_F(UINavigation, PushAndPopWithSlideAndAppearanceOrder)
     EXPECT_LT(x, 480); // on its way in from the right
     EXPECT_FALSE(nav->view()->isUserInteractionEnabled());
     run(NavigationController::kSlideDuration);
-    EXPECT_EQ(log, (std::vector<std::string>{"second load", "willShow second", "root willDisappear",
-                                             "second willAppear", "root didDisappear", "second didAppear",
-                                             "didShow second"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"second load", "willShow second", "root willDisappear", "second willAppear",
+                                        "root didDisappear", "second didAppear", "didShow second"}));
     EXPECT_EQ(root->view()->superview(), nullptr);
     EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
 

@@ -11,9 +11,12 @@ using namespace ui;
 
 namespace {
 
-class UIScript : public uitest::UITest {};
+class UIScript : public uitest::UITest
+{
+};
 
-class TapApp final : public Application, public ApplicationDelegate {
+class TapApp final : public Application, public ApplicationDelegate
+{
 public:
     ns::Ref<Window> window;
     ns::Ref<Button> button;
@@ -26,10 +29,13 @@ public:
         window->setBackgroundColor(Color::blueColor());
         button = ns::make<Button>(ButtonType::Custom, Rect{0, 0, 100, 100});
         button->setBackgroundColor(Color::redColor());
-        button->addTarget(this, [this](Control* b) {
-            ++taps;
-            b->setBackgroundColor(Color::greenColor());
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            this,
+            [this](Control* b) {
+                ++taps;
+                b->setBackgroundColor(Color::greenColor());
+            },
+            ControlEventTouchUpInside);
         window->addSubview(button.get());
         window->makeKeyAndVisible();
     }
@@ -48,8 +54,9 @@ TEST_F(UIScript, ParsesStepsAndNamesBadLines)
     ASSERT_EQ(script->steps().size(), 10u);
     EXPECT_EQ(script->steps()[3].text, "hello world");
     EXPECT_EQ(script->steps()[1].number, 0.5);
-    const char* bad[] = {"tap 10", "tap x 1", "jump 1 2", "key f13", "screenshot ../etc/x", "screenshot a/b",
-                         "orientation 9", "wait -1", "frames 1.5", "tap 1 2 3", "wait nan"};
+    const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2", "key f13",    "screenshot ../etc/x",
+                         "screenshot a/b", "orientation 9", "wait -1",  "frames 1.5", "tap 1 2 3",
+                         "wait nan"};
     for (const char* line : bad) {
         EXPECT_FALSE(HeadlessScript::parse(std::string("wait 1\n") + line, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;

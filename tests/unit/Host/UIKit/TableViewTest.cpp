@@ -9,9 +9,12 @@ using namespace ui;
 
 namespace {
 
-class UITable : public uitest::UITest {};
+class UITable : public uitest::UITest
+{
+};
 
-class Rows final : public TableViewDataSource, public TableViewDelegate {
+class Rows final : public TableViewDataSource, public TableViewDelegate
+{
 public:
     std::vector<std::vector<std::string>> sections{{"a", "b", "c"}, {"x"}};
     std::vector<IndexPath> selected;

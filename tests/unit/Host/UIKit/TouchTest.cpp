@@ -10,14 +10,16 @@ using namespace ui;
 
 namespace {
 
-class UITouches : public uitest::UITest {};
+class UITouches : public uitest::UITest
+{
+};
 
-class Recorder : public View {
+class Recorder : public View
+{
 public:
     Recorder(const Rect& frame, std::vector<std::string>* log, std::string name)
         : View(frame), m_log(log), m_name(std::move(name))
-    {
-    }
+    {}
     void touchesBegan(const TouchSet& touches, const Event& event) override { note("began", touches, event); }
     void touchesMoved(const TouchSet& touches, const Event& event) override { note("moved", touches, event); }
     void touchesEnded(const TouchSet& touches, const Event& event) override { note("ended", touches, event); }
@@ -57,7 +59,8 @@ TEST_F(UITouches, TouchStaysWithItsViewAndCountsTaps)
     EXPECT_EQ(window->activeTouchCount(), 0u);
 
     // Taps close in time and place count up; a late or distant one starts over.
-    struct Case {
+    struct Case
+    {
         Point p;
         double t;
         int expected;
@@ -108,7 +111,8 @@ TEST_F(UITouches, ButtonSendsTouchDownAndUpInside)
     auto window = Window::create({0, 0, 320, 480});
     auto button = ns::make<Button>(ButtonType::Custom, Rect{10, 10, 100, 40});
     window->addSubview(button.get());
-    struct Target {
+    struct Target
+    {
         std::vector<std::string> log;
         void down(Control*) { log.push_back("down"); }
         void up(Control*) { log.push_back("up"); }

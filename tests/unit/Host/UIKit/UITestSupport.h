@@ -11,7 +11,8 @@
 
 namespace uitest {
 
-class UITest : public ::testing::Test {
+class UITest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -8,9 +8,12 @@ using namespace ui;
 
 namespace {
 
-class UIViewTree : public uitest::UITest {};
+class UIViewTree : public uitest::UITest
+{
+};
 
-class LayoutCounter : public View {
+class LayoutCounter : public View
+{
 public:
     using View::View;
     int layouts = 0;

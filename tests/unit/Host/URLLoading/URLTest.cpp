@@ -9,7 +9,8 @@ namespace {
 
 TEST(URL, ParsesTheParts)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* scheme;
         const char* host;
@@ -18,7 +19,8 @@ TEST(URL, ParsesTheParts)
         const char* query;
     };
     const Case cases[] = {
-        {"https://example.org/api/ghosts.xml?page=2&per_page=10", "https", "example.org", 443, "/api/ghosts.xml", "page=2&per_page=10"},
+        {"https://example.org/api/ghosts.xml?page=2&per_page=10", "https", "example.org", 443, "/api/ghosts.xml",
+         "page=2&per_page=10"},
         {"http://127.0.0.1:8080/", "http", "127.0.0.1", 8080, "/", ""},
         {"http://example.org", "http", "example.org", 80, "/", ""},
         {"HTTPS://Example.org:9/a", "https", "Example.org", 9, "/a", ""},
@@ -67,8 +69,8 @@ TEST(URLRequest, HeaderFieldsIgnoreCaseAndAddJoinsWithAComma)
 
 TEST(HTTPURLResponse, JoinsRepeatedFieldsAndLooksUpWithoutCase)
 {
-    ns::HTTPURLResponse response("http://h/", 200,
-        {{"Content-Type", "application/xml"}, {"X-A", "1"}, {"x-a", "2"}, {"Content-Length", "12"}});
+    ns::HTTPURLResponse response(
+        "http://h/", 200, {{"Content-Type", "application/xml"}, {"X-A", "1"}, {"x-a", "2"}, {"Content-Length", "12"}});
     EXPECT_EQ(response.valueForHTTPHeaderField("CONTENT-TYPE"), "application/xml");
     EXPECT_EQ(response.valueForHTTPHeaderField("X-A"), "1, 2");
     EXPECT_EQ(response.allHeaderFields().size(), 3u);
