@@ -32,7 +32,7 @@ public:
 };
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(CountingListener, IParticleSystemListener);
 
-struct FountainSpec
+struct FountainSettings
 {
     onColor colour{1, 1, 1, 1};
     onRange<float> speed{100, 100};
@@ -45,7 +45,7 @@ struct FountainSpec
     onRange<float> angularVelocity{0, 0};
 };
 
-std::unique_ptr<IParticleInitializer> fountain(FountainSpec const& f)
+std::unique_ptr<IParticleInitializer> fountain(FountainSettings const& f)
 {
     onRange<float> const zero(0, 0), one(1, 1);
     return std::make_unique<ParticleInitializerFountain>(f.colour, f.speed, f.direction, f.spread, f.gravity,
@@ -89,9 +89,9 @@ TEST(ParticleSystem, PulsesOnScheduleThenTellsItsListenerOnce)
 
 TEST(ParticleSystem, ContinuousWithLifetimeStopsRevivingButStaysUntilTerminated)
 {
-    FountainSpec spec;
-    spec.life = {0.3f, 0.3f};
-    auto system = makeSystem(fountain(spec), 20, 0.05f, -1, 2.0f);
+    FountainSettings settings;
+    settings.life = {0.3f, 0.3f};
+    auto system = makeSystem(fountain(settings), 20, 0.05f, -1, 2.0f);
     system->pulseNow();
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(system->tick(0.1f));
@@ -106,16 +106,16 @@ TEST(ParticleSystem, ContinuousWithLifetimeStopsRevivingButStaysUntilTerminated)
 
 TEST(ParticleSystem, HomingParticleDiesWhenItPassesItsTargetAndKeepsItsColour)
 {
-    FountainSpec spec;
-    spec.life = {100.0f, 100.0f};
-    spec.target = onVector2(150, 100);
-    spec.colour = onColor(0.5f, 0.25f, 1.0f, 1.0f);
-    auto system = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f);
+    FountainSettings settings;
+    settings.life = {100.0f, 100.0f};
+    settings.target = onVector2(150, 100);
+    settings.colour = onColor(0.5f, 0.25f, 1.0f, 1.0f);
+    auto system = makeSystem(fountain(settings), 1, 0.0f, 1, 0.0f);
     system->pulseNow();
     Particle const& p = system->getParticles()[0];
     system->tick(0.1f);
     EXPECT_FALSE(p.isDead());
-    EXPECT_EQ(p.mCurrentColor, spec.colour);
+    EXPECT_EQ(p.mCurrentColor, settings.colour);
     for (int i = 0; i < 10 && !p.isDead(); ++i)
         system->tick(0.1f);
     EXPECT_TRUE(p.isDead());
@@ -130,12 +130,12 @@ TEST(ParticleSystem, HomingParticleLaunchedAwayIsPulledOntoItsTarget)
 {
     // Leaves backwards at 100 units per second; with no system gravity set, only the pull of its
     // gravity speed towards the target can bring it back.
-    FountainSpec spec;
-    spec.direction = onVector2(-1, 0);
-    spec.gravity = 1500.0f;
-    spec.life = {0, 0};
-    spec.target = onVector2(160, 100);
-    auto system = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f);
+    FountainSettings settings;
+    settings.direction = onVector2(-1, 0);
+    settings.gravity = 1500.0f;
+    settings.life = {0, 0};
+    settings.target = onVector2(160, 100);
+    auto system = makeSystem(fountain(settings), 1, 0.0f, 1, 0.0f);
     system->pulseNow();
     Particle const& p = system->getParticles()[0];
     system->tick(1.0f / 60.0f);
@@ -150,11 +150,11 @@ TEST(ParticleSystem, HomingParticleLaunchedAwayIsPulledOntoItsTarget)
 
 TEST(ParticleSystem, StartupDelayHoldsPositionAndLifeButNotTheTurn)
 {
-    FountainSpec spec;
-    spec.startupDelay = 0.5f;
-    spec.life = {1.0f, 1.0f};
-    spec.angularVelocity = {90.0f, 90.0f};
-    auto system = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f);
+    FountainSettings settings;
+    settings.startupDelay = 0.5f;
+    settings.life = {1.0f, 1.0f};
+    settings.angularVelocity = {90.0f, 90.0f};
+    auto system = makeSystem(fountain(settings), 1, 0.0f, 1, 0.0f);
     system->pulseNow();
     Particle const& p = system->getParticles()[0];
     for (int i = 0; i < 4; ++i)
@@ -172,9 +172,9 @@ TEST(ParticleSystem, StartupDelayHoldsPositionAndLifeButNotTheTurn)
 TEST(ParticleSystem, FixedDistanceCarriesParticlesAlong)
 {
     for (bool fixed : {true, false}) {
-        FountainSpec spec;
-        spec.speed = {0, 0};
-        auto system = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f, fixed);
+        FountainSettings settings;
+        settings.speed = {0, 0};
+        auto system = makeSystem(fountain(settings), 1, 0.0f, 1, 0.0f, fixed);
         system->pulseNow();
         system->translatePosition(onVector2(5, 0));
         EXPECT_EQ(system->getPosition(), onVector2(105, 100));
@@ -197,12 +197,12 @@ TEST(ParticleSystem, SeededRandomGivesRepeatableParticles)
 {
     auto run = [] {
         std::srand(1234);
-        FountainSpec spec;
-        spec.spread = 45.0f;
-        spec.speed = {50, 150};
-        spec.life = {0.5f, 1.5f};
-        spec.gravity = 100.0f;
-        auto system = makeSystem(fountain(spec), 16, 0.02f, -1, 0.0f);
+        FountainSettings settings;
+        settings.spread = 45.0f;
+        settings.speed = {50, 150};
+        settings.life = {0.5f, 1.5f};
+        settings.gravity = 100.0f;
+        auto system = makeSystem(fountain(settings), 16, 0.02f, -1, 0.0f);
         system->setGravityDirection(onVector2(0, 1));
         system->pulseNow();
         for (int i = 0; i < 40; ++i)
@@ -225,12 +225,12 @@ TEST(ParticleSystem, SeededRandomGivesRepeatableParticles)
 TEST(ParticleSystem, SavedSystemContinuesExactlyWhereItWas)
 {
     std::srand(99);
-    FountainSpec spec;
-    spec.spread = 30.0f;
-    spec.target = onVector2(300, 20);
-    spec.life = {0, 0};
-    spec.startupDelay = 0.2f;
-    auto original = makeSystem(fountain(spec), 1, 0.0f, 1, 0.0f, true);
+    FountainSettings settings;
+    settings.spread = 30.0f;
+    settings.target = onVector2(300, 20);
+    settings.life = {0, 0};
+    settings.startupDelay = 0.2f;
+    auto original = makeSystem(fountain(settings), 1, 0.0f, 1, 0.0f, true);
     original->setShouldSerialize(true);
     original->setAnchorBlock(17);
     original->setGravityDirection(onVector2(0, 1));
@@ -347,10 +347,10 @@ TEST(ParticleInitializers, PathParticlesAlternatePathsAndEndAtTheirEnds)
 
 TEST(ParticleInitializers, FountainWithoutDirectionLaunchesAtRest)
 {
-    FountainSpec spec;
-    spec.direction = onVector2(0, 0);
-    spec.spread = 90.0f;
-    auto init = fountain(spec);
+    FountainSettings settings;
+    settings.direction = onVector2(0, 0);
+    settings.spread = 90.0f;
+    auto init = fountain(settings);
     Particle p;
     init->initializeParticle(p, 0.0f, onVector2());
     EXPECT_EQ(p.mVelocity, onVector2(0, 0));

@@ -15,7 +15,7 @@ namespace {
 
 enum class Style { Outline, Halo, Plain };
 
-struct FontSpec
+struct GlyphSheetLayout
 {
     Face face;
     double size;
@@ -25,13 +25,13 @@ struct FontSpec
     double baseline;   // from the cell top
 };
 
-const FontSpec kMultiplier{Face::SansBold, 44, 48, 56, 3, "x0123456789", 46};
-const FontSpec kHudSmall{Face::SansBold, 14, 20, 20, 1.5, "", 15.5};
-const FontSpec kTicker{Face::Sans, 12, 14, 16, 0, "", 12.5};
+const GlyphSheetLayout kMultiplier{Face::SansBold, 44, 48, 56, 3, "x0123456789", 46};
+const GlyphSheetLayout kHudSmall{Face::SansBold, 14, 20, 20, 1.5, "", 15.5};
+const GlyphSheetLayout kTicker{Face::Sans, 12, 14, 16, 0, "", 12.5};
 
 constexpr int kFirst = 32, kLast = 126;
 
-std::string cellChars(const FontSpec& f)
+std::string cellChars(const GlyphSheetLayout& f)
 {
     if (!f.chars.empty()) {
         return f.chars;
@@ -43,7 +43,7 @@ std::string cellChars(const FontSpec& f)
     return s;
 }
 
-int glyphWidth(const FontSpec& f, char ch)
+int glyphWidth(const GlyphSheetLayout& f, char ch)
 {
     Canvas tmp(1, 1);
     setFont(tmp.cr, f.face, f.size);
@@ -53,7 +53,7 @@ int glyphWidth(const FontSpec& f, char ch)
     return static_cast<int>(std::lround(ext.x_advance + 2 * f.pad));
 }
 
-void paintSheet(Canvas& k, const FontSpec& f, Style style)
+void paintSheet(Canvas& k, const GlyphSheetLayout& f, Style style)
 {
     const std::string chars = cellChars(f);
     for (size_t c = 0; c < chars.size(); ++c) {
@@ -77,7 +77,7 @@ void paintSheet(Canvas& k, const FontSpec& f, Style style)
     }
 }
 
-std::vector<uint8_t> metrics(const FontSpec& f)
+std::vector<uint8_t> metrics(const GlyphSheetLayout& f)
 {
     std::string out;
     if (!f.chars.empty()) {
@@ -96,18 +96,19 @@ std::vector<uint8_t> metrics(const FontSpec& f)
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-int sheetHeight(const FontSpec& f) { return f.cellH * static_cast<int>((cellChars(f).size() + 15) / 16); }
+int sheetHeight(const GlyphSheetLayout& f) { return f.cellH * static_cast<int>((cellChars(f).size() + 15) / 16); }
 
-void addFont(Catalogue& c, const std::string& sheet, const std::string& metricsName, const FontSpec& f, Style style)
+void addFont(Catalogue& c, const std::string& sheet, const std::string& metricsName, const GlyphSheetLayout& f,
+             Style style)
 {
-    const FontSpec* spec = &f;
+    const GlyphSheetLayout* layout = &f;
     addPicture(c, sheet, Kind::FontSheet, f.cellW * 16, sheetHeight(f),
-               [spec, style](Canvas& k) { paintSheet(k, *spec, style); });
+               [layout, style](Canvas& k) { paintSheet(k, *layout, style); });
     if (!metricsName.empty()) {
         Entry e;
         e.name = metricsName;
         e.kind = Kind::FontMetrics;
-        e.bytes = [spec] { return metrics(*spec); };
+        e.bytes = [layout] { return metrics(*layout); };
         c.push_back(std::move(e));
     }
 }
