@@ -8,6 +8,7 @@
 #include "Game/Help/HelpRepository.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
+#include "Game/UnlockablesRepository.h"
 #include "Graphics/Effects/EffectFactory.h"
 #include "Graphics/Font/onBitmappedFonts.h"
 #include "Graphics/OpenGL/EGLWrapper.h"
@@ -53,6 +54,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<ResourceCache>("ResourceCache"),
         entry<ResourceIdRepository>("ResourceIdRepository"),
         entry<BlockSetRepository>("BlockSetRepository"),
+        entry<UnlockablesRepository>("UnlockablesRepository"),
         entry<HelpRepository>("HelpRepository"),
         entry<TutorialRepository>("TutorialRepository"),
         entry<Ticker>("Ticker"),
@@ -74,9 +76,9 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
         };
         std::vector<ServiceSingleton> list;
         for (char const* name :
-             {"TutorialRepository", "HelpRepository", "AccountRepository", "BlockSetRepository", "Ticker",
-              "ResourceCache", "ResourceIdRepository", "Reachability", "EffectFactory", "vygl", "onBitmappedFonts",
-              "AssetRepository", "EGLWrapper", "AQWrapper", "Config", "Clock"})
+             {"TutorialRepository", "HelpRepository", "AccountRepository", "UnlockablesRepository",
+              "BlockSetRepository", "Ticker", "ResourceCache", "ResourceIdRepository", "Reachability", "EffectFactory",
+              "vygl", "onBitmappedFonts", "AssetRepository", "EGLWrapper", "AQWrapper", "Config", "Clock"})
             list.push_back(find(name));
         return list;
     }();

@@ -289,26 +289,52 @@ TEST(ShellConfig, ServiceAddressFromTheEnvironmentEndsWithASlash)
     EXPECT_EQ(Config::Instance(), nullptr);
 }
 
-TEST(ShellSingletons, EveryServiceIsShutDownAndInTheReverseOfItsLaunchOrder)
+TEST(ShellSingletons, ServicesStartAndShutDownInTheTwoFixedOrders)
 {
-    auto const& launch = ServiceSingletons::initializationOrder();
-    auto const& teardown = ServiceSingletons::shutdownOrder();
-    ASSERT_EQ(launch.size(), teardown.size());
-    auto indexIn = [](auto const& list, std::string const& name) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (name == list[i].name)
-                return long(i);
-        return -1L;
+    auto names = [](std::vector<ServiceSingleton> const& list) {
+        std::vector<std::string> out;
+        for (ServiceSingleton const& s : list)
+            out.emplace_back(s.name);
+        return out;
     };
-    // Those that launch early go late, except the two fixed exceptions of the tear-down list
-    // (Ticker after the block catalogue; the caches before the resource ids).
-    EXPECT_EQ(std::string(launch.front().name), "Clock");
-    EXPECT_EQ(std::string(launch[1].name), "Config");
-    EXPECT_EQ(std::string(teardown.back().name), "Clock");
-    EXPECT_EQ(std::string(teardown[teardown.size() - 2].name), "Config");
-    for (auto const& s : launch)
-        EXPECT_GE(indexIn(teardown, s.name), 0) << s.name;
-    EXPECT_LT(indexIn(teardown, "ResourceCache"), indexIn(teardown, "ResourceIdRepository"));
-    EXPECT_LT(indexIn(teardown, "BlockSetRepository"), indexIn(teardown, "Ticker"));
-    EXPECT_LT(indexIn(teardown, "vygl"), indexIn(teardown, "EGLWrapper"));
+    // Not a plain reverse: the Ticker goes after the block catalogue, the caches before the
+    // resource ids, and the local account (created last) among the repositories.
+    std::vector<std::string> const launch = {"Clock",
+                                             "Config",
+                                             "AQWrapper",
+                                             "EGLWrapper",
+                                             "AssetRepository",
+                                             "onBitmappedFonts",
+                                             "vygl",
+                                             "EffectFactory",
+                                             "Reachability",
+                                             "ResourceCache",
+                                             "ResourceIdRepository",
+                                             "BlockSetRepository",
+                                             "UnlockablesRepository",
+                                             "HelpRepository",
+                                             "TutorialRepository",
+                                             "Ticker",
+                                             "AccountRepository"};
+    std::vector<std::string> const teardown = {"TutorialRepository",
+                                               "HelpRepository",
+                                               "AccountRepository",
+                                               "UnlockablesRepository",
+                                               "BlockSetRepository",
+                                               "Ticker",
+                                               "ResourceCache",
+                                               "ResourceIdRepository",
+                                               "Reachability",
+                                               "EffectFactory",
+                                               "vygl",
+                                               "onBitmappedFonts",
+                                               "AssetRepository",
+                                               "EGLWrapper",
+                                               "AQWrapper",
+                                               "Config",
+                                               "Clock"};
+    EXPECT_EQ(names(ServiceSingletons::initializationOrder()), launch);
+    EXPECT_EQ(names(ServiceSingletons::shutdownOrder()), teardown);
+    for (ServiceSingleton const& s : ServiceSingletons::shutdownOrder())
+        EXPECT_TRUE(s.shutdown) << s.name;
 }
