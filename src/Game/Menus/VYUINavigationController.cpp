@@ -231,7 +231,9 @@ ns::Ref<ui::ViewController> VYUINavigationController::popViewControllerAnimated(
         return top;
     }
     backgroundOnPop(top.get(), animated);
-    eraseFirst(mDrillDownRoots, static_cast<VYUIViewController const*>(top.get()));
+    // A root is listed again on every push (a drill-down call-up pushes it anew): drop every
+    // listing, or a popped root would stay the footer's target.
+    std::erase_if(mDrillDownRoots, [&top](ns::Ref<VYUIViewController> const& root) { return root == top; });
     return ui::NavigationController::popViewControllerAnimated(animated);
 }
 

@@ -228,6 +228,33 @@ TEST_F(Navigation, DrillDownRootSlidesUpOverADeepPageAndBackDown)
     EXPECT_TRUE(nav->activeDrillDownModals().empty());
 }
 
+TEST_F(Navigation, PoppingANestedDrillDownRootAfterACallUpReturnsTheFooterToTheHub)
+{
+    ns::Ref<Screen> hub = screen("Main Menu");
+    hub->setActsAsDrillDownRoot(true);
+    ns::Ref<Screen> records = screen("Records");
+    records->setActsAsDrillDownRoot(true);
+    ns::Ref<Screen> p1 = screen("Profile"), p2 = screen("Ghosts");
+    auto nav = makeStack(hub.get());
+    for (Screen* s : {p1.get(), records.get(), p2.get()})
+        nav->pushViewController(s, false);
+    EXPECT_EQ(nav->getViewFooterText(p2.get()), "Records");
+
+    // Call the records hall up and send it back down: it is pushed anew twice on the way.
+    nav->displayOrReturnFromDrillDownRoot();
+    settle(0.6);
+    ASSERT_TRUE(nav->isTopViewDrillDownModal());
+    nav->displayOrReturnFromDrillDownRoot();
+    run(0.6);
+    ASSERT_EQ(names(*nav), (std::vector<std::string>{"Main Menu", "Profile", "Records", "Ghosts"}));
+
+    // Backing out of it leaves the hub as the footer's target again.
+    nav->popViewControllerAnimated(false);
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(names(*nav), (std::vector<std::string>{"Main Menu", "Profile"}));
+    EXPECT_EQ(nav->getViewFooterText(p1.get()), "Main Menu");
+}
+
 TEST_F(Navigation, SharedBackgroundFollowsPushesAndPops)
 {
     menukit_test::writeSolidImage("menu_background_a", 4, 4, ui::Color::redColor());
