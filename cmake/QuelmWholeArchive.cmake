@@ -2,10 +2,10 @@
 # Links every object of the game libraries into <target>: game states, type records and other
 # registrations live in static initialisers that nothing else references, which a plain
 # static link would drop. The objects go in as objects (the libraries stay on the link line
-# for their dependencies and add nothing twice), which also copes with the shell and its
-# stand-ins linking each other.
+# for their dependencies and add nothing twice). The game libraries are those quelm_game lists.
 function(quelm_link_whole_game target)
-  foreach(lib quelm_engine quelm_media quelm_web quelm_blocks quelm_shell quelm_standins)
+  get_target_property(game_libraries quelm_game INTERFACE_LINK_LIBRARIES)
+  foreach(lib IN LISTS game_libraries)
     if(TARGET ${lib})
       get_target_property(type ${lib} TYPE)
       if(type STREQUAL "STATIC_LIBRARY")

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the item catalogue.
 // Base of the inventory items. Stand-in until the item catalogue is built: only the item an item
 // leads to (the equipment a blueprint forges, the skill a magicbook teaches).
 

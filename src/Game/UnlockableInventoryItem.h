@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the item catalogue.
 // One level of a mastery: the item it makes available. Stand-in until the item catalogue is built.
 
 #include "Common/onPointer.h"

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the item catalogue.
 // A mastery bound to a block type, its unlockables by level. Stand-in until the item catalogue is
 // built.
 

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the item catalogue.
 // The catalogue of masteries. Stand-in until the item catalogue is built: groups are added
 // directly by tests.
 

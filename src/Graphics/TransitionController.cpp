@@ -1,20 +1,20 @@
 #include "Graphics/TransitionController.h"
 
-#include "Game/MapState/MapModel.h"
 #include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
+#include "Graphics/LocationSwitch.h"
 #include "Kernel/Game.h"
 
 namespace {
 
-// Outside the map state there is no map model, and nothing is switched.
+// Outside the map state nothing has locations, and nothing is switched.
 void enableMapLocations(bool enable)
 {
     Game* game = CurrentGame::get();
     if (!game)
         return;
-    if (onPointer<MapModel> map = game->findComponentByType<MapModel>())
-        map->enableAllLocations(enable);
+    if (onPointer<LocationSwitch> locations = game->findComponentByType<LocationSwitch>())
+        locations->enableAllLocations(enable);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
+#include "Platform/MainView.h"
 
 ActiveControllerDetails::ActiveControllerDetails(VYUIViewController* controller, MainView* mainView)
     : mViewController(controller), mNavigationController(VYUINavigationController::create(controller, mainView))

@@ -1,238 +1,189 @@
 #include "Platform/FrontController.h"
 
-#include "Game/BlockGame/BlockGameModel.h"
-#include "Game/MapState/MapModel.h"
-#include "Game/MapState/MapParameters.h"
-#include "Game/MapState/MapState.h"
-#include "Game/MapState/MapZones.h"
-#include "Game/Menus/VYUIViewController.h"
-#include "Game/Ticker/Ticker.h"
-#include "Host/Foundation/RunLoop.h"
-#include "Kernel/Game.h"
-#include "Platform/ArgumentPacks/ArgControllerWithPoint.h"
-#include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
-#include "Platform/Controls/UIOverlayController.h"
-#include "Platform/MainApplication.h"
-#include "Platform/MainView.h"
+#include "Host/UIKit/ViewController.h"
+
+#include <atomic>
 
 namespace {
-
-MainApplication* app() { return MainApplication::shared(); }
-
-// Carries `action` out on the main thread later, in the order posted.
-void post(std::function<void(MainApplication&)> action)
-{
-    ns::performOnMainThread(
-        [action = std::move(action)] {
-            // Requests that arrive after the tear-down find no screen to change.
-            MainApplication* application = app();
-            if (application && application->getMainView())
-                action(*application);
-        },
-        false);
-}
-
+std::atomic<FrontController::Handler*> gHandler{nullptr};
 } // namespace
 
-void FrontController::_tryPauseGameNow()
-{
-    MainApplication* application = app();
-    if (application && application->gameThread() && ns::Thread::current() == application->gameThread())
-        application->_pauseGame();
-}
+void FrontController::setHandler(Handler* handler) { gHandler.store(handler, std::memory_order_release); }
 
 void FrontController::pauseGameAndDisplayMainMenu()
 {
-    post([](MainApplication& a) { a._pauseGameAndDisplayMainMenu(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndDisplayMainMenu();
 }
 
 void FrontController::pauseGameAndDisplayMainMenuWithController(ui::ViewController* summaryController)
 {
-    _tryPauseGameNow();
-    ns::Ref<ui::ViewController> controller(summaryController);
-    post([controller](MainApplication& a) { a._pauseGameAndDisplayMainMenuWithController(controller); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndDisplayMainMenuWithController(summaryController);
 }
 
 void FrontController::pauseGameAndFadeMainMenu(ui::ViewController* summaryController)
 {
-    _tryPauseGameNow();
-    ns::Ref<ui::ViewController> controller(summaryController);
-    post([controller](MainApplication& a) { a._pauseGameAndFadeMainMenu(controller); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndFadeMainMenu(summaryController);
 }
 
 void FrontController::pauseGameAndDisplayModalController(VYUIViewController* controller)
 {
-    _tryPauseGameNow();
-    ns::Ref<VYUIViewController> held(controller);
-    post([held](MainApplication& a) { a._pauseGameAndDisplayModalController(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndDisplayModalController(controller);
 }
 
 void FrontController::pauseGameAndDisplayModalControllerNotAnimated(VYUIViewController* controller)
 {
-    _tryPauseGameNow();
-    ns::Ref<VYUIViewController> held(controller);
-    post([held](MainApplication& a) { a._pauseGameAndDisplayModalControllerNotAnimated(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndDisplayModalControllerNotAnimated(controller);
 }
 
 void FrontController::displayModalControllerWithoutPausingGame(VYUIViewController* controller)
 {
-    ns::Ref<VYUIViewController> held(controller);
-    post([held](MainApplication& a) { a._displayModalControllerWithoutPausingGame(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->displayModalControllerWithoutPausingGame(controller);
 }
 
 void FrontController::pauseGameAndScaleModalController(VYUIViewController* controller, ui::Point center)
 {
-    _tryPauseGameNow();
-    ns::Ref<ArgControllerWithPoint> arguments = ns::Ref<ArgControllerWithPoint>::adopt(
-        new ArgControllerWithPoint(ns::Ref<VYUIViewController>(controller), center));
-    post([arguments](MainApplication& a) { a._pauseGameAndScaleModalController(arguments); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndScaleModalController(controller, center);
 }
 
 void FrontController::stopGameAndDisplayModalController(VYUIViewController* controller)
 {
-    _tryPauseGameNow();
-    ns::Ref<VYUIViewController> held(controller);
-    post([held](MainApplication& a) { a._stopGameAndDisplayModalController(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->stopGameAndDisplayModalController(controller);
 }
 
 void FrontController::unpauseGameAndPopModalControllers()
 {
-    post([](MainApplication& a) { a._unpauseGameAndPopModalControllers(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->unpauseGameAndPopModalControllers();
 }
 
 void FrontController::unpauseGameAndPopModalController()
 {
-    post([](MainApplication& a) { a._unpauseGameAndPopModalController(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->unpauseGameAndPopModalController();
 }
 
 void FrontController::pauseGameAndOverlay(UIOverlayController* overlay)
 {
-    _tryPauseGameNow();
-    ns::Ref<UIOverlayController> held(overlay);
-    post([held](MainApplication& a) { a._pauseGameAndOverlay(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->pauseGameAndOverlay(overlay);
 }
 
 void FrontController::hideGameAndOverlay(UIOverlayController* overlay)
 {
-    _tryPauseGameNow();
-    ns::Ref<UIOverlayController> held(overlay);
-    post([held](MainApplication& a) { a._hideGameAndOverlay(held); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->hideGameAndOverlay(overlay);
 }
 
 void FrontController::discardOverlayAndUnpauseGame()
 {
-    post([](MainApplication& a) { a._discardOverlayAndUnpauseGame(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->discardOverlayAndUnpauseGame();
 }
 
 void FrontController::expandTicker()
 {
-    post([](MainApplication& a) { a._expandTicker(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->expandTicker();
 }
 
 void FrontController::closeExpandedTicker()
 {
-    post([](MainApplication& a) { a._closeExpandedTicker(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->closeExpandedTicker();
 }
 
 void FrontController::startFullScreenGameWithState(onSdbmHashedString state,
                                                    onPointer<ObjectFactory::IParameters> parameters, int gameMode)
 {
-    _tryPauseGameNow();
-    ns::Ref<ArgsStartFullScreenGame> arguments =
-        ns::Ref<ArgsStartFullScreenGame>::adopt(new ArgsStartFullScreenGame(state, std::move(parameters), gameMode));
-    post([arguments](MainApplication& a) { a._startFullScreenGameWithState(arguments); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->startFullScreenGameWithState(state, std::move(parameters), gameMode);
 }
 
 void FrontController::returnToZone(onRetainedPtr<NSString> zone)
 {
-    _tryPauseGameNow();
-    post([zone](MainApplication& a) { a._returnToZone(zone); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->returnToZone(std::move(zone));
 }
 
 void FrontController::returnToGameWorldHub()
 {
-    _tryPauseGameNow();
-    post([](MainApplication& a) { a._returnToGameWorldHub(); });
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->returnToGameWorldHub();
 }
-
-// --- Map navigation ---
 
 void FrontController::goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location,
                                   bool backButtonEnabled, bool areLocationsEnabled)
 {
-    discardOverlayAndUnpauseGame();
-    MainApplication* application = app();
-    if (!application)
-        return;
-    if (Game* game = application->getCurrentGame()) {
-        if (onPointer<BlockGameModel> model = game->findComponentByType<BlockGameModel>())
-            model->immediatelyEndGame();
-        if (onPointer<MapModel> map = game->findComponentByType<MapModel>()) {
-            map->activateZoneLocationNamed(zone, location, backButtonEnabled);
-            return;
-        }
-    }
-    startFullScreenGameWithState(ObjectFactoryRegistrarcreateMapState::sAutoRegistrar,
-                                 onPointer<ObjectFactory::IParameters>(
-                                     new MapParameters(zone, location, backButtonEnabled, areLocationsEnabled)),
-                                 2);
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->goToMapZone(std::move(zone), std::move(location), backButtonEnabled, areLocationsEnabled);
 }
 
 void FrontController::goToMapAndEnableLocations(bool enabled)
 {
-    goToMapZone(MapZones::TownZone, nullptr, enabled, enabled);
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->goToMapAndEnableLocations(enabled);
 }
-
-// --- Queries ---
 
 int FrontController::getGameMode(bool ignoreMenus)
 {
-    MainApplication* application = app();
-    if (!application || !application->getCurrentGame())
-        return 0;
-    MainView* view = application->getMainView();
-    if (!ignoreMenus && view && !view->isDisplayingGame())
-        return 1;
-    return application->mGameMode;
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler ? handler->getGameMode(ignoreMenus) : 0;
 }
 
 ns::Ref<ui::ViewController> FrontController::getMenuScreen()
 {
-    MainApplication* application = app();
-    if (!application || !application->getMainView())
-        return {};
-    return application->getMainView()->getTopViewController();
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler ? handler->getMenuScreen() : ns::Ref<ui::ViewController>();
 }
 
 void FrontController::setMapZone(onRetainedPtr<NSString> zone)
 {
-    if (MainApplication* application = app())
-        application->mMapZoneName = std::move(zone);
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->setMapZone(std::move(zone));
 }
 
 bool FrontController::isMapZone(onRetainedPtr<NSString> const& zone)
 {
-    MainApplication* application = app();
-    if (!application || getGameMode(true) != 2)
-        return false;
-    return application->mMapZoneName.get() == zone.get();
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler ? handler->isMapZone(zone) : false;
 }
 
 onRetainedPtr<NSString> FrontController::getMapZoneName()
 {
-    MainApplication* application = app();
-    if (!application || getGameMode(true) != 2)
-        return nullptr;
-    return application->mMapZoneName;
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler ? handler->getMapZoneName() : onRetainedPtr<NSString>();
 }
 
 bool FrontController::isTickerExpandable()
 {
-    MainApplication* application = app();
-    if (!application || !application->getMainView())
-        return false;
-    Ticker* ticker = Ticker::Instance();
-    return !application->getMainView()->isDisplayingOverlayController() && ticker && ticker->isEnabled();
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler ? handler->isTickerExpandable() : false;
+}
+
+void FrontController::_tryPauseGameNow()
+{
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->tryPauseGameNow();
+}
+
+void FrontController::launchGame()
+{
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->launchGame();
+}
+
+void FrontController::resumeGameFromMenu()
+{
+    if (Handler* handler = gHandler.load(std::memory_order_acquire))
+        handler->resumeGameFromMenu();
 }
 
 bool FrontController::isExactly(ui::ViewController& screen, const std::type_info& type)

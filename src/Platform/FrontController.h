@@ -2,11 +2,12 @@
 // The one way game states, turn policies, map locations, menus, dialogs, account screens, the
 // loading screen and the ticker change what is on screen. Class methods only, no state.
 //
-// Each request that changes the screen is posted to the main thread without waiting and
-// carried out there by the application object (MainApplication's _… methods), in the order
-// posted. A request that pauses the game and is made on the game thread first clears the
-// game-running flag at once, so the game stops before its next pass. Map navigation runs on
-// the calling thread; the queries answer on the calling thread.
+// The application registers the Handler that carries the requests out (setHandler); until it
+// does, requests do nothing and the queries answer as with no game. The application's handler
+// posts each request that changes the screen to the main thread without waiting, where the
+// application object (MainApplication's _… methods) carries it out, in the order posted. A request that pauses the game
+// and is made on the game thread first clears the game-running flag at once, so the game stops before its next pass.
+// Map navigation runs on the calling thread; the queries answer on the calling thread.
 
 #include "Common/onPointer.h"
 #include "Common/onRetainedPtr.h"
@@ -82,6 +83,51 @@ public:
 
     // Clears the game-running flag at once when called on the game thread.
     static void _tryPauseGameNow();
+
+    // Straight into the game from the start-up screen, and back to it from the menus
+    // (calling thread, which is the main thread).
+    static void launchGame();
+    static void resumeGameFromMenu();
+
+    // What carries the requests out: one per process, registered by the application object.
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        virtual void pauseGameAndDisplayMainMenu() = 0;
+        virtual void pauseGameAndDisplayMainMenuWithController(ui::ViewController* summaryController) = 0;
+        virtual void pauseGameAndFadeMainMenu(ui::ViewController* summaryController) = 0;
+        virtual void pauseGameAndDisplayModalController(VYUIViewController* controller) = 0;
+        virtual void pauseGameAndDisplayModalControllerNotAnimated(VYUIViewController* controller) = 0;
+        virtual void displayModalControllerWithoutPausingGame(VYUIViewController* controller) = 0;
+        virtual void pauseGameAndScaleModalController(VYUIViewController* controller, ui::Point center) = 0;
+        virtual void stopGameAndDisplayModalController(VYUIViewController* controller) = 0;
+        virtual void unpauseGameAndPopModalControllers() = 0;
+        virtual void unpauseGameAndPopModalController() = 0;
+        virtual void pauseGameAndOverlay(UIOverlayController* overlay) = 0;
+        virtual void hideGameAndOverlay(UIOverlayController* overlay) = 0;
+        virtual void discardOverlayAndUnpauseGame() = 0;
+        virtual void expandTicker() = 0;
+        virtual void closeExpandedTicker() = 0;
+        virtual void startFullScreenGameWithState(onSdbmHashedString state,
+                                                  onPointer<ObjectFactory::IParameters> parameters, int gameMode) = 0;
+        virtual void returnToZone(onRetainedPtr<NSString> zone) = 0;
+        virtual void returnToGameWorldHub() = 0;
+        virtual void goToMapZone(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool backButtonEnabled,
+                                 bool areLocationsEnabled) = 0;
+        virtual void goToMapAndEnableLocations(bool enabled) = 0;
+        virtual int getGameMode(bool ignoreMenus) = 0;
+        virtual ns::Ref<ui::ViewController> getMenuScreen() = 0;
+        virtual void setMapZone(onRetainedPtr<NSString> zone) = 0;
+        virtual bool isMapZone(onRetainedPtr<NSString> const& zone) = 0;
+        virtual onRetainedPtr<NSString> getMapZoneName() = 0;
+        virtual bool isTickerExpandable() = 0;
+        virtual void tryPauseGameNow() = 0;
+        virtual void launchGame() = 0;
+        virtual void resumeGameFromMenu() = 0;
+    };
+    // Replaces the handler (null: none); the handler must outlive every later request.
+    static void setHandler(Handler* handler);
 
 private:
     // Whether the screen's dynamic class is exactly `type` (defined where the class is complete).

@@ -22,6 +22,7 @@
 #include "Input/IInputController.h"
 #include "Kernel/Clock/Clock.h"
 #include "Kernel/Game.h"
+#include "Platform/ApplicationFrontController.h"
 #include "Platform/ApplicationGameServices.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
@@ -38,7 +39,7 @@ constexpr double cgGameThreadRunLoopSlice = 0.001;
 
 } // namespace
 
-MainApplication::MainApplication() = default;
+MainApplication::MainApplication() { FrontController::setHandler(&applicationFrontController()); }
 
 MainApplication::~MainApplication() { forceCleanupNow(); }
 

@@ -2,6 +2,7 @@
 
 #include "Game/Ticker/TickerView.h"
 #include "Graphics/Effects/EffectFactory.h"
+#include "Host/Foundation/RunLoop.h"
 #include "Host/QuartzCore/Animation.h"
 #include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/Screen.h"
@@ -174,6 +175,12 @@ void MainView::_addModalController(ns::Ref<ActiveControllerDetails> modal)
     mModalControllers.push_back(modal);
     mChildViewContainer->addSubview(modal->getTopLevelView());
     _ensureOverlayIsOnTop();
+}
+
+void MainView::popModalControllerLater()
+{
+    ns::Ref<MainView> self(this);
+    ns::RunLoop::main().post([self] { self->popModalController(); });
 }
 
 void MainView::popModalController(bool animated)

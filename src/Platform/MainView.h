@@ -13,6 +13,7 @@
 // touches queued before it, so it never runs beside a tick that is using the same controllers.
 
 #include "Assets/Asset.h"
+#include "Game/Menus/ModalScreenHost.h"
 #include "Graphics/Font/QuartzFont.h"
 #include "Host/Foundation/Lock.h"
 #include "Host/UIKit/View.h"
@@ -42,7 +43,7 @@ public:
     void willRemoveSubview(ui::View* subview) override;
 };
 
-class MainView final : public ui::View
+class MainView final : public ui::View, public ModalScreenHost
 {
 public:
     static ns::Ref<MainView> create(ui::Rect const& frame);
@@ -62,6 +63,7 @@ public:
     void expandTicker(VYUIViewController* controller);
     void pushAndScaleModalController(VYUIViewController* controller, ui::Point center);
     void popModalController(bool animated = true);
+    void popModalControllerLater() override;
     void popAllModalControllers();
     void removeModalController(ActiveControllerDetails* modal, bool animated);
     // The last controller of the top modal's navigation controller, or null.

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the accounts subsystem's account repository.
 // Holder of the local account. Stand-in until the accounts subsystem is built: tests install the
 // account directly.
 

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the accounts subsystem's player account.
 // The local account. Stand-in until the accounts subsystem is built: only its character.
 
 #include "Common/onPointer.h"

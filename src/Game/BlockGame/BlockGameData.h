@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the puzzle engine's board data.
 // The board data of one game. Stand-in until the board engine is built: the block-instance id
 // counter reset and the type of a cell, which tests set directly.
 

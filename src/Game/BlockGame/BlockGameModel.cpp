@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the puzzle engine's rule engine.
 #include "Game/BlockGame/BlockGameModel.h"
 
 #include "Host/UIKit/ViewController.h"

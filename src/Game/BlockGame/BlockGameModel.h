@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the puzzle engine's rule engine.
 // The rule engine component of a block game. (Minimal form until the board engine exists: what
 // the screen flow and the restore of a saved game ask of it.)
 

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the character subsystem's character record.
 // The player character's record. Stand-in until the character subsystem is built: the mastery
 // levels and owned items the block types ask about, set directly by tests.
 

@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the help pages.
 #include "Game/Help/HelpRepository.h"
 
 #include <cstdlib>

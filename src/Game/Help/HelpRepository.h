@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the help pages.
 // The help tree, empty until createHelpScreens() builds it. (Minimal form until the help pages
 // exist: the tips the loading screen draws from, one per game mode at most.)
 

@@ -1,8 +1,9 @@
+// STAND-IN: replaced by the main menu hub.
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
-#include "Platform/MainApplication.h"
+#include "Platform/FrontController.h"
 
 ns::Ref<MainMenuHubViewController> MainMenuHubViewController::create(ui::ViewController* summaryController)
 {
@@ -39,6 +40,5 @@ void MainMenuHubViewController::loadView()
 
 void MainMenuHubViewController::_onResume(ui::Control*)
 {
-    if (MainApplication* application = MainApplication::shared())
-        application->resumeGameFromMenu();
+    FrontController::resumeGameFromMenu();
 }

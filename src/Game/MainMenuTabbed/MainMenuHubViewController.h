@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the main menu hub.
 // The main menu hub. (Minimal form until the hub exists: a page with a "Resume" button that
 // goes back to the game, and the "Current Game" page it was given; it saves nothing.)
 

@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the world map.
 #include "Game/MapState/MapDialog.h"
 
 #include "Host/Foundation/RunLoop.h"

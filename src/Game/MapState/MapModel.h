@@ -1,18 +1,19 @@
 #pragma once
+// STAND-IN: replaced by the world map.
 // The map's model component. (Minimal form until the world map exists: the current zone, the
 // location switch that screen transitions use, and the zone and location changes that the
 // screen flow asks for.)
 
 #include "Common/onRetainedPtr.h"
-#include "GameComponent/IGameComponent.h"
+#include "Graphics/LocationSwitch.h"
 
-class MapModel : public IGameComponent
+class MapModel : public LocationSwitch
 {
 public:
-    static inline onRTTI s_RTTI{"MapModel", &IGameComponent::s_RTTI, nullptr};
+    static inline onRTTI s_RTTI{"MapModel", &LocationSwitch::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 
-    void enableAllLocations(bool enable) { mEnableAllLocations = enable; }
+    void enableAllLocations(bool enable) override { mEnableAllLocations = enable; }
     bool areAllLocationsEnabled() const { return mEnableAllLocations; }
 
     // Changes at once to the named zone, then activates the named location in it; the flag is

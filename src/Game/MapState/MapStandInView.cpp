@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the world map.
 #include "Game/MapState/MapStandInView.h"
 
 #include "Game/MapState/MapDialog.h"

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the world map.
 // The stand-in map's view and touch controller: fills the screen with the zone's colour and
 // draws two locations; a tap on the left one opens the main menu, on the right one a dialog.
 

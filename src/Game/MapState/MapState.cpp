@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the world map.
 #include "Game/MapState/MapState.h"
 
 #include "Game/MapState/MapModel.h"

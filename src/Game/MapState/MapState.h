@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the world map.
 // The map state, as the screen flow starts it: createMapState builds a state holding the map
 // model and a small stand-in view of the zone with two tappable locations, one that opens the
 // main menu and one that shows a dialog. (Until the world map exists.)

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the world map.
 // A zone of the world map as the menu screens meet it. (Minimal form until the world map
 // exists: the active location and what closing a location's screen does to the screen flow.)
 

@@ -1,12 +1,12 @@
 #include "Game/Menus/VYUINavigationController.h"
 
 #include "Game/Menus/CustomUI/UIParallaxViewController.h"
+#include "Game/Menus/ModalScreenHost.h"
 #include "Game/Menus/UINavigationObserver.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/ViewAnimation.h"
 #include "Platform/FrontController.h"
-#include "Platform/MainView.h"
 
 #include <algorithm>
 
@@ -38,12 +38,12 @@ template <typename T> void eraseFirst(std::vector<ns::Ref<T>>& list, T const* it
 } // namespace
 
 ns::Ref<VYUINavigationController> VYUINavigationController::create(VYUIViewController* rootController,
-                                                                   MainView* mainView)
+                                                                   ModalScreenHost* mainView)
 {
     return ns::make<VYUINavigationController>(rootController, mainView);
 }
 
-VYUINavigationController::VYUINavigationController(VYUIViewController* rootController, MainView* mainView)
+VYUINavigationController::VYUINavigationController(VYUIViewController* rootController, ModalScreenHost* mainView)
     : ui::NavigationController(makeHiddenRoot().get()), mMainView(mainView)
 {
     mNavRootController =
@@ -263,11 +263,9 @@ std::vector<ns::Ref<VYUIViewController>> VYUINavigationController::popToRootView
 void VYUINavigationController::popOutOfRoot()
 {
     ui::NavigationController::popToViewController(mNavRootController.get(), false);
-    if (!mMainView)
-        return;
     // Backing out of the first screen closes the whole modal, after the current call.
-    ns::Ref<MainView> mainView(mMainView);
-    ns::RunLoop::main().post([mainView] { mainView->popModalController(); });
+    if (mMainView)
+        mMainView->popModalControllerLater();
 }
 
 // --- Drill-down modals ---

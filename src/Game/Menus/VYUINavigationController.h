@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class MainView;
+class ModalScreenHost;
 class UILiteTableViewController;
 class UINavigationObserver;
 class UIParallaxViewController;
@@ -23,8 +23,8 @@ class UIParallaxViewController;
 class VYUINavigationController : public ui::NavigationController, public ui::NavigationControllerDelegate
 {
 public:
-    static ns::Ref<VYUINavigationController> create(VYUIViewController* rootController, MainView* mainView);
-    VYUINavigationController(VYUIViewController* rootController, MainView* mainView);
+    static ns::Ref<VYUINavigationController> create(VYUIViewController* rootController, ModalScreenHost* mainView);
+    VYUINavigationController(VYUIViewController* rootController, ModalScreenHost* mainView);
     ~VYUINavigationController() override;
 
     // The view the root view shows for this stack, and the shared background inside it.
@@ -74,8 +74,8 @@ public:
     void setAllowBackingOutOfRoot(bool on) { mAllowBackingOutOfRoot = on; }
     UINavigationObserver* observer() const { return mObserver; }
     void setObserver(UINavigationObserver* observer) { mObserver = observer; }
-    MainView* mainView() const { return mMainView; }
-    void setMainView(MainView* mainView) { mMainView = mainView; }
+    ModalScreenHost* mainView() const { return mMainView; }
+    void setMainView(ModalScreenHost* mainView) { mMainView = mainView; }
 
     // Backgrounds.
     std::vector<ns::Ref<BackgroundStackEntry>> const& backgroundStack() const { return mBackgroundStack; }
@@ -117,7 +117,7 @@ private:
     ns::Ref<ui::ImageView> mBackgroundView;
     ns::Ref<UIParallaxViewController> mParallaxBackgroundController;
     ns::Ref<VYUIViewController> mNavRootController;
-    MainView* mMainView = nullptr;
+    ModalScreenHost* mMainView = nullptr;
     UINavigationObserver* mObserver = nullptr;
     ns::Ref<ui::ImageView> mTransitionBackgroundView;
     ns::Ref<UIParallaxViewController> mTransitionParallaxBackgroundController;

@@ -7,7 +7,7 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/Screen.h"
-#include "Platform/MainApplication.h"
+#include "Platform/FrontController.h"
 
 #include <algorithm>
 
@@ -169,11 +169,7 @@ void VYUIViewController::_onNavBarBack(ui::Control*)
         nav->popViewControllerAnimated(true);
 }
 
-void VYUIViewController::_onNavBarForward(ui::Control*)
-{
-    if (MainApplication* application = MainApplication::shared())
-        application->resumeGameFromMenu();
-}
+void VYUIViewController::_onNavBarForward(ui::Control*) { FrontController::resumeGameFromMenu(); }
 
 void VYUIViewController::_onNavFooterPressed(ui::Control*)
 {

@@ -1,8 +1,9 @@
+// STAND-IN: replaced by the accounts and first-launch screens.
 #include "Game/StartupMenus/StartupController.h"
 
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
-#include "Platform/MainApplication.h"
+#include "Platform/FrontController.h"
 
 ns::Ref<StartupController> StartupController::create() { return ns::make<StartupController>(); }
 
@@ -32,6 +33,5 @@ void StartupController::loadView()
 
 void StartupController::_onPlay(ui::Control*)
 {
-    if (MainApplication* application = MainApplication::shared())
-        application->launchGame();
+    FrontController::launchGame();
 }

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the accounts and first-launch screens.
 // The first modal screen of the first-launch flow. (Minimal form until the accounts and
 // first-launch screens exist: a title and a "Play" button that ends the flow by launching the
 // game.)

@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the news ticker.
 #include "Game/Ticker/Ticker.h"
 
 Ticker* Ticker::s_UniqueInstance = nullptr;

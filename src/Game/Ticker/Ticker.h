@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the news ticker.
 // The news ticker model. (Minimal form until the ticker exists: the enabled flag; the ticker
 // is never expandable because no local account exists yet.)
 

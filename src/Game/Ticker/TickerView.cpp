@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the news ticker.
 #include "Game/Ticker/TickerView.h"
 
 ns::Ref<TickerView> TickerView::create() { return ns::Ref<TickerView>::adopt(new TickerView); }

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the news ticker.
 // The compact ticker strip owned by the root view. (Minimal form until the ticker exists: an
 // empty strip along the bottom edge that records what the root view tells it.)
 

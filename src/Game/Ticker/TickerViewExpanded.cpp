@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the news ticker.
 #include "Game/Ticker/TickerViewExpanded.h"
 
 #include "Game/Ticker/TickerView.h"

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the news ticker.
 // The expanded ticker screen (the Tavern). (Minimal form until the ticker exists: an empty
 // screen that closes itself through the screen flow.)
 

@@ -1,3 +1,4 @@
+// STAND-IN: replaced by the popup tutorials.
 #include "Game/Tutorials/TutorialRepository.h"
 
 #include "Config/Config.h"

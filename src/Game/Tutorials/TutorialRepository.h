@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the popup tutorials.
 // The popup tutorials. (Minimal form until the tutorials exist: createTutorials adds the
 // world-level flow controller, which saves nothing, unless the configuration disables them.)
 

@@ -1,7 +1,6 @@
 #include "Graphics/Effects/EffectFactory.h"
 
 #include "Assets/AssetRepository.h"
-#include "Game/Block/BlockData.h"
 #include "Graphics/Particles/ParticleInitializerFountain.h"
 #include "Graphics/Particles/ParticleInitializerShatter.h"
 #include "Graphics/Sprite/AnimationDescriptor.h"
@@ -86,15 +85,14 @@ ns::Ref<Texture2D> EffectFactory::createFancyTextTexture(float size, onVector2 c
 }
 
 onPointer<ParticleSystem> EffectFactory::createShatterEffect(onVector2 const& baseSpeed, onVector2 const& position,
-                                                             onPointer<BlockData const> block,
+                                                             onPointer<AnimationDescriptor const> idle,
                                                              onVector2 const& gravityDirection)
 {
     auto initializer = std::make_unique<ParticleInitializerShatter>(
         onVector2(3.0f, 3.0f), onColor::WHITE, baseSpeed, onVector2(25.0f, 25.0f), onVector2(0.0f, 600.0f), 0.5f);
     Asset<Texture2D> texture;
-    if (block)
-        if (onPointer<AnimationDescriptor const> idle = block->getIdleDescriptor())
-            texture = idle->loadImage();
+    if (idle)
+        texture = idle->loadImage();
     onPointer<ParticleSystem> system(new ParticleSystem(texture, 9, position, 0.0f, 1, 0.0f, std::move(initializer),
                                                         true, kVyglBlendingAlpha, true));
     system->setGravityDirection(gravityDirection);

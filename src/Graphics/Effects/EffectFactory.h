@@ -18,7 +18,7 @@
 
 #include <string>
 
-class BlockData;
+class AnimationDescriptor;
 
 class EffectFactory
 {
@@ -36,9 +36,10 @@ public:
     // cleared and reused for every text).
     ns::Ref<Texture2D> createFancyTextTexture(float size, onVector2 const& offset, std::string const& text,
                                               Asset<QuartzFont> font);
-    // Nine pieces of the block's idle sheet, already launched.
+    // Nine pieces of a block's idle sheet, already launched.
     onPointer<ParticleSystem> createShatterEffect(onVector2 const& baseSpeed, onVector2 const& position,
-                                                  onPointer<BlockData const> block, onVector2 const& gravityDirection);
+                                                  onPointer<AnimationDescriptor const> idle,
+                                                  onVector2 const& gravityDirection);
     // One orb that waits, flies away from its target, turns and homes on it; saved with the board.
     onPointer<ParticleSystem> createOrb(onVector2 const& start, onVector2 const& target, onColor const& colour,
                                         onRange<float> const& startAngle, Asset<Texture2D> orbTexture,

@@ -1,9 +1,9 @@
 #include "Timeline/NonVisual/EventShakeBoard.h"
 
-#include "Game/BlockGame/BlockGameView.h"
 #include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
 #include "Kernel/Game.h"
+#include "Timeline/NonVisual/ShakableBoard.h"
 
 void EventShakeBoard::nviOnActivated()
 {
@@ -11,6 +11,6 @@ void EventShakeBoard::nviOnActivated()
     Game* game = CurrentGame::get();
     if (!game)
         return;
-    if (onPointer<BlockGameView> view = game->findComponentByType<BlockGameView>())
-        view->shakeBoard(mDuration, mIntensity, mFadeTime);
+    if (onPointer<ShakableBoard> board = game->findComponentByType<ShakableBoard>())
+        board->shakeBoard(mDuration, mIntensity, mFadeTime);
 }

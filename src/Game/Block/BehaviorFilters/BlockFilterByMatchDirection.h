@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // The cells in the line of the match. Stand-in until the class powers are built: keeps its flag.
 
 #include "Game/Block/BehaviorFilters/BlockBehaviorFilter.h"

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // Stand-in until the class powers are built: keeps its settings.
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"

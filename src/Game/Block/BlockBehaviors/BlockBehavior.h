@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // A pop behaviour of a block type, with the filter that picks the blocks it acts on.
 // Stand-in until the class powers are built: keeps its filter; running it does nothing yet.
 

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // Adjusts the chain length of a match by tuned parameters. Stand-in until the class powers are
 // built: keeps its settings.
 

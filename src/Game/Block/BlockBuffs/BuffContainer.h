@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // The buffs of one block or cell. Stand-in until the class powers are built: the list, the
 // removal of buffs bound to settling, and the saved form; ticking does nothing yet.
 

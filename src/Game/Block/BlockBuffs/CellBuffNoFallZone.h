@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // Stops blocks from falling through its cell for a while. Stand-in until the class powers are
 // built: keeps its settings.
 

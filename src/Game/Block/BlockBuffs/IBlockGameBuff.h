@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the class powers.
 // A timed modifier of a block or a grid cell. Stand-in until the class powers are built: the kind,
 // the settle flag and the saved form.
 

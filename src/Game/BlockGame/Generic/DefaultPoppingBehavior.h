@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the puzzle engine's popping and matching.
 // The ordinary pop. Stand-in until the board engine is built.
 
 #include "Game/BlockGame/Generic/IPoppingBehavior.h"

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the puzzle engine's popping and matching.
 // How a block pops; shared through counted pointers and saved polymorphically with the block.
 // Stand-in until the board engine is built: only the saved form and the shared default exist.
 // IPoppingBehavior::getDefault() is defined in DefaultPoppingBehavior.h.

@@ -1,4 +1,5 @@
 #pragma once
+// STAND-IN: replaced by the puzzle engine's popping and matching.
 // An orb waiting on a block until the block pops; a plain value copied in and out whole.
 // Stand-in until the board engine is built: what the orb carries is not modelled yet.
 

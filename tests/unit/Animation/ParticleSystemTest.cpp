@@ -240,9 +240,10 @@ TEST(ParticleSystem, SavedSystemContinuesExactlyWhereItWas)
         original->tick(1.0f / 30.0f);
 
     onPointer<IViewEffect> effect(original);
-    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
+    keyedstreams::Bytes bytes =
+        keyedstreams::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
     onPointer<IViewEffect> back;
-    media2::readKeyed(bytes, [&](ISerializer* s) { s->serializePolymorphic("effect", back); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { s->serializePolymorphic("effect", back); });
     onPointer<ParticleSystem> restored(back);
     ASSERT_TRUE(restored);
     EXPECT_TRUE(restored->isSerializable());
@@ -273,9 +274,9 @@ TEST(ParticleSystem, RestoredSystemWithoutItsInitializerRevivesNothing)
     onPointer<ParticleSystem> system(new ParticleSystem(Asset<Texture2D>(), 8, onVector2(), 0.1f, -1, 0.0f,
                                                         std::move(ring), true, kVyglBlendingAlpha, false));
     system->pulseNow();
-    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { system->serialize(s); });
+    keyedstreams::Bytes bytes = keyedstreams::writeKeyed([&](ISerializer* s) { system->serialize(s); });
     onPointer<ParticleSystem> restored;
-    media2::readKeyed(bytes, [&](ISerializer* s) { restored = new ParticleSystem(s); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { restored = new ParticleSystem(s); });
     EXPECT_EQ(restored->getInitializer(), nullptr);
     EXPECT_EQ(restored->getMaxParticles(), 8u);
     EXPECT_EQ(restored->countLiveParticles(), 4u);

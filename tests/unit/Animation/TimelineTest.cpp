@@ -185,10 +185,10 @@ TEST_F(TimelineTest, RestoresMidPlayAndResumesLastingEvents)
     original.tick(0.5f); // elapsed 1.0, lasting started at 0.5
     ASSERT_EQ(original.getActiveFrames().size(), 1u);
 
-    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { original.serialize(s); });
+    keyedstreams::Bytes bytes = keyedstreams::writeKeyed([&](ISerializer* s) { original.serialize(s); });
 
     Timeline restored(0);
-    media2::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
     EXPECT_TRUE(restored.isPlaying());
     EXPECT_FLOAT_EQ(restored.getElapsedTime(), 1.0f);
     ASSERT_EQ(restored.getKeyFrames().size(), 2u);
@@ -220,9 +220,9 @@ TEST_F(TimelineTest, FramesWhoseEventsCannotBeRebuiltAreDroppedOnRestore)
     original.playOrResume();
     original.tick(0.25f); // shake fired, gradient running
 
-    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { original.serialize(s); });
+    keyedstreams::Bytes bytes = keyedstreams::writeKeyed([&](ISerializer* s) { original.serialize(s); });
     Timeline restored(0);
-    media2::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
 
     ASSERT_EQ(restored.getKeyFrames().size(), 2u);
     EXPECT_TRUE(restored.getActiveFrames().empty()); // the gradient could not come back
@@ -353,9 +353,9 @@ TEST_F(TimelineTest, ParticleBurstRunsUntilItsSystemDiesAndComesBackEmpty)
     EXPECT_EQ(system->countLiveParticles(), 1u); // pulsed when reached
     ASSERT_EQ(timeline.getActiveFrames().size(), 1u);
 
-    media2::Bytes bytes = media2::writeKeyed([&](ISerializer* s) { timeline.serialize(s); });
+    keyedstreams::Bytes bytes = keyedstreams::writeKeyed([&](ISerializer* s) { timeline.serialize(s); });
     Timeline restored(0);
-    media2::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { restored.serialize(s); });
     ASSERT_EQ(restored.getActiveFrames().size(), 1u);
     restored.tick(0.1f);
     EXPECT_TRUE(restored.getActiveFrames()[0].mEvent->isFinished());

@@ -91,7 +91,7 @@ TEST(Fades, ALongFrameEndsAtZeroNeverBelow)
 
 TEST(Fades, DrawOneUntexturedBlackQuadOverTheScreen)
 {
-    media2::RecordingScope recording;
+    recording::RecordingScope recording;
     recording->mTexture = 42;
     FadeToBlack out(1.0f);
     out.tick(0.5f);
@@ -116,7 +116,7 @@ TEST(TransitionController, LocationsAreOffWhileTheFadesRun)
     ASSERT_TRUE(map);
     CurrentGame::set(&game);
 
-    media2::RecordingScope recording;
+    recording::RecordingScope recording;
     onPointer<OutAndIn> transition(new OutAndIn(0.5f, 0.5f));
     onPointer<TransitionController> controller(new TransitionController(onPointer<ITransition>(transition)));
     EXPECT_FALSE(map->areAllLocationsEnabled());

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-namespace media2 {
+namespace recording {
 
 class RecordingRenderer : public IPlatformRenderer
 {
@@ -74,4 +74,4 @@ private:
     onPointer<RecordingRenderer> mRenderer;
 };
 
-} // namespace media2
+} // namespace recording

@@ -1,7 +1,7 @@
 // The effect factory on the software renderer: outlined text textures read back as pixels, a
 // block shattered from its idle sheet, and an orb's wait, flight, arrival and saved form.
 #include "integration/Media/GLSceneFixture.h"
-#include "unit/Media2/KeyedStreams.h"
+#include "unit/Animation/KeyedStreams.h"
 
 #include "Assets/AssetPack.h"
 #include "Assets/AssetRepository.h"
@@ -154,7 +154,8 @@ TEST_F(EffectFactoryScene, ShatterLaunchesNineFallingPiecesOfTheIdleSheet)
 
     std::srand(5);
     onVector2 const at(160, 240);
-    onPointer<ParticleSystem> shatter = factory->createShatterEffect(onVector2(60, 60), at, block, onVector2(0, 1));
+    onPointer<ParticleSystem> shatter =
+        factory->createShatterEffect(onVector2(60, 60), at, block->getIdleDescriptor(), onVector2(0, 1));
     ASSERT_TRUE(shatter);
     EXPECT_EQ(shatter->countLiveParticles(), 9u);
     EXPECT_EQ(shatter->getNumTimesLeftToPulse(), 0);
@@ -231,9 +232,10 @@ TEST_F(EffectFactoryScene, OrbWaitsFliesAwayHomesAndSurvivesASave)
 
     // Saved mid-flight with its listener; both copies fly on alike.
     onPointer<IViewEffect> effect(orb);
-    media2::Bytes const bytes = media2::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
+    keyedstreams::Bytes const bytes =
+        keyedstreams::writeKeyed([&](ISerializer* s) { s->serializePolymorphic("effect", effect); });
     onPointer<IViewEffect> back;
-    media2::readKeyed(bytes, [&](ISerializer* s) { s->serializePolymorphic("effect", back); });
+    keyedstreams::readKeyed(bytes, [&](ISerializer* s) { s->serializePolymorphic("effect", back); });
     onPointer<ParticleSystem> restored(back);
     ASSERT_TRUE(restored);
     EXPECT_TRUE(restored->isSerializable());

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace media2 {
+namespace keyedstreams {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -32,4 +32,4 @@ template <typename Fn> void readKeyed(Bytes const& bytes, Fn&& fn)
     fn(static_cast<ISerializer*>(reader.get()));
 }
 
-} // namespace media2
+} // namespace keyedstreams
