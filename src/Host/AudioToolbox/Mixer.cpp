@@ -107,6 +107,20 @@ void Mixer::remove(const MixerSource* source)
     }
 }
 
+void Mixer::setManualClock(bool on)
+{
+    if (SDL_AudioDeviceID device = m_device.load())
+        SDL_PauseAudioDevice(device, on ? 1 : 0);
+}
+
+void Mixer::advance(int frames)
+{
+    if (!m_device.load() || frames <= 0)
+        return;
+    std::vector<float> out(size_t(frames) * kChannels);
+    mix(out.data(), frames);
+}
+
 void Mixer::callback(void* user, Uint8* stream, int length)
 {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * kChannels));

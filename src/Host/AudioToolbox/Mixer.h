@@ -48,6 +48,12 @@ public:
     // Removes a source; when this returns the mixer no longer touches it.
     void remove(const MixerSource* source);
 
+    // Tests: with the manual clock on, the device stops pulling audio and playback moves only
+    // by advance(), so it follows the test instead of real time.
+    void setManualClock(bool on);
+    // Mixes `frames` frames on the calling thread and drops them, as the device would play them.
+    void advance(int frames);
+
 private:
     Mixer();
     static void callback(void* user, Uint8* stream, int length);

@@ -116,10 +116,13 @@ TEST(ShellEndToEnd, LaunchShowsTheStartupScreenOverABlackWindow)
     ShellHarness shell;
     shell.launch();
     shell.frameFor(0.3);
-    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 60), kStartupR, kStartupG, kStartupB); }));
-    shell.screenshot("launch");
+    // Both the screen and its Play button, once the fade-in has ended.
     ui::Rect const play = StartupController::kPlayButtonFrame;
-    EXPECT_TRUE(near(shell.pixel(int(play.x()) + 4, int(play.y()) + 4), 230, 204, 51));
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return near(shell.pixel(160, 60), kStartupR, kStartupG, kStartupB) &&
+               near(shell.pixel(int(play.x()) + 4, int(play.y()) + 4), 230, 204, 51);
+    }));
+    shell.screenshot("launch");
     EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
     EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
 #include "integration/Media/GLSceneFixture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -125,10 +126,8 @@ TEST_F(SceneDrawing, SpriteSheetFrame)
     AssetRepository::Initialize();
     // Loaded on the asset thread in its own context of the share group.
     AssetRepository::Instance()->_queueLoad<Texture2D>(kAssetPriorityHigh, "tex_sheet", "sheet.png");
-    const double start = ns::monotonicTime();
-    while (!AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded() && ns::monotonicTime() - start < 5)
-        ns::sleepFor(0.005);
-    EXPECT_TRUE(AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded());
+    EXPECT_TRUE(
+        quelm::test::waitUntil([] { return AssetRepository::get<Texture2D>("tex_sheet").getContainer()->isLoaded(); }));
 
     AnimatedSprite sprite;
     sprite.changeDescriptor(

@@ -1,11 +1,11 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/Foundation/RunLoop.h"
-#include "Host/Foundation/Time.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Input.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,24 +77,21 @@ void ShellHarness::frame()
 
 bool ShellHarness::frameUntil(std::function<bool()> const& condition, double seconds)
 {
-    double const end = ns::monotonicTime() + seconds;
-    while (!condition()) {
-        if (ns::monotonicTime() > end)
+    for (int frames = framesIn(seconds); !condition(); --frames) {
+        if (frames <= 0)
             return false;
         frame();
-        ns::sleepFor(0.002);
     }
     return true;
 }
 
 void ShellHarness::frameFor(double seconds)
 {
-    double const end = ns::monotonicTime() + seconds;
-    while (ns::monotonicTime() < end) {
+    for (int frames = framesIn(seconds); frames > 0; --frames)
         frame();
-        ns::sleepFor(0.002);
-    }
 }
+
+int ShellHarness::framesIn(double seconds) { return int(std::ceil(seconds * 60.0 - 1e-9)); }
 
 void ShellHarness::tap(float x, float y)
 {

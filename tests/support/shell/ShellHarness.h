@@ -33,9 +33,10 @@ public:
     void launch();
     // One display tick of 1/60 s: input, animations, layout, composite.
     void frame();
-    // Runs frames until `condition` holds or `seconds` of real time pass; false on timeout.
+    // Runs frames until `condition` holds, at most `seconds` of simulated time (frames of 1/60 s,
+    // the game in lockstep); false when they run out. Real time plays no part.
     bool frameUntil(std::function<bool()> const& condition, double seconds = 10.0);
-    // Runs frames for `seconds` of real time.
+    // Runs `seconds` of simulated time (frames of 1/60 s).
     void frameFor(double seconds);
     // A tap at (x, y) points: down on one frame, up on the next.
     void tap(float x, float y);
@@ -64,6 +65,7 @@ private:
     bool mTerminated = false;
     bool mWindowed = false;
     void makeApplication();
+    static int framesIn(double seconds);
 };
 
 // Colour close to (r, g, b) within `tolerance` per channel.

@@ -305,7 +305,7 @@ void TestService::start()
     m_impl->thread = std::thread([&server] { server.listen_after_bind(); });
     // stop() only reaches a server that is already accepting.
     while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
 }
 
 void TestService::setKeepAlive(bool keepAlive) { m_impl->keepAlive = keepAlive; }

@@ -4,6 +4,7 @@
 #include "Audio/AudioPlayer.h"
 #include "Audio/AudioPreferences.h"
 #include "Audio/SoundEffect.h"
+#include "Host/AudioToolbox/Mixer.h"
 #include "Host/AudioToolbox/Session.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
@@ -71,6 +72,20 @@ bool pumpUntil(std::function<bool()> const& done, double seconds = 5.0)
     return true;
 }
 
+// Plays `seconds` of output on the mixer's manual clock, a device pull at a time, letting the
+// audio thread refill after each pull (a call posted behind the queue's callbacks).
+void playFor(double seconds)
+{
+    constexpr int kFramesPerPull = 1024;
+    int const rate = audio::Mixer::shared().sampleRate();
+    for (int frames = int(seconds * rate); frames > 0; frames -= kFramesPerPull) {
+        audio::Mixer::shared().advance(kFramesPerPull);
+        if (AudioThreadOwner* owner = AQWrapper::Instance()->getAudioThreadOwner())
+            if (ns::Thread* thread = owner->thread())
+                thread->perform([] {}, true);
+    }
+}
+
 // A value of the current player, read on the audio thread.
 template <typename T> T onAudioThread(std::function<T(AudioPlayer*)> const& read)
 {
@@ -103,12 +118,18 @@ protected:
 
     void SetUp() override
     {
+        // Music plays only as the tests pull it (playFor), never with real time.
+        audio::Mixer::shared().setManualClock(true);
         ns::UserDefaults& defaults = ns::UserDefaults::standard();
         for (char const* key : {AudioPreferences::gPlayMusicKey, AudioPreferences::gPlaySoundEffectsKey,
                                 AudioPreferences::gEnableVibration})
             defaults.removeObjectForKey(key);
     }
-    void TearDown() override { AQWrapper::Shutdown(); }
+    void TearDown() override
+    {
+        AQWrapper::Shutdown();
+        audio::Mixer::shared().setManualClock(false);
+    }
 
     static inline std::unique_ptr<quelm::test::TempHome> sHome;
 };
@@ -149,7 +170,7 @@ TEST_F(AudioTest, StreamsLoopsReplacesAndRestartsFromTheStartAfterAPause)
     aq->playStream("Other Loop");
     ASSERT_TRUE(pumpUntil([&] { return aq->isCurrentlyPlaying("Other Loop"); }));
     // 0.15 s of sound in 16 KB buffers: every refill runs past the end and rewinds.
-    ns::sleepFor(0.5);
+    playFor(0.5);
     EXPECT_FALSE(onAudioThread<bool>([](AudioPlayer* p) { return p->isDonePlayingFile(); }));
     EXPECT_TRUE(onAudioThread<bool>([](AudioPlayer* p) { return p->isRunning(); }));
     EXPECT_FALSE(onAudioThread<bool>([](AudioPlayer* p) { return p->hasPacketDescriptions(); }));
@@ -159,7 +180,7 @@ TEST_F(AudioTest, StreamsLoopsReplacesAndRestartsFromTheStartAfterAPause)
     EXPECT_FALSE(aq->isCurrentlyPlaying("Other Loop"));
     AudioPlayer* first = onAudioThread<AudioPlayer*>([](AudioPlayer* p) { return p; });
     aq->playStream("Test Loop"); // already open: nothing happens
-    ns::sleepFor(1.3);
+    playFor(1.3);
     EXPECT_EQ(onAudioThread<AudioPlayer*>([](AudioPlayer* p) { return p; }), first);
     int64_t const beforePause = onAudioThread<int64_t>([](AudioPlayer* p) { return p->getStartingPacketNumber(); });
     EXPECT_GE(beforePause, 5 * 8192); // four buffers primed, at least one refilled
@@ -199,7 +220,7 @@ TEST_F(AudioTest, MusicSwitchedOffAtLaunchMeansNoMusicAtAll)
     aq->pauseStream();
     aq->onUnpauseAudioSystem();
     audio::Session::interrupt(audio::kAudioSessionEndInterruption);
-    ns::RunLoop::main().runFor(0.05);
+    ns::RunLoop::main().runPending();
     EXPECT_FALSE(aq->isCurrentlyPlaying("Test Loop"));
     EXPECT_EQ(aq->getAudioThreadOwner(), nullptr);
 

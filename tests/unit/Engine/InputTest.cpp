@@ -6,6 +6,7 @@
 
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
+#include "support/ManualRunLoopClock.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,11 @@ TEST_F(TiltTest, StandInNeverReportsZeroAndDeliversOnTheMainLoop)
     Acceleration const start = mSource.tilt();
     EXPECT_FALSE(start.x == 0.0 && start.y == 0.0);
 
+    // The main loop's clock moves only in the steps below.
+    quelm::test::ManualRunLoopClock clock(ns::RunLoop::main());
+    auto runSteps = [&clock](int steps) { clock.run(steps, 0.01); };
     ns::Ref<DeviceAccelerometer> tilt = DeviceAccelerometer::create(100, &mObserver);
-    ns::RunLoop::main().runFor(0.05);
+    runSteps(5);
     ASSERT_FALSE(mObserver.angles.empty());
     EXPECT_FLOAT_EQ(mObserver.angles.front(), onMath::HALF_PI);
     for (float angle : mObserver.angles)
@@ -168,7 +172,7 @@ TEST_F(TiltTest, StandInNeverReportsZeroAndDeliversOnTheMainLoop)
     tilt = nullptr;
     EXPECT_EQ(mSource.delegate(), nullptr);
     mObserver.angles.clear();
-    ns::RunLoop::main().runFor(0.03);
+    runSteps(3);
     EXPECT_TRUE(mObserver.angles.empty());
 }
 

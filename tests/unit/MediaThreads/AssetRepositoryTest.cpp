@@ -10,25 +10,18 @@
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "support/WaitUntil.h"
 #include "unit/MediaThreads/FakeAsset.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, double seconds = 5.0)
-{
-    const double start = ns::monotonicTime();
-    while (!condition()) {
-        if (ns::monotonicTime() - start > seconds)
-            return false;
-        ns::sleepFor(0.002);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& condition) { return quelm::test::waitUntil(condition); }
 
 class AssetRepositoryTest : public ::testing::Test
 {
@@ -39,7 +32,11 @@ protected:
         AssetRepository::Initialize();
         repository = AssetRepository::Instance();
     }
-    void TearDown() override { AssetRepository::Shutdown(); }
+    void TearDown() override
+    {
+        FakeAsset::releaseSlowLoads();
+        AssetRepository::Shutdown();
+    }
 
     bool queuesEmpty()
     {
@@ -92,10 +89,12 @@ TEST_F(AssetRepositoryTest, RepointingShowsTheNewFileInEveryHandle)
     EXPECT_EQ(AssetRepository::get<FakeAsset>("tex_back")->file(), "arena.png");
 }
 
-// Occupies the loading thread with a slow load, so entries queued meanwhile stay queued.
+// Occupies the loading thread with a slow load, so entries queued meanwhile stay queued until
+// releaseSlowLoads().
 #define OCCUPY_THREAD()                                                                                                \
+    FakeAsset::holdSlowLoads();                                                                                        \
     repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_block", "slow_block");                                  \
-    ASSERT_TRUE(waitFor([&] { return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh); }))
+    FakeAsset::waitForSlowLoad()
 
 TEST_F(AssetRepositoryTest, QueuesAreDedupedPerPriority)
 {
@@ -107,6 +106,7 @@ TEST_F(AssetRepositoryTest, QueuesAreDedupedPerPriority)
     EXPECT_EQ(repository->getQueueLength(kAssetPriorityHigh), 1u);
     EXPECT_TRUE(AssetRepository::hasAssetsToLoad(kAssetPriorityLow));
     // One entry in each list: loaded twice.
+    FakeAsset::releaseSlowLoads();
     ASSERT_TRUE(waitFor([&] { return FakeAsset::loads().size() == 3; }));
     EXPECT_TRUE(queuesEmpty());
 }
@@ -118,6 +118,7 @@ TEST_F(AssetRepositoryTest, ThreadLoadsPriorityZeroFirst)
     repository->_queueLoad<FakeAsset>(kAssetPriorityLow, "low2", "low2");
     repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "high1", "high1");
     repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "high2", "high2");
+    FakeAsset::releaseSlowLoads();
     ASSERT_TRUE(waitFor([&] { return FakeAsset::loads().size() == 5; }));
     EXPECT_EQ(FakeAsset::loads(), (std::vector<std::string>{"slow_block", "high1", "high2", "low1", "low2"}));
     EXPECT_TRUE(queuesEmpty());
@@ -125,9 +126,12 @@ TEST_F(AssetRepositoryTest, ThreadLoadsPriorityZeroFirst)
 
 TEST_F(AssetRepositoryTest, QueueEmptiesWhenTakenAndUseWaitsForTheLoadUnderWay)
 {
+    FakeAsset::holdSlowLoads();
     repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_slow", "slow_one");
-    ASSERT_TRUE(waitFor([&] { return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh); }));
-    // Taken, possibly still loading: a use waits for that load instead of loading again.
+    FakeAsset::waitForSlowLoad();
+    EXPECT_FALSE(AssetRepository::hasAssetsToLoad(kAssetPriorityHigh));
+    // Taken and still loading: a use waits for that load instead of loading again.
+    FakeAsset::releaseSlowLoads();
     Asset<FakeAsset> slow = AssetRepository::get<FakeAsset>("tex_slow");
     ASSERT_TRUE(slow.get());
     ASSERT_TRUE(waitFor([&] { return slow.getContainer()->isLoaded(); }));
@@ -143,7 +147,7 @@ TEST_F(AssetRepositoryTest, ThreadEndsWhenIdleAndQueueingStartsAnother)
     EXPECT_TRUE(owner->isThreadLive() || FakeAsset::loads().size() == 1);
     ASSERT_TRUE(waitFor([&] { return FakeAsset::loads().size() == 1; }));
     // More than 1 s after its last load it ends again.
-    ASSERT_TRUE(waitFor([&] { return !owner->isThreadLive(); }, 4.0));
+    ASSERT_TRUE(waitFor([&] { return !owner->isThreadLive(); }));
     repository->pauseAllLoading();
     repository->_queueLoad<FakeAsset>(kAssetPriorityLow, "tex_b", "b");
     ASSERT_TRUE(waitFor([&] { return FakeAsset::loads().size() == 2; }));
@@ -158,7 +162,7 @@ TEST_F(AssetRepositoryTest, ManyQueueingThreadsNeverStrandAnEntry)
                 const std::string name = "tex_" + std::to_string(t) + "_" + std::to_string(i);
                 repository->_queueLoad<FakeAsset>(AssetPriority(i % 2), name.c_str(), name.c_str());
                 if (i % 7 == 0)
-                    ns::sleepFor(0.02);
+                    std::this_thread::yield();
             }
         }));
     }

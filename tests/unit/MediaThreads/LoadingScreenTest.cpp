@@ -7,6 +7,7 @@
 #include "Game/LoadingState/LoadingScreenObserver.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
+#include "support/WaitUntil.h"
 #include "unit/MediaThreads/FakeAsset.h"
 
 #include <gtest/gtest.h>
@@ -73,14 +74,25 @@ protected:
         AssetRepository::Shutdown();
     }
 
-    // Ticks until the loading screen leaves its container; answers the ticks it took.
-    int tickUntilHandedOver(int limit = 2000)
+    // Waits until the loading thread has taken every queued entry.
+    static bool waitForEmptyQueues()
+    {
+        return quelm::test::waitUntil([] {
+            return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) &&
+                   !AssetRepository::hasAssetsToLoad(kAssetPriorityLow);
+        });
+    }
+
+    // Ticks until the loading screen leaves its container, waiting for the loading thread
+    // between ticks; answers the ticks it took.
+    int tickUntilHandedOver(int limit = 10)
     {
         for (int i = 1; i <= limit; ++i) {
             parent->tick(0.016f);
             if (parent->getComponentByType(&LoadingScreen::s_RTTI).isNull())
                 return i;
-            ns::sleepFor(0.002);
+            if (!waitForEmptyQueues())
+                return -1;
         }
         return -1;
     }
@@ -126,10 +138,8 @@ TEST_F(LoadingScreenTest, PanelWaitsForATapAfterLoading)
     // A tap while loading does nothing.
     observer->onDismiss();
     EXPECT_EQ(screen->getState(), LoadingScreen::kLoading);
-    for (int i = 0; i < 2000 && screen->getState() != LoadingScreen::kWaitingForTap; ++i) {
-        parent->tick(0.016f);
-        ns::sleepFor(0.002);
-    }
+    ASSERT_TRUE(waitForEmptyQueues());
+    parent->tick(0.016f);
     ASSERT_EQ(screen->getState(), LoadingScreen::kWaitingForTap);
     EXPECT_EQ(host.loaded, 1);
     parent->tick(0.016f);

@@ -91,6 +91,8 @@ void MenuKitTest::SetUp()
 {
     ca::AnimationEngine::shared().reset();
     ca::AnimationEngine::shared().setFixedStep(true, 100);
+    // Delayed calls on the run loop follow the same frames.
+    ns::RunLoop::current().setManualClock(true);
     if (ui::Responder* first = ui::Responder::firstResponder())
         first->resignFirstResponder();
 }
@@ -100,6 +102,7 @@ void MenuKitTest::TearDown()
     run(0);
     ca::AnimationEngine::shared().reset();
     ca::AnimationEngine::shared().setFixedStep(false);
+    ns::RunLoop::current().setManualClock(false);
 }
 
 void MenuKitTest::run(double seconds)
@@ -111,6 +114,7 @@ void MenuKitTest::run(double seconds)
     for (int i = 0; i < frames; ++i) {
         engine.advance(1.0 / 60);
         engine.tick();
+        ns::RunLoop::current().advanceClock(1.0 / 60);
         ns::RunLoop::current().runPending();
     }
 }

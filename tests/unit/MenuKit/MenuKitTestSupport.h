@@ -41,7 +41,8 @@ class MenuKitTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Advances the clock by `seconds` in 1/60 s frames, ticking the engine and the main run loop.
+    // Advances the clocks (animation engine and run loop, both fixed-step in these tests) by
+    // `seconds` in 1/60 s frames, ticking the engine and running the run loop's due calls.
     static void run(double seconds);
 };
 

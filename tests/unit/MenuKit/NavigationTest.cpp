@@ -11,9 +11,7 @@
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Window.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 using menukit_test::MenuKitTest;
@@ -69,12 +67,8 @@ protected:
         return nav;
     }
     static ns::Ref<Screen> screen(std::string const& name) { return ns::make<Screen>(name + " page", name); }
-    // Lets the short delay of the drill-down call-up pass, then runs the animations.
-    static void settle(double seconds)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        run(seconds);
-    }
+    // Runs the short delay of the drill-down call-up and the animations (fixed-step frames).
+    static void settle(double seconds) { run(seconds); }
     static std::vector<std::string> names(VYUINavigationController const& nav)
     {
         std::vector<std::string> result;

@@ -250,8 +250,8 @@ TEST(AudioQueue, BuffersPlayAndComeBackOnTheOwningRunLoop)
         },
         true);
     const int afterStop = player.callbacks;
-    thread->perform([] {}, true); // lets anything already posted run
-    ns::sleepFor(0.1);
+    thread->perform([] {}, true);         // lets anything already posted run
+    audio::Mixer::shared().advance(4410); // 0.1 s more output pulled at once
     thread->perform([] {}, true);
     EXPECT_EQ(player.callbacks, afterStop);
     EXPECT_EQ(player.queue->enqueueBuffer(nullptr), audio::kInvalidQueueError);

@@ -103,20 +103,24 @@ TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
 TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
 {
     onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
+        double now = 0;
+        auto advanceTo = [&](double t) {
+            loop.advanceClock(t - now);
+            now = t;
+            loop.runPending();
+        };
         std::vector<double> at;
-        double start = ns::monotonicTime();
-        auto timer = ns::Timer::repeating(0.2, [&](ns::Timer&) { at.push_back(ns::monotonicTime() - start); });
-        // A busy loop: the ticks at 0.2 and 0.4 are missed, and only one fire catches up.
-        ns::sleepFor(0.5);
-        loop.runPending();
-        EXPECT_EQ(at.size(), 1u);
-        loop.runFor(0.3);
+        auto timer = ns::Timer::repeating(0.25, [&](ns::Timer&) { at.push_back(now); });
+        // A busy loop: the ticks at 0.25 and 0.5 are missed, and only one fire catches up.
+        advanceTo(0.625);
+        EXPECT_EQ(at, (std::vector<double>{0.625}));
+        // The next tick is on the original grid (0.75), not a whole interval after the late one
+        // (0.875).
+        advanceTo(0.75);
+        advanceTo(0.875);
         timer->invalidate();
-        ASSERT_GE(at.size(), 2u);
-        // The next tick is on the original grid (0.6), not a whole interval after the late one
-        // (which would be 0.7 or later); the margin is wide so a loaded machine doesn't matter.
-        EXPECT_GE(at[1], 0.6);
-        EXPECT_LT(at[1] - at[0], 0.2);
+        EXPECT_EQ(at, (std::vector<double>{0.625, 0.75}));
     });
 }
 
@@ -212,9 +216,8 @@ TEST(RunLoop, OnTheManualClockDelayedCallsAndTimersFollowAdvanceClockOnly)
         loop.postAfter(0.05, [&] { trace.push_back("delayed"); });
         int ticks = 0;
         loop.addTimer(ns::Timer::create(1.0 / 30.0, ns::Repeat::Yes, [&](ns::Timer&) { ++ticks; }));
-        // Real time alone moves nothing.
-        ns::sleepFor(0.08);
-        loop.runPending();
+        // Real time alone moves nothing: the loop runs for longer than the delay.
+        loop.runFor(0.08);
         EXPECT_TRUE(trace.empty());
         EXPECT_EQ(ticks, 0);
         // Steps of 1/60 s: the delay falls due on the third, the timer on every second.

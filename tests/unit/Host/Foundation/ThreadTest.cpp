@@ -19,8 +19,9 @@ TEST(Thread, FlagsAndCurrentFollowTheBody)
     auto thread = ns::Thread::create("flags", [&](ns::Thread& self) {
         seen = ns::Thread::current();
         mainOnWorker = ns::isMainThread();
+        // Until cancelled; the test sets release right after cancelling, which ends the wait.
         while (!self.isCancelled() && !release.load())
-            ns::sleepFor(0.001);
+            release.wait(false);
     });
     EXPECT_FALSE(thread->isExecuting());
     EXPECT_FALSE(thread->isFinished());
@@ -28,6 +29,8 @@ TEST(Thread, FlagsAndCurrentFollowTheBody)
     EXPECT_TRUE(thread->isExecuting());
     thread->cancel();
     EXPECT_TRUE(thread->isCancelled());
+    release = true;
+    release.notify_all();
     thread->join();
     EXPECT_FALSE(thread->isExecuting());
     EXPECT_TRUE(thread->isFinished());
@@ -55,16 +58,20 @@ TEST(Thread, MainThreadIsTheMarkedOne)
 TEST(Thread, UnreferencedRunningThreadKeepsItselfAlive)
 {
     std::atomic<bool> done{false};
+    std::atomic<bool> go{false};
     {
         auto thread = ns::Thread::create("detached", [&](ns::Thread& self) {
-            ns::sleepFor(0.01);
+            // Runs on only once the creator has dropped its reference.
+            go.wait(false);
             EXPECT_EQ(self.name(), "detached");
             done = true;
+            done.notify_all();
         });
         thread->start();
     }
-    while (!done.load())
-        ns::sleepFor(0.001);
+    go = true;
+    go.notify_all();
+    done.wait(false);
 }
 
 struct Counted : ns::Object

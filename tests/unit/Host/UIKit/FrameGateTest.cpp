@@ -15,13 +15,12 @@ using ui::FrameGate;
 
 namespace {
 
-// A drawing thread in the shape of the game thread's lockstep loop; each pass counts, sleeps
-// `stall` seconds and stays in the pass while `hold` is set.
+// A drawing thread in the shape of the game thread's lockstep loop; each pass counts and stays
+// in the pass while `hold` is set (waiting on it, not on time).
 struct Drawer
 {
     FrameGate& gate;
     std::atomic<int> passes{0};
-    std::atomic<double> stall{0};
     std::atomic<bool> hold{false};
     std::atomic<double> lastTurn{0};
     ns::Ref<ns::Thread> thread;
@@ -34,11 +33,9 @@ struct Drawer
                 if (!gate.awaitTurn(loop, [&t] { return t.isCancelled(); }))
                     continue;
                 lastTurn.store(gate.turnSeconds());
-                if (double s = stall.load(); s > 0)
-                    ns::sleepFor(s);
-                while (hold.load())
-                    ns::sleepFor(0.001);
+                hold.wait(true);
                 passes.fetch_add(1);
+                passes.notify_all();
                 gate.endTurn();
             }
         });
@@ -60,8 +57,7 @@ TEST(FrameGate, EachStepRunsExactlyOnePassAndWaitsForIt)
     FrameGate gate;
     gate.setLockstep(true);
     Drawer drawer(gate);
-    // The pass is slower than the caller would be: the step still returns only after it.
-    drawer.stall = 0.01;
+    // Each step returns only after its pass.
     for (int i = 1; i <= 20; ++i) {
         gate.step(1.0 / 60.0);
         ASSERT_EQ(drawer.passes.load(), i);
@@ -69,8 +65,10 @@ TEST(FrameGate, EachStepRunsExactlyOnePassAndWaitsForIt)
     EXPECT_EQ(gate.turnsEnded(), 20u);
     EXPECT_DOUBLE_EQ(drawer.lastTurn.load(), 1.0 / 60.0);
     EXPECT_NEAR(gate.now(), 20.0 / 60.0, 1e-12);
-    // Without further steps the member stays parked.
-    ns::sleepFor(0.03);
+    // Without further steps the member stays parked: it serves a call, and makes no pass.
+    bool served = false;
+    drawer.thread->perform([&] { served = true; }, true);
+    EXPECT_TRUE(served);
     EXPECT_EQ(drawer.passes.load(), 20);
 }
 
@@ -97,8 +95,9 @@ TEST(FrameGate, ALatePassIsGivenUpOnAndNotWaitedForUntilItEnds)
     gate.step(1.0 / 60.0);
     EXPECT_EQ(drawer.passes.load(), 0);
     drawer.hold = false;
-    while (drawer.passes.load() < 1)
-        ns::sleepFor(0.002);
+    drawer.hold.notify_all();
+    for (int passes = drawer.passes.load(); passes < 1; passes = drawer.passes.load())
+        drawer.passes.wait(passes);
     gate.step(1.0 / 60.0);
     EXPECT_EQ(drawer.passes.load(), 2); // back in lockstep: that frame waited for its pass
 }

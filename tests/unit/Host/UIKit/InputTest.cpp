@@ -7,6 +7,7 @@
 #include "Host/UIKit/Input.h"
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/TextField.h"
+#include "support/ManualRunLoopClock.h"
 
 #include <cmath>
 #include <numbers>
@@ -75,18 +76,22 @@ TEST_F(UIInput, KeysTurnAndTiltTheDevice)
 
 TEST_F(UIInput, SamplesReachTheDelegateOnTheMainRunLoop)
 {
+    // The main loop's clock moves only in the steps below.
+    quelm::test::ManualRunLoopClock clock(ns::RunLoop::main());
+    auto runSteps = [&clock](int steps) { clock.run(steps, 0.02); };
     Samples samples;
     Accelerometer& acc = Accelerometer::sharedAccelerometer();
     acc.setUpdateInterval(0.02);
     acc.setTiltAngle(-std::numbers::pi / 2);
     acc.setDelegate(&samples);
-    ns::RunLoop::main().runFor(0.1);
+    runSteps(5);
     acc.setDelegate(nullptr);
+    EXPECT_EQ(samples.got.size(), 5u); // one per interval
     ASSERT_GE(samples.got.size(), 2u);
     EXPECT_NEAR(samples.got[0].x, -1, 1e-9);
     EXPECT_NEAR(samples.got[0].y, 0, 1e-9);
     size_t n = samples.got.size();
-    ns::RunLoop::main().runFor(0.05);
+    runSteps(3);
     EXPECT_EQ(samples.got.size(), n); // no delegate, no samples
 }
 
