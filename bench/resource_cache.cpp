@@ -65,7 +65,8 @@ void BM_MemoryCacheHit(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryCacheHit);
 
-// Each disk hit reads the row, rebuilds the object, caches it and writes the row back.
+// Each disk hit reads the row, rebuilds the object and caches it; the write-back is skipped when
+// the object's bytes equal the row's (goal: 25 us a hit or less).
 void BM_DiskCacheHit(benchmark::State& state)
 {
     fillCache();

@@ -1,11 +1,18 @@
 // Keyed-binary throughput: writing a model into a memory sink and parsing plus reading it back,
-// in bytes of stream per second, next to a plain memcpy of the same bytes as the reference.
+// in bytes of stream per second, next to a plain memcpy of the same bytes as the reference and,
+// when protobuf is installed, a generated protobuf decoder reading the same model into the same
+// structs. Compare the reads by cells per second (items_per_second): the two streams differ in
+// size, the model is the same.
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef QUELM_BENCH_HAS_PROTOBUF
+#include "peer_model.pb.h"
+#endif
 
 #include <cstring>
 #include <string>
@@ -93,7 +100,50 @@ void BM_KeyedRead(benchmark::State& state)
         benchmark::DoNotOptimize(read.cells.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
+
+#ifdef QUELM_BENCH_HAS_PROTOBUF
+std::string writePeerStream(BenchModel const& model)
+{
+    quelm_bench::Model message;
+    message.set_score(model.score);
+    for (BenchCell const& cell : model.cells) {
+        quelm_bench::Cell* out = message.add_cells();
+        out->set_type(cell.type);
+        out->set_flags(cell.flags);
+        out->set_timer(cell.timer);
+        out->set_age(cell.age);
+        out->set_falling(cell.falling);
+        out->mutable_look()->set_name(cell.name);
+    }
+    return message.SerializeAsString();
+}
+
+// The peer: decoding the same model from protobuf bytes into the same structs.
+void BM_ProtobufRead(benchmark::State& state)
+{
+    BenchModel model = BenchModel::make(int(state.range(0)));
+    std::string stream = writePeerStream(model);
+    for (auto _ : state) {
+        quelm_bench::Model message;
+        if (!message.ParseFromArray(stream.data(), int(stream.size()))) {
+            state.SkipWithError("protobuf parse failed");
+            break;
+        }
+        BenchModel read;
+        read.score = message.score();
+        read.cells.reserve(size_t(message.cells_size()));
+        for (quelm_bench::Cell const& cell : message.cells())
+            read.cells.push_back(
+                {cell.type(), cell.flags(), cell.timer(), cell.age(), cell.falling(), cell.look().name()});
+        benchmark::DoNotOptimize(read.cells.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ProtobufRead)->Arg(36)->Arg(2000);
+#endif
 
 void BM_MemcpyReference(benchmark::State& state)
 {

@@ -34,15 +34,30 @@ struct URLLoader::Transfer
     Ref<HTTPURLResponse> challengeResponse;
     std::vector<uint8_t> challengeBody;
 
+    // Deliveries made during one loader pass, sent to the starting thread together by flush(),
+    // so a waiting loop wakes once per pass rather than once per callback.
+    std::vector<RunLoop::Call> outbox;
+
     ~Transfer()
     {
+        flush();
         if (easy)
             curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
     }
 
     void touch() { lastActivity = monotonicTime(); }
-    void post(RunLoop::Call call) { connection->postToStartingThread(std::move(call)); }
+    void post(RunLoop::Call call) { outbox.push_back(std::move(call)); }
+    void flush()
+    {
+        if (outbox.empty())
+            return;
+        connection->postToStartingThread([calls = std::move(outbox)] {
+            for (const auto& call : calls)
+                call();
+        });
+        outbox.clear();
+    }
 };
 
 namespace {
@@ -349,6 +364,8 @@ void URLLoader::run()
             removeTransfer(index);
         }
         expireIdleTransfers();
+        for (auto& transfer : m_transfers)
+            transfer->flush();
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
     }
 }

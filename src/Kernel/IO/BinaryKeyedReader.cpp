@@ -13,25 +13,13 @@ ON_IMPLEMENT_RTTI(BinaryKeyedReader, InputSerializer);
 
 namespace {
 
-// Values are read in slices of this size, so a stated length is only ever backed by bytes that
-// really arrived.
+// The source is read in slices of this size, so the buffer only ever grows by bytes that really
+// arrived.
 constexpr unsigned int cgReadSlice = 64 * 1024;
 
+constexpr uint64_t orderOf(bool isScope, uint32_t key) { return (uint64_t(isScope) << 32) | key; }
+
 } // namespace
-
-// Scope -------------------------------------------------------------------------------------
-
-void BinaryKeyedReader::Scope::addChild(onPointer<ISerializerKey> const& key, onPointer<Scope> const& scope)
-{
-    mChildScopes[key].entries.push_back(scope);
-    ++mEntryCount;
-}
-
-void BinaryKeyedReader::Scope::addValue(onPointer<ISerializerKey> const& key, onPointer<DataItem> const& item)
-{
-    mValues[key].entries.push_back(item);
-    ++mEntryCount;
-}
 
 // StaticStringKey ---------------------------------------------------------------------------
 
@@ -47,95 +35,148 @@ bool BinaryKeyedReader::StaticStringKey::lessthan(ISerializerKey const* other) c
     return std::strcmp(mName, other->getAsString()) < 0;
 }
 
-// Reader ------------------------------------------------------------------------------------
+// Parsing -----------------------------------------------------------------------------------
 
-BinaryKeyedReader::BinaryKeyedReader(bool serializeResourcesExternally)
+BinaryKeyedReader::BinaryKeyedReader(bool serializeResourcesExternally, KeyForm form) : mForm(form)
 {
     setSerializeResourcesExternally(serializeResourcesExternally);
 }
 
-void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source) { doCommonConstruction(source); }
-
-bool BinaryKeyedReader::readExactly(onPointer<BinarySource> const& source, void* buffer, unsigned int length)
+void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
 {
-    unsigned int got = source->read(buffer, length);
-    mParsedBytes += got;
-    return got == length;
+    mBytes.clear();
+    mEntries.clear();
+    mTextKeys.clear();
+    mRoot = kNone;
+    if (source)
+        loadBytes(*source);
+    source.reset();
+    parse();
+    mOpenScopes.clear();
+    mOpenScopes.push_back(OpenScope{mRoot, kNone});
 }
 
-bool BinaryKeyedReader::readKey(onPointer<BinarySource> const& source, onPointer<ISerializerKey>& key)
+void BinaryKeyedReader::loadBytes(BinarySource& source)
 {
-    uint8_t length = 0;
-    if (!readExactly(source, &length, 1))
+    // A source that knows its size is read at once; any other through a small buffer, so the
+    // stored bytes only ever grow by bytes that really arrived. Offsets are 32-bit: a stream
+    // is read up to 4 GiB.
+    constexpr size_t kMaxBytes = UINT32_MAX;
+    if (size_t known = std::min(source.remainingSize(), kMaxBytes)) {
+        mBytes.resize(known);
+        mBytes.resize(source.read(mBytes.data(), unsigned(known)));
+        if (mBytes.size() < known || source.isEmpty())
+            return;
+    }
+    uint8_t slice[cgReadSlice];
+    while (mBytes.size() < kMaxBytes) {
+        unsigned int got = source.read(slice, unsigned(std::min<size_t>(cgReadSlice, kMaxBytes - mBytes.size())));
+        mBytes.insert(mBytes.end(), slice, slice + got);
+        if (got < cgReadSlice || source.isEmpty())
+            break;
+    }
+}
+
+bool BinaryKeyedReader::readKeyAt(size_t& position, uint32_t& key)
+{
+    size_t const end = mBytes.size();
+    if (mForm == KeyForm::SdbmHash) {
+        if (end - position < 4)
+            return false;
+        key = LittleEndian::getU32(mBytes.data() + position);
+        position += 4;
+        return true;
+    }
+    if (position >= end)
         return false;
-    auto* textKey = new StaticStringKey();
-    key = textKey;
-    char name[256];
-    if (!readExactly(source, name, length))
+    size_t length = mBytes[position++];
+    if (end - position < length)
         return false;
-    // The key holds at most 63 characters; the rest of a longer name is consumed and dropped.
-    std::memcpy(textKey->mName, name, std::min<size_t>(length, sizeof textKey->mName - 1));
+    // The key holds at most 63 characters and, compared as a C string, ends at a zero byte.
+    char const* name = reinterpret_cast<char const*>(mBytes.data() + position);
+    std::string text(name, strnlen(name, std::min<size_t>(length, 63)));
+    position += length;
+    key = mTextKeys.try_emplace(std::move(text), uint32_t(mTextKeys.size())).first->second;
     return true;
 }
 
-onPointer<BinaryKeyedReader::DataItem> BinaryKeyedReader::readData(onPointer<BinarySource> const& source)
+void BinaryKeyedReader::parse()
 {
-    uint8_t lengthBytes[4];
-    if (!readExactly(source, lengthBytes, 4))
-        return onPointer<DataItem>();
-    uint32_t length = LittleEndian::getU32(lengthBytes);
-    onPointer<DataItem> item(new DataItem());
-    auto& bytes = item->mBytes;
-    while (bytes.size() < length) {
-        size_t offset = bytes.size();
-        unsigned int slice = std::min<uint32_t>(cgReadSlice, length - uint32_t(offset));
-        bytes.resize(offset + slice);
-        if (!readExactly(source, bytes.data() + offset, slice))
-            return onPointer<DataItem>();
-    }
-    return item;
-}
+    // Each open scope collects its entries at the end of `pending`; when it closes they move to
+    // the index. An open scope is known by where its entries start in `pending` and by where
+    // its own entry is (in its parent's run of `pending`, or `root` for the outermost).
+    struct Open
+    {
+        size_t firstPending;
+        size_t self;
+    };
+    constexpr size_t kRootSelf = SIZE_MAX;
+    std::vector<Entry> pending;
+    std::vector<Open> stack;
+    pending.reserve(64);
+    stack.reserve(16);
+    Entry root{};
+    bool hasRoot = false;
+    // About one entry per twelve bytes in the streams the game writes; a guess, not a bound.
+    mEntries.reserve(mBytes.size() / 12 + 1);
+    auto const closeTop = [&] {
+        Open const top = stack.back();
+        stack.pop_back();
+        Entry scope = top.self == kRootSelf ? root : pending[top.self];
+        closeScope(pending, top.firstPending, scope);
+        if (top.self == kRootSelf)
+            root = scope;
+        else
+            pending[top.self] = scope;
+    };
 
-void BinaryKeyedReader::doCommonConstruction(onPointer<BinarySource> const& source)
-{
-    std::vector<Scope*> stack;
+    size_t const end = mBytes.size();
+    size_t position = 0;
     char const* problem = nullptr;
-    while (source) {
-        uint64_t recordStart = mParsedBytes;
-        uint8_t marker = 0;
-        readExactly(source, &marker, 1);
-        if (source->isEmpty())
+    size_t recordStart = 0;
+    while (position < end) {
+        recordStart = position;
+        uint8_t const marker = mBytes[position++];
+        // The stream has ended once its last byte is read as a marker; that byte is not
+        // processed (normally the root's closing "*").
+        if (position == end)
             break;
+        uint32_t key = 0;
         if (marker == BinaryKeyed::ScopeMarkerBegin) {
-            onPointer<ISerializerKey> key;
-            if (!readKey(source, key)) {
+            if (!readKeyAt(position, key)) {
                 problem = "a scope key is cut off";
             } else if (stack.size() >= kMaxDepth) {
                 problem = "scopes nest too deeply";
             } else {
-                onPointer<Scope> scope(new Scope());
-                if (stack.empty())
-                    mRoot = scope;
-                else
-                    stack.back()->addChild(key, scope);
-                stack.push_back(scope.get());
+                Entry const scope{key, kScopeBit, 0, 0};
+                if (stack.empty()) {
+                    // A new outermost scope replaces any earlier root.
+                    root = scope;
+                    hasRoot = true;
+                    stack.push_back(Open{pending.size(), kRootSelf});
+                } else {
+                    pending.push_back(scope);
+                    stack.push_back(Open{pending.size(), pending.size() - 1});
+                }
                 continue;
             }
         } else if (marker == BinaryKeyed::DataMarker) {
-            onPointer<ISerializerKey> key;
             if (stack.empty()) {
                 problem = "a value lies outside every scope";
-            } else if (!readKey(source, key)) {
+            } else if (!readKeyAt(position, key)) {
                 problem = "a value key is cut off";
-            } else if (onPointer<DataItem> item = readData(source)) {
-                stack.back()->addValue(key, item);
+            } else if (end - position >= 4 && LittleEndian::getU32(mBytes.data() + position) <= end - position - 4) {
+                uint32_t const length = LittleEndian::getU32(mBytes.data() + position);
+                position += 4;
+                pending.push_back(Entry{key, 0, uint32_t(position), length});
+                position += length;
                 continue;
             } else {
                 problem = "a value is cut off";
             }
         } else if (marker == BinaryKeyed::ScopeMarkerEnd) {
             if (!stack.empty()) {
-                stack.pop_back();
+                closeTop();
                 continue;
             }
             problem = "a scope closes that was never opened";
@@ -146,60 +187,115 @@ void BinaryKeyedReader::doCommonConstruction(onPointer<BinarySource> const& sour
                 static_cast<unsigned long long>(recordStart));
         break;
     }
-    mOpenScopes.clear();
-    mOpenScopes.push_back(mRoot);
+    // Scopes still open hold what was read of them, as if they had been closed.
+    while (!stack.empty())
+        closeTop();
+    if (hasRoot) {
+        mRoot = uint32_t(mEntries.size());
+        mEntries.push_back(root);
+    }
 }
 
-BinaryKeyedReader::Scope* BinaryKeyedReader::currentScope() const
+void BinaryKeyedReader::closeScope(std::vector<Entry>& pending, size_t firstPending, Entry& scope)
 {
-    return mOpenScopes.empty() ? nullptr : mOpenScopes.back().get();
+    auto const first = pending.begin() + std::ptrdiff_t(firstPending);
+    auto const count = size_t(pending.end() - first);
+    // Stable, so entries of one kind and key keep their stream order. Small scopes stay in
+    // stream order; mid-sized ones are sorted in place without an allocation.
+    auto const before = [](Entry const& a, Entry const& b) { return a.order() < b.order(); };
+    if (count <= kLinearScope) {
+    } else if (count <= 32) {
+        for (auto i = first + 1; i < pending.end(); ++i)
+            for (auto j = i; j > first && before(*j, *(j - 1)); --j)
+                std::iter_swap(j, j - 1);
+    } else if (!std::is_sorted(first, pending.end(), before)) {
+        std::stable_sort(first, pending.end(), before);
+    }
+    scope.begin = uint32_t(mEntries.size());
+    scope.size = uint32_t(pending.end() - first);
+    mEntries.insert(mEntries.end(), first, pending.end());
+    pending.erase(first, pending.end());
 }
 
-onPointer<BinaryKeyedReader::DataItem> BinaryKeyedReader::findItemAtCurrentScope(ISerializerKey* key)
+// Lookups -----------------------------------------------------------------------------------
+
+uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
 {
-    Scope* scope = currentScope();
-    if (!scope)
-        return onPointer<DataItem>();
-    auto found = scope->mValues.find(static_cast<ISerializerKey const*>(key));
-    if (found == scope->mValues.end())
-        return onPointer<DataItem>();
-    auto& run = found->second;
-    if (run.next >= run.entries.size())
-        return onPointer<DataItem>();
-    onPointer<DataItem> item = run.entries[run.next++];
-    item->mRead = true;
-    return item;
+    if (mForm == KeyForm::SdbmHash)
+        return onSdbmHash(name);
+    auto found = mTextKeys.find(std::string(name ? name : ""));
+    return found == mTextKeys.end() ? kNoKey : found->second;
 }
 
-onPointer<BinaryKeyedReader::Scope> BinaryKeyedReader::findScopeAtCurrentScope(ISerializerKey* key)
+uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key) const
 {
-    Scope* scope = currentScope();
-    if (!scope)
-        return onPointer<Scope>();
-    auto found = scope->mChildScopes.find(static_cast<ISerializerKey const*>(key));
-    if (found == scope->mChildScopes.end())
-        return onPointer<Scope>();
-    auto& run = found->second;
-    if (run.next >= run.entries.size())
-        return onPointer<Scope>();
-    onPointer<Scope> child = run.entries[run.next++];
-    child->mVisited = true;
-    return child;
+    if (!key)
+        return kNoKey;
+    // Hashed keys carry their hash; any other kind is hashed from its text.
+    if (mForm == KeyForm::SdbmHash)
+        return key->sdbmHash();
+    return streamKeyOfName(key->getAsString());
+}
+
+uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
+{
+    if (mOpenScopes.empty() || key == kNoKey)
+        return kNone;
+    OpenScope& open = mOpenScopes.back();
+    if (open.scope == kNone)
+        return kNone;
+    Entry const& scope = mEntries[open.scope];
+    Entry* const first = mEntries.data() + scope.begin;
+    Entry* const last = first + scope.size;
+    uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
+    if (scope.size <= kLinearScope) {
+        for (Entry* entry = first; entry != last; ++entry) {
+            if (entry->order() == order && !(entry->flags & kTakenBit)) {
+                entry->flags |= kTakenBit;
+                return uint32_t(entry - mEntries.data());
+            }
+        }
+        return kNone;
+    }
+    // A series asks for one key again and again: try the run of the last lookup first.
+    Entry* run = open.lastRun < scope.size ? first + open.lastRun : last;
+    if (run == last || run->order() != order) {
+        run = std::lower_bound(first, last, order, [](Entry const& e, uint64_t o) { return e.order() < o; });
+        if (run == last || run->order() != order)
+            return kNone;
+        open.lastRun = uint32_t(run - first);
+    }
+    Entry* const next = run + (run->flags & kCountMask);
+    if (next >= last || next->order() != order)
+        return kNone;
+    ++run->flags;
+    return uint32_t(next - mEntries.data());
+}
+
+std::optional<BinaryKeyedReader::DataItem> BinaryKeyedReader::findItemAtCurrentScope(ISerializerKey* key)
+{
+    uint32_t const found = take(false, streamKeyOf(key));
+    if (found == kNone)
+        return std::nullopt;
+    Entry const& value = mEntries[found];
+    return DataItem(mBytes.data() + value.begin, value.size);
 }
 
 void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
 {
-    onPointer<ISerializerKey> key = createKey("num_elements");
-    onPointer<DataItem> item = findItemAtCurrentScope(key.get());
-    if (!item || item->getLength() < 4)
+    uint32_t const found = take(false, streamKeyOfName("num_elements"));
+    if (found == kNone || mEntries[found].size < 4)
         return;
-    uint32_t stored = LittleEndian::getU32(item->getBytes());
+    uint32_t stored = LittleEndian::getU32(mBytes.data() + mEntries[found].begin);
     // Every element is an entry of the series scope: a larger count is damage.
-    uint64_t entries = currentScope()->getEntryCount();
-    count = static_cast<unsigned int>(std::min<uint64_t>(stored, entries));
+    uint32_t entries = mEntries[currentScope()].size;
+    count = std::min(stored, entries);
 }
 
-void BinaryKeyedReader::onScopePushed(ISerializerKey* key) { mOpenScopes.push_back(findScopeAtCurrentScope(key)); }
+void BinaryKeyedReader::onScopePushed(ISerializerKey* key)
+{
+    mOpenScopes.push_back(OpenScope{take(true, streamKeyOf(key)), kNone});
+}
 
 void BinaryKeyedReader::onScopePopped(ISerializerKey*)
 {
@@ -220,44 +316,44 @@ onRTTI const* BinaryKeyedReader::beginDecodeType()
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, bool& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->getLength() >= 1)
-        value = item->getBytes()[0] != 0;
+    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 1)
+        value = (*item)[0] != 0;
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->getLength() >= 4)
-        value = static_cast<int>(LittleEndian::getU32(item->getBytes()));
+    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
+        value = static_cast<int>(LittleEndian::getU32(item->data()));
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, unsigned int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->getLength() >= 4)
-        value = LittleEndian::getU32(item->getBytes());
+    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
+        value = LittleEndian::getU32(item->data());
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, float& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->getLength() >= 4)
-        value = LittleEndian::toFloat(LittleEndian::getU32(item->getBytes()));
+    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
+        value = LittleEndian::toFloat(LittleEndian::getU32(item->data()));
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, double& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->getLength() >= 8)
-        value = LittleEndian::toDouble(LittleEndian::getU64(item->getBytes()));
+    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 8)
+        value = LittleEndian::toDouble(LittleEndian::getU64(item->data()));
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, std::string& value)
 {
     if (auto item = findItemAtCurrentScope(key))
-        value.assign(reinterpret_cast<char const*>(item->getBytes()), item->getLength());
+        value.assign(reinterpret_cast<char const*>(item->data()), item->size());
 }
 
 void BinaryKeyedReader::nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value)
 {
     if (auto item = findItemAtCurrentScope(key)) {
-        std::string_view bytes(reinterpret_cast<char const*>(item->getBytes()), item->getLength());
+        std::string_view bytes(reinterpret_cast<char const*>(item->data()), item->size());
         value = onRetainedPtr<NSString>(StoredTextEncoding::decode(bytes));
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
-// Reader of the keyed-binary form. The whole source is parsed into a tree of scopes and values
-// at construction; each io then takes the first entry of its key in the open scope that has not
-// been taken yet, in stream order, and leaves the variable alone when there is none.
+// Reader of the keyed-binary form. The whole source is parsed at construction into one flat
+// table of records; each io then takes the first entry of its key in the open scope that has
+// not been taken yet, in stream order, and leaves the variable alone when there is none.
+//
+// The parse makes a handful of allocations per stream, not per record: the bytes are kept in
+// one buffer that the values point into, and each scope's entries sit in one shared index,
+// sorted by kind and key so that a lookup is a binary search plus a per-key cursor (taken
+// entries of a key are always a prefix of that key's run).
 //
 // Outside bytes are bounded: a value is kept only when all its stated bytes arrived (nothing is
 // allocated beyond what the data holds), nesting deeper than kMaxDepth, a stray marker or a
@@ -13,7 +18,10 @@
 #include "Kernel/IO/ISerializer.h"
 
 #include <cstdint>
-#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class BinaryKeyedReader : public InputSerializer
@@ -23,39 +31,10 @@ public:
 
     static constexpr size_t kMaxDepth = 256;
 
-    class DataItem final : public onSmartObject
-    {
-    public:
-        unsigned int getLength() const { return static_cast<unsigned int>(mBytes.size()); }
-        uint8_t const* getBytes() const { return mBytes.data(); }
-
-        std::vector<uint8_t> mBytes;
-        bool mRead = false;
-    };
-
-    class Scope final : public onSmartObject
-    {
-    public:
-        // Entries of one key in stream order; the taken ones are always a prefix, so `next`
-        // points at the first one not taken yet.
-        template <typename T> struct Run
-        {
-            std::vector<onPointer<T>> entries;
-            size_t next = 0;
-        };
-        using ScopeMap = std::map<onPointer<ISerializerKey>, Run<Scope>, ISerializerKey::PredicateLessThan>;
-        using ValueMap = std::map<onPointer<ISerializerKey>, Run<DataItem>, ISerializerKey::PredicateLessThan>;
-
-        void addChild(onPointer<ISerializerKey> const& key, onPointer<Scope> const& scope);
-        void addValue(onPointer<ISerializerKey> const& key, onPointer<DataItem> const& item);
-        size_t getEntryCount() const { return mEntryCount; }
-
-        ScopeMap mChildScopes;
-        ValueMap mValues;
-        bool mVisited = false;
-
-    private:
-        size_t mEntryCount = 0;
+    // How the stream stores keys: as text (at most 63 characters are kept) or as 4-byte hashes.
+    enum class KeyForm {
+        Text,
+        SdbmHash,
     };
 
     // Key of the text form as read from a stream: at most 63 characters of the name.
@@ -70,18 +49,16 @@ public:
         char mName[64];
     };
 
-    explicit BinaryKeyedReader(bool serializeResourcesExternally);
+    // A stored value: a view of the reader's buffer, valid while the reader lives.
+    using DataItem = std::span<uint8_t const>;
+
+    explicit BinaryKeyedReader(bool serializeResourcesExternally, KeyForm form = KeyForm::Text);
 
     // Parses the whole source, then lets it go.
     void readFromSourceNow(onPointer<BinarySource> source);
 
-    // Reads one key; false when the source ended before the key was complete.
-    virtual bool readKey(onPointer<BinarySource> const& source, onPointer<ISerializerKey>& key);
-    // Reads one value (32-bit length, then the bytes); empty when the record is cut off.
-    onPointer<DataItem> readData(onPointer<BinarySource> const& source);
-
-    onPointer<DataItem> findItemAtCurrentScope(ISerializerKey* key);
-    onPointer<Scope> findScopeAtCurrentScope(ISerializerKey* key);
+    // The next untaken value of the key in the open scope, marked taken; empty when there is none.
+    std::optional<DataItem> findItemAtCurrentScope(ISerializerKey* key);
 
     bool supportsKeys() const override { return true; }
     void serializeNumElementsInScopeSeries(unsigned int& count) override;
@@ -101,14 +78,54 @@ protected:
     void nviIo(ISerializerKey* key, std::string& value) override;
     void nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value) override;
 
-    // Reads exactly `length` bytes; false when fewer arrived.
-    bool readExactly(onPointer<BinarySource> const& source, void* buffer, unsigned int length);
-
 private:
-    void doCommonConstruction(onPointer<BinarySource> const& source);
-    Scope* currentScope() const;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr uint32_t kScopeBit = 0x80000000u;
+    static constexpr uint32_t kTakenBit = 0x40000000u;
+    static constexpr uint32_t kCountMask = 0x3FFFFFFFu;
+    // A scope with at most this many entries keeps them in stream order and is searched in
+    // full; a larger one has them ordered by kind and key and is searched by halving.
+    static constexpr uint32_t kLinearScope = 8;
 
-    onPointer<Scope> mRoot;
-    std::vector<onPointer<Scope>> mOpenScopes;
-    uint64_t mParsedBytes = 0;
+    // One value or scope of the stream. A value's range is bytes of mBytes; a scope's range is
+    // its own entries in mEntries. In a small scope each entry carries its taken flag; in an
+    // ordered one the first entry of each run of one kind and key counts how many of the run
+    // were taken (they are always a prefix of the run).
+    struct Entry
+    {
+        uint32_t key;
+        uint32_t flags; // kScopeBit for a scope, then kTakenBit or the run's taken count
+        uint32_t begin;
+        uint32_t size;
+
+        uint64_t order() const { return (uint64_t(flags & kScopeBit) << 1) | key; }
+    };
+    struct OpenScope
+    {
+        uint32_t scope;   // index of the scope's entry; kNone for a scope the stream lacks
+        uint32_t lastRun; // the run of the last lookup in an ordered scope, as an offset
+    };
+
+    void loadBytes(BinarySource& source);
+    void parse();
+    // Moves the entries a scope collected into the index, ordered, and points the scope at them.
+    void closeScope(std::vector<Entry>& pending, size_t firstPending, Entry& scope);
+    bool readKeyAt(size_t& position, uint32_t& key);
+    // The stream form of a lookup key; kNoKey when the stream holds no such key at all.
+    static constexpr uint64_t kNoKey = UINT64_MAX;
+    uint64_t streamKeyOf(ISerializerKey const* key) const;
+    uint64_t streamKeyOfName(char const* name) const;
+    // The next untaken entry of (kind, key) in the open scope, marked taken; kNone when none.
+    uint32_t take(bool isScope, uint64_t key);
+    uint32_t currentScope() const { return mOpenScopes.empty() ? kNone : mOpenScopes.back().scope; }
+
+    KeyForm mForm;
+    std::vector<uint8_t> mBytes;
+    // Every scope's entries, one slice per scope, then the root's own entry.
+    std::vector<Entry> mEntries;
+    // Text form only: each distinct stored name (cut at 63 characters and at a zero byte) and
+    // the number that stands for it.
+    std::unordered_map<std::string, uint32_t> mTextKeys;
+    uint32_t mRoot = kNone;
+    std::vector<OpenScope> mOpenScopes;
 };

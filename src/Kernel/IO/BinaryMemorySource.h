@@ -13,6 +13,7 @@ public:
     unsigned int read(void* buffer, unsigned int length) override;
     // True once every byte has been read.
     bool isEmpty() const override { return mPosition >= mSize; }
+    size_t remainingSize() const override { return mSize - mPosition; }
 
 private:
     char const* mData;

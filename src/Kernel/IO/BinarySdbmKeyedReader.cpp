@@ -1,26 +1,24 @@
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 
-#include "Kernel/IO/LittleEndian.h"
-#include "Kernel/IO/SdbmSerializerKey.h"
-
 ON_IMPLEMENT_RTTI(BinarySdbmKeyedReader, BinaryKeyedReader);
 
 BinarySdbmKeyedReader::BinarySdbmKeyedReader(onPointer<BinarySource> source, bool serializeResourcesExternally)
-    : BinaryKeyedReader(serializeResourcesExternally)
+    : BinaryKeyedReader(serializeResourcesExternally, KeyForm::SdbmHash), mValueKey(new SdbmSerializerKey({}))
 {
     readFromSourceNow(source);
 }
 
 onPointer<ISerializerKey> BinarySdbmKeyedReader::createKey(char const* name) const
 {
-    return onPointer<ISerializerKey>(new SdbmSerializerKey(onSdbmHashedString(name)));
+    uint32_t const hash = onSdbmHash(name);
+    onPointer<ISerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
+    if (!slot || slot->sdbmHash() != hash)
+        slot = onPointer<ISerializerKey>(new SdbmSerializerKey(onSdbmHashedString::fromHash(hash)));
+    return slot;
 }
 
-bool BinarySdbmKeyedReader::readKey(onPointer<BinarySource> const& source, onPointer<ISerializerKey>& key)
+ISerializerKey* BinarySdbmKeyedReader::keyForValue(char const* name, onPointer<ISerializerKey>&)
 {
-    uint8_t bytes[4];
-    if (!readExactly(source, bytes, 4))
-        return false;
-    key = new SdbmSerializerKey(onSdbmHashedString::fromHash(LittleEndian::getU32(bytes)));
-    return true;
+    mValueKey->reset(onSdbmHashedString(name));
+    return mValueKey.get();
 }

@@ -3,6 +3,8 @@
 
 #include "Common/onSmartObject.h"
 
+#include <cstddef>
+
 class BinarySource : public onSmartObject
 {
 public:
@@ -11,4 +13,6 @@ public:
     // buffer keeps what it held.
     virtual unsigned int read(void* buffer, unsigned int length) = 0;
     virtual bool isEmpty() const = 0;
+    // How many bytes are left, when the source knows; 0 when it does not.
+    virtual size_t remainingSize() const { return 0; }
 };

@@ -39,6 +39,12 @@ onPointer<ISerializerKey> ISerializer::createKey(char const* name) const
     return onPointer<ISerializerKey>(new StringKey(name));
 }
 
+ISerializerKey* ISerializer::keyForValue(char const* name, onPointer<ISerializerKey>& holder)
+{
+    holder = createKey(name);
+    return holder.get();
+}
+
 void ISerializer::serializeNumElementsInScopeSeries(unsigned int& count) { io("num_elements", count); }
 
 void ISerializer::onScopePushed(ISerializerKey*) {}
@@ -53,44 +59,44 @@ void ISerializer::storeInnerStreamOfType(ISerializer*, onRTTI const*) {}
 
 void ISerializer::io(char const* key, bool& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, int& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, unsigned int& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, float& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, double& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, std::string& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, onRetainedPtr<NSString>& value)
 {
-    onPointer<ISerializerKey> k = createKey(key);
-    nviIo(k.get(), value);
+    onPointer<ISerializerKey> holder;
+    nviIo(keyForValue(key, holder), value);
 }
 
 void ISerializer::io(char const* key, onHashedString& value)
@@ -112,16 +118,15 @@ void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::
 
 void ISerializer::pushScope(char const* name, bool isSeries)
 {
-    onPointer<ISerializerKey> key = createKey(name);
-    mActiveScopes.push_back(ScopeDescriptor{key, isSeries});
-    onScopePushed(key.get());
+    mActiveScopes.push_back(ScopeDescriptor{createKey(name), isSeries});
+    onScopePushed(mActiveScopes.back().mKey.get());
 }
 
 void ISerializer::popScope()
 {
     if (mActiveScopes.empty())
         return;
-    onPointer<ISerializerKey> key = mActiveScopes.back().mKey;
+    onPointer<ISerializerKey> key = std::move(mActiveScopes.back().mKey);
     mActiveScopes.pop_back();
     onScopePopped(key.get());
 }

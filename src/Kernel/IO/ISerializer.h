@@ -155,6 +155,11 @@ protected:
     virtual void nviIo(ISerializerKey* key, std::string& value) = 0;
     virtual void nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value) = 0;
 
+    // The key of one value exchange (io). By default a new key from createKey, kept alive by
+    // `holder`. A form whose nviIo never keeps the key nor calls io again may answer one key it
+    // reuses, sparing an allocation per value.
+    virtual ISerializerKey* keyForValue(char const* name, onPointer<ISerializerKey>& holder);
+
     // Never reserve more than this many elements ahead of reading them.
     static constexpr unsigned int kMaxReservedElements = 4096;
 

@@ -3,6 +3,7 @@
 // keys of different kinds are never compared.
 
 #include "Common/onPointer.h"
+#include "Common/onSdbmHashedString.h"
 #include "Common/onSmartObject.h"
 
 class ISerializerKey : public onSmartObject
@@ -13,6 +14,8 @@ public:
     // A strict order, so that keys can order maps.
     virtual bool lessthan(ISerializerKey const* other) const = 0;
     virtual char const* getAsString() const = 0;
+    // The sdbm hash of the name; a hashed key answers the hash it holds.
+    virtual uint32_t sdbmHash() const { return onSdbmHash(getAsString()); }
 
     // Orders maps keyed by keys (the keyed-binary reader's parsed scopes and values).
     // Transparent, so a map can be searched with a borrowed key.

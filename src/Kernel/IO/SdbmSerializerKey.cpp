@@ -1,7 +1,6 @@
 #include "Kernel/IO/SdbmSerializerKey.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 char const* SdbmSerializerKey::getAsString() const
 {
@@ -15,8 +14,5 @@ char const* SdbmSerializerKey::getAsString() const
 
 onSdbmHashedString SdbmSerializerKey::hashOf(ISerializerKey const* key)
 {
-    // The class is final: comparing the dynamic type is enough, and cheaper than a cast.
-    if (typeid(*key) == typeid(SdbmSerializerKey))
-        return static_cast<SdbmSerializerKey const*>(key)->mHash;
-    return onSdbmHashedString(key->getAsString());
+    return onSdbmHashedString::fromHash(key->sdbmHash());
 }

@@ -13,12 +13,19 @@ public:
     explicit SdbmSerializerKey(onSdbmHashedString hash) : mHash(hash) {}
 
     onSdbmHashedString const& getHash() const { return mHash; }
+    // Makes this the key of another hash (for a key reused across lookups).
+    void reset(onSdbmHashedString hash)
+    {
+        mHash = hash;
+        mText.clear();
+    }
 
     // Keys of other kinds compare by the hash of their text.
     bool equals(ISerializerKey const* other) const override { return mHash == hashOf(other); }
     bool lessthan(ISerializerKey const* other) const override { return mHash < hashOf(other); }
     // The hash in lowercase hexadecimal, made on first use.
     char const* getAsString() const override;
+    uint32_t sdbmHash() const override { return mHash.getHash(); }
 
 private:
     static onSdbmHashedString hashOf(ISerializerKey const* key);

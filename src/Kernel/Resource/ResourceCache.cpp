@@ -133,7 +133,8 @@ void ResourceCache::unsafeCacheNakedPointer(onPointer<IResource> const& resource
     writeResourceToDiskCache(resource);
 }
 
-onPointer<IResource> ResourceCache::cacheUnlessPresent(onPointer<IResource> const& fresh, IResourceId const& lookupId)
+onPointer<IResource> ResourceCache::cacheUnlessPresent(onPointer<IResource> const& fresh, IResourceId const& lookupId,
+                                                       std::vector<char> const* storedRow)
 {
     if (!fresh || !fresh->getUntypedId().isValid())
         return onPointer<IResource>();
@@ -154,7 +155,7 @@ onPointer<IResource> ResourceCache::cacheUnlessPresent(onPointer<IResource> cons
         }
         group.push_back(fresh);
     }
-    writeResourceToDiskCache(fresh);
+    writeResourceToDiskCache(fresh, storedRow);
     return fresh;
 }
 
@@ -189,7 +190,7 @@ void ResourceCache::dumpAsXml(IResource& resource, std::string const& key)
     std::fclose(file);
 }
 
-void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resource)
+void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resource, std::vector<char> const* storedRow)
 {
     if (!resource || !resource->getUntypedId().isValid())
         return;
@@ -204,6 +205,8 @@ void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resourc
     // The stored bytes are those before the writer closes the root scope.
     std::vector<char> bytes(sink->getDataBuffer(), sink->getDataBuffer() + sink->getDataSize());
     writer.reset();
+    if (storedRow && *storedRow == bytes)
+        return;
 
     std::lock_guard<std::mutex> guard(mDiskLock);
     mSelectQuery.bind(sCachedResourcesAppIdColumn, key);
@@ -221,6 +224,7 @@ onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI cons
     if (!type || !type->HasDeserializer() || !id.isValid())
         return onResourcePtr<IResource>();
     onPointer<IResource> object;
+    std::vector<char> row;
     {
         std::lock_guard<std::mutex> guard(mDiskLock);
         mSelectQuery.bind(sCachedResourcesAppIdColumn, id.getAsString());
@@ -229,7 +233,9 @@ onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI cons
             unsigned int size = 0;
             mSelectQuery.getBlob(sCachedResourcesDataColumn, data, size);
             if (data && size) {
-                onPointer<BinarySource> source(new BinaryMemorySource(data, size));
+                // Kept past the row, so the write-back can tell whether it would change it.
+                row.assign(data, data + size);
+                onPointer<BinarySource> source(new BinaryMemorySource(row.data(), size));
                 BinarySdbmKeyedReader reader(source, true);
                 onPointer<onSmartObject> built(type->DeserializeObject(&reader));
                 object = onPointer<IResource>(built);
@@ -243,7 +249,8 @@ onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI cons
             ns::log("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
         return onResourcePtr<IResource>();
     }
-    onPointer<IResource> cached = cacheUnlessPresent(object, object->getUntypedId());
+    // Caching writes the object back to its row; unchanged bytes need no write.
+    onPointer<IResource> cached = cacheUnlessPresent(object, object->getUntypedId(), &row);
     onResourcePtr<IResource> handle;
     handle.reset(cached.get());
     return handle;

@@ -44,11 +44,15 @@ public:
     void unsafeCacheNakedPointer(onPointer<IResource> const& resource);
     // One step for replies: the cached object of `fresh`'s class with `lookupId` when there is
     // one (fresh is dropped), else `fresh` itself, now cached in memory and on disk.
-    onPointer<IResource> cacheUnlessPresent(onPointer<IResource> const& fresh, IResourceId const& lookupId);
+    // `storedRow`, when given, holds the bytes of the disk row `fresh` was just rebuilt from.
+    onPointer<IResource> cacheUnlessPresent(onPointer<IResource> const& fresh, IResourceId const& lookupId,
+                                            std::vector<char> const* storedRow = nullptr);
 
     // Disk side.
     bool isResourceInDiskCache(IResourceId const& id);
-    void writeResourceToDiskCache(onPointer<IResource> const& resource);
+    // Leaves the disk alone when the object's bytes equal `storedRow`, the bytes its row is
+    // known to hold already (a rewrite would store the same bytes again).
+    void writeResourceToDiskCache(onPointer<IResource> const& resource, std::vector<char> const* storedRow = nullptr);
     // Rebuilds the stored object as a `type`, caches it and returns it; empty when nothing
     // usable is stored under the id.
     onResourcePtr<IResource> blockAndLoadResourceFromDisk(onRTTI const* type, IResourceId const& id);

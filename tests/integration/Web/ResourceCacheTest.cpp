@@ -152,6 +152,39 @@ TEST_F(ResourceCacheTest, BlockingGetLooksInMemoryThenOnDisk)
     EXPECT_FALSE(cache->blockAndLoadResourceFromDisk(&TestSummary::s_RTTI, remoteSummary(8)).getHeldObject());
 }
 
+TEST_F(ResourceCacheTest, ADiskHitWritesTheRowBackWhenItsBytesDiffer)
+{
+    onPointer<IResource> original(new TestSummary(remoteSummary(9), "Ann", 5));
+    std::string complete = webtest::keyedBinary([&](ISerializer* s) { original->serialize(s); });
+    // A row in another form of the same object: the complete stream, closing "*" included.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO cached_resources(app_id, data) VALUES('TestSummary_r_9', ?1)", -1,
+                                     &insert, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(insert, 1, complete.data(), int(complete.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+    original = nullptr;
+    ASSERT_TRUE(cache->blockingGet<TestSummary>(remoteSummary(9)).getOrLoadFromInMemoryCache());
+    // The hit stored the object's own form, without the closing "*".
+    auto stored = rows("TestSummary_r_9");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].second, static_cast<int>(complete.size()) - 1);
+
+    // A second hit on a fresh cache finds that form and reads it back the same.
+    ResourceCache::Initialize();
+    cache = ResourceCache::Instance();
+    onResourcePtr<TestSummary> again = cache->blockingGet<TestSummary>(remoteSummary(9));
+    ASSERT_TRUE(again.getOrLoadFromInMemoryCache());
+    EXPECT_EQ(again.getOrLoadFromInMemoryCache()->mLevel, 5);
+    EXPECT_EQ(rows("TestSummary_r_9").size(), 1u);
+}
+
 TEST_F(ResourceCacheTest, DeleteAlwaysRemovesTheRow)
 {
     cache->unsafeCacheNakedPointer(onPointer<IResource>(new TestSummary(remoteSummary(1))));
