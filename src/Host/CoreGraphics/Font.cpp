@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <thread>
 
 namespace cg {
 
@@ -19,6 +20,21 @@ namespace {
 
 // FreeType's library object is not thread-safe for creating and freeing faces.
 std::mutex gLibraryMutex;
+
+// Fontconfig's default configuration is set up once, under this lock.
+std::mutex gFontconfigMutex;
+
+// The helper thread of prepareLookupInBackground; joined at exit, before the lock above goes.
+struct FontconfigPreparation
+{
+    std::once_flag started;
+    std::thread thread;
+    ~FontconfigPreparation()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} gPreparation;
 
 FT_Library library()
 {
@@ -75,8 +91,7 @@ const std::map<std::string, std::string>& aliases()
 // that family (fontconfig otherwise always answers with some font).
 std::string fontconfigPath(const std::string& pattern, const std::string& exactFamily)
 {
-    static std::mutex mutex; // fontconfig's default configuration is set up once
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(gFontconfigMutex);
     if (!FcInit())
         return {};
     std::string result;
@@ -182,6 +197,16 @@ ns::Ref<Font> Font::createWithFile(const std::string& path)
     }
     font->m_metrics = std::move(metrics);
     return font;
+}
+
+void Font::prepareLookupInBackground()
+{
+    std::call_once(gPreparation.started, [] {
+        gPreparation.thread = std::thread([] {
+            std::lock_guard lock(gFontconfigMutex);
+            FcInit();
+        });
+    });
 }
 
 std::string Font::pathForName(const std::string& name)

@@ -33,6 +33,9 @@ public:
     static ns::Ref<Font> systemFont(bool bold = false);
     // The file a name resolves to ("" when none).
     static std::string pathForName(const std::string& name);
+    // Loads fontconfig's configuration on a helper thread, once, so that the first lookup by
+    // name (on the first screen) does not wait for it. Call early; lookups work without it.
+    static void prepareLookupInBackground();
     ~Font() override;
 
     const std::string& path() const { return m_path; }

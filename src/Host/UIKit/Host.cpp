@@ -1,5 +1,7 @@
 #include "Host/UIKit/Host.h"
 
+#include "Host/CoreGraphics/Font.h"
+
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
@@ -32,6 +34,8 @@ std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<Headles
 Host::Host(Application& application, const HostOptions& options)
     : m_application(application), m_options(options), m_compositor(320, 480)
 {
+    // The first screen draws text: fontconfig sets itself up while the GL context is made.
+    cg::Font::prepareLookupInBackground();
     m_backend = options.headless ? makeHeadlessBackend() : makeSDLBackend();
     m_application.setHost(this);
     if (options.fixedStep) {

@@ -77,16 +77,22 @@ void BinaryKeyedReader::loadBytes(BinarySource& source)
     }
 }
 
-bool BinaryKeyedReader::readKeyAt(size_t& position, uint32_t& key)
+inline bool BinaryKeyedReader::readKeyAt(size_t& position, uint32_t& key)
 {
     size_t const end = mBytes.size();
-    if (mForm == KeyForm::SdbmHash) {
+    if (mForm == KeyForm::SdbmHash) [[likely]] {
         if (end - position < 4)
             return false;
         key = LittleEndian::getU32(mBytes.data() + position);
         position += 4;
         return true;
     }
+    return readTextKeyAt(position, key);
+}
+
+bool BinaryKeyedReader::readTextKeyAt(size_t& position, uint32_t& key)
+{
+    size_t const end = mBytes.size();
     if (position >= end)
         return false;
     size_t length = mBytes[position++];
@@ -249,8 +255,9 @@ uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
     Entry* const last = first + scope.size;
     uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
     if (scope.size <= kLinearScope) {
+        uint32_t const wanted = isScope ? kScopeBit : 0;
         for (Entry* entry = first; entry != last; ++entry) {
-            if (entry->order() == order && !(entry->flags & kTakenBit)) {
+            if (entry->key == uint32_t(key) && (entry->flags & (kScopeBit | kTakenBit)) == wanted) {
                 entry->flags |= kTakenBit;
                 return uint32_t(entry - mEntries.data());
             }

@@ -111,6 +111,7 @@ private:
     // Moves the entries a scope collected into the index, ordered, and points the scope at them.
     void closeScope(std::vector<Entry>& pending, size_t firstPending, Entry& scope);
     bool readKeyAt(size_t& position, uint32_t& key);
+    bool readTextKeyAt(size_t& position, uint32_t& key);
     // The stream form of a lookup key; kNoKey when the stream holds no such key at all.
     static constexpr uint64_t kNoKey = UINT64_MAX;
     uint64_t streamKeyOf(ISerializerKey const* key) const;

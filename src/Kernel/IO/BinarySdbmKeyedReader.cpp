@@ -11,10 +11,10 @@ BinarySdbmKeyedReader::BinarySdbmKeyedReader(onPointer<BinarySource> source, boo
 onPointer<ISerializerKey> BinarySdbmKeyedReader::createKey(char const* name) const
 {
     uint32_t const hash = onSdbmHash(name);
-    onPointer<ISerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
-    if (!slot || slot->sdbmHash() != hash)
-        slot = onPointer<ISerializerKey>(new SdbmSerializerKey(onSdbmHashedString::fromHash(hash)));
-    return slot;
+    onPointer<SdbmSerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
+    if (!slot || slot->getHash().getHash() != hash)
+        slot = onPointer<SdbmSerializerKey>(new SdbmSerializerKey(onSdbmHashedString::fromHash(hash)));
+    return onPointer<ISerializerKey>(slot);
 }
 
 ISerializerKey* BinarySdbmKeyedReader::keyForValue(char const* name, onPointer<ISerializerKey>&)

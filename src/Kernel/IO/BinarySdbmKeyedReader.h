@@ -23,5 +23,5 @@ private:
     onPointer<SdbmSerializerKey> mValueKey;
     // Scope keys recently made, by the low bits of their hash: a model opens the same few
     // scopes over and over, and keys never change once made.
-    mutable std::array<onPointer<ISerializerKey>, 64> mScopeKeys;
+    mutable std::array<onPointer<SdbmSerializerKey>, 64> mScopeKeys;
 };
