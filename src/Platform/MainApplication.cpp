@@ -52,6 +52,7 @@ MainApplication* MainApplication::shared()
 void MainApplication::applicationDidFinishLaunching(ui::Application&)
 {
     mHasAllSaveDataBeenLoaded = false;
+    mGameStateLoaded = false;
     mActiveMainMenu = nullptr;
     mActiveNavigationController = nullptr;
     mMainView = nullptr;

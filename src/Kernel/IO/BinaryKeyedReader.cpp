@@ -146,6 +146,12 @@ void BinaryKeyedReader::doCommonConstruction(onPointer<BinarySource> const& sour
                 static_cast<unsigned long long>(recordStart));
         break;
     }
+    if (problem)
+        mDamage = problem;
+    else if (!mRoot)
+        mDamage = "the stream holds no record";
+    else if (!stack.empty())
+        mDamage = "scopes are still open at the end";
     mOpenScopes.clear();
     mOpenScopes.push_back(mRoot);
 }

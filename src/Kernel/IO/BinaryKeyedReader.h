@@ -75,6 +75,11 @@ public:
     // Parses the whole source, then lets it go.
     void readFromSourceNow(onPointer<BinarySource> source);
 
+    // What was wrong with the stream, or null when it was whole: empty, cut off, a stray or
+    // unknown marker, or scopes still open at its end. Cache rows are stored without the root's
+    // closing marker, so only save files treat the last case as damage.
+    char const* damage() const { return mDamage; }
+
     // Reads one key; false when the source ended before the key was complete.
     virtual bool readKey(onPointer<BinarySource> const& source, onPointer<ISerializerKey>& key);
     // Reads one value (32-bit length, then the bytes); empty when the record is cut off.
@@ -111,4 +116,5 @@ private:
     onPointer<Scope> mRoot;
     std::vector<onPointer<Scope>> mOpenScopes;
     uint64_t mParsedBytes = 0;
+    char const* mDamage = nullptr;
 };

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 using quelm::test::keyedRecords;
@@ -88,17 +89,33 @@ TEST(ShellSaveFiles, RegistersWorldGameAndMenuFilesFirstInThatOrder)
     }
 }
 
-TEST(ShellSaveFiles, SavingDuringTheStartupScreensRecordsNoGameAndEmptyWorldAndMenuFiles)
+TEST(ShellSaveFiles, SavingDuringTheStartupScreensKeepsTheStoredGameAndWritesEmptyWorldAndMenuFiles)
 {
     ShellHarness shell;
+    // A game saved by an earlier run: before it is read, saving must leave it alone.
+    std::string const stored("\x24\xC2\xC9\x20\xEF\x26stored-game\x2A", 18);
+    std::filesystem::create_directories(documents());
+    {
+        std::FILE* file = std::fopen((documents() / "QuelmGameStateHashed.vyml").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(stored.data(), 1, stored.size(), file);
+        std::fclose(file);
+    }
     shell.launch();
     shell.app()._saveEntireState();
 
-    std::string const game = readFile(documents() / "QuelmGameStateHashed.vyml");
-    EXPECT_EQ(topLevelKeys(game),
-              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
+    EXPECT_EQ(readFile(documents() / "QuelmGameStateHashed.vyml"), stored);
     EXPECT_EQ(readFile(documents() / "QuelmWorldState.vyml"), kEmptyStream);
     EXPECT_EQ(readFile(documents() / "QuelmMenuState.vyml"), kEmptyStream);
+
+    // Once the game file was read, it is saved again (here: no game was stored in it).
+    shell.app().launchGame();
+    shell.app()._saveEntireState();
+    std::string const game = readFile(documents() / "QuelmGameStateHashed.vyml");
+    std::vector<unsigned> const keys = topLevelKeys(game);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<unsigned>(keys.begin(), keys.begin() + 3),
+              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
 }
 
 TEST(ShellSaveFiles, AGameIsSavedAfterTheHeaderWithItsIdParametersAndTree)
