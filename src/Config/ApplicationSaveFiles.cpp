@@ -1,10 +1,13 @@
 #include "Config/ApplicationSaveFiles.h"
 
 #include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,8 @@ std::vector<onPointer<TransactionalSaveFile>>& list()
     static std::vector<onPointer<TransactionalSaveFile>> files;
     return files;
 }
+
+std::string markerPath() { return TransactionalSaveFile::getSavePathForFile(ApplicationSaveFiles::kCommitMarkerName); }
 
 } // namespace
 
@@ -50,10 +55,50 @@ bool ApplicationSaveFiles::saveAll(std::function<bool(TransactionalSaveFile cons
                 files[i]->discardNewFile();
         return false;
     }
+    // Every new version is complete on disk: the marker makes the commits one step, finished at
+    // the next launch when they are cut short.
+    std::string names;
+    for (auto& file : files)
+        names += file->getFileName() + "\n";
+    std::string const marker = markerPath();
+    std::string error;
+    if (!ns::FileManager::defaultManager().writeFile(marker, std::string_view(names), &error)) {
+        ns::log("Not committing any save file: %s", error.c_str());
+        for (auto& file : files)
+            file->discardNewFile();
+        return false;
+    }
     bool committed = true;
     for (auto& file : files)
         committed = file->commitNewFile() && committed;
+    if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
+        ns::log("Failed removing the save marker. Error: %s", error.c_str());
     return committed;
+}
+
+void ApplicationSaveFiles::finishInterruptedSave()
+{
+    std::string const marker = markerPath();
+    std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
+    if (!contents)
+        return;
+    std::string const text(contents->begin(), contents->end());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string const name = text.substr(start, end - start);
+        start = end + 1;
+        // Plain names of this folder only.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            continue;
+        if (TransactionalSaveFile::commitLeftOverNewFile(name))
+            ns::log("Finished the interrupted save of %s", name.c_str());
+    }
+    std::string error;
+    if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
+        ns::log("Failed removing the save marker. Error: %s", error.c_str());
 }
 
 std::vector<onPointer<TransactionalSaveFile>> ApplicationSaveFiles::getSaveFiles()

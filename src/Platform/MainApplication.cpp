@@ -65,6 +65,7 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
     mGameTickingLock = std::make_unique<ns::Lock>();
 
     _initSaveContexts();
+    ApplicationSaveFiles::finishInterruptedSave();
     if (frameGate().isLockstep()) {
         // Fixed-step runs: the game's clock is the frame gate's, one step per display frame.
         ui::FrameGate* gate = &frameGate();

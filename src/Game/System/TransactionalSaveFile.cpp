@@ -295,6 +295,15 @@ bool TransactionalSaveFile::commitNewFile()
     return false;
 }
 
+bool TransactionalSaveFile::commitLeftOverNewFile(std::string const& fileName)
+{
+    onPointer<TransactionalSaveFile> file(new TransactionalSaveFile(fileName, nullptr, {}, {}, {}));
+    if (!pathIsTaken(file->pathWithSuffix(".new")))
+        return false;
+    file->mNewFileIsComplete = true;
+    return file->commitNewFile();
+}
+
 void TransactionalSaveFile::discardNewFile()
 {
     mNewFileIsComplete = false;

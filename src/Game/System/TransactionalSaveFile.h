@@ -67,6 +67,10 @@ public:
     bool writeAndCommit();
     // Drops a written new version that is not to be committed (its file is removed).
     void discardNewFile();
+    // Commits the new version of the file `fileName` left by a save that was stopped after all
+    // its files were written (the caller knows it is complete); false when there is none or
+    // the commit failed.
+    static bool commitLeftOverNewFile(std::string const& fileName);
 
     // Archives kept per file. An archive is a whole earlier version left by an interrupted
     // commit, and the load's last fallback. Three cover a damaged newest archive and leave a
