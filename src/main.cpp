@@ -2,8 +2,10 @@
 // handler and runs the application object (MainApplication) on the host: an SDL window by
 // default, or headless (the screen composited in memory, audio into SDL's dummy output).
 
+#include "Host/Foundation/InstanceLock.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Object.h"
+#include "Host/Foundation/Paths.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Termination.h"
 #include "Host/Foundation/Timer.h"
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -141,8 +144,18 @@ int main(int argc, char** argv)
         return 2;
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
+    // A second program on the same state folder would save over this one's files.
+    std::string lockError;
+    std::unique_ptr<ns::InstanceLock> const instanceLock =
+        ns::InstanceLock::acquire(ns::userStateDirectory(), &lockError);
+    if (!instanceLock) {
+        std::fprintf(stderr, "quelm: %s\n", lockError.c_str());
+        return 1;
+    }
     std::signal(SIGINT, onTerminationSignal);
     std::signal(SIGTERM, onTerminationSignal);
+    // A closed terminal or ended session: save and quit as for SIGTERM.
+    std::signal(SIGHUP, onTerminationSignal);
 
     ns::Ref<MainApplication> application = ns::make<MainApplication>();
     ns::Ref<ns::Timer> signalWatch = ns::Timer::create(0.1, ns::Repeat::Yes, [&application](ns::Timer&) {

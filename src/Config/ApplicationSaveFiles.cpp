@@ -1,8 +1,13 @@
 #include "Config/ApplicationSaveFiles.h"
 
 #include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/FileManager.h"
+#include "Host/Foundation/Log.h"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -18,6 +23,8 @@ std::vector<onPointer<TransactionalSaveFile>>& list()
     return files;
 }
 
+std::string markerPath() { return TransactionalSaveFile::getSavePathForFile(ApplicationSaveFiles::kCommitMarkerName); }
+
 } // namespace
 
 void ApplicationSaveFiles::registerSaveFile(onPointer<TransactionalSaveFile> const* saveFile)
@@ -28,13 +35,70 @@ void ApplicationSaveFiles::registerSaveFile(onPointer<TransactionalSaveFile> con
     list().push_back(*saveFile);
 }
 
-void ApplicationSaveFiles::saveAll()
+bool ApplicationSaveFiles::saveAll(std::function<bool(TransactionalSaveFile const&)> const& include)
 {
-    std::vector<onPointer<TransactionalSaveFile>> files = getSaveFiles();
+    std::vector<onPointer<TransactionalSaveFile>> files;
+    for (auto& file : getSaveFiles())
+        if (!include || include(*file))
+            files.push_back(file);
+    std::vector<bool> written;
     for (auto& file : files)
-        file->writeNewFile();
+        written.push_back(file->writeNewFile());
+    auto failed = std::find(written.begin(), written.end(), false);
+    if (failed != written.end()) {
+        // Committing the others would mix new files with old ones (a full disk, say). The failed
+        // file's new version stays, so its next load reports the failed save.
+        ns::log("Not committing any save file: %s was not written completely; every file keeps its last version",
+                files[size_t(failed - written.begin())]->getFileName().c_str());
+        for (size_t i = 0; i < files.size(); ++i)
+            if (written[i])
+                files[i]->discardNewFile();
+        return false;
+    }
+    // Every new version is complete on disk: the marker makes the commits one step, finished at
+    // the next launch when they are cut short.
+    std::string names;
     for (auto& file : files)
-        file->commitNewFile();
+        names += file->getFileName() + "\n";
+    std::string const marker = markerPath();
+    std::string error;
+    if (!ns::FileManager::defaultManager().writeFile(marker, std::string_view(names), &error)) {
+        ns::log("Not committing any save file: %s", error.c_str());
+        for (auto& file : files)
+            file->discardNewFile();
+        return false;
+    }
+    bool committed = true;
+    for (auto& file : files)
+        committed = file->commitNewFile() && committed;
+    if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
+        ns::log("Failed removing the save marker. Error: %s", error.c_str());
+    return committed;
+}
+
+void ApplicationSaveFiles::finishInterruptedSave()
+{
+    std::string const marker = markerPath();
+    std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
+    if (!contents)
+        return;
+    std::string const text(contents->begin(), contents->end());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string const name = text.substr(start, end - start);
+        start = end + 1;
+        // Plain names of this folder only.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            continue;
+        if (TransactionalSaveFile::commitLeftOverNewFile(name))
+            ns::log("Finished the interrupted save of %s", name.c_str());
+    }
+    std::string error;
+    if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
+        ns::log("Failed removing the save marker. Error: %s", error.c_str());
 }
 
 std::vector<onPointer<TransactionalSaveFile>> ApplicationSaveFiles::getSaveFiles()

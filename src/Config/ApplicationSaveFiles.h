@@ -5,6 +5,7 @@
 
 #include "Common/onPointer.h"
 
+#include <functional>
 #include <vector>
 
 class TransactionalSaveFile;
@@ -13,8 +14,16 @@ class ApplicationSaveFiles
 {
 public:
     static void registerSaveFile(onPointer<TransactionalSaveFile> const* saveFile);
-    // Writes a new version of every registered file, then commits them all.
-    static void saveAll();
+    // Writes a new version of every registered file `include` accepts (all when empty), then
+    // commits them all; when any write fails none is committed, so the set on disk stays one
+    // consistent save (all old or all new). False when nothing was committed that way.
+    static bool saveAll(std::function<bool(TransactionalSaveFile const&)> const& include = {});
+    // A save stopped between its commits (a kill, a crash, power loss) left some files new and
+    // some old: their remaining new versions, all written completely, are committed now, so the
+    // set is whole again. Runs at launch before any file is loaded.
+    static void finishInterruptedSave();
+    // In the Documents folder while a save's commits run: the names of its files, one a line.
+    static constexpr char const* kCommitMarkerName = "QuelmSaveSet.committing";
     static std::vector<onPointer<TransactionalSaveFile>> getSaveFiles();
     // Drops every registration (tests, and the application's last clean-up).
     static void clear();

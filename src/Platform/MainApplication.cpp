@@ -53,6 +53,7 @@ MainApplication* MainApplication::shared()
 void MainApplication::applicationDidFinishLaunching(ui::Application&)
 {
     mHasAllSaveDataBeenLoaded = false;
+    mGameStateLoaded = false;
     mActiveMainMenu = nullptr;
     mActiveNavigationController = nullptr;
     mMainView = nullptr;
@@ -65,6 +66,7 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
     mGameTickingLock = std::make_unique<ns::Lock>();
 
     _initSaveContexts();
+    ApplicationSaveFiles::finishInterruptedSave();
     if (frameGate().isLockstep()) {
         // Fixed-step runs: the game's clock is the frame gate's, one step per display frame.
         ui::FrameGate* gate = &frameGate();

@@ -176,6 +176,9 @@ private:
 
     std::map<std::string, ns::Ref<OCDelegate>> mUrlActions;
     bool mHasAllSaveDataBeenLoaded = false;
+    // Set once the game file was read: before that (the start-up screens) saving leaves the
+    // stored game alone instead of replacing it with "no game".
+    bool mGameStateLoaded = false;
     ns::Ref<ui::Window> mMainWindow;
     MainView* mMainView = nullptr;
     std::unique_ptr<Game> mMainGame;

@@ -78,6 +78,7 @@ void MainApplication::_loadGameState()
 {
     if (auto file = fileAt(kGameFile))
         file->attemptLoad();
+    mGameStateLoaded = true;
 }
 
 void MainApplication::_loadMenuState()
@@ -104,7 +105,15 @@ void MainApplication::_saveMenuState()
         file->writeAndCommit();
 }
 
-void MainApplication::_saveAll() { ApplicationSaveFiles::saveAll(); }
+void MainApplication::_saveAll()
+{
+    // Until the game file was read or a game started, the running program knows nothing of
+    // the saved game: writing it would replace the stored one with "no game".
+    onPointer<TransactionalSaveFile> gameFile = fileAt(kGameFile);
+    bool const holdGameFile = !mGameStateLoaded && !mMainGame;
+    ApplicationSaveFiles::saveAll(
+        [&](TransactionalSaveFile const& file) { return !(holdGameFile && &file == gameFile.get()); });
+}
 
 void MainApplication::_onSaveWorldState(ns::Object* wrapper)
 {

@@ -3,6 +3,8 @@
 #include "Game/System/ISerializerWrapper.h"
 #include "Game/System/LegacyReader.h"
 #include "Kernel/IO/BinaryFileSink.h"
+#include "Kernel/IO/BinaryFileSource.h"
+#include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 
 #include "Host/Foundation/DateFormatter.h"
@@ -11,13 +13,28 @@
 #include "Host/Foundation/Paths.h"
 #include "Host/Foundation/Time.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Archive names that exist already get ".2", ".3", ... up to this many.
 constexpr int cgMaxArchiveNumber = 1000;
+
+// Anything at the path, a dangling link or a folder included.
+bool pathIsTaken(std::string const& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Log messages name files without their folder.
+std::string fileNameOf(std::string const& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // Makes the renames of a commit durable: they live in the folder's entries.
 void syncFolder(std::string const& folder)
@@ -47,14 +64,94 @@ std::string TransactionalSaveFile::pathWithSuffix(char const* suffix) const
     return getSavePathForFile(mFileName.str() + suffix);
 }
 
-std::string TransactionalSaveFile::uniqueArchivePath() const
+std::string TransactionalSaveFile::uniquePathWithMiddle(std::string const& middle) const
 {
-    std::string const base = mFileName.str() + ".archive." + ns::DateFormatter().stringFromDate(ns::absoluteTime());
-    ns::FileManager& files = ns::FileManager::defaultManager();
+    std::string const base = mFileName.str() + middle + ns::DateFormatter().stringFromDate(ns::absoluteTime());
     std::string path = getSavePathForFile(base);
-    for (int number = 2; files.fileExistsAtPath(path) && number <= cgMaxArchiveNumber; ++number)
+    for (int number = 2; pathIsTaken(path) && number <= cgMaxArchiveNumber; ++number)
         path = getSavePathForFile(base + "." + std::to_string(number));
     return path;
+}
+
+std::vector<std::string> TransactionalSaveFile::archivesNewestFirst() const
+{
+    namespace fs = std::filesystem;
+    std::string const prefix = mFileName.str() + ".archive.";
+    struct Archive
+    {
+        std::string path;
+        struct timespec modified;
+    };
+    std::vector<Archive> archives;
+    std::error_code code;
+    for (fs::directory_iterator it(ns::documentsDirectory(), code), end; !code && it != end; it.increment(code)) {
+        std::string const name = it->path().filename().string();
+        struct stat info;
+        if (name.compare(0, prefix.size(), prefix) != 0 || ::lstat(it->path().c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        archives.push_back({it->path().string(), info.st_mtim});
+    }
+    // The newest version is the one written last; names break ties.
+    std::sort(archives.begin(), archives.end(), [](Archive const& a, Archive const& b) {
+        if (a.modified.tv_sec != b.modified.tv_sec)
+            return a.modified.tv_sec > b.modified.tv_sec;
+        if (a.modified.tv_nsec != b.modified.tv_nsec)
+            return a.modified.tv_nsec > b.modified.tv_nsec;
+        return a.path > b.path;
+    });
+    std::vector<std::string> paths;
+    for (auto& archive : archives)
+        paths.push_back(std::move(archive.path));
+    return paths;
+}
+
+void TransactionalSaveFile::dropOldArchives() const
+{
+    std::vector<std::string> const archives = archivesNewestFirst();
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    for (size_t i = kArchivesKept; i < archives.size(); ++i) {
+        std::string error;
+        if (!files.removeItemAtPath(archives[i], &error))
+            ns::log("Failed removing an old archive of %s. Error: %s", mFileName.str().c_str(), error.c_str());
+    }
+}
+
+std::unique_ptr<InputSerializer> TransactionalSaveFile::openWholeSave(std::string const& path, std::string& why) const
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not-a-file";
+        return nullptr;
+    }
+    onPointer<BinaryFileSource> source(new BinaryFileSource(path.c_str()));
+    if (!source->isOpen()) {
+        why = "unreadable";
+        ns::log("Cannot open %s for reading: %s", fileNameOf(path).c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    auto reader = std::make_unique<BinarySdbmKeyedReader>(onPointer<BinarySource>(source), true);
+    if (char const* damage = reader->damage()) {
+        why = "damaged";
+        ns::log("The save %s is damaged: %s", fileNameOf(path).c_str(), damage);
+        return nullptr;
+    }
+    return reader;
+}
+
+void TransactionalSaveFile::moveLiveFileAside(std::string const& why)
+{
+    std::string const aside = uniquePathWithMiddle("." + why + ".");
+    std::string error;
+    if (ns::FileManager::defaultManager().moveItemAtPath(pathWithSuffix(""), aside, &error)) {
+        syncFolder(ns::documentsDirectory());
+        ns::log("The live version of %s cannot be used (%s); it is kept as %s", mFileName.str().c_str(), why.c_str(),
+                fileNameOf(aside).c_str());
+        return;
+    }
+    mLiveFileIsHeld = true;
+    ns::log("The live version of %s cannot be used (%s) nor moved aside; it will not be replaced. Error: %s",
+            mFileName.str().c_str(), why.c_str(), error.c_str());
 }
 
 void TransactionalSaveFile::send(Selector const& selector, ns::Object* argument)
@@ -65,26 +162,50 @@ void TransactionalSaveFile::send(Selector const& selector, ns::Object* argument)
 
 void TransactionalSaveFile::attemptLoad()
 {
-    ns::FileManager& files = ns::FileManager::defaultManager();
     char const* name = mFileName.str().c_str();
     std::string const live = pathWithSuffix("");
     std::string const backup = pathWithSuffix(".bak");
 
-    if (files.fileExistsAtPath(pathWithSuffix(".new"))) {
+    if (pathIsTaken(pathWithSuffix(".new"))) {
         ns::log("Detected previous save failed (%s). Continuing anyway...", name);
         send(mPreviousSaveFailedSelector, nullptr);
     }
 
-    std::string path = live;
-    if (!files.fileExistsAtPath(live)) {
+    std::unique_ptr<InputSerializer> reader;
+    std::string why;
+    if (pathIsTaken(live)) {
+        reader = openWholeSave(live, why);
+        if (!reader)
+            moveLiveFileAside(why);
+    } else {
         ns::log("Missing live version of file (%s). Attempting to load archive...", name);
-        if (files.fileExistsAtPath(backup))
-            path = backup;
-        else
+    }
+    bool anyCandidate = pathIsTaken(live);
+    if (!reader && pathIsTaken(backup)) {
+        anyCandidate = true;
+        reader = openWholeSave(backup, why);
+        if (reader)
+            ns::log("Loaded %s from its backup %s", name, fileNameOf(backup).c_str());
+    }
+    if (!reader) {
+        for (std::string const& archive : archivesNewestFirst()) {
+            anyCandidate = true;
+            reader = openWholeSave(archive, why);
+            if (reader) {
+                ns::log("Loaded %s from its archive %s", name, fileNameOf(archive).c_str());
+                break;
+            }
+        }
+    }
+    if (!reader) {
+        if (anyCandidate)
+            ns::log("No whole version of %s is left; it starts from its defaults", name);
+        else if (!pathIsTaken(backup))
             ns::log("Failed to find a valid file to load %s. Critical Error.", name);
+        // With no live file this is the reader of the older unkeyed form.
+        reader = createLegacyReader(live);
     }
 
-    std::unique_ptr<InputSerializer> reader = createLegacyReader(path);
     ns::Ref<ISerializerWrapper> wrapper = ns::make<ISerializerWrapper>(reader.get());
     send(mLoadSelector, wrapper.get());
     wrapper = nullptr;
@@ -117,6 +238,10 @@ bool TransactionalSaveFile::commitNewFile()
         return false;
     }
     mNewFileIsComplete = false;
+    if (mLiveFileIsHeld) {
+        ns::log("Not committing %s: its live file could not be read and is kept as it is", name);
+        return false;
+    }
 
     ns::FileManager& files = ns::FileManager::defaultManager();
     std::string const live = pathWithSuffix("");
@@ -124,7 +249,7 @@ bool TransactionalSaveFile::commitNewFile()
     std::string const backup = pathWithSuffix(".bak");
     std::string error;
 
-    if (files.fileExistsAtPath(backup) && !files.fileExistsAtPath(live)) {
+    if (pathIsTaken(backup) && !pathIsTaken(live)) {
         // An earlier commit stopped between backing up and replacing: the backup is the last
         // committed version. Archiving it here would leave no loadable file if this commit
         // stopped too, so it becomes the live file again first.
@@ -137,10 +262,10 @@ bool TransactionalSaveFile::commitNewFile()
         syncFolder(ns::documentsDirectory());
     }
 
-    if (files.fileExistsAtPath(backup)) {
-        std::string const archive = uniqueArchivePath();
+    if (pathIsTaken(backup)) {
+        std::string const archive = uniquePathWithMiddle(".archive.");
         // The message names the archive file, as it names the save file: no folder.
-        std::string const archiveName = archive.substr(archive.find_last_of('/') + 1);
+        std::string const archiveName = fileNameOf(archive);
         ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
                 name, archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
@@ -150,6 +275,7 @@ bool TransactionalSaveFile::commitNewFile()
                     error.c_str());
             return false;
         }
+        dropOldArchives();
     }
 
     if (!files.moveItemAtPath(live, backup, &error))
@@ -167,6 +293,24 @@ bool TransactionalSaveFile::commitNewFile()
         ns::log("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
                 error.c_str());
     return false;
+}
+
+bool TransactionalSaveFile::commitLeftOverNewFile(std::string const& fileName)
+{
+    onPointer<TransactionalSaveFile> file(new TransactionalSaveFile(fileName, nullptr, {}, {}, {}));
+    if (!pathIsTaken(file->pathWithSuffix(".new")))
+        return false;
+    file->mNewFileIsComplete = true;
+    return file->commitNewFile();
+}
+
+void TransactionalSaveFile::discardNewFile()
+{
+    mNewFileIsComplete = false;
+    std::string const fresh = pathWithSuffix(".new");
+    struct stat info;
+    if (::lstat(fresh.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(fresh.c_str());
 }
 
 bool TransactionalSaveFile::writeAndCommit()

@@ -13,16 +13,27 @@
 //
 // Beyond the plain two steps: a new version whose write failed is never committed; a
 // left-over backup is archived under a name no other archive has, and when it cannot be moved
-// away the commit stops (rather than losing the new version in a half-done commit).
+// away the commit stops (rather than losing the new version in a half-done commit). Only the
+// newest kArchivesKept archives stay.
+//
+// A save that cannot be read is never overwritten. Files are opened for reading only; a live
+// file that exists but is not a file, cannot be opened or is damaged (empty, cut off, unknown
+// markers, scopes left open) is moved aside as "<name>.<why>.<date>" before anything is
+// committed, and the load falls back to the backup, then to the newest archive. Nothing is ever
+// deleted recursively.
 
 #include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
 
 #include "Host/Foundation/Object.h"
 
+#include "Kernel/IO/ISerializer.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class TransactionalSaveFile : public onSmartObject
 {
@@ -44,8 +55,9 @@ public:
     // The Documents folder path of `file`.
     static std::string getSavePathForFile(std::string const& file);
 
-    // Reads the live file (else the backup, else the older unkeyed file) through the load
-    // selector, which is called in every case; reports a left-over new version first.
+    // Reads the first whole file of: the live file, the backup, the archives newest first (else
+    // the older unkeyed file) through the load selector, which is called in every case; reports
+    // a left-over new version first.
     void attemptLoad();
     // Writes "<name>.new" through the save selector; false when any write or the flush failed
     // (the live file stays as it is and the next commit is refused).
@@ -53,6 +65,17 @@ public:
     // Replaces the live file with the new version; false when it did not.
     bool commitNewFile();
     bool writeAndCommit();
+    // Drops a written new version that is not to be committed (its file is removed).
+    void discardNewFile();
+    // Commits the new version of the file `fileName` left by a save that was stopped after all
+    // its files were written (the caller knows it is complete); false when there is none or
+    // the commit failed.
+    static bool commitLeftOverNewFile(std::string const& fileName);
+
+    // Archives kept per file. An archive is a whole earlier version left by an interrupted
+    // commit, and the load's last fallback. Three cover a damaged newest archive and leave a
+    // spare for a manual rescue, while bounding the disk a file can take to a few copies.
+    static constexpr size_t kArchivesKept = 3;
 
     std::string const& getFileName() const { return mFileName.str(); }
 
@@ -66,7 +89,12 @@ public:
 
 private:
     std::string pathWithSuffix(char const* suffix) const;
-    std::string uniqueArchivePath() const;
+    std::string uniquePathWithMiddle(std::string const& middle) const;
+    std::vector<std::string> archivesNewestFirst() const;
+    void dropOldArchives() const;
+    // The reader of a whole save at `path`, or null with `why` naming the fault.
+    std::unique_ptr<InputSerializer> openWholeSave(std::string const& path, std::string& why) const;
+    void moveLiveFileAside(std::string const& why);
     void send(Selector const& selector, ns::Object* argument);
 
     onRetainedPtr<NSString> mFileName;
@@ -76,4 +104,6 @@ private:
     Selector mPreviousSaveFailedSelector;
     // Set by a complete writeNewFile, used up by the commit that follows.
     bool mNewFileIsComplete = false;
+    // The live file could neither be read nor moved aside: it is never replaced.
+    bool mLiveFileIsHeld = false;
 };

@@ -45,14 +45,19 @@ bool exists(const std::string& path)
 bool copyThenRemove(const std::string& from, const std::string& to, std::string* error)
 {
     namespace fs = std::filesystem;
+    struct stat info;
+    if (::lstat(from.c_str(), &info) != 0)
+        return fail(error, "cannot move", from, errno);
+    // A folder would have to be removed with everything in it afterwards: not done.
+    if (S_ISDIR(info.st_mode))
+        return fail(error, "cannot move", from, EXDEV);
     std::error_code code;
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
+    fs::copy(from, to, fs::copy_options::copy_symlinks, code);
     if (code) {
-        std::error_code ignored;
-        fs::remove_all(to, ignored);
+        ::unlink(to.c_str());
         return fail(error, "cannot copy", from, code.value());
     }
-    fs::remove_all(from, code);
+    ::unlink(from.c_str());
     return true;
 }
 
@@ -127,10 +132,9 @@ bool FileManager::removeItemAtPath(const std::string& path, std::string* error)
 {
     if (path.empty() || !exists(path))
         return fail(error, "cannot remove", path, ENOENT);
-    std::error_code code;
-    std::filesystem::remove_all(path, code);
-    if (code)
-        return fail(error, "cannot remove", path, code.value());
+    // remove(3): unlink for a file, rmdir for a folder (which fails unless it is empty).
+    if (std::remove(path.c_str()) != 0)
+        return fail(error, "cannot remove", path, errno);
     return true;
 }
 

@@ -17,9 +17,11 @@ public:
 
     [[nodiscard]] bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
     // Moves a file or folder. Fails when `to` already exists (the platform never overwrites,
-    // unlike rename(2)); across file systems it copies and then removes the source.
+    // unlike rename(2)); across file systems a file is copied and then removed, a folder is
+    // not moved.
     [[nodiscard]] bool moveItemAtPath(const std::string& from, const std::string& to, std::string* error = nullptr);
-    // Removes a file, or a folder with everything in it. Fails when nothing is there.
+    // Removes a file or an empty folder; never anything inside a folder, so a folder found where
+    // a file was expected loses nothing. Fails when nothing is there or the folder is not empty.
     [[nodiscard]] bool removeItemAtPath(const std::string& path, std::string* error = nullptr);
     // Creates the folder and any missing parents; succeeds when it already exists.
     [[nodiscard]] bool createDirectory(const std::string& path, std::string* error = nullptr);

@@ -115,6 +115,11 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
             step.kind = ScriptStep::Kind::Screenshot;
         } else if (word == "quit") {
             step.kind = ScriptStep::Kind::Quit;
+        } else if (word == "focus") {
+            // The window losing or regaining the focus: the application resigns or becomes active.
+            if (!(in >> step.text) || (step.text != "lost" && step.text != "gained"))
+                return fail("expected: focus lost|gained");
+            step.kind = ScriptStep::Kind::Focus;
         } else {
             return fail("unknown step '" + word + "'");
         }

@@ -24,7 +24,7 @@ namespace ui {
 
 struct ScriptStep
 {
-    enum class Kind { Tap, Down, Move, Up, Drag, Key, Text, Tilt, Orientation, Wait, Frames, Screenshot, Quit };
+    enum class Kind { Tap, Down, Move, Up, Drag, Key, Text, Tilt, Orientation, Wait, Frames, Screenshot, Quit, Focus };
     Kind kind = Kind::Wait;
     Point a;
     Point b;

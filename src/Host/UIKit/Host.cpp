@@ -219,6 +219,12 @@ bool Host::runStep(const ScriptStep& step, double seconds)
     case Kind::Quit:
         m_application.terminate();
         return true;
+    case Kind::Focus:
+        if (step.text == "lost")
+            m_application.resignActive();
+        else
+            m_application.becomeActive();
+        return true;
     }
     return true;
 }

@@ -11,7 +11,10 @@
 //   request's own URL, and at most once per connection: a second 401 is offered to the delegate
 //   with previousFailureCount 1 and any credential given then is not sent;
 // - only http and https URLs load;
-// - the time-out is the request's timeoutInterval of silence (no byte sent or received);
+// - the time-out is the request's timeoutInterval of silence (no byte sent or received), and
+//   the whole load ends at its deadlineInterval;
+// - a reply body larger than URLRequest::kMaximumReplyBytes fails the load (nothing of it is
+//   kept by the loader);
 // - interim 1xx replies are not reported, and "Expect: 100-continue" is never sent.
 
 #include "Host/Foundation/Object.h"

@@ -18,6 +18,7 @@ struct URLError
         CannotConnectToHost = -1004,
         NetworkConnectionLost = -1005,
         BadServerResponse = -1011,
+        DataLengthExceedsMaximum = -1103,
         UserCancelledAuthentication = -1012,
         SecureConnectionFailed = -1200,
     };

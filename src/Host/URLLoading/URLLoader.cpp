@@ -20,7 +20,12 @@ struct URLLoader::Transfer
     curl_slist* headerList = nullptr;
     std::vector<uint8_t> body;
     double timeout = URLRequest::kDefaultTimeoutInterval;
+    double deadline = URLRequest::kDefaultDeadlineInterval;
+    double started = 0;
     double lastActivity = 0;
+    // Body bytes of the current response so far; beyond the cap the transfer is stopped.
+    size_t received = 0;
+    bool tooLarge = false;
     curl_off_t lastUploaded = 0;
 
     // The response being read.
@@ -177,6 +182,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         auto response =
             make<HTTPURLResponse>(transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
         transfer.headers.clear();
+        transfer.received = 0;
         transfer.challengeBody.clear();
         transfer.challenged = false;
         if (transfer.status == 401) {
@@ -208,6 +214,14 @@ size_t onData(char* data, size_t size, size_t count, void* user)
     auto& transfer = *static_cast<URLLoader::Transfer*>(user);
     size_t length = size * count;
     transfer.touch();
+    transfer.received += length;
+    if (transfer.received > URLRequest::kMaximumReplyBytes) {
+        // Stops the transfer (a short count is libcurl's write error); the challenge body held
+        // here goes at once.
+        transfer.tooLarge = true;
+        std::vector<uint8_t>().swap(transfer.challengeBody);
+        return 0;
+    }
     if (transfer.challenged) {
         transfer.challengeBody.insert(transfer.challengeBody.end(), data, data + length);
         return length;
@@ -244,6 +258,8 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    // A body announced larger than the cap fails before any of it arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLRequest::kMaximumReplyBytes));
 
     const std::string& method = request.httpMethod();
     bool sendsBody = method != "GET" && method != "HEAD";
@@ -392,6 +408,9 @@ void URLLoader::takeCommands()
         transfer->timeout = command.connection->originalRequest().timeoutInterval();
         if (!(transfer->timeout > 0))
             transfer->timeout = URLRequest::kDefaultTimeoutInterval;
+        transfer->deadline = command.connection->originalRequest().deadlineInterval();
+        if (!(transfer->deadline > 0))
+            transfer->deadline = URLRequest::kDefaultDeadlineInterval;
         if (!makeEasy(*transfer, command.credential)) {
             transfer->post([connection = transfer->connection] {
                 connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
@@ -399,6 +418,7 @@ void URLLoader::takeCommands()
             continue;
         }
         transfer->touch();
+        transfer->started = transfer->lastActivity;
         addTransfer(std::move(transfer));
     }
 }
@@ -420,7 +440,11 @@ void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
 {
     auto code = static_cast<CURLcode>(curlCode);
     auto connection = transfer.connection;
-    if (code != CURLE_OK) {
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        transfer.post([connection] {
+            connection->deliverFailure({URLError::DataLengthExceedsMaximum, "reply larger than allowed"});
+        });
+    } else if (code != CURLE_OK) {
         URLError error = errorFor(code);
         transfer.post([connection, error] { connection->deliverFailure(error); });
     } else if (transfer.challenged) {
@@ -439,10 +463,12 @@ void URLLoader::expireIdleTransfers()
     double now = monotonicTime();
     for (size_t i = m_transfers.size(); i-- > 0;) {
         Transfer& transfer = *m_transfers[i];
-        if (now - transfer.lastActivity < transfer.timeout)
+        bool const idle = now - transfer.lastActivity >= transfer.timeout;
+        bool const late = now - transfer.started >= transfer.deadline;
+        if (!idle && !late)
             continue;
-        transfer.post([connection = transfer.connection] {
-            connection->deliverFailure({URLError::TimedOut, "timed out"});
+        transfer.post([connection = transfer.connection, late] {
+            connection->deliverFailure({URLError::TimedOut, late ? "deadline passed" : "timed out"});
         });
         removeTransfer(i);
     }
@@ -457,7 +483,8 @@ long URLLoader::pollMilliseconds() const
         wait = std::min(wait, curlWait);
     double now = monotonicTime();
     for (const auto& transfer : m_transfers) {
-        double left = transfer->lastActivity + transfer->timeout - now;
+        double left =
+            std::min(transfer->lastActivity + transfer->timeout, transfer->started + transfer->deadline) - now;
         wait = std::min(wait, static_cast<long>(std::ceil(std::max(left, 0.0) * 1000.0)));
     }
     return std::max(wait, 1L);

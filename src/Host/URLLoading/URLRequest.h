@@ -2,6 +2,7 @@
 // A request to load a URL: method, header fields, body, time-out and cache policy. A value;
 // a connection copies it when it starts.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,13 @@ public:
         ReloadIgnoringLocalCacheData = 1,
     };
     static constexpr double kDefaultTimeoutInterval = 10.0;
+    // The whole exchange, however busy: a server that trickles bytes never trips the idle
+    // time-out. A reply of the full size cap over a slow 100 KB/s link takes about 40 s.
+    static constexpr double kDefaultDeadlineInterval = 60.0;
+    // Bytes of one reply body (a challenge's body included). The service's replies are lists
+    // and records of a few kilobytes to some hundred; 4 MB leaves a wide margin over them while
+    // a hostile or broken server can hold no more than that per request.
+    static constexpr size_t kMaximumReplyBytes = 4 * 1024 * 1024;
 
     explicit URLRequest(std::string url, CachePolicy cachePolicy = CachePolicy::ReloadIgnoringLocalCacheData,
                         double timeoutInterval = kDefaultTimeoutInterval);
@@ -43,6 +51,10 @@ public:
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
 
+    // Seconds from the start after which the load fails with a time-out, traffic or not.
+    double deadlineInterval() const { return m_deadlineInterval; }
+    void setDeadlineInterval(double seconds) { m_deadlineInterval = seconds; }
+
     // Header names compare without regard to case. setValue replaces the field; addValue
     // appends to it, joining the values with "," (no space). setAllHTTPHeaderFields sets each
     // given field as setValue does and keeps the others.
@@ -58,6 +70,7 @@ private:
     std::optional<std::vector<uint8_t>> m_body;
     CachePolicy m_cachePolicy;
     double m_timeoutInterval;
+    double m_deadlineInterval = kDefaultDeadlineInterval;
     std::vector<std::pair<std::string, std::string>> m_headers;
 };
 

@@ -2,7 +2,7 @@
 
 ON_IMPLEMENT_RTTI(BinaryFileSource, BinarySource);
 
-BinaryFileSource::BinaryFileSource(char const* path) : mFile(path ? std::fopen(path, "rb+") : nullptr) {}
+BinaryFileSource::BinaryFileSource(char const* path) : mFile(path ? std::fopen(path, "rbe") : nullptr) {}
 
 BinaryFileSource::~BinaryFileSource()
 {

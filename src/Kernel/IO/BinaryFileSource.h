@@ -1,6 +1,7 @@
 #pragma once
-// A source over an existing file opened with "rb+". It reports its end only after a read has
-// run into the end of the file (the stream's end-of-file indicator).
+// A source over an existing file, opened for reading only (a save that cannot be written must
+// still load). It reports its end only after a read has run into the end of the file (the
+// stream's end-of-file indicator).
 
 #include "Kernel/IO/BinarySource.h"
 
@@ -16,6 +17,7 @@ public:
     unsigned int read(void* buffer, unsigned int length) override;
     // A file that could not be opened is empty from the start.
     bool isEmpty() const override;
+    bool isOpen() const { return mFile != nullptr; }
 
 private:
     FILE* mFile = nullptr;

@@ -193,6 +193,12 @@ void BinaryKeyedReader::parse()
                 static_cast<unsigned long long>(recordStart));
         break;
     }
+    if (problem)
+        mDamage = problem;
+    else if (!hasRoot)
+        mDamage = "the stream holds no record";
+    else if (!stack.empty())
+        mDamage = "scopes are still open at the end";
     // Scopes still open hold what was read of them, as if they had been closed.
     while (!stack.empty())
         closeTop();

@@ -2,7 +2,10 @@
 
 #include "Config/Config.h"
 #include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/DateFormatter.h"
+#include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/Time.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
@@ -33,6 +36,69 @@ std::string safeFileComponent(std::string const& text)
             c = '_';
     }
     return out;
+}
+
+// SQLite's answer that the file is not a whole database.
+bool isDamage(int result)
+{
+    int const primary = result & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Opens the database and makes sure its table and index are there; the first failure's code.
+int openWithSchema(std::string const& path, sqlite3*& database)
+{
+    database = nullptr;
+    int result = sqlite3_open(path.c_str(), &database);
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(database, cgCreateTable, nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(database, cgCreateIndex, nullptr, nullptr, nullptr);
+    for (char const* query : {cgSelect, cgInsert}) {
+        sqlite3_stmt* statement = nullptr;
+        if (result == SQLITE_OK)
+            result = sqlite3_prepare_v2(database, query, -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+    }
+    if (result != SQLITE_OK) {
+        sqlite3_close(database);
+        database = nullptr;
+    }
+    return result;
+}
+
+// The cache holds only copies of what the service sends, but its file is kept (moved aside) so
+// that nothing on disk is ever thrown away unseen.
+sqlite3* openCacheDatabase(std::string const& path)
+{
+    sqlite3* database = nullptr;
+    int result = openWithSchema(path, database);
+    if (result == SQLITE_OK)
+        return database;
+    if (!isDamage(result)) {
+        ns::log("Local data cache failed to open. Disabled for this session");
+        return nullptr;
+    }
+    std::string const aside = path + ".damaged." + ns::DateFormatter().stringFromDate(ns::absoluteTime());
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    std::string error;
+    if (!files.moveItemAtPath(path, aside, &error)) {
+        ns::log("Local data cache is damaged and cannot be moved aside. Disabled for this session. Error: %s",
+                error.c_str());
+        return nullptr;
+    }
+    // A journal left beside a new database would be replayed into it: its companions go too.
+    for (char const* companion : {"-journal", "-wal", "-shm"}) {
+        if (files.fileExistsAtPath(path + companion) && !files.moveItemAtPath(path + companion, aside + companion))
+            ns::log("Failed moving aside the damaged local data cache's %s file", companion + 1);
+    }
+    ns::log("Local data cache was damaged; kept as %s and rebuilt empty", aside.substr(aside.rfind('/') + 1).c_str());
+    result = openWithSchema(path, database);
+    if (result != SQLITE_OK) {
+        ns::log("Local data cache failed to open. Disabled for this session");
+        return nullptr;
+    }
+    return database;
 }
 
 } // namespace
@@ -68,11 +134,7 @@ void ResourceCache::Shutdown() { s_UniqueInstance.reset(); }
 ResourceCache::ResourceCache()
 {
     std::string path = TransactionalSaveFile::getSavePathForFile(kDatabaseFileName);
-    if (sqlite3_open(path.c_str(), &mDatabase) != SQLITE_OK) {
-        ns::log("Local data cache failed to open. Disabled for this session");
-        sqlite3_close(mDatabase);
-        mDatabase = nullptr;
-    }
+    mDatabase = openCacheDatabase(path);
     {
         SqlQuery createTable(mDatabase, cgCreateTable);
         createTable.execute();

@@ -179,7 +179,8 @@ void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connectio
 void HttpRequest::_releaseConnectionResources()
 {
     sNetworkActivityIndicatorVisible.store(false);
-    mReceivedData.clear();
+    // The memory goes too, not only the bytes: a reply may have been up to the loader's cap.
+    std::vector<uint8_t>().swap(mReceivedData);
     mURLConnection = nullptr;
     mHttpResponse = nullptr;
     mEmail = onRetainedPtr<NSString>();

@@ -466,3 +466,34 @@ TEST_F(ResourceIdRepositoryTest, FirstOfTwoCountersForOneClassIsUsed)
 }
 
 } // namespace
+
+// A damaged database file is kept aside and the cache starts again empty, instead of staying
+// disabled for good. (A journal beside it is SQLite's own: it may already clear a stale one.)
+TEST_F(ResourceCacheTest, ADamagedDatabaseIsMovedAsideAndRebuiltEmpty)
+{
+    ResourceCache::Shutdown();
+    std::string const garbage(8192, '\x5a');
+    for (char const* file : {"", "-journal"})
+        std::ofstream(databasePath() + file, std::ios::binary) << garbage;
+
+    testing::internal::CaptureStderr();
+    ResourceCache::Initialize();
+    std::string const log = testing::internal::GetCapturedStderr();
+    cache = ResourceCache::Instance();
+    ASSERT_TRUE(cache->isDiskCacheOpen());
+    EXPECT_TRUE(rows().empty());
+    onPointer<IResource> fresh(new TestSummary(remoteSummary(3), "Bo", 2));
+    cache->unsafeCacheNakedPointer(fresh);
+    EXPECT_EQ(rows().size(), 1u);
+
+    // The file is kept, byte for byte, under the name the log gives.
+    std::string aside;
+    for (auto const& entry : std::filesystem::directory_iterator(std::filesystem::path(databasePath()).parent_path()))
+        if (entry.path().filename().string().starts_with("local_data_cache.damaged.") &&
+            !entry.path().filename().string().ends_with("-journal"))
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(log.find(std::filesystem::path(aside).filename().string()), std::string::npos) << log;
+    std::ifstream kept(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+}

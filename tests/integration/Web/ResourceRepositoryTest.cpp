@@ -471,6 +471,18 @@ TEST_F(ResourceRepositoryTest, EveryUnusableReplyEndsInTheFailureDelegateWithNot
         {"server error", Reply::withStatus(500, commentXml(1, "x"))},
         {"redirect", Reply::redirect(service.url("comments/2.xml"))},
         {"truncated body", truncated},
+        {"endless body",
+         [] {
+             Reply r = Reply::xml("<comment><id>1</id><body>" + std::string(60000, 'x'));
+             r.endless = true;
+             return r;
+         }()},
+        {"body announced larger than the cap",
+         [] {
+             Reply r = Reply::xml(commentXml(1, "x"));
+             r.announcedLength = size_t(500) * 1024 * 1024;
+             return r;
+         }()},
     };
     size_t expected = 0;
     for (auto& c : cases) {

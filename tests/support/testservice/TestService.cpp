@@ -251,6 +251,23 @@ void TestService::Impl::send(const Reply& reply, httplib::Response& response)
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
+    if (reply.endless) {
+        auto chunk = std::make_shared<std::string>(reply.body.empty() ? std::string(64 * 1024, 'x') : reply.body);
+        response.set_chunked_content_provider(
+            reply.contentType, [this, chunk, trickle = reply.trickleSeconds](size_t, httplib::DataSink& sink) {
+                if (trickle > 0) {
+                    std::unique_lock lock(mutex);
+                    changed.wait_for(lock, std::chrono::duration<double>(trickle), [&] { return stopping; });
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    if (stopping)
+                        return false;
+                }
+                return sink.write(chunk->data(), chunk->size());
+            });
+        return;
+    }
     if (reply.announcedLength) {
         auto body = std::make_shared<std::string>(reply.body);
         response.set_content_provider(*reply.announcedLength, reply.contentType,

@@ -48,6 +48,10 @@ struct Reply
     double delaySeconds = 0;
     // Announce this Content-Length, send only `body`, then close the connection.
     std::optional<size_t> announcedLength;
+    // A chunked body that never ends: `body` again and again until the client goes away or
+    // the service stops, with `trickleSeconds` between chunks (a server that stays busy).
+    bool endless = false;
+    double trickleSeconds = 0;
 
     static Reply xml(std::string body);
     static Reply binary(std::string body);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -266,3 +268,92 @@ TEST_F(TransactionalSaveFileTest, LegacyFileIsReadWhenNoSaveExists)
 }
 
 } // namespace
+
+// A live file that cannot be used is moved aside (kept under a name saying why) and the load
+// falls back to the backup, then to the newest archive; the log names what was used.
+TEST_F(TransactionalSaveFileTest, ADamagedLiveFileIsKeptAsideAndTheBackupOrNewestArchiveLoads)
+{
+    struct Case
+    {
+        char const* name;
+        std::string liveBytes; // empty with `folder`: a folder stands there
+        bool folder;
+        char const* why;
+    } const cases[] = {
+        {"zero bytes", "", false, ".damaged."},
+        {"scopes left open", std::string("\x24\xC2\xC9\x20\xEF", 5), false, ".damaged."},
+        {"unknown marker", std::string("\x24\xC2\xC9\x20\xEF\x40\x2A", 7), false, ".damaged."},
+        {"a folder", "", true, ".not-a-file."},
+    };
+    for (bool fromArchive : {false, true}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromArchive ? " (archive)" : " (backup)"));
+            fs::remove_all(documents());
+            saveValue(5, "whole");
+            if (fromArchive) {
+                // An older archive, then the newest one, both whole.
+                saveValue(4, "older");
+                fs::rename(file(), file(".archive.older"));
+                saveValue(5, "whole");
+                fs::rename(file(), file(".archive.newer"));
+                fs::last_write_time(file(".archive.older"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+            } else {
+                fs::rename(file(), file(".bak"));
+            }
+            if (c.folder) {
+                fs::create_directories(file() / "inside");
+                std::ofstream(file() / "inside" / "keep") << "mine";
+            } else {
+                std::ofstream(file(), std::ios::binary) << c.liveBytes;
+            }
+            testing::internal::CaptureStderr();
+            ns::Ref<Owner> owner = load();
+            std::string const log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(owner->value, 5);
+            EXPECT_EQ(owner->text, "whole");
+            EXPECT_NE(log.find(fromArchive ? "from its archive QuelmTest.vyml.archive.newer" : "from its backup"),
+                      std::string::npos)
+                << log;
+
+            // The unusable file is kept, whole, under a name the log gives.
+            std::string aside;
+            for (fs::directory_entry const& entry : fs::directory_iterator(documents()))
+                if (entry.path().filename().string().starts_with(std::string(kName) + c.why))
+                    aside = entry.path().filename().string();
+            ASSERT_FALSE(aside.empty());
+            EXPECT_NE(log.find(aside), std::string::npos) << log;
+            if (c.folder) {
+                EXPECT_TRUE(fs::exists(documents() / aside / "inside" / "keep"));
+            } else {
+                std::ifstream kept(documents() / aside, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.liveBytes);
+            }
+            // The next save commits normally and nothing kept aside is touched.
+            testing::internal::CaptureStderr();
+            saveValue(6);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(load()->value, 6);
+            EXPECT_TRUE(fs::exists(documents() / aside));
+        }
+    }
+}
+
+TEST_F(TransactionalSaveFileTest, OnlyTheNewestArchivesStay)
+{
+    saveValue(1);
+    testing::internal::CaptureStderr();
+    for (int value = 2; value < 8; ++value) {
+        fs::copy_file(file(), file(".bak"));
+        saveValue(value);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(archives().size(), TransactionalSaveFile::kArchivesKept);
+    // A folder that happens to carry an archive's name is never removed.
+    fs::create_directories(file(".archive.folder") / "inside");
+    fs::copy_file(file(), file(".bak"));
+    testing::internal::CaptureStderr();
+    saveValue(9);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::exists(file(".archive.folder") / "inside"));
+    EXPECT_EQ(load()->value, 9);
+}

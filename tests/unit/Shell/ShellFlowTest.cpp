@@ -152,7 +152,9 @@ TEST(ShellFlow, ResigningDuringTheStartupScreensSavesButStopsNothing)
     ShellHarness shell;
     shell.launch();
     shell.app().resignActive();
-    EXPECT_TRUE(std::filesystem::exists(shell.home() / "Documents" / "QuelmGameStateHashed.vyml"));
+    EXPECT_TRUE(std::filesystem::exists(shell.home() / "Documents" / "QuelmWorldState.vyml"));
+    // The game file is not read yet: saving leaves whatever is stored there alone.
+    EXPECT_FALSE(std::filesystem::exists(shell.home() / "Documents" / "QuelmGameStateHashed.vyml"));
     EXPECT_EQ(shell.app().gameThread(), nullptr);
     shell.app().becomeActive();
     EXPECT_EQ(shell.app().getCurrentGame(), nullptr);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 using quelm::test::keyedRecords;
@@ -88,17 +89,33 @@ TEST(ShellSaveFiles, RegistersWorldGameAndMenuFilesFirstInThatOrder)
     }
 }
 
-TEST(ShellSaveFiles, SavingDuringTheStartupScreensRecordsNoGameAndEmptyWorldAndMenuFiles)
+TEST(ShellSaveFiles, SavingDuringTheStartupScreensKeepsTheStoredGameAndWritesEmptyWorldAndMenuFiles)
 {
     ShellHarness shell;
+    // A game saved by an earlier run: before it is read, saving must leave it alone.
+    std::string const stored("\x24\xC2\xC9\x20\xEF\x26stored-game\x2A", 18);
+    std::filesystem::create_directories(documents());
+    {
+        std::FILE* file = std::fopen((documents() / "QuelmGameStateHashed.vyml").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(stored.data(), 1, stored.size(), file);
+        std::fclose(file);
+    }
     shell.launch();
     shell.app()._saveEntireState();
 
-    std::string const game = readFile(documents() / "QuelmGameStateHashed.vyml");
-    EXPECT_EQ(topLevelKeys(game),
-              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
+    EXPECT_EQ(readFile(documents() / "QuelmGameStateHashed.vyml"), stored);
     EXPECT_EQ(readFile(documents() / "QuelmWorldState.vyml"), kEmptyStream);
     EXPECT_EQ(readFile(documents() / "QuelmMenuState.vyml"), kEmptyStream);
+
+    // Once the game file was read, it is saved again (here: no game was stored in it).
+    shell.app().launchGame();
+    shell.app()._saveEntireState();
+    std::string const game = readFile(documents() / "QuelmGameStateHashed.vyml");
+    std::vector<unsigned> const keys = topLevelKeys(game);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<unsigned>(keys.begin(), keys.begin() + 3),
+              (std::vector<unsigned>{hashOf("isMainMenuVisible"), hashOf("savedGame"), hashOf("gameMode")}));
 }
 
 TEST(ShellSaveFiles, AGameIsSavedAfterTheHeaderWithItsIdParametersAndTree)
@@ -234,4 +251,37 @@ TEST(ShellSaveFiles, AllLocationsAreOnWithoutACharacterOrWithAClassAndAName)
     for (Case const& c : cases)
         EXPECT_EQ(MainApplication::areAllMapLocationsEnabledFor(c.hasCharacter, c.classId, c.name), c.enabled)
             << c.hasCharacter << " " << c.classId << " '" << c.name << "'";
+}
+
+// A save cut short between its commits (one file new, the next still old) is finished at the
+// next launch, before anything is loaded: the set is all new.
+TEST(ShellSaveFiles, ASaveStoppedBetweenItsCommitsIsFinishedAtTheNextLaunch)
+{
+    quelm::test::TempHome home;
+    std::filesystem::create_directories(documents());
+    auto write = [](std::string const& name, std::string const& bytes) {
+        std::FILE* file = std::fopen((documents() / name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    };
+    std::string const oldStream("\x24\xC2\xC9\x20\xEF\x2A", 6);
+    std::string const newStream("\x24\xC2\xC9\x20\xEF\x24\x01\x00\x00\x00\x2A\x2A", 12);
+    // First file committed, second backed up but not replaced, third not touched yet.
+    write("First.vyml", newStream);
+    write("Second.vyml.bak", oldStream);
+    write("Second.vyml.new", newStream);
+    write("Third.vyml", oldStream);
+    write("Third.vyml.new", newStream);
+    write(ApplicationSaveFiles::kCommitMarkerName, "First.vyml\nSecond.vyml\nThird.vyml\n../Outside\n");
+
+    testing::internal::CaptureStderr();
+    ApplicationSaveFiles::finishInterruptedSave();
+    testing::internal::GetCapturedStderr();
+    for (char const* name : {"First.vyml", "Second.vyml", "Third.vyml"}) {
+        EXPECT_EQ(readFile(documents() / name), newStream) << name;
+        EXPECT_FALSE(std::filesystem::exists(documents() / (std::string(name) + ".new"))) << name;
+        EXPECT_FALSE(std::filesystem::exists(documents() / (std::string(name) + ".bak"))) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(documents() / ApplicationSaveFiles::kCommitMarkerName));
 }

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -84,6 +86,27 @@ bool runUntil(const std::function<bool()>& done, double seconds = 5.0)
     while (!done() && ns::monotonicTime() < deadline)
         ns::RunLoop::current().runFor(0.005);
     return done();
+}
+
+// Resident-set figures of this process in KiB ("VmHWM" is the peak since the last reset).
+long statusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::string const prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// Starts a new peak: the kernel resets VmHWM to the current resident size.
+bool resetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 class URLConnectionTest : public ::testing::Test
@@ -396,3 +419,73 @@ TEST_F(URLConnectionTest, ClosedPortFailsAndAForgottenDelegateIsNotCalled)
 }
 
 } // namespace
+
+// Replies the loader must not keep whole: beyond the body cap or the deadline the load fails
+// through the failure delegate, with at most the cap delivered and the memory bounded.
+
+TEST_F(URLConnectionTest, AnEndlessBodyFailsAtTheSizeCapWithBoundedMemory)
+{
+    Reply endless = Reply::binary("");
+    endless.endless = true;
+    service.route("GET", "endless", endless);
+    bool const measured = resetPeakMemory();
+    long const before = statusKiB("VmRSS");
+    Recorder recorder;
+    auto connection = load(recorder, "endless");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 30.0));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::DataLengthExceedsMaximum);
+    EXPECT_LE(recorder.data.size(), ns::URLRequest::kMaximumReplyBytes);
+    EXPECT_EQ(recorder.events.back(), "fail");
+    if (measured && before > 0) {
+        // The delegate's copy (up to the cap), chunks in flight and the service's buffers.
+        long const peakGrowthKiB = statusKiB("VmHWM") - before;
+        EXPECT_LT(peakGrowthKiB, long(ns::URLRequest::kMaximumReplyBytes / 1024) * 4 + 16 * 1024);
+    }
+}
+
+TEST_F(URLConnectionTest, ABodyAnnouncedLargerThanTheCapFailsBeforeAnyOfItArrives)
+{
+    Reply huge = Reply::binary(std::string(1024, 'b'));
+    huge.announcedLength = size_t(500) * 1024 * 1024;
+    service.route("GET", "huge", huge);
+    Recorder recorder;
+    auto connection = load(recorder, "huge");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::DataLengthExceedsMaximum);
+    EXPECT_TRUE(recorder.data.empty());
+}
+
+TEST_F(URLConnectionTest, AChallengeWithAnEndlessBodyFailsAtTheSizeCap)
+{
+    Reply challenge = Reply::withStatus(401, "");
+    challenge.headers.push_back({"WWW-Authenticate", "Basic realm=\"quelm\""});
+    challenge.endless = true;
+    service.route("GET", "endless-challenge", challenge);
+    Recorder recorder;
+    auto connection = load(recorder, "endless-challenge");
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 30.0));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::DataLengthExceedsMaximum);
+    EXPECT_TRUE(recorder.challengeCounts.empty());
+}
+
+TEST_F(URLConnectionTest, ATricklingBodyFailsAtTheDeadlineThoughNeverIdle)
+{
+    Reply trickle = Reply::binary("t");
+    trickle.endless = true;
+    trickle.trickleSeconds = 0.02;
+    service.route("GET", "trickle", trickle);
+    Recorder recorder;
+    ns::URLRequest request(service.url("trickle"), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 5.0);
+    request.setDeadlineInterval(0.5);
+    auto connection = ns::URLConnection::create(request, &recorder);
+    double const started = ns::monotonicTime();
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 10.0));
+    ASSERT_TRUE(recorder.error);
+    EXPECT_EQ(recorder.error->code, ns::URLError::TimedOut);
+    // Bytes kept arriving, so only the deadline (not the 5 s idle time-out) can have ended it.
+    EXPECT_FALSE(recorder.data.empty());
+    EXPECT_LT(ns::monotonicTime() - started, 4.0);
+}

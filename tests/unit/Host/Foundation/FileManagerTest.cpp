@@ -79,6 +79,13 @@ TEST_F(FileManagerTest, RemoveReadAndWriteReportFailures)
     ASSERT_TRUE(files.createDirectory((home() / "tree/inner").string()));
     ASSERT_TRUE(files.writeFile((home() / "tree/inner/f").string(), std::string_view("")));
     EXPECT_EQ(text(files.contentsOfFile((home() / "tree/inner/f").string())), "");
+    // A folder is removed only when empty: nothing inside one is ever deleted.
+    std::string error;
+    EXPECT_FALSE(files.removeItemAtPath((home() / "tree").string(), &error));
+    EXPECT_NE(error.find("tree"), std::string::npos) << error;
+    EXPECT_EQ(text(files.contentsOfFile((home() / "tree/inner/f").string())), "");
+    EXPECT_TRUE(files.removeItemAtPath((home() / "tree/inner/f").string()));
+    EXPECT_TRUE(files.removeItemAtPath((home() / "tree/inner").string()));
     EXPECT_TRUE(files.removeItemAtPath((home() / "tree").string()));
     EXPECT_FALSE(files.fileExistsAtPath((home() / "tree").string()));
 }
