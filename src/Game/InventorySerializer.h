@@ -23,5 +23,8 @@ public:
     static constexpr unsigned int kMaxEntries = 1024;
 
 private:
+    // The "class_type" entries of the open list.
+    void readGroups(ISerializer* serializer);
+
     std::vector<UnlockablesDescriptor> mGroups;
 };
