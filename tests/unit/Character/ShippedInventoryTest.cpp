@@ -141,7 +141,7 @@ TEST_F(ShippedInventoryTest, LevelsAskMoreAsTheyRise)
                 previousCost = cost;
                 EXPECT_GT(plans->getCrystalsCost(), previousCrystals);
                 previousCrystals = plans->getCrystalsCost();
-                // Winnable in the Smith: at most one resource every four seconds of its clock.
+                // Winnable in the Smith: at most one resource to collect per two seconds of its clock.
                 float const collect = total(plans->getResourceRequiredOut());
                 EXPECT_GT(collect, 0.0f);
                 EXPECT_GE(plans->getTimeToBuild(), 90.0f);
@@ -306,5 +306,18 @@ TEST_F(ShippedInventoryTest, EveryIconIsInTheBundle)
             expectIcon(item->getReferencedItem()->getIconFilenameSmall());
         }
     }
+}
+#endif
+
+#ifdef QUELM_RESOURCES_DIR
+// The launch step reads the bundle's copy: the same masteries as the source file.
+TEST_F(CharacterTest, LaunchReadsTheDefinitionsFromTheBundle)
+{
+    if (!fs::exists(fs::path(QUELM_RESOURCES_DIR) / "inventory.xml"))
+        GTEST_SKIP() << "the bundle is not built";
+    InventorySerializer::readBundledDefinitions();
+    EXPECT_EQ(UnlockablesRepository::Instance()->getNumUnlockablesGroups(), 11u);
+    EXPECT_EQ(*UnlockablesRepository::Instance()->getGroupWithId(0)->getName(), "Sorcerer");
+    EXPECT_EQ(InventoryItemRepository::Instance()->findItem<Equipment>(4)->getUniqueId(), 4);
 }
 #endif
