@@ -10,7 +10,9 @@ InventorySerializer::InventorySerializer(ISerializer* serializer)
     // The document element stands for "class_types" whatever its name; the XML form opens it
     // as it finds it, any other form by that key.
     XmlReader* xml = dynamic_cast<XmlReader*>(serializer);
-    if (xml && xml->getDocument()) {
+    if (xml && (!xml->getDocument() || !xml->getDocument()->hasDocumentElement()))
+        return; // missing or not well-formed (logged by the document): no masteries
+    if (xml) {
         xml->getDocument()->pushNextUnreadScope();
         readGroups(serializer);
         xml->getDocument()->popScope();

@@ -215,7 +215,8 @@ TEST_F(CharacterTest, BadEntriesAreSkipped)
 TEST_F(CharacterTest, DamagedDocumentsGiveNoMasteries)
 {
     for (std::string const& text :
-         {std::string(""), std::string("<class_types><num_elements>2"), std::string("not xml at all"), document({})}) {
+         {std::string(""), std::string("<class_types><num_elements>2"), std::string("not xml at all"), document({}),
+          document({group("Cut", "sorcerer", {level(1, blueprint("B"), equipment("E"))})}).substr(0, 400)}) {
         readDefinitions(text);
         EXPECT_EQ(UnlockablesRepository::Instance()->getNumUnlockablesGroups(), 0u) << text;
         EXPECT_EQ(InventoryItemRepository::Instance()->getNumItems(), 3) << text;
