@@ -180,10 +180,10 @@ bool CharacterDescriptor::ownsItem(IInventoryItem const* item) const
     if (!item)
         return false;
     Lock lock(mMutex);
-    if (item->IsA(&Blueprint::s_RTTI))
-        return mBlueprints.find_by_value(static_cast<Blueprint const&>(*item)) < mBlueprints.size();
-    if (item->IsA(&Magicbook::s_RTTI))
-        return mMagicbooks.find_by_value(static_cast<Magicbook const&>(*item)) < mMagicbooks.size();
+    if (Blueprint const* blueprint = onCheckedCast<Blueprint const>(item))
+        return mBlueprints.find_by_value(*blueprint) < mBlueprints.size();
+    if (Magicbook const* magicbook = onCheckedCast<Magicbook const>(item))
+        return mMagicbooks.find_by_value(*magicbook) < mMagicbooks.size();
     auto found = mReferenceLists.find(item->GetRTTI());
     if (found == mReferenceLists.end())
         return false;
