@@ -1,6 +1,5 @@
 #pragma once
-// STAND-IN: replaced by the item catalogue.
-// One level of a mastery: the item it makes available. Stand-in until the item catalogue is built.
+// One level of a mastery: the item that level makes available.
 
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
@@ -9,9 +8,13 @@
 class UnlockableInventoryItem : public onSmartObject
 {
 public:
-    explicit UnlockableInventoryItem(onPointer<IInventoryItem> item) : mItem(item) {}
-    onPointer<IInventoryItem> getInventoryItem() { return mItem; }
+    explicit UnlockableInventoryItem(onPointer<IInventoryItem const> item) : mItem(std::move(item)) {}
+
+    void setUniqueId(unsigned int id) { mUniqueId = id; }
+    unsigned int getUniqueId() const { return mUniqueId; }
+    onPointer<IInventoryItem const> getInventoryItem() const { return mItem; }
 
 private:
-    onPointer<IInventoryItem> mItem;
+    unsigned int mUniqueId = 0;
+    onPointer<IInventoryItem const> mItem;
 };

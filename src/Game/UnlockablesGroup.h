@@ -1,9 +1,9 @@
 #pragma once
-// STAND-IN: replaced by the item catalogue.
-// A mastery bound to a block type, its unlockables by level. Stand-in until the item catalogue is
-// built.
+// One mastery: a name, an icon and its unlockables in level order. A character at level n in the
+// group has unlocked unlockables 0 to n-1; the group is complete at n = the number of unlockables.
 
 #include "Common/onPointer.h"
+#include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
 #include "Game/UnlockableInventoryItem.h"
 
@@ -12,18 +12,25 @@
 class UnlockablesGroup : public onSmartObject
 {
 public:
-    UnlockablesGroup(unsigned int uniqueId, unsigned int blockTypeId,
-                     std::vector<onPointer<UnlockableInventoryItem>> items)
-        : mUniqueId(uniqueId), mBlockTypeId(blockTypeId), mItems(std::move(items))
-    {}
+    UnlockablesGroup(unsigned int uniqueId, onRetainedPtr<NSString> name, onRetainedPtr<NSString> icon,
+                     onRetainedPtr<NSString> description);
 
+    onRetainedPtr<NSString> getName() const { return mName; }
+    onRetainedPtr<NSString> getGroupIcon() const { return mGroupIcon; }
     unsigned int getUniqueId() const { return mUniqueId; }
-    unsigned int getBlockTypeId() const { return mBlockTypeId; }
-    // The level index must be a valid level of the group.
-    onPointer<UnlockableInventoryItem> getUnlockableItem(unsigned int level) { return mItems.at(level); }
+    // The number of unlockables minus one (the largest unsigned value for an empty group).
+    unsigned int getMaxUnlockableId() const { return static_cast<unsigned int>(mUnlockables.size()) - 1u; }
+    unsigned int getNumUnlockables() const { return static_cast<unsigned int>(mUnlockables.size()); }
+    // The unlockable at a 0-based level index; empty (and logged) for an index past the list.
+    onPointer<UnlockableInventoryItem const> getUnlockableItem(unsigned int index) const;
+
+    // Numbers the unlockable with the current count and appends it.
+    void registerUnlockable(onPointer<UnlockableInventoryItem> unlockable);
 
 private:
+    onRetainedPtr<NSString> mName;
+    onRetainedPtr<NSString> mGroupIcon;
+    onRetainedPtr<NSString> mDescription;
     unsigned int mUniqueId;
-    unsigned int mBlockTypeId;
-    std::vector<onPointer<UnlockableInventoryItem>> mItems;
+    std::vector<onPointer<UnlockableInventoryItem const>> mUnlockables;
 };

@@ -1,38 +1,42 @@
 #pragma once
-// STAND-IN: replaced by the item catalogue.
-// The catalogue of masteries. Stand-in until the item catalogue is built: groups are added
-// directly by tests.
+// The catalogue of masteries, filled once from the item definitions at launch, and the rule for
+// the experience a level-up asks. Group ids run 0, 1, 2 ... in file order; saves rely on it.
 
 #include "Common/onPointer.h"
+#include "Common/onRetainedPtr.h"
 #include "Game/UnlockablesGroup.h"
 
-#include <memory>
+#include <map>
 #include <vector>
 
 class UnlockablesRepository
 {
 public:
-    static void Initialize() { holder() = std::unique_ptr<UnlockablesRepository>(new UnlockablesRepository()); }
-    static UnlockablesRepository* Instance() { return holder().get(); }
-    static void Shutdown() { holder().reset(); }
+    static void Initialize();
+    static UnlockablesRepository* Instance() { return s_UniqueInstance; }
+    static void Shutdown();
+    UnlockablesRepository(UnlockablesRepository const&) = delete;
+    UnlockablesRepository& operator=(UnlockablesRepository const&) = delete;
 
-    // The group bound to the block type; null for every type without a mastery.
-    onPointer<UnlockablesGroup> getGroupForBlockId(unsigned int blockTypeId) const
-    {
-        for (auto const& group : mGroups)
-            if (group->getBlockTypeId() == blockTypeId)
-                return group;
-        return onPointer<UnlockablesGroup>();
-    }
-    void addGroup(onPointer<UnlockablesGroup> group) { mGroups.push_back(group); }
+    // A new group with the next id; bound to the block type unless its id is 0 or already bound.
+    onPointer<UnlockablesGroup> createUnlockableGroup(onRetainedPtr<NSString> name, onRetainedPtr<NSString> icon,
+                                                      onRetainedPtr<NSString> description, unsigned int blockTypeId);
+
+    std::vector<onPointer<UnlockablesGroup const>> const& getUnlockableGroups() const { return mGroups; }
+    unsigned int getNumUnlockablesGroups() const { return static_cast<unsigned int>(mGroups.size()); }
+    // Empty (and logged) for an id past the list.
+    onPointer<UnlockablesGroup const> getGroupWithId(unsigned int id) const;
+    // The group bound to the block type, or empty.
+    onPointer<UnlockablesGroup const> getGroupForBlockId(unsigned int blockTypeId) const;
+
+    // 50 + 0.5 L², in float.
+    float getExperienceQuotaForLevel(unsigned int level) const;
 
 private:
     UnlockablesRepository() = default;
-    static std::unique_ptr<UnlockablesRepository>& holder()
-    {
-        static std::unique_ptr<UnlockablesRepository> s_UniqueInstance;
-        return s_UniqueInstance;
-    }
 
-    std::vector<onPointer<UnlockablesGroup>> mGroups;
+    std::map<unsigned int, UnlockablesGroup const*> mGroupsByBlockType;
+    std::vector<onPointer<UnlockablesGroup const>> mGroups;
+
+    static UnlockablesRepository* s_UniqueInstance;
 };

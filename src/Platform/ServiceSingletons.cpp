@@ -5,7 +5,13 @@
 #include "Config/Config.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/Character/CharacterClassification.h"
+#include "Game/Character/CharacterLevel.h"
+#include "Game/GameParameters/GameParametersRepository.h"
 #include "Game/Help/HelpRepository.h"
+#include "Game/InventoryItemRepository.h"
+#include "Game/InventorySerializer.h"
+#include "Game/ItemCatalogues.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/UnlockablesRepository.h"
@@ -53,11 +59,23 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<Reachability>("Reachability"),
         entry<ResourceCache>("ResourceCache"),
         entry<ResourceIdRepository>("ResourceIdRepository"),
+        entry<GameParametersRepository>("GameParametersRepository"),
         entry<BlockSetRepository>("BlockSetRepository"),
+        entry<CharacterLevelRepository>("CharacterLevelRepository"),
+        entry<CharacterClassificationRepository>("CharacterClassificationRepository"),
         entry<UnlockablesRepository>("UnlockablesRepository"),
+        entry<InventoryItemRepository>("InventoryItemRepository"),
+        entry<ScrollRepository>("ScrollRepository"),
+        entry<SkillRepository>("SkillRepository"),
+        entry<MagicbookRepository>("MagicbookRepository"),
+        entry<BlueprintRepository>("BlueprintRepository"),
+        entry<EquipmentRepository>("EquipmentRepository"),
         entry<HelpRepository>("HelpRepository"),
         entry<TutorialRepository>("TutorialRepository"),
         entry<Ticker>("Ticker"),
+        // Not a singleton: the item definitions are read once into the catalogues above, so
+        // item ids are given before any save that refers to them is read.
+        {"InventorySerializer", [] { InventorySerializer::readBundledDefinitions(); }, nullptr, nullptr},
         // After the item definitions: the local account.
         entry<AccountRepository>("AccountRepository"),
     };
@@ -75,10 +93,32 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
             return ServiceSingleton{name, nullptr, nullptr, nullptr};
         };
         std::vector<ServiceSingleton> list;
-        for (char const* name :
-             {"TutorialRepository", "HelpRepository", "AccountRepository", "UnlockablesRepository",
-              "BlockSetRepository", "Ticker", "ResourceCache", "ResourceIdRepository", "Reachability", "EffectFactory",
-              "vygl", "onBitmappedFonts", "AssetRepository", "EGLWrapper", "AQWrapper", "Config", "Clock"})
+        for (char const* name : {"TutorialRepository",
+                                 "HelpRepository",
+                                 "AccountRepository",
+                                 "UnlockablesRepository",
+                                 "CharacterClassificationRepository",
+                                 "CharacterLevelRepository",
+                                 "BlueprintRepository",
+                                 "MagicbookRepository",
+                                 "SkillRepository",
+                                 "ScrollRepository",
+                                 "EquipmentRepository",
+                                 "InventoryItemRepository",
+                                 "BlockSetRepository",
+                                 "Ticker",
+                                 "GameParametersRepository",
+                                 "ResourceCache",
+                                 "ResourceIdRepository",
+                                 "Reachability",
+                                 "EffectFactory",
+                                 "vygl",
+                                 "onBitmappedFonts",
+                                 "AssetRepository",
+                                 "EGLWrapper",
+                                 "AQWrapper",
+                                 "Config",
+                                 "Clock"})
             list.push_back(find(name));
         return list;
     }();

@@ -1,8 +1,8 @@
 #pragma once
 // The service singletons in the two fixed orders of the application: created one by one while
-// launching (before the item definitions are read) and shut down in the tear-down order at
-// termination. Each entry is one singleton's Initialize and Shutdown; a Shutdown runs only when
-// the singleton's Instance() is not null, except for the few that always shut down.
+// launching (the item definitions are read among them, before the local account) and shut
+// down in the tear-down order at termination. Each entry is one singleton's Initialize and Shutdown; a Shutdown runs
+// only when the singleton's Instance() is not null, except for the few that always shut down.
 
 #include <functional>
 #include <vector>

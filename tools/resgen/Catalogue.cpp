@@ -63,6 +63,7 @@ Catalogue buildCatalogue()
     addBackgrounds(c);
     addCharacters(c);
     addIcons(c);
+    addItemIcons(c);
     addHelp(c);
     addFonts(c);
     return c;

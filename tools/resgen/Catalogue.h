@@ -49,6 +49,7 @@ void addSkins(Catalogue& c);
 void addBackgrounds(Catalogue& c);
 void addCharacters(Catalogue& c);
 void addIcons(Catalogue& c);
+void addItemIcons(Catalogue& c);
 void addHelp(Catalogue& c);
 void addFonts(Catalogue& c);
 

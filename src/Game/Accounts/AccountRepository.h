@@ -1,10 +1,10 @@
 #pragma once
-// STAND-IN: replaced by the accounts subsystem's account repository.
-// Holder of the local account. Stand-in until the accounts subsystem is built: tests install the
-// account directly.
+// STAND-IN: replaced by the accounts subsystem's AccountRepository.
+// Holder of the local account; tests install the account directly.
 
 #include "Game/Accounts/PlayerAccount.h"
 
+#include <atomic>
 #include <memory>
 
 class AccountRepository
@@ -18,6 +18,11 @@ public:
     PlayerAccount* getLocalAccount() { return mLocalAccount.get(); }
     void setLocalAccount(std::unique_ptr<PlayerAccount> account) { mLocalAccount = std::move(account); }
 
+    // The server copy needs the account again; nothing is saved or sent here.
+    void setRemoteAccountNotUptodate() { mRemoteAccountUptodate = false; }
+    bool isRemoteAccountUptodate() const { return mRemoteAccountUptodate; }
+    void setRemoteAccountUptodate() { mRemoteAccountUptodate = true; }
+
 private:
     AccountRepository() = default;
     static std::unique_ptr<AccountRepository>& holder()
@@ -27,4 +32,5 @@ private:
     }
 
     std::unique_ptr<PlayerAccount> mLocalAccount;
+    std::atomic<bool> mRemoteAccountUptodate{true};
 };

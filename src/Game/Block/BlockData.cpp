@@ -74,16 +74,16 @@ int BlockData::getPlayerLevelForBlockType(onPointer<CharacterDescriptor> charact
     UnlockablesRepository* unlockables = UnlockablesRepository::Instance();
     if (!unlockables || !character)
         return -1;
-    onPointer<UnlockablesGroup> group = unlockables->getGroupForBlockId(static_cast<unsigned int>(mTypeId));
+    onPointer<UnlockablesGroup const> group = unlockables->getGroupForBlockId(static_cast<unsigned int>(mTypeId));
     if (!group)
         return -1;
     int level = character->getCurrentLevelForGroup(group->getUniqueId());
     if (level < 0)
         return level;
     // Unlocked but not yet forged or learned: the previous level's look and power.
-    onPointer<UnlockableInventoryItem> unlockable = group->getUnlockableItem(static_cast<unsigned int>(level));
-    onPointer<IInventoryItem> item = unlockable ? unlockable->getInventoryItem() : nullptr;
-    onPointer<IInventoryItem> referenced = item ? item->getReferencedItem() : nullptr;
+    onPointer<UnlockableInventoryItem const> unlockable = group->getUnlockableItem(static_cast<unsigned int>(level));
+    onPointer<IInventoryItem const> item = unlockable ? unlockable->getInventoryItem() : nullptr;
+    onPointer<IInventoryItem const> referenced = item ? item->getReferencedItem() : nullptr;
     if (!character->ownsItem(referenced.get()) && level > 0)
         --level;
     return level;

@@ -5,6 +5,7 @@
 #include "Audio/SoundEffect.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Graphics/OpenGL/Texture2D.h"
+#include "MasterySupport.h"
 
 namespace {
 
@@ -124,27 +125,24 @@ TEST_F(CatalogueTest, TowerPack)
 // the eighth instead of reading past the list.
 TEST_F(CatalogueTest, ToolPicturesFollowTheLocalLevel)
 {
-    UnlockablesRepository::Initialize();
+    masterytest::start();
     AccountRepository::Initialize();
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor());
+    std::vector<onPointer<IInventoryItem const>> owned;
+    for (unsigned int id = 6; id <= 11; ++id)
+        for (auto const& award : masterytest::addMastery(id, 12))
+            owned.push_back(award);
+    onPointer<CharacterDescriptor> character = masterytest::newCharacter();
     AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
-    for (unsigned int id = 6; id <= 11; ++id) {
-        std::vector<onPointer<UnlockableInventoryItem>> levels;
-        for (int i = 0; i < 12; ++i) {
-            onPointer<IInventoryItem> forged(new IInventoryItem());
-            character->addOwnedItem(forged.get());
-            levels.push_back(new UnlockableInventoryItem(new IInventoryItem(forged)));
-        }
-        UnlockablesRepository::Instance()->addGroup(new UnlockablesGroup(100 + id, id, levels));
-    }
     struct Case
     {
         int groupLevel;
         int pictureLevel;
     };
     for (Case const c : {Case{2, 3}, Case{7, 8}, Case{11, 8}}) {
-        for (unsigned int id = 6; id <= 11; ++id)
-            character->setCurrentLevelForGroup(100 + id, c.groupLevel);
+        std::map<unsigned int, unsigned int> levels;
+        for (unsigned int group = 0; group < 6; ++group)
+            levels[group] = static_cast<unsigned int>(c.groupLevel + 1);
+        masterytest::restore(*character, levels, owned);
         AssetPack pack;
         catalogue->addToolBlockAssets(pack);
         expectQueuedSlots(pack, true, toolAssets(c.pictureLevel, false));

@@ -1,5 +1,6 @@
 // A block type's level for a character, its per-level pictures, its pop behaviours and sounds.
 #include "BlocksTestSupport.h"
+#include "MasterySupport.h"
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 #include "Game/BlockGame/BlockGameData.h"
@@ -17,25 +18,31 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        UnlockablesRepository::Initialize();
+        masterytest::start();
         AccountRepository::Initialize();
-        character = new CharacterDescriptor();
-        for (int i = 0; i < 10; ++i) {
-            forged.push_back(new IInventoryItem());
-            levels.push_back(new UnlockableInventoryItem(new IInventoryItem(forged.back())));
-        }
-        UnlockablesRepository::Instance()->addGroup(new UnlockablesGroup(kGroup, kAlchemist, levels));
+        forged = masterytest::addMastery(kAlchemist, 10);
+        character = masterytest::newCharacter();
+    }
+    void TearDown() override
+    {
+        CatalogueTest::TearDown();
+        masterytest::stop();
+    }
+    // The stand-in's "current level" (unlocked count minus one), with the forged items owned.
+    static void setCurrentLevel(onPointer<CharacterDescriptor> const& who, int index,
+                                std::vector<onPointer<IInventoryItem const>> const& owned = {})
+    {
+        masterytest::restore(*who, {{kGroup, static_cast<unsigned int>(index + 1)}}, owned);
     }
     void enterLocalAccount()
     {
         AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
     }
 
-    static constexpr unsigned int kGroup = 4;
+    static constexpr unsigned int kGroup = 0;
     static constexpr unsigned int kAlchemist = 10;
     onPointer<CharacterDescriptor> character;
-    std::vector<onPointer<IInventoryItem>> forged;
-    std::vector<onPointer<UnlockableInventoryItem>> levels;
+    std::vector<onPointer<IInventoryItem const>> forged;
 };
 
 // Records each run with its level.
@@ -67,14 +74,14 @@ TEST_F(LevelTest, LevelFollowsUnlockedLevelsAndOwnedItems)
         int level;
     };
     for (Case c : {Case{0, false, 0}, Case{0, true, 0}, Case{2, false, 1}, Case{2, true, 2}}) {
-        onPointer<CharacterDescriptor> who(new CharacterDescriptor());
-        who->setCurrentLevelForGroup(kGroup, c.unlockedIndex);
-        if (c.ownsItem)
-            who->addOwnedItem(forged[c.unlockedIndex].get());
+        onPointer<CharacterDescriptor> who = masterytest::newCharacter();
+        setCurrentLevel(who, c.unlockedIndex,
+                        c.ownsItem ? std::vector<onPointer<IInventoryItem const>>{forged[c.unlockedIndex]}
+                                   : std::vector<onPointer<IInventoryItem const>>{});
         EXPECT_EQ(alchemist->getPlayerLevelForBlockType(who), c.level) << c.unlockedIndex << " " << c.ownsItem;
     }
     // Types without a mastery have no level.
-    character->setCurrentLevelForGroup(kGroup, 3);
+    setCurrentLevel(character, 3);
     for (unsigned int id : {0u, 5u, 9u, 12u, 17u})
         EXPECT_EQ(type(id)->getPlayerLevelForBlockType(character), -1) << id;
 }
@@ -90,8 +97,7 @@ TEST_F(LevelTest, LocalLevelAndPictureNames)
     EXPECT_EQ(alchemist->getStaticIconFilename(), "tool_icon_alchemist_L1.png");
 
     enterLocalAccount();
-    character->setCurrentLevelForGroup(kGroup, 4);
-    character->addOwnedItem(forged[4].get());
+    setCurrentLevel(character, 4, {forged[4]});
     EXPECT_EQ(alchemist->getBlockLevel(), 4);
     EXPECT_EQ(alchemist->getStaticBlockFilename(), "wild_block_alchemist_L5.png");
     EXPECT_EQ(alchemist->getStaticIconFilename(), "tool_icon_alchemist_L5.png");
@@ -100,8 +106,7 @@ TEST_F(LevelTest, LocalLevelAndPictureNames)
     EXPECT_EQ(type(3)->getStaticIconFilename(), "resource_icon_wind.png");
 
     // A mastery with more items than pictures: the last picture, never past the list.
-    character->setCurrentLevelForGroup(kGroup, 9);
-    character->addOwnedItem(forged[9].get());
+    setCurrentLevel(character, 9, {forged[4], forged[9]});
     EXPECT_EQ(alchemist->getBlockLevel(), 9);
     EXPECT_EQ(alchemist->getStaticBlockFilename(), "wild_block_alchemist_L8.png");
     EXPECT_EQ(alchemist->getStaticIconFilename(), "tool_icon_alchemist_L8.png");
@@ -113,7 +118,7 @@ TEST_F(LevelTest, LocalLevelAndPictureNames)
 TEST_F(LevelTest, PopBehavioursRunInOrderWithTheLevel)
 {
     onPointer<BlockData const> alchemist = type(kAlchemist);
-    character->setCurrentLevelForGroup(kGroup, 2);
+    setCurrentLevel(character, 2);
     std::vector<std::pair<int, int>> log;
     MatchedBlocks matches;
     onPointer<BlockGameData> data(new BlockGameData());

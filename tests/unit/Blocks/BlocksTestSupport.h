@@ -6,6 +6,7 @@
 #include "Assets/AssetRepository.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/InventoryItemRepository.h"
 #include "Game/UnlockablesRepository.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
@@ -35,6 +36,7 @@ protected:
         BlockSetRepository::Shutdown();
         AccountRepository::Shutdown();
         UnlockablesRepository::Shutdown();
+        InventoryItemRepository::Shutdown();
         AssetRepository::Shutdown();
     }
 

@@ -15,6 +15,7 @@
 #include "Game/Block/BlockBuffs/CellBuffNoFallZone.h"
 #include "Game/Block/GameParameterKeys.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "MasterySupport.h"
 
 namespace {
 
@@ -126,17 +127,14 @@ TEST_F(CatalogueTest, WiringTwiceDoublesAndClearingRemovesEverything)
 
 TEST_F(CatalogueTest, ChainBuffsKeepTheLevelOfTheWiring)
 {
-    UnlockablesRepository::Initialize();
+    masterytest::start();
     AccountRepository::Initialize();
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor());
+    masterytest::addMastery(9, 4, false);
+    onPointer<CharacterDescriptor> character = masterytest::newCharacter();
     AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
-    std::vector<onPointer<UnlockableInventoryItem>> levels;
-    for (int i = 0; i < 4; ++i)
-        levels.push_back(new UnlockableInventoryItem(new IInventoryItem()));
-    UnlockablesRepository::Instance()->addGroup(new UnlockablesGroup(7, 9, levels));
-    character->setCurrentLevelForGroup(7, 3); // the item is not owned: one level lower
+    masterytest::restore(*character, {{0, 4}}); // the item is not owned: one level lower
     catalogue->enableCraftingBehaviors();
-    character->setCurrentLevelForGroup(7, 0);
+    masterytest::restore(*character, {{0, 1}});
     auto cellBuff = as<BehaviorSetCellBuff>(type(9)->getPopBehaviors()[0]);
     auto zone = dynamic_cast<CellBuffNoFallZone*>(cellBuff->getBuff().get());
     auto chain = dynamic_cast<BlockBuffAdjustChainLength*>(zone->getBuffsForBlockedBlocks()[0].get());

@@ -246,7 +246,7 @@ std::string runGenerator(const fs::path& out, const std::string& only)
 TEST(ArtResources, EveryManifestImageAndFontExistsAndDecodes)
 {
     const std::vector<std::string> names = manifest();
-    ASSERT_EQ(names.size(), 437u) << "bundle manifest not found or incomplete";
+    ASSERT_EQ(names.size(), 536u) << "bundle manifest not found or incomplete";
     const auto sizes = fixedSizes();
     size_t checked = 0;
     for (const std::string& name : names) {
@@ -290,7 +290,7 @@ TEST(ArtResources, EveryManifestImageAndFontExistsAndDecodes)
         }
         EXPECT_TRUE(visible);
     }
-    EXPECT_EQ(checked, 385u);
+    EXPECT_EQ(checked, 484u);
 }
 
 TEST(ArtResources, EveryGridSheetIsInTheManifest)

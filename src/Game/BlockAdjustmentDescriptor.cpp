@@ -1,0 +1,30 @@
+#include "Game/BlockAdjustmentDescriptor.h"
+
+#include "Game/Block/BlockSetRepository.h"
+#include "Kernel/IO/ISerializer.h"
+
+namespace {
+// The empty block's id, used when no catalogue is up.
+constexpr int kEmptyBlockTypeId = 5;
+} // namespace
+
+int resolveBlockTypeName(std::string const& name)
+{
+    BlockSetRepository* blocks = BlockSetRepository::Instance();
+    if (!blocks)
+        return kEmptyBlockTypeId;
+    onPointer<BlockData const> type = blocks->getBlockWithName(name);
+    if (!type)
+        type = blocks->getEmptyBlock();
+    return type ? type->getUniqueBlockTypeIdentifier() : kEmptyBlockTypeId;
+}
+
+BlockAdjustmentDescriptor::BlockAdjustmentDescriptor(ISerializer* serializer) { serialize(serializer); }
+
+void BlockAdjustmentDescriptor::serialize(ISerializer* serializer)
+{
+    serializer->io("type", mBlockTypeName);
+    serializer->io("amount", mAmount);
+    if (serializer->isReading())
+        mBlockTypeId = resolveBlockTypeName(mBlockTypeName);
+}
