@@ -5,7 +5,7 @@
 # for their dependencies and add nothing twice), which also copes with the shell and its
 # stand-ins linking each other.
 function(quelm_link_whole_game target)
-  foreach(lib quelm_engine quelm_media quelm_web quelm_blocks quelm_shell quelm_standins)
+  foreach(lib quelm_engine quelm_media quelm_web quelm_blocks quelm_blockgame quelm_shell quelm_standins)
     if(TARGET ${lib})
       get_target_property(type ${lib} TYPE)
       if(type STREQUAL "STATIC_LIBRARY")

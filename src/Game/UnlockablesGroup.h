@@ -18,6 +18,8 @@ public:
 
     unsigned int getUniqueId() const { return mUniqueId; }
     unsigned int getBlockTypeId() const { return mBlockTypeId; }
+    // The number of unlockables minus one (the largest unsigned value for an empty group).
+    unsigned int getMaxUnlockableId() const { return static_cast<unsigned int>(mItems.size()) - 1u; }
     // The level index must be a valid level of the group.
     onPointer<UnlockableInventoryItem> getUnlockableItem(unsigned int level) { return mItems.at(level); }
 
