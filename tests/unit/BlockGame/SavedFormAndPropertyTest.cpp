@@ -141,3 +141,23 @@ TEST_F(SavedFormAndPropertyTest, RandomPlayKeepsTheBoardSound)
         EXPECT_GT(score, 0.0f) << "seed " << seed;
     }
 }
+
+TEST_F(SavedFormAndPropertyTest, SameSeedSameInputsSameGame)
+{
+    auto play = [](unsigned int seed) {
+        std::srand(seed);
+        TestGame game(false, true, true, 80);
+        game.tick();
+        game.run(2.0f); // the intro
+        for (int i = 0; i < 600; ++i) {
+            if (i % 97 == 0)
+                game.orientation->onAngleChanged(i % 2 ? 3.141592f : 1.570796f);
+            game.tick();
+        }
+        std::vector<std::string> board = picture(*game.data);
+        board.push_back(std::to_string(game.score->getCurrentScore()));
+        return board;
+    };
+    EXPECT_EQ(play(11), play(11));
+    EXPECT_NE(play(11), play(12));
+}
