@@ -19,6 +19,10 @@ public:
     bool isChainIncreasingMatch() const { return mIsChainIncreasingMatch; }
     unsigned int getMatchIndex() const { return mMatchIndex; }
     std::vector<BlockInstanceDescriptor> const& getMembers() const { return mMembers; }
+    unsigned int getNumBlocks() const { return static_cast<unsigned int>(mMembers.size()); }
+    // The board's chain length right after this match was cleared (kept in the first field).
+    void setChainLength(float chainLength) { mExtraPointsPerBlock = chainLength; }
+    float getChainLength() const { return mExtraPointsPerBlock; }
 
     // Takes every listed block that belongs to no earlier match of the step: marks it with this
     // match's index and adds a descriptor of its cell (multiplier 1, no own delay). A block shared

@@ -1,20 +1,16 @@
 #pragma once
-// STAND-IN: replaced by the puzzle engine's BlockGameStats (same path, same fields).
 // The best chain achievements of a game: highest multiplier reached when a chain ended, most
 // blocks of chain-increasing matches in one chain, most blocks cleared in one step.
 
-#include <algorithm>
+class ISerializer;
 
 class BlockGameStats
 {
 public:
+    // Arena ghosts' form: "highest_multiplier", "largest_combo", "most_blocks_popped_in_chain".
+    void serialize(ISerializer* serializer);
     // Each counter becomes the larger of the two, independently.
-    void updateWithStatsIfBetter(BlockGameStats const& other)
-    {
-        mHighestMultiplier = std::max(mHighestMultiplier, other.mHighestMultiplier);
-        mMostBlocksPoppedInChain = std::max(mMostBlocksPoppedInChain, other.mMostBlocksPoppedInChain);
-        mLargestCombo = std::max(mLargestCombo, other.mLargestCombo);
-    }
+    void updateWithStatsIfBetter(BlockGameStats const& other);
 
     unsigned int mHighestMultiplier = 1;
     unsigned int mMostBlocksPoppedInChain = 0;

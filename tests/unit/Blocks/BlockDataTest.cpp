@@ -120,8 +120,8 @@ TEST_F(LevelTest, PopBehavioursRunInOrderWithTheLevel)
     onPointer<BlockData const> alchemist = type(kAlchemist);
     setCurrentLevel(character, 2);
     std::vector<std::pair<int, int>> log;
-    MatchedBlocks matches;
-    onPointer<BlockGameData> data(new BlockGameData());
+    onPointer<BlockGameData> data(newMiningBoard());
+    MatchedBlocks matches(data);
     onPointer<BlockGameView> view(new BlockGameView());
 
     alchemist->onBeenPopped(matches, data, view, 1, 2, character); // no behaviours: nothing runs

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        data = new BlockGameData();
+        data = newMiningBoard();
     }
     onPointer<BlockGameData> data;
 };
@@ -235,28 +235,29 @@ TEST_F(BlockInstanceTest, ScaleGlowAndAttention)
 
 TEST_F(BlockInstanceTest, IdsCopiesAndTypeChanges)
 {
-    onPointer<BlockGameData> board(new BlockGameData()); // numbers blocks from 0 again
+    onPointer<BlockGameData> board(newMiningBoard()); // numbers its 54 cells' blocks from 0 again
+    int const next = 6 * 9;
     BlockInstance first(type(0));
     BlockInstance second(type(6));
-    EXPECT_EQ(first.getUniqueInstanceId(), 0);
-    EXPECT_EQ(second.getUniqueInstanceId(), 1);
-    EXPECT_EQ(BlockInstance::smBlockInstanceIdCounter, 2);
+    EXPECT_EQ(first.getUniqueInstanceId(), next);
+    EXPECT_EQ(second.getUniqueInstanceId(), next + 1);
+    EXPECT_EQ(BlockInstance::smBlockInstanceIdCounter, next + 2);
     EXPECT_EQ(first.getMatchIndex(), 0xFFFFFFFFu);
     EXPECT_EQ(first.getPoppingBehavior().get(), IPoppingBehavior::getDefault().get());
 
-    first.queueOrbForNextPop({1, 2.0f});
+    first.queueOrbForNextPop(OrbQueuedForPop(OrbDescriptor(), nullptr, "score"));
     first.getBuffs().addBuff(new SettleBuff());
     BlockInstance copy(first);
-    EXPECT_EQ(copy.getUniqueInstanceId(), 0);
+    EXPECT_EQ(copy.getUniqueInstanceId(), next);
     EXPECT_EQ(copy.getBuffs().getBuffs()[0].get(), first.getBuffs().getBuffs()[0].get());
     copy.clearOrbsQueuedForNextPop();
     EXPECT_EQ(first.getNumOrbsQueuedForNextPop(), 1u); // the copy owns its orbs
-    EXPECT_EQ(first.getOrbQueuedForNextPop(0).mAmount, 2.0f);
+    EXPECT_EQ(first.getOrbQueuedForNextPop(0).getAnchorHashedNameSdbm(), onSdbmHashedString("score"));
 
     first.startWaitToFall(0.3f);
     first.changeType(type(17));
     EXPECT_EQ(first.getBlockTypeId(), 17);
-    EXPECT_EQ(first.getUniqueInstanceId(), 0);
+    EXPECT_EQ(first.getUniqueInstanceId(), next);
     EXPECT_EQ(first.getStatus(), BlockInstance::WaitingToFall);
     EXPECT_EQ(first.getInitialFallDelay(), 0.3f);
     first.setIncreasesChainLengthOnMatch();
@@ -294,7 +295,7 @@ TEST_F(BlockInstanceTest, ChainChargeBuildsUpLoopsAndWindsDown)
 
 TEST_F(BlockInstanceTest, SavedFormByteForByte)
 {
-    onPointer<BlockGameData> board(new BlockGameData());
+    onPointer<BlockGameData> board(newMiningBoard());
     BlockInstance block(type(7));
     block.startFalling({0, 1}, {0, 6}, {0, 48});
     block.startPopping(2.0f, 0.5f, 1.0f, 0.75f);
@@ -315,7 +316,7 @@ TEST_F(BlockInstanceTest, SavedFormByteForByte)
                   floatValue("totalTimeUntilCellVacatedAfterPopping", 0.75f) + uintValue("matchIndex", 3) +
                   boolValue("finishedFallingThisTick", true) + floatValue("timeUntilFallBegins", 0.375f) +
                   boolValue("shouldIncreaseChainLengthOnMatch", true) + boolValue("shouldPopNextTick", true) +
-                  intValue("instance_id", 0) + intValue("attentionRequests", 1) +
+                  intValue("instance_id", 6 * 9) + intValue("attentionRequests", 1) +
                   scope("buffs", scope("buffs", uintValue("num_elements", 0))) +
                   floatValue("blockSpecificPopMultiplier", 2.5f) + floatValue("blockSpecificPopDelay", 0.125f) +
                   boolValue("is_blocked_by_no_fall_cell", true) + intValue("blockTypeId", 7));
@@ -332,7 +333,7 @@ TEST_F(BlockInstanceTest, SavedFormByteForByte)
     restored.serialize(readerOf(bytes).get());
     EXPECT_EQ(restored.getBlockTypeId(), 7);
     EXPECT_EQ(restored.getStatus(), BlockInstance::WaitingToFall);
-    EXPECT_EQ(restored.getUniqueInstanceId(), 0);
+    EXPECT_EQ(restored.getUniqueInstanceId(), 6 * 9);
     EXPECT_EQ(restored.getMatchIndex(), 3u);
     EXPECT_EQ(restored.getTimeUntilPopping(), 1.75f);
     EXPECT_EQ(restored.getInitialFallDelay(), 0.375f);

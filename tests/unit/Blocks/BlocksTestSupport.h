@@ -6,6 +6,7 @@
 #include "Assets/AssetRepository.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/BlockGame/BlockGameData.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/UnlockablesRepository.h"
 #include "Kernel/IO/BinaryMemorySink.h"
@@ -44,6 +45,13 @@ protected:
 
     BlockSetRepository* catalogue = nullptr;
 };
+
+// A 6 x 9 board of the mining set (numbers its blocks from 0 again); needs the catalogue.
+inline onPointer<BlockGameData> newMiningBoard()
+{
+    static Statistics::Game stats;
+    return new BlockGameData(BlockSetRepository::Instance()->getMiningBlockSetWithFrequencies(), 6, 9, stats, nullptr);
+}
 
 struct ExpectedAsset
 {

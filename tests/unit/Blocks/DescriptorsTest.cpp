@@ -8,7 +8,7 @@
 
 TEST_F(CatalogueTest, MatchTakesOnlyBlocksOfNoEarlierMatch)
 {
-    onPointer<BlockGameData> data(new BlockGameData());
+    onPointer<BlockGameData> data(newMiningBoard());
     data->setBlockTypeAtLocation(1, 2, type(0));
     data->setBlockTypeAtLocation(2, 2, type(7));
     data->setBlockTypeAtLocation(3, 2, type(0));
