@@ -65,11 +65,6 @@ public:
     // The next untaken value of the key in the open scope, marked taken; empty when there is none.
     std::optional<DataItem> findItemAtCurrentScope(ISerializerKey* key);
 
-    // What was wrong with the stream, or null when it was whole: empty, cut off, a stray or
-    // unknown marker, or scopes still open at its end. Cache rows are stored without the root's
-    // closing marker, so only save files treat the last case as damage.
-    char const* damage() const { return mDamage; }
-
     bool supportsKeys() const override { return true; }
     void serializeNumElementsInScopeSeries(unsigned int& count) override;
     void onScopePushed(ISerializerKey* key) override;
@@ -143,5 +138,4 @@ private:
     std::unordered_map<std::string, uint32_t> mTextKeys;
     uint32_t mRoot = kNone;
     std::vector<OpenScope> mOpenScopes;
-    char const* mDamage = nullptr;
 };
