@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -95,6 +96,34 @@ std::string pageOfComments()
     return xml + "</comments>";
 }
 
+// Counts replies and ends the waiting runFor at each one, so a round trip is not stretched to
+// the end of the run loop's slice.
+class StoppingRecorder final : public ns::Object, public Callbackable
+{
+public:
+    explicit StoppingRecorder(ns::RunLoop& loop) : mLoop(loop) {}
+    bool canReceiveCallbacksNow() override { return true; }
+    void onSuccess(ns::Object*) { finished(false); }
+    void onFailure(ns::Object*) { finished(true); }
+    onOCDelegate success() { return onOCDelegate(this, &StoppingRecorder::onSuccess); }
+    onOCDelegate failure() { return onOCDelegate(this, &StoppingRecorder::onFailure); }
+    size_t total() const { return mTotal.load(); }
+    size_t failureCount() const { return mFailures.load(); }
+
+private:
+    void finished(bool failed)
+    {
+        if (failed)
+            ++mFailures;
+        ++mTotal;
+        mLoop.stop();
+    }
+
+    ns::RunLoop& mLoop;
+    std::atomic<size_t> mTotal{0};
+    std::atomic<size_t> mFailures{0};
+};
+
 void BM_RepositoryRoundTrip(benchmark::State& state)
 {
     fillCache();
@@ -104,7 +133,7 @@ void BM_RepositoryRoundTrip(benchmark::State& state)
     setenv("QUELM_SERVICE_URL", service.baseUrl().c_str(), 1);
     Config::Initialize();
     IResourceRepository repository(onRetainedPtr<NSString>("comment"));
-    auto recorder = ns::make<webtest::DelegateRecorder>();
+    auto recorder = ns::make<StoppingRecorder>(ns::RunLoop::current());
     size_t expected = 0;
     for (auto _ : state) {
         repository.requestResources(&TestComment::s_RTTI, 1, 20, recorder->success(), recorder->failure(), {}, {});

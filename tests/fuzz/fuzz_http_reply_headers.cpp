@@ -1,7 +1,7 @@
 // The loader's reading of a reply's head: arbitrary bytes are served on a loopback socket as
 // the whole reply (status line, header fields, a Basic challenge, body), and one connection
 // loads it. Whatever arrives, exactly one of finish or failure ends the load, a challenge is
-// offered at most once, and the body never exceeds the cap.
+// offered at most twice (the answer is sent once), and the body never exceeds the cap.
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
 #include "Host/URLLoading/URLConnection.h"
@@ -34,7 +34,10 @@ public:
     void didReceiveAuthenticationChallenge(ns::URLConnection&, ns::URLAuthenticationChallenge& challenge) override
     {
         ++challenges;
-        challenge.useCredential({"fuzz", "fuzz"});
+        if (challenge.previousFailureCount() == 0)
+            challenge.useCredential({"fuzz", "fuzz"});
+        else
+            challenge.continueWithoutCredential();
     }
 };
 
@@ -84,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double const giveUp = ns::monotonicTime() + 5.0;
     while (recorder.ends == 0 && ns::monotonicTime() < giveUp)
         ns::RunLoop::current().runFor(0.001);
-    if (recorder.ends != 1 || recorder.challenges > 1 || recorder.bytes > ns::URLRequest::kMaximumReplyBytes)
+    if (recorder.ends != 1 || recorder.challenges > 2 || recorder.bytes > ns::URLRequest::kMaximumReplyBytes)
         __builtin_trap();
     done.store(true);
     server.join();

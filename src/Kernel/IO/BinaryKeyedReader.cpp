@@ -48,6 +48,8 @@ void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
     mEntries.clear();
     mTextKeys.clear();
     mRoot = kNone;
+    mDamage = nullptr;
+    mLastByteEndsStream = true;
     if (source)
         loadBytes(*source);
     source.reset();
@@ -65,6 +67,7 @@ void BinaryKeyedReader::loadBytes(BinarySource& source)
     if (size_t known = std::min(source.remainingSize(), kMaxBytes)) {
         mBytes.resize(known);
         mBytes.resize(source.read(mBytes.data(), unsigned(known)));
+        mLastByteEndsStream = source.isEmpty();
         if (mBytes.size() < known || source.isEmpty())
             return;
     }
@@ -72,6 +75,9 @@ void BinaryKeyedReader::loadBytes(BinarySource& source)
     while (mBytes.size() < kMaxBytes) {
         unsigned int got = source.read(slice, unsigned(std::min<size_t>(cgReadSlice, kMaxBytes - mBytes.size())));
         mBytes.insert(mBytes.end(), slice, slice + got);
+        // A source that does not know its size (a file) tells its end only after a read came up
+        // short; its last byte was read before that and counts.
+        mLastByteEndsStream = false;
         if (got < cgReadSlice || source.isEmpty())
             break;
     }
@@ -143,9 +149,9 @@ void BinaryKeyedReader::parse()
     while (position < end) {
         recordStart = position;
         uint8_t const marker = mBytes[position++];
-        // The stream has ended once its last byte is read as a marker; that byte is not
-        // processed (normally the root's closing "*").
-        if (position == end)
+        // With a memory source the stream has ended once its last byte is read as a marker; that
+        // byte is not processed (normally the root's closing "*").
+        if (position == end && mLastByteEndsStream)
             break;
         uint32_t key = 0;
         if (marker == BinaryKeyed::ScopeMarkerBegin) {

@@ -57,13 +57,13 @@ public:
     // Parses the whole source, then lets it go.
     void readFromSourceNow(onPointer<BinarySource> source);
 
-    // The next untaken value of the key in the open scope, marked taken; empty when there is none.
-    std::optional<DataItem> findItemAtCurrentScope(ISerializerKey* key);
-
     // What was wrong with the stream, or null when it was whole: empty, cut off, a stray or
     // unknown marker, or scopes still open at its end. Cache rows are stored without the root's
     // closing marker, so only save files treat the last case as damage.
     char const* damage() const { return mDamage; }
+
+    // The next untaken value of the key in the open scope, marked taken; empty when there is none.
+    std::optional<DataItem> findItemAtCurrentScope(ISerializerKey* key);
 
     bool supportsKeys() const override { return true; }
     void serializeNumElementsInScopeSeries(unsigned int& count) override;
@@ -127,6 +127,10 @@ private:
 
     KeyForm mForm;
     std::vector<uint8_t> mBytes;
+    // Whether the source reported its end as soon as its last byte was read (a memory source);
+    // a file source reports it only after a read found nothing, so its last byte is a record.
+    bool mLastByteEndsStream = true;
+    char const* mDamage = nullptr;
     // Every scope's entries, one slice per scope, then the root's own entry.
     std::vector<Entry> mEntries;
     // Text form only: each distinct stored name (cut at 63 characters and at a zero byte) and
@@ -134,5 +138,4 @@ private:
     std::unordered_map<std::string, uint32_t> mTextKeys;
     uint32_t mRoot = kNone;
     std::vector<OpenScope> mOpenScopes;
-    char const* mDamage = nullptr;
 };

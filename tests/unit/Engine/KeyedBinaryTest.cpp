@@ -366,3 +366,50 @@ TEST(KeyedBinaryTextKeys, BaseClassesCodeKeysAsText)
     reader->io("ab", v);
     EXPECT_EQ(v, 5);
 }
+
+TEST(KeyedBinaryReader, DamageNamesWhatIsWrongWithTheStream)
+{
+    struct Case
+    {
+        Bytes bytes;
+        std::string damage;
+    };
+    // A memory source ends with its last byte, unread, so even a whole stream ends with its root
+    // open (cache rows are stored that way); a file source reads it (see the next test).
+    std::string const open = "scopes are still open at the end";
+    Case const cases[] = {
+        {hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00 00 00 2A"), open},
+        {hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00 00 00"), open},
+        {hexBytes(""), "the stream holds no record"},
+        {hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00"), "a value is cut off"},
+        {hexBytes("24 C2 C9 20 EF 7F 2A"), "an unknown record marker"},
+        {hexBytes("2A 2A"), "a scope closes that was never opened"},
+    };
+    for (Case const& c : cases) {
+        onPointer<BinarySource> source(
+            new BinaryMemorySource(reinterpret_cast<char const*>(c.bytes.data()), unsigned(c.bytes.size())));
+        onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, true));
+        EXPECT_EQ(std::string(reader->damage() ? reader->damage() : ""), c.damage) << c.damage;
+    }
+}
+
+TEST(KeyedBinaryReader, FileSourceNeedsTheRootsCloseToBeWhole)
+{
+    auto path = std::filesystem::temp_directory_path() / ("quelm-serial-damage-" + std::to_string(::getpid()));
+    auto readBack = [&](Bytes const& bytes) {
+        {
+            FILE* file = std::fopen(path.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        onPointer<BinarySdbmKeyedReader> reader(
+            new BinarySdbmKeyedReader(onPointer<BinarySource>(new BinaryFileSource(path.c_str())), true));
+        int v = 0;
+        reader->io("x", v);
+        return std::make_pair(v, reader->damage() != nullptr);
+    };
+    EXPECT_EQ(readBack(hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00 00 00 2A")), std::make_pair(5, false));
+    // The file's last byte is a record: without the close the root is still open at the end.
+    EXPECT_EQ(readBack(hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00 00 00")), std::make_pair(5, true));
+    std::filesystem::remove(path);
+}

@@ -438,9 +438,16 @@ TEST_F(URLConnectionTest, AnEndlessBodyFailsAtTheSizeCapWithBoundedMemory)
     EXPECT_LE(recorder.data.size(), ns::URLRequest::kMaximumReplyBytes);
     EXPECT_EQ(recorder.events.back(), "fail");
     if (measured && before > 0) {
-        // The delegate's copy (up to the cap), chunks in flight and the service's buffers.
+        // The delegate's copy (up to the cap), chunks in flight and the service's buffers; a
+        // sanitizer's shadow memory multiplies all of it. Unbounded, the endless body would
+        // grow by gigabytes in the same time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        long const shadowFactor = 8;
+#else
+        long const shadowFactor = 1;
+#endif
         long const peakGrowthKiB = statusKiB("VmHWM") - before;
-        EXPECT_LT(peakGrowthKiB, long(ns::URLRequest::kMaximumReplyBytes / 1024) * 4 + 16 * 1024);
+        EXPECT_LT(peakGrowthKiB, (long(ns::URLRequest::kMaximumReplyBytes / 1024) * 4 + 16 * 1024) * shadowFactor);
     }
 }
 
