@@ -429,7 +429,7 @@ TEST_F(ModelAndStatesTest, GameOverGraceClockAndRescue)
 TEST_F(ModelAndStatesTest, PolicySetsOfTheThreeModes)
 {
     Statistics::Game stats;
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor());
+    onPointer<CharacterDescriptor> character(new CharacterDescriptor("Tester", onPointer<CharacterClassification>()));
     auto makeTurn = [](IScorePolicy* score) { return onPointer<ITurnPolicy>(new TestTurnPolicy(score)); };
 
     BlockGameModeSet mine = makeMinePolicySet(stats, character, makeTurn, MineSettings{30, false});

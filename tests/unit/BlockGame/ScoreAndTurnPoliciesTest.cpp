@@ -43,7 +43,7 @@ class ScoreAndTurnPoliciesTest : public BlockGameTest
 TEST_F(ScoreAndTurnPoliciesTest, MineStepQueuesOrbsAndAwardsHalfThePointsAsExperience)
 {
     onPointer<BlockGameData> data = newBoard();
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor());
+    onPointer<CharacterDescriptor> character(new CharacterDescriptor("Tester", onPointer<CharacterClassification>()));
     ResourcesAndXpScorePolicy mine(true, true, true, true, character.get(), data.get());
     Listener experience;
     data->addListenerForData("experience", &experience);
@@ -55,7 +55,8 @@ TEST_F(ScoreAndTurnPoliciesTest, MineStepQueuesOrbsAndAwardsHalfThePointsAsExper
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(data->getBlockAtLocation(x, 0).getNumOrbsQueuedForNextPop(), 2u);
     ASSERT_EQ(experience.calls.size(), 1u);
-    EXPECT_FLOAT_EQ(experience.calls[0].second, 1.5f / 100.0f);
+    EXPECT_FLOAT_EQ(character->getXPTowardsNextUnlockable(), 1.5f);
+    EXPECT_FLOAT_EQ(experience.calls[0].second, character->getNextUnlockablePercentageComplete());
     EXPECT_EQ(mine.getCurrentScore(), 0.0f); // counted when the orbs arrive
 
     // Whole numbers for resource listeners: 0.5 twice gives 0 -> 0, then 0 -> 1.
@@ -71,6 +72,8 @@ TEST_F(ScoreAndTurnPoliciesTest, MineStepQueuesOrbsAndAwardsHalfThePointsAsExper
     mine.onGameOver();
     EXPECT_EQ(mine.getCrystalsHandedOver(), 99u);
     EXPECT_EQ(mine.getResourcesHandedOver()[kFire], 1.0f);
+    EXPECT_EQ(character->getNumCrystals(), 99u);
+    EXPECT_EQ(character->getResourceInventory()[kFire], 1.0f);
 
     ResourcesAndXpScorePolicy smith(false, false, false, true, character.get(), data.get());
     smith.adjustCurrentScore(50.0f, 0.0f);

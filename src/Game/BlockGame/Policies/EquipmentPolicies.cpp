@@ -39,14 +39,14 @@ bool EquipmentCompletePolicy::isToolUsableByCharacter(unsigned int blockTypeId) 
     UnlockablesRepository* unlockables = UnlockablesRepository::Instance();
     if (!unlockables || !mCharacter)
         return false;
-    onPointer<UnlockablesGroup> group = unlockables->getGroupForBlockId(blockTypeId);
+    auto group = unlockables->getGroupForBlockId(blockTypeId);
     if (!group || mCharacter->getCurrentLevelForGroup(group->getUniqueId()) < 0)
         return false;
     // A group without unlockables has no first item to own.
     if (group->getMaxUnlockableId() == static_cast<unsigned int>(-1))
         return false;
-    onPointer<UnlockableInventoryItem> unlockable = group->getUnlockableItem(0);
-    onPointer<IInventoryItem> item = unlockable ? unlockable->getInventoryItem() : nullptr;
-    onPointer<IInventoryItem> award = item ? item->getReferencedItem() : nullptr;
+    auto unlockable = group->getUnlockableItem(0);
+    onPointer<IInventoryItem const> item = unlockable ? unlockable->getInventoryItem() : nullptr;
+    onPointer<IInventoryItem const> award = item ? item->getReferencedItem() : nullptr;
     return award && mCharacter->ownsItem(award.get());
 }

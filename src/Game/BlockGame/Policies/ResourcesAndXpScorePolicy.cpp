@@ -1,4 +1,5 @@
 #include "Game/BlockGame/Policies/ResourcesAndXpScorePolicy.h"
+#include "Game/Character/ResourceInventory.h"
 
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
@@ -92,6 +93,12 @@ void ResourcesAndXpScorePolicy::onGameOver()
 {
     mCrystalsHandedOver = mScoreToCrystals && mScore > 0.0f ? static_cast<unsigned int>(mScore) : 0;
     mResourcesHandedOver = mResourcesToCharacter ? mCollected : std::vector<float>(mCollected.size(), 0.0f);
+    if (!mCharacter)
+        return;
+    ResourceInventory delta;
+    for (size_t type = 0; type < mResourcesHandedOver.size() && type < delta.size(); ++type)
+        delta.adjustResource(int(type), mResourcesHandedOver[type]);
+    mCharacter->updateInventory(delta, int(mCrystalsHandedOver));
 }
 
 void ResourcesAndXpScorePolicy::serialize(ISerializer* s)
