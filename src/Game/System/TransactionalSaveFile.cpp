@@ -71,19 +71,21 @@ void TransactionalSaveFile::attemptLoad()
     std::string const backup = pathWithSuffix(".bak");
 
     if (files.fileExistsAtPath(pathWithSuffix(".new"))) {
-        ns::log("Detected previous save failed (%s). Continuing anyway...", name);
+        ns::logWarning("Detected previous save failed (%s). Continuing anyway...", name);
         send(mPreviousSaveFailedSelector, nullptr);
     }
 
     std::string path = live;
     if (!files.fileExistsAtPath(live)) {
-        ns::log("Missing live version of file (%s). Attempting to load archive...", name);
+        ns::logInfo("Missing live version of file (%s). Attempting to load archive...", name);
         if (files.fileExistsAtPath(backup))
             path = backup;
         else
-            ns::log("Failed to find a valid file to load %s. Critical Error.", name);
+            ns::logInfo("Failed to find a valid file to load %s. Critical Error.", name);
     }
 
+    // What the readers find wrong in the file names it.
+    ns::LogFileScope const fileInLog(path);
     std::unique_ptr<InputSerializer> reader = createLegacyReader(path);
     ns::Ref<ISerializerWrapper> wrapper = ns::make<ISerializerWrapper>(reader.get());
     send(mLoadSelector, wrapper.get());
@@ -105,7 +107,7 @@ bool TransactionalSaveFile::writeNewFile()
     bool const closed = sink->close();
     mNewFileIsComplete = written && closed;
     if (!mNewFileIsComplete)
-        ns::log("Failed writing the new version of %s; the live file is kept", mFileName.str().c_str());
+        ns::logError("Failed writing the new version of %s; the live file is kept", mFileName.str().c_str());
     return mNewFileIsComplete;
 }
 
@@ -113,7 +115,7 @@ bool TransactionalSaveFile::commitNewFile()
 {
     char const* name = mFileName.str().c_str();
     if (!mNewFileIsComplete) {
-        ns::log("Not committing %s: its new version was not written completely", name);
+        ns::logError("Not committing %s: its new version was not written completely", name);
         return false;
     }
     mNewFileIsComplete = false;
@@ -128,10 +130,10 @@ bool TransactionalSaveFile::commitNewFile()
         // An earlier commit stopped between backing up and replacing: the backup is the last
         // committed version. Archiving it here would leave no loadable file if this commit
         // stopped too, so it becomes the live file again first.
-        ns::log("Restoring the backup of %s as its live version before committing", name);
+        ns::logWarning("Restoring the backup of %s as its live version before committing", name);
         if (!files.moveItemAtPath(backup, live, &error)) {
-            ns::log("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                    error.c_str());
+            ns::logError("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name,
+                         fresh.c_str(), error.c_str());
             return false;
         }
         syncFolder(ns::documentsDirectory());
@@ -141,31 +143,32 @@ bool TransactionalSaveFile::commitNewFile()
         std::string const archive = uniqueArchivePath();
         // The message names the archive file, as it names the save file: no folder.
         std::string const archiveName = archive.substr(archive.find_last_of('/') + 1);
-        ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
-                name, archiveName.c_str());
+        ns::logWarning(
+            "Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s", name,
+            archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.
-            ns::log("Failed archiving the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                    error.c_str());
+            ns::logError("Failed archiving the backup of %s; the new version stays in %s. Error: %s", name,
+                         fresh.c_str(), error.c_str());
             return false;
         }
     }
 
     if (!files.moveItemAtPath(live, backup, &error))
-        ns::log("Failed backing up %s. Error: %s", name, error.c_str());
+        ns::logInfo("Failed backing up %s. Error: %s", name, error.c_str());
 
     if (files.moveItemAtPath(fresh, live, &error)) {
         syncFolder(ns::documentsDirectory());
         if (!files.removeItemAtPath(backup, &error))
-            ns::log("Failed removing backup of %s. Error: %s", name, error.c_str());
+            ns::logInfo("Failed removing backup of %s. Error: %s", name, error.c_str());
         return true;
     }
 
-    ns::log("Failed committing new version. Restoring previous. (%s) Error: %s", name, error.c_str());
+    ns::logError("Failed committing new version. Restoring previous. (%s) Error: %s", name, error.c_str());
     if (!files.moveItemAtPath(backup, live, &error))
-        ns::log("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
-                error.c_str());
+        ns::logError("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
+                     error.c_str());
     return false;
 }
 

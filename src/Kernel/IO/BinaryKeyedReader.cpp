@@ -142,8 +142,8 @@ void BinaryKeyedReader::doCommonConstruction(onPointer<BinarySource> const& sour
         } else {
             problem = "an unknown record marker";
         }
-        ns::log("Keyed-binary stream: %s at byte %llu; the records before it are kept", problem,
-                static_cast<unsigned long long>(recordStart));
+        ns::logWarning("Keyed-binary stream: %s at byte %llu; the records before it are kept", problem,
+                       static_cast<unsigned long long>(recordStart));
         break;
     }
     mOpenScopes.clear();

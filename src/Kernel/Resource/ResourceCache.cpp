@@ -69,7 +69,7 @@ ResourceCache::ResourceCache()
 {
     std::string path = TransactionalSaveFile::getSavePathForFile(kDatabaseFileName);
     if (sqlite3_open(path.c_str(), &mDatabase) != SQLITE_OK) {
-        ns::log("Local data cache failed to open. Disabled for this session");
+        ns::logWarning("Local data cache failed to open. Disabled for this session");
         sqlite3_close(mDatabase);
         mDatabase = nullptr;
     }
@@ -240,7 +240,7 @@ onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI cons
     // A row must rebuild the object it is filed under; anything else is damage, not a hit.
     if (!object || !object->GetRTTI()->IsKindOf(type) || object->getUntypedId() != id) {
         if (object)
-            ns::log("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
+            ns::logWarning("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
         return onResourcePtr<IResource>();
     }
     onPointer<IResource> cached = cacheUnlessPresent(object, object->getUntypedId());
