@@ -132,6 +132,8 @@ private:
 
 TEST_F(LaunchTest, AFirstLaunchAndANormalQuitPrintNothingAndVerboseShowsTheFullLog)
 {
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
     Result first = launch({"--headless", "--frames", "30"}, {}, scratch());
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(first.err, "");
@@ -253,6 +255,8 @@ TEST_F(LaunchTest, AStateFolderThatCannotHoldSavesStopsTheLaunch)
 
 TEST_F(LaunchTest, AnUnknownAudioDriverWarnsAndPlaysOnTheDefault)
 {
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
     Result result = launch({"--frames", "3", "--headless"}, {{"QUELM_AUDIO_DRIVER", "no-such-driver"}}, scratch());
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err.rfind("quelm: unknown audio driver QUELM_AUDIO_DRIVER=no-such-driver (known: ", 0), 0u)
@@ -263,6 +267,8 @@ TEST_F(LaunchTest, AnUnknownAudioDriverWarnsAndPlaysOnTheDefault)
 
 TEST_F(LaunchTest, AHeadlessRunWithNoEndSaysSoOnce)
 {
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
     Process run = start({"--headless"}, {}, scratch());
     ASSERT_GT(run.pid, 0);
     std::string const notice = "quelm: this headless run has no end (no quit step, --frames or --quit-after): stop "
