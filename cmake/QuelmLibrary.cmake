@@ -51,8 +51,10 @@ function(quelm_test_suite name)
   # gtest_discover_tests passes one label through intact, not a list: join them
   # ("unit_tsan"), which `ctest -L <regex>` still selects by either part.
   list(JOIN Q_LABELS "_" labels)
+  # The suites check log lines of every level, so they log everything (QUELM_VERBOSE).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1")
   # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
   if("tsan" IN_LIST Q_LABELS)
     if(NOT TARGET quelm_tsan_suites)

@@ -11,6 +11,7 @@
 #include "Host/Foundation/Timer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Platform/LaunchChecks.h"
 #include "Platform/MainApplication.h"
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -32,15 +34,35 @@ void onTerminationSignal(int) { cgTerminateRequested.store(true); }
 
 void printUsage()
 {
-    std::puts("usage: quelm [--headless] [--script FILE] [--fixed-step] [--frames N] [--quit-after SECONDS]\n"
-              "             [--screenshots DIR]\n"
+    std::puts("usage: quelm [OPTION]...   (an option's value may also follow it as --option=VALUE)\n"
               "  --headless         run without a window (the screen is composited in memory)\n"
               "  --script FILE      feed taps, drags, keys, tilts, waits and screenshots from FILE\n"
               "  --fixed-step       advance every clock by exactly 1/60 s per frame (repeatable runs)\n"
               "  --frames N         quit after N frames (after the script, when one is given)\n"
               "  --quit-after S     quit after S seconds (on the fixed-step clock with --fixed-step)\n"
-              "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
-              "  --seed N           seed the game's random draws with N (also QUELM_SEED; default: the clock)");
+              "  --screenshots DIR  where the script's screenshots go (made when missing; default: here)\n"
+              "  --seed N           seed the game's random draws with N (also QUELM_SEED; default: the clock)\n"
+              "  -v, --verbose      log everything (also QUELM_VERBOSE=1); by default only warnings and errors\n"
+              "  --version          print the version and quit\n"
+              "  -h, --help         print this help and quit\n"
+              "\n"
+              "script steps, one a line (# starts a comment line):\n"
+              "  tap X Y                  touch and release at X Y (points, 0..319 across, 0..479 down)\n"
+              "  down X Y | move X Y | up X Y   the parts of a touch\n"
+              "  drag X1 Y1 X2 Y2 [S]     touch, move over S seconds (default 0.3), release\n"
+              "  key NAME                 press a key: left right up down escape return backspace a d\n"
+              "  text WORDS...            type the rest of the line into the focused text field\n"
+              "  tilt DEGREES             tilt the device: 0 upright, positive to the right (any value,\n"
+              "                           taken modulo 360 into -180..180)\n"
+              "  orientation N            turn the device: 0 unknown, 1 portrait, 2 upside down,\n"
+              "                           3 landscape left, 4 landscape right, 5 face up, 6 face down\n"
+              "  wait S                   let S seconds pass\n"
+              "  frames N                 let N frames pass\n"
+              "  screenshot NAME          save the screen as NAME.png (letters, digits, - _ .)\n"
+              "  focus lost|gained        the window loses or regains the focus\n"
+              "  quit                     quit as closing the window does\n"
+              "\n"
+              "keys in a window: F11 or Alt+Enter fullscreen, Ctrl+Q quit; see the README for the rest");
 }
 
 struct Options
@@ -76,8 +98,20 @@ bool parseNumber(char const* text, double& value)
 bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
-        std::string const arg = argv[i];
+        std::string arg = argv[i];
+        // "--option=value" is "--option value".
+        std::string inlineValue;
+        bool const hasInlineValue = arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos;
+        if (hasInlineValue) {
+            inlineValue = arg.substr(arg.find('=') + 1);
+            arg.erase(arg.find('='));
+        }
+        bool inlineValueUsed = false;
         auto value = [&](char const* name) -> char const* {
+            if (hasInlineValue) {
+                inlineValueUsed = true;
+                return inlineValue.c_str();
+            }
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "quelm: %s needs a value\n", name);
                 return nullptr;
@@ -101,7 +135,9 @@ bool parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--frames" || arg == "--quit-after") {
             char const* text = value(arg.c_str());
             double number = 0;
-            if (!text || !parseNumber(text, number)) {
+            if (!text)
+                return false;
+            if (!parseNumber(text, number)) {
                 std::fprintf(stderr, "quelm: %s needs a number\n", arg.c_str());
                 return false;
             }
@@ -119,14 +155,28 @@ bool parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("quelm %s\n", QUELM_VERSION);
+            std::exit(0);
+        } else if (arg == "--verbose" || arg == "-v") {
+            ns::setLogVerbose(true);
         } else {
             std::fprintf(stderr, "quelm: unknown option %s\n", arg.c_str());
             printUsage();
             return false;
         }
+        if (hasInlineValue && !inlineValueUsed) {
+            std::fprintf(stderr, "quelm: %s takes no value\n", arg.c_str());
+            return false;
+        }
     }
     std::string script;
     if (!options.scriptPath.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(options.scriptPath, error)) {
+            std::fprintf(stderr, "quelm: the script %s is a folder, not a file\n", options.scriptPath.c_str());
+            return false;
+        }
         std::ifstream in(options.scriptPath);
         if (!in) {
             std::fprintf(stderr, "quelm: cannot read the script %s\n", options.scriptPath.c_str());
@@ -149,7 +199,24 @@ bool parseOptions(int argc, char** argv, Options& options)
         // A script without a quit step keeps the program running afterwards.
         options.host.quitAfterScript = false;
     }
+    std::error_code error;
+    std::filesystem::create_directories(options.host.screenshotDirectory, error);
+    if (error || !std::filesystem::is_directory(options.host.screenshotDirectory)) {
+        std::fprintf(stderr, "quelm: cannot make the screenshot folder %s: %s\n",
+                     options.host.screenshotDirectory.c_str(), error ? error.message().c_str() : "not a folder");
+        return false;
+    }
     return true;
+}
+
+bool scriptQuits(ui::HostOptions const& host)
+{
+    if (!host.script)
+        return false;
+    for (ui::ScriptStep const& step : host.script->steps())
+        if (step.kind == ui::ScriptStep::Kind::Quit)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -174,8 +241,18 @@ int main(int argc, char** argv)
         options.hasSeed = env && *env;
     }
     std::srand(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
+    if (std::string const warning = checkAudioDriver(); !warning.empty())
+        std::fprintf(stderr, "quelm: %s\n", warning.c_str());
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
+    if (std::string const problem = launchProblem(!options.host.headless); !problem.empty()) {
+        std::fprintf(stderr, "quelm: %s\n", problem.c_str());
+        return 1;
+    }
+    if (options.host.headless && !scriptQuits(options.host) && options.quitAfter < 0)
+        std::fputs("quelm: this headless run has no end (no quit step, --frames or --quit-after): stop it with "
+                   "Ctrl+C\n",
+                   stderr);
     // A second program on the same state folder would save over this one's files.
     std::string lockError;
     std::unique_ptr<ns::InstanceLock> const instanceLock =

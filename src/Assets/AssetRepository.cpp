@@ -60,7 +60,7 @@ AssetRepository::registerSlot(char const* assetName, char const* fileName, std::
         container = it->second;
     }
     if (container->getAssetType() != type) {
-        ns::log("Asset %s is registered under another asset class; not replaced", name.c_str());
+        ns::logWarning("Asset %s is registered under another asset class; not replaced", name.c_str());
         return {};
     }
     // Outside the registry lock: this waits for a load of the slot that is under way.

@@ -123,6 +123,6 @@ template <typename T> Asset<T> AssetRepository::get(char const* assetName)
 {
     Asset<T> asset = s_UniqueInstance ? s_UniqueInstance->_get<T>(assetName) : Asset<T>();
     if (asset.isEmpty() && assetName && *assetName)
-        ns::log("Attempting to get an unknown asset. %s", assetName);
+        ns::logWarning("Attempting to get an unknown asset. %s", assetName);
     return asset;
 }

@@ -54,7 +54,7 @@ void AssetThreadOwner::stopThread()
     while (!thread->isFinished() && ns::monotonicTime() - start < 1.0)
         std::this_thread::yield();
     if (!thread->isFinished())
-        ns::log("Asset thread failed to deactivate in time. Probably hanged");
+        ns::logWarning("Asset thread failed to deactivate in time. Probably hanged");
 }
 
 void AssetThreadOwner::threadMain(ns::Thread& thread)

@@ -39,7 +39,7 @@ void AudioPlayer::openPlaybackFile()
     audio::Status status = audio::kNoError;
     audioFileID = audio::File::openForReading(audioFileURL, &status);
     if (!audioFileID) {
-        ns::log("Could not open music file %s (error %d)", audioFileURL.c_str(), int(status));
+        ns::logWarning("Could not open music file %s (error %d)", audioFileURL.c_str(), int(status));
         return;
     }
     audioFormat = audioFileID->dataFormat();
@@ -52,7 +52,7 @@ void AudioPlayer::setupPlaybackAudioQueueObject()
     audio::Status status = audio::kNoError;
     queueObject = audio::Queue::newOutput(audioFormat, &AudioPlayer::playbackCallback, this, runLoop.get(), &status);
     if (!queueObject) {
-        ns::log("Could not create the music queue (error %d)", int(status));
+        ns::logWarning("Could not create the music queue (error %d)", int(status));
         return;
     }
     queueObject->setVolume(gain);
@@ -141,7 +141,7 @@ void AudioPlayer::refill(audio::Queue* queue, audio::QueueBuffer* buffer)
             break;
         startingPacketNumber = 0;
     }
-    ns::log("Music file %s holds no audio", audioFileURL.c_str());
+    ns::logWarning("Music file %s holds no audio", audioFileURL.c_str());
     donePlayingFile = true;
 }
 

@@ -47,7 +47,7 @@ void AudioThreadOwner::stopThread()
     while (!mAudioThread->isFinished() && ns::monotonicTime() < deadline)
         ns::sleepFor(0.001);
     if (!mAudioThread->isFinished())
-        ns::log("Audio thread failed to deactivate in time. Probably hanged");
+        ns::logWarning("Audio thread failed to deactivate in time. Probably hanged");
     else
         mAudioThread->join();
     mAudioThread = nullptr;
@@ -73,7 +73,7 @@ void AudioThreadOwner::playStream(std::string const& name)
 {
     std::string const url = streamPath(name);
     if (url.empty()) {
-        ns::log("No music stream named %s", name.c_str());
+        ns::logWarning("No music stream named %s", name.c_str());
         return;
     }
     if (mAudioPlayer && mAudioPlayer->getAudioFileURL() == url)

@@ -20,14 +20,14 @@ ns::Ref<SoundEffect> SoundEffect::initWithContentsOfFile(std::string const& file
     if (path.empty() || path.front() != '/') {
         path = ns::Bundle::main().pathForResource(fileName, "caf");
         if (path.empty()) {
-            ns::log("SoundEffect failed loading\n");
+            ns::logWarning("SoundEffect failed loading\n");
             return nullptr;
         }
     }
     audio::SystemSoundID soundID = 0;
     audio::Status const status = audio::createSystemSoundID(path, &soundID);
     if (status != audio::kNoError) {
-        ns::log("Error %d loading sound at path: %s", int(status), path.c_str());
+        ns::logWarning("Error %d loading sound at path: %s", int(status), path.c_str());
         return nullptr;
     }
     return ns::Ref<SoundEffect>::adopt(new SoundEffect(soundID));

@@ -36,6 +36,10 @@ public:
     // The service address the environment asks for (QUELM_SERVICE_URL), else the default;
     // always ending with "/".
     static std::string serviceUrlFromEnvironment();
+    // True for an https:// address with a host, or an http:// one whose host is a numeric
+    // loopback address (127.x.x.x or [::1], the tests' own service): anything else would send
+    // the player's account data in clear or to nowhere.
+    static bool isAcceptableServiceUrl(std::string const& url);
 
 private:
     Config();

@@ -54,7 +54,7 @@ void Game::doCommonConstruction(ISerializer* serializer)
     if (create && mParameters)
         state = create(mParameters);
     if (!state) {
-        ns::log("Game state %u is not registered or built nothing; no game is started", mStateId.getHash());
+        ns::logWarning("Game state %u is not registered or built nothing; no game is started", mStateId.getHash());
         return;
     }
     mHasState = true;

@@ -34,8 +34,11 @@ namespace {
 ApplicationGameServices cgGameServices;
 ApplicationLoadingScreenHost cgLoadingScreenHost;
 
-// The game thread runs its run loop this long on each pass.
+// The game thread runs its run loop this long on each pass while a game runs.
 constexpr double cgGameThreadRunLoopSlice = 0.001;
+// With no game running only the clock and the world tick: one pass per display frame, so a
+// still screen does not wake the processor a thousand times a second.
+constexpr double cgIdleRunLoopSlice = 1.0 / 60.0;
 
 } // namespace
 
@@ -148,7 +151,7 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
             gate.endTurn();
         } else {
             _tickPass();
-            runLoop.runFor(cgGameThreadRunLoopSlice);
+            runLoop.runFor(mMainView && mMainView->isGameRunning() ? cgGameThreadRunLoopSlice : cgIdleRunLoopSlice);
         }
     }
 }
@@ -238,7 +241,7 @@ void MainApplication::_startGameWithState(onSdbmHashedString stateId, onPointer<
 void MainApplication::_startGame(std::unique_ptr<Game> game)
 {
     if (game && !game->hasState()) {
-        ns::log("The requested game state is not registered; no game is started");
+        ns::logWarning("The requested game state is not registered; no game is started");
         game.reset();
     }
     if (mMainGame.get() != game.get()) {
@@ -312,12 +315,12 @@ void MainApplication::_saveEntireState()
 {
     if (!mHasAllSaveDataBeenLoaded)
         return;
-    ns::log("_saveEntireState attempted");
+    ns::logDebug("_saveEntireState attempted");
     if (mGameThread && ns::Thread::current() != mGameThread.get() && mGameThread->isExecuting()) {
         mGameThread->perform([this] { _saveEntireState(); }, true);
         return;
     }
-    ns::log("_saveEntireState called");
+    ns::logDebug("_saveEntireState called");
     _saveAll();
 }
 
@@ -366,7 +369,7 @@ void MainApplication::applicationDidReceiveMemoryWarning(ui::Application&)
 {
     _saveEntireState();
     _tryToFreeMemory();
-    ns::log("Received low memory warning. Saving game state on game thread");
+    ns::logInfo("Received low memory warning. Saving game state on game thread");
 }
 
 void MainApplication::applicationWillTerminate(ui::Application& application)

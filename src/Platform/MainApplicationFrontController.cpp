@@ -118,7 +118,7 @@ void MainApplication::_expandTicker()
     if (!FrontController::isTickerExpandable())
         return;
     if (dynamic_cast<TickerViewExpanded*>(mMainView->getTopViewController().get())) {
-        ns::log("Trying to open 2 tickers on top of each other");
+        ns::logInfo("Trying to open 2 tickers on top of each other");
         return;
     }
     TickerView* strip = mMainView->getTickerView();

@@ -174,7 +174,7 @@ void MainApplication::_onLoadGameState(ns::Object* wrapper)
         } else {
             // A state this build does not know (a damaged or foreign file): the saved game is
             // dropped and the world map starts as on a first launch.
-            ns::log("The saved game's state is not registered; the saved game is dropped");
+            ns::logWarning("The saved game's state is not registered; the saved game is dropped");
             if (mEAGLView)
                 mEAGLView->removeFromSuperview();
             savedGame = false;

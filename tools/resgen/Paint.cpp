@@ -797,8 +797,15 @@ const char* facePath(Face face)
     return "";
 }
 
+// Below this size the blackletter title face is not legible ("Tower" reads "Lower"): such
+// labels are set in the bold serif instead.
+constexpr double kSmallestTitleSize = 24;
+
 void setFont(cairo_t* cr, Face face, double size)
 {
+    if (face == Face::Title && size < kSmallestTitleSize) {
+        face = Face::SerifBold;
+    }
     for (const LoadedFace& f : gFaces) {
         if (f.face == face) {
             cairo_set_font_face(cr, f.cairoFace);

@@ -3,10 +3,12 @@
 //   quelm-resgen-art <output folder> [--only name,name...] [--jobs N]
 //   quelm-resgen-art --contact-sheet <out.png> [--only name,name...]
 //   quelm-resgen-art --list
+//   quelm-resgen-art --app-icon <out.png> <size>   (the desktop icon, not part of the bundle)
 //
 // Output is reproducible byte for byte: fixed seeds, no time in the files, files only rewritten when
 // their bytes change.
 
+#include "Blocks.h"
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "Png.h"
@@ -58,7 +60,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: quelm-resgen-art <output folder> [--only a,b] [--jobs N]\n"
                          "       quelm-resgen-art --contact-sheet <out.png> [--only a,b]\n"
-                         "       quelm-resgen-art --list\n");
+                         "       quelm-resgen-art --list\n"
+                         "       quelm-resgen-art --app-icon <out.png> <size>\n");
     return 2;
 }
 
@@ -71,6 +74,14 @@ int main(int argc, char** argv)
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--app-icon" && i + 2 < argc) {
+            // The fire block, the game's first piece, fills the icon.
+            const int size = std::max(16, std::atoi(argv[i + 2]));
+            Canvas canvas(size, size);
+            cairo_scale(canvas.cr, size / 46.0, size / 46.0);
+            paintElementalBlock(canvas.cr, kFire);
+            return writeFile(argv[i + 1], encodePng(imageFromSurface(canvas.surface))) ? 0 : 1;
+        }
         if (arg == "--only" && i + 1 < argc) {
             only = argv[++i];
         } else if (arg == "--jobs" && i + 1 < argc) {

@@ -119,6 +119,8 @@ void TransactionalSaveFile::dropOldArchives() const
 
 std::unique_ptr<InputSerializer> TransactionalSaveFile::openWholeSave(std::string const& path, std::string& why) const
 {
+    // What the readers find wrong in the file names it.
+    ns::LogFileScope const fileInLog(path);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         why = "not-a-file";
@@ -167,7 +169,7 @@ void TransactionalSaveFile::attemptLoad()
     std::string const backup = pathWithSuffix(".bak");
 
     if (pathIsTaken(pathWithSuffix(".new"))) {
-        ns::log("Detected previous save failed (%s). Continuing anyway...", name);
+        ns::logWarning("Detected previous save failed (%s). Continuing anyway...", name);
         send(mPreviousSaveFailedSelector, nullptr);
     }
 
@@ -178,30 +180,30 @@ void TransactionalSaveFile::attemptLoad()
         if (!reader)
             moveLiveFileAside(why);
     } else {
-        ns::log("Missing live version of file (%s). Attempting to load archive...", name);
+        ns::logInfo("Missing live version of file (%s). Attempting to load archive...", name);
     }
     bool anyCandidate = pathIsTaken(live);
     if (!reader && pathIsTaken(backup)) {
         anyCandidate = true;
         reader = openWholeSave(backup, why);
         if (reader)
-            ns::log("Loaded %s from its backup %s", name, fileNameOf(backup).c_str());
+            ns::logWarning("Loaded %s from its backup %s", name, fileNameOf(backup).c_str());
     }
     if (!reader) {
         for (std::string const& archive : archivesNewestFirst()) {
             anyCandidate = true;
             reader = openWholeSave(archive, why);
             if (reader) {
-                ns::log("Loaded %s from its archive %s", name, fileNameOf(archive).c_str());
+                ns::logWarning("Loaded %s from its archive %s", name, fileNameOf(archive).c_str());
                 break;
             }
         }
     }
     if (!reader) {
         if (anyCandidate)
-            ns::log("No whole version of %s is left; it starts from its defaults", name);
+            ns::logWarning("No whole version of %s is left; it starts from its defaults", name);
         else if (!pathIsTaken(backup))
-            ns::log("Failed to find a valid file to load %s. Critical Error.", name);
+            ns::logInfo("Failed to find a valid file to load %s. Critical Error.", name);
         // With no live file this is the reader of the older unkeyed form.
         reader = createLegacyReader(live);
     }
@@ -226,7 +228,7 @@ bool TransactionalSaveFile::writeNewFile()
     bool const closed = sink->close();
     mNewFileIsComplete = written && closed;
     if (!mNewFileIsComplete)
-        ns::log("Failed writing the new version of %s; the live file is kept", mFileName.str().c_str());
+        ns::logError("Failed writing the new version of %s; the live file is kept", mFileName.str().c_str());
     return mNewFileIsComplete;
 }
 
@@ -234,7 +236,7 @@ bool TransactionalSaveFile::commitNewFile()
 {
     char const* name = mFileName.str().c_str();
     if (!mNewFileIsComplete) {
-        ns::log("Not committing %s: its new version was not written completely", name);
+        ns::logError("Not committing %s: its new version was not written completely", name);
         return false;
     }
     mNewFileIsComplete = false;
@@ -253,10 +255,10 @@ bool TransactionalSaveFile::commitNewFile()
         // An earlier commit stopped between backing up and replacing: the backup is the last
         // committed version. Archiving it here would leave no loadable file if this commit
         // stopped too, so it becomes the live file again first.
-        ns::log("Restoring the backup of %s as its live version before committing", name);
+        ns::logWarning("Restoring the backup of %s as its live version before committing", name);
         if (!files.moveItemAtPath(backup, live, &error)) {
-            ns::log("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                    error.c_str());
+            ns::logError("Failed restoring the backup of %s; the new version stays in %s. Error: %s", name,
+                         fresh.c_str(), error.c_str());
             return false;
         }
         syncFolder(ns::documentsDirectory());
@@ -266,32 +268,32 @@ bool TransactionalSaveFile::commitNewFile()
         std::string const archive = uniquePathWithMiddle(".archive.");
         // The message names the archive file, as it names the save file: no folder.
         std::string const archiveName = fileNameOf(archive);
-        ns::log("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
+        ns::logWarning("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
                 name, archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.
-            ns::log("Failed archiving the backup of %s; the new version stays in %s. Error: %s", name, fresh.c_str(),
-                    error.c_str());
+            ns::logError("Failed archiving the backup of %s; the new version stays in %s. Error: %s", name,
+                         fresh.c_str(), error.c_str());
             return false;
         }
         dropOldArchives();
     }
 
     if (!files.moveItemAtPath(live, backup, &error))
-        ns::log("Failed backing up %s. Error: %s", name, error.c_str());
+        ns::logInfo("Failed backing up %s. Error: %s", name, error.c_str());
 
     if (files.moveItemAtPath(fresh, live, &error)) {
         syncFolder(ns::documentsDirectory());
         if (!files.removeItemAtPath(backup, &error))
-            ns::log("Failed removing backup of %s. Error: %s", name, error.c_str());
+            ns::logInfo("Failed removing backup of %s. Error: %s", name, error.c_str());
         return true;
     }
 
-    ns::log("Failed committing new version. Restoring previous. (%s) Error: %s", name, error.c_str());
+    ns::logError("Failed committing new version. Restoring previous. (%s) Error: %s", name, error.c_str());
     if (!files.moveItemAtPath(backup, live, &error))
-        ns::log("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
-                error.c_str());
+        ns::logError("Failed restoring previous version. A critical error has occurred. (%s) Error: %s", name,
+                     error.c_str());
     return false;
 }
 

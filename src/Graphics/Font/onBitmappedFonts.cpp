@@ -58,7 +58,7 @@ int onBitmappedFonts::LoadFont(char const* glyphSheetFileName, char const* metri
         std::lock_guard lock(mMutex);
         for (auto& [id, entry] : mFonts) {
             if (entry.font->mName == name) {
-                ns::log("returning previously loaded font: %s", name.c_str());
+                ns::logDebug("returning previously loaded font: %s", name.c_str());
                 ++entry.useCount;
                 return int(id);
             }
@@ -71,7 +71,7 @@ int onBitmappedFonts::LoadFont(char const* glyphSheetFileName, char const* metri
     const std::string path = ns::Bundle::main().pathForResource(metricsName ? metricsName : "", "oci");
     std::ifstream in(path);
     if (path.empty() || !in) {
-        ns::log("Font metrics \"%s\" not found", metricsName ? metricsName : "");
+        ns::logWarning("Font metrics \"%s\" not found", metricsName ? metricsName : "");
     } else {
         std::stringstream text;
         text << in.rdbuf();
@@ -97,13 +97,13 @@ int onBitmappedFonts::LoadFont(char const* glyphSheetFileName, char const* metri
     }
     const int id = mFontCounter++;
     mFonts[unsigned(id)] = Entry{std::move(font), 1};
-    ns::log("Added font %d, %s, %s", mFontCounter, name.c_str(), threadName().c_str());
+    ns::logDebug("Added font %d, %s, %s", mFontCounter, name.c_str(), threadName().c_str());
     return id;
 }
 
 void onBitmappedFonts::UnloadFont(int id)
 {
-    ns::log("Unloading font %d from %s", id, threadName().c_str());
+    ns::logDebug("Unloading font %d from %s", id, threadName().c_str());
     std::shared_ptr<FontDescriptor const> released;
     std::lock_guard lock(mMutex);
     auto it = mFonts.find(unsigned(id));
@@ -128,9 +128,9 @@ std::shared_ptr<onBitmappedFonts::FontDescriptor const> onBitmappedFonts::getFon
     auto it = mFonts.find(unsigned(id));
     if (it != mFonts.end())
         return it->second.font;
-    ns::log("Font Count: %d, %s", mFontCounter, threadName().c_str());
+    ns::logDebug("Font Count: %d, %s", mFontCounter, threadName().c_str());
     for (const auto& [loadedId, entry] : mFonts)
-        ns::log("id: %d, name: %s", int(loadedId), entry.font->mName.c_str());
+        ns::logDebug("id: %d, name: %s", int(loadedId), entry.font->mName.c_str());
     return nullptr;
 }
 

@@ -85,8 +85,8 @@ void EGLWrapper::createFramebuffer(eagl::Layer* layer, bool retryOnFailure)
 
     if (eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES || !retryOnFailure)
         return;
-    ns::log("Error -- Failed to make complete framebuffer object %d",
-            int(eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES)));
+    ns::logError("Error -- Failed to make complete framebuffer object %d",
+                 int(eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES)));
     deleteBuffers();
     createFramebuffer(layer, false);
 }

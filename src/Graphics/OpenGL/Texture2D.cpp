@@ -77,7 +77,7 @@ ns::Ref<Texture2D> Texture2D::createWithData(const void* data, int pixelFormat, 
     const GLFormat gl = glFormatOf(pixelFormat);
     if (gl.format == 0) {
         // An internal inconsistency: no resource or caller of ours asks for one.
-        ns::log("Texture2D: invalid pixel format %d", pixelFormat);
+        ns::logWarning("Texture2D: invalid pixel format %d", pixelFormat);
         return nullptr;
     }
     ns::Ref<Texture2D> texture = ns::Ref<Texture2D>::adopt(new Texture2D());
@@ -136,7 +136,7 @@ ns::Ref<Texture2D> Texture2D::createWithImagePath(const std::string& path, bool 
         return ns::Ref<Texture2D>::adopt(new Texture2D());
     }
     if (!texture)
-        ns::log("Failed loading image at path \"%s\"", path.c_str());
+        ns::logWarning("Failed loading image at path \"%s\"", path.c_str());
     return texture;
 }
 
@@ -146,11 +146,11 @@ ns::Ref<Texture2D> Texture2D::createWithVYTFile(const std::string& path)
     VYTHeader header;
     std::string error;
     if (!readWholeFile(path, bytes)) {
-        ns::log("Texture2D: cannot read \"%s\"", path.c_str());
+        ns::logWarning("Texture2D: cannot read \"%s\"", path.c_str());
         return nullptr;
     }
     if (!parseVYTHeader(bytes.data(), bytes.size(), header, &error)) {
-        ns::log("Texture2D: \"%s\": %s", path.c_str(), error.c_str());
+        ns::logWarning("Texture2D: \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
     return createWithData(bytes.data() + kVYTHeaderSize, header.pixelFormat, header.pixelsWide, header.pixelsHigh,

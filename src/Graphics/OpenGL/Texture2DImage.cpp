@@ -128,7 +128,7 @@ ns::Ref<Texture2D> Texture2D::createWithCGImage(const cg::Image* image, int orie
     }
     if (pixelFormat < 1 || pixelFormat > 8) {
         // An internal inconsistency: no caller of ours asks for one.
-        ns::log("Texture2D: Invalid pixel format");
+        ns::logWarning("Texture2D: Invalid pixel format");
         return nullptr;
     }
 
@@ -161,7 +161,7 @@ ns::Ref<Texture2D> Texture2D::createWithCGImage(const cg::Image* image, int orie
         transform = cg::AffineTransform::scale(-1, 1).rotated(pi / 2);
         break;
     default:
-        ns::log("Texture2D: Invalid image orientation");
+        ns::logWarning("Texture2D: Invalid image orientation");
         return nullptr;
     }
     if (orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7)

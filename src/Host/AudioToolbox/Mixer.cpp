@@ -67,7 +67,7 @@ Mixer::Mixer()
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
     }
     if (!m_device) {
-        ns::log("audio: no output device (%s)", SDL_GetError());
+        ns::logWarning("audio: no output device (%s)", SDL_GetError());
         m_spec = want;
         SDL_TLSCleanup();
         return;

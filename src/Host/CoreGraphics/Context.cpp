@@ -189,7 +189,8 @@ ns::Ref<Context> Context::createBitmap(void* data, int width, int height, int bi
     } else if (colorSpace == ColorSpace::None && bitsPerComponent == 8 && alpha == kImageAlphaOnly) {
         layout = Layout::Alpha, bytesPerPixel = 1;
     } else {
-        ns::log("cg: unsupported bitmap layout (%d bits per component, info 0x%X)", bitsPerComponent, bitmapInfo);
+        ns::logWarning("cg: unsupported bitmap layout (%d bits per component, info 0x%X)", bitsPerComponent,
+                       bitmapInfo);
         return nullptr;
     }
     const size_t minRow = size_t(width) * size_t(bytesPerPixel);
@@ -403,7 +404,7 @@ void Context::saveGState()
 void Context::restoreGState()
 {
     if (m_states.size() <= 1) {
-        ns::log("cg: restoreGState without a matching saveGState");
+        ns::logDebug("cg: restoreGState without a matching saveGState");
         return;
     }
     m_states.pop_back();
@@ -530,7 +531,7 @@ template <typename Op> void Context::draw(Op&& op)
     }
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
-        ns::log("cg: drawing failed: %s", cairo_status_to_string(cairo_status(m_cr)));
+        ns::logWarning("cg: drawing failed: %s", cairo_status_to_string(cairo_status(m_cr)));
     exportPixels();
 }
 

@@ -77,7 +77,7 @@ ns::Ref<Context> Context::create(int api, ShareGroup* sharegroup)
     }
     EGLContext native = createNative(static_cast<EGLContext>(group->m_root));
     if (native == EGL_NO_CONTEXT) {
-        ns::log("EGL: context creation failed (0x%04X)", eglGetError());
+        ns::logError("EGL: context creation failed (0x%04X)", eglGetError());
         return nullptr;
     }
     return ns::Ref<Context>::adopt(new Context(api, native, std::move(group)));
@@ -122,7 +122,7 @@ bool Context::setCurrentContext(Context* context)
             }
             lock.lock();
             if (!gHandOver.wait_for(lock, kHandOverTimeout, [&] { return context->m_owner == std::thread::id{}; })) {
-                ns::log("EAGL: the context is still current on another thread; not made current");
+                ns::logWarning("EAGL: the context is still current on another thread; not made current");
                 return false;
             }
         }
@@ -132,7 +132,7 @@ bool Context::setCurrentContext(Context* context)
     t_slot.usedEGL = true;
     const detail::Display& d = detail::display();
     if (!eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context->m_context))) {
-        ns::log("EGL: eglMakeCurrent failed (0x%04X)", eglGetError());
+        ns::logError("EGL: eglMakeCurrent failed (0x%04X)", eglGetError());
         {
             std::lock_guard lock(gHandOverMutex);
             context->m_owner = {};

@@ -26,16 +26,16 @@ Display openDisplay()
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        ns::log("EGL: eglGetPlatformDisplayEXT is missing");
+        ns::logError("EGL: eglGetPlatformDisplayEXT is missing");
         return d;
     }
     d.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, nullptr, nullptr)) {
-        ns::log("EGL: no surfaceless display (error 0x%04X)", eglGetError());
+        ns::logError("EGL: no surfaceless display (error 0x%04X)", eglGetError());
         return d;
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        ns::log("EGL: OpenGL ES is not available");
+        ns::logError("EGL: OpenGL ES is not available");
         return d;
     }
     // Rendering goes to framebuffer objects only, so any GLES 1 config serves; contexts are
@@ -55,7 +55,7 @@ Display openDisplay()
                                  EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(d.display, attributes, &d.config, 1, &count) || count < 1) {
-        ns::log("EGL: no OpenGL ES 1 configuration");
+        ns::logError("EGL: no OpenGL ES 1 configuration");
         return d;
     }
     d.ok = true;
@@ -84,7 +84,7 @@ void loadOESFunctions()
         for (const char* needed :
              {"GL_OES_framebuffer_object", "GL_OES_blend_subtract", "GL_OES_point_sprite", "GL_OES_point_size_array"}) {
             if (!extensions || !std::strstr(extensions, needed))
-                ns::log("OpenGL ES: extension %s is missing", needed);
+                ns::logWarning("OpenGL ES: extension %s is missing", needed);
         }
         bool all = true;
         all &= fetch(gOES.genFramebuffers, "glGenFramebuffersOES");
@@ -100,7 +100,7 @@ void loadOESFunctions()
         all &= fetch(gOES.blendEquation, "glBlendEquationOES");
         all &= fetch(gOES.pointSizePointer, "glPointSizePointerOES");
         if (!all)
-            ns::log("OpenGL ES: some OES entry points are missing");
+            ns::logWarning("OpenGL ES: some OES entry points are missing");
     });
 }
 

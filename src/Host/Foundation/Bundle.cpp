@@ -3,6 +3,7 @@
 #include "Host/Foundation/Log.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ std::string Bundle::locateResources()
 {
     if (const char* overridden = std::getenv("QUELM_RESOURCES"); overridden && *overridden) {
         if (!isDirectory(overridden))
-            ns::log("QUELM_RESOURCES=%s is not a folder", overridden);
+            ns::logInfo("QUELM_RESOURCES=%s is not a folder", overridden);
         return overridden;
     }
     std::string exeDir = executableDirectory();
@@ -97,5 +98,21 @@ std::optional<std::string> Bundle::objectForInfoDictionaryKey(const std::string&
 }
 
 std::string Bundle::bundleIdentifier() const { return kBundleIdentifier; }
+
+std::vector<std::string> Bundle::missingResources() const
+{
+    std::ifstream manifest(m_resourcePath + "/" + kManifestName);
+    if (m_resourcePath.empty() || !manifest)
+        return {kManifestName};
+    std::vector<std::string> missing;
+    for (std::string name; std::getline(manifest, name);) {
+        size_t dot = name.find_last_of('.');
+        std::string type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        bool generated = type == "png" || type == "ttf" || type == "oci" || type == "caf" || type == "m4v";
+        if (generated && pathForResource(name, "").empty())
+            missing.push_back(name);
+    }
+    return missing;
+}
 
 } // namespace ns

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ns {
 
@@ -30,6 +31,13 @@ public:
     const std::map<std::string, std::string>& infoDictionary() const { return m_info; }
     [[nodiscard]] std::optional<std::string> objectForInfoDictionaryKey(const std::string& key) const;
     [[nodiscard]] std::string bundleIdentifier() const;
+
+    // The list of the bundle's files that the build writes into the folder.
+    static constexpr const char* kManifestName = "bundle-manifest.txt";
+    // Generated files (images, fonts, sounds, the trailer) that the manifest lists and the
+    // folder lacks, in manifest order; just the manifest's name when it is missing itself.
+    // Data files are left to their readers. Empty when the bundle can run.
+    [[nodiscard]] std::vector<std::string> missingResources() const;
 
 private:
     std::string m_resourcePath;

@@ -72,7 +72,7 @@ const Object* Object::autorelease() const
         return this;
     }
     if (stack->frames.size() == 1 && !g_warnedNoPool.exchange(true)) {
-        ns::log("object autoreleased with no pool in place; kept until the thread exits");
+        ns::logDebug("object autoreleased with no pool in place; kept until the thread exits");
     }
     stack->frames.back().push_back(this);
     return this;

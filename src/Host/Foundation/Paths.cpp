@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +43,7 @@ void ensureDirectory(const std::string& path)
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
         if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            ns::log("cannot create folder %s: %s", prefix.c_str(), std::strerror(errno));
+            ns::logError("cannot create folder %s: %s", prefix.c_str(), std::strerror(errno));
             return;
         }
         if (slash == std::string::npos)
@@ -50,9 +51,20 @@ void ensureDirectory(const std::string& path)
     }
 }
 
-} // namespace
+// mkdir -p without logging: why a folder on the way could not be made, or "".
+std::string createFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+        struct stat info;
+        if (mkdir(prefix.c_str(), 0700) != 0 && (errno != EEXIST || ::stat(prefix.c_str(), &info) != 0))
+            return "cannot create the folder " + prefix + ": " + std::strerror(errno);
+        if (slash == std::string::npos)
+            return ::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? "" : prefix + " is not a folder";
+    }
+}
 
-std::string userStateDirectory()
+std::string statePath()
 {
     std::string path = environment("QUELM_HOME");
     if (path.empty()) {
@@ -62,9 +74,36 @@ std::string userStateDirectory()
             dataHome = homeDirectory() + "/.local/share";
         path = withoutTrailingSlash(dataHome) + "/quelm";
     }
-    path = withoutTrailingSlash(path);
+    return withoutTrailingSlash(path);
+}
+
+} // namespace
+
+std::string userStateDirectory()
+{
+    std::string path = statePath();
     ensureDirectory(path);
     return path;
+}
+
+std::string stateFolderProblem()
+{
+    const std::string documents = statePath() + "/Documents";
+    if (std::string problem = createFolders(documents); !problem.empty())
+        return problem;
+    const std::string probe = documents + "/.quelm-write-check";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, "ok", 2) != 2) {
+        std::string problem = "cannot write in the folder " + documents + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+        return problem;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::string documentsDirectory()

@@ -12,5 +12,8 @@ namespace ns {
 [[nodiscard]] std::string documentsDirectory();
 // QUELM_HOME itself, or $XDG_DATA_HOME/quelm.
 [[nodiscard]] std::string userStateDirectory();
+// Why the per-user folders cannot hold saves ("" when they can): creates them quietly and
+// writes and removes a probe file in the documents folder. The text names the folder.
+[[nodiscard]] std::string stateFolderProblem();
 
 } // namespace ns

@@ -209,7 +209,7 @@ void RunLoop::postAndWait(Call call)
     try {
         done.get();
     } catch (const std::future_error&) {
-        ns::log("call to a run loop whose thread has ended was dropped");
+        ns::logDebug("call to a run loop whose thread has ended was dropped");
     }
 }
 

@@ -18,16 +18,16 @@ namespace {
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& exception) {
-            ns::log("uncaught exception %s: %s", typeid(exception).name(), exception.what());
+            ns::logError("uncaught exception %s: %s", typeid(exception).name(), exception.what());
         } catch (...) {
-            ns::log("uncaught exception of unknown type");
+            ns::logError("uncaught exception of unknown type");
         }
     } else {
-        ns::log("terminate called without an active exception");
+        ns::logError("terminate called without an active exception");
     }
     void* frames[64];
     int count = ::backtrace(frames, 64);
-    ns::log("call stack:");
+    ns::logError("call stack:");
     // The _fd form does not allocate, which matters if the heap is what broke.
     ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
     std::abort();

@@ -37,7 +37,7 @@ Thread::~Thread()
 void Thread::start()
 {
     if (m_started.exchange(true)) {
-        ns::log("thread \"%s\" started twice", m_name.c_str());
+        ns::logWarning("thread \"%s\" started twice", m_name.c_str());
         return;
     }
     retain(); // released by main() when the body has returned
@@ -71,7 +71,7 @@ void Thread::join()
     if (!m_thread.joinable())
         return;
     if (m_thread.get_id() == std::this_thread::get_id()) {
-        ns::log("thread \"%s\" tried to join itself", m_name.c_str());
+        ns::logWarning("thread \"%s\" tried to join itself", m_name.c_str());
         return;
     }
     m_thread.join();

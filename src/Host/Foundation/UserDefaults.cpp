@@ -124,7 +124,7 @@ std::map<std::string, std::string> UserDefaults::parse(std::string_view text)
         size_t valueStart = unescape(line, 0, true, key);
         if (valueStart == std::string_view::npos || key.empty() ||
             unescape(line, valueStart, false, value) == std::string_view::npos) {
-            ns::log("user defaults: line %zu is not key=value; skipped", lineNumber);
+            ns::logWarning("user defaults: line %zu is not key=value; skipped", lineNumber);
             continue;
         }
         values[std::move(key)] = std::move(value);
@@ -227,7 +227,7 @@ bool UserDefaults::synchronize()
         return true;
     std::string error;
     if (!FileManager::defaultManager().writeFile(m_filePath, serialize(m_values), &error)) {
-        ns::log("user defaults not saved: %s", error.c_str());
+        ns::logError("user defaults not saved: %s", error.c_str());
         return false;
     }
     m_dirty = false;

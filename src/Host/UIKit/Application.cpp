@@ -59,7 +59,7 @@ bool Application::isOpenableURL(const std::string& url)
 bool Application::openURL(const std::string& url)
 {
     if (!isOpenableURL(url)) {
-        ns::log("openURL: refused a non-web address");
+        ns::logWarning("openURL: refused a non-web address");
         return false;
     }
     // argv without a shell: the address is one argument, never interpreted.
@@ -67,7 +67,7 @@ bool Application::openURL(const std::string& url)
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        ns::log("openURL: xdg-open could not be started");
+        ns::logWarning("openURL: xdg-open could not be started");
         return false;
     }
     // Reap it off the main thread's way: xdg-open returns quickly after handing over.

@@ -63,7 +63,7 @@ void FrameGate::step(double seconds)
         if (m_ended < m_granted)
             return;
         m_late = false;
-        ns::log("frame gate: the game thread ended its late frame; frames wait for it again");
+        ns::logInfo("frame gate: the game thread ended its late frame; frames wait for it again");
     }
     const uint64_t turn = ++m_granted;
     m_turnSeconds = seconds;
@@ -75,7 +75,8 @@ void FrameGate::step(double seconds)
                                                  [&] { return m_ended >= turn || m_member != member; });
     if (!ended) {
         m_late = true;
-        ns::log("frame gate: the game thread did not end its frame within %g s; frames go on without it", m_timeout);
+        ns::logInfo("frame gate: the game thread did not end its frame within %g s; frames go on without it",
+                    m_timeout);
     }
 }
 

@@ -65,7 +65,7 @@ void Host::stop()
 int Host::run()
 {
     if (!m_backend->open()) {
-        ns::log("the window could not be opened");
+        ns::logError("the window could not be opened");
         return 1;
     }
     ca::AnimationEngine& engine = ca::AnimationEngine::shared();
@@ -211,7 +211,7 @@ bool Host::runStep(const ScriptStep& step, double seconds)
         }
         std::string path = m_options.screenshotDirectory + "/" + step.text + ".png";
         if (!m_compositor.writePNG(path)) {
-            ns::log("script line %d: could not write %s", step.line, path.c_str());
+            ns::logError("script line %d: could not write %s", step.line, path.c_str());
             m_scriptOK = false;
         }
         return true;

@@ -1,13 +1,19 @@
 // The windowed backend: an SDL2 window showing the composited 320 x 480 image scaled up to
 // fit the desktop (keeping its aspect), mouse and touch-screen input in screen points.
+// Desktop conventions: the game's icon, never smaller than one phone screen, its size and
+// place remembered between runs (user defaults), F11 or Alt+Enter toggles fullscreen (the
+// image keeps its aspect), Ctrl+Q quits as closing the window does.
 
+#include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/UserDefaults.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
+#include <cstdio>
 
 namespace ui {
 
@@ -15,6 +21,43 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 480;
+// "x y width height" of the window when it last closed (not fullscreen).
+constexpr const char* kGeometryKey = "QuelmWindowGeometry";
+
+// The remembered window place when it still fits on a display.
+bool rememberedGeometry(SDL_Rect& rect)
+{
+    std::string text = ns::UserDefaults::standard().stringForKey(kGeometryKey);
+    if (std::sscanf(text.c_str(), "%d %d %d %d", &rect.x, &rect.y, &rect.w, &rect.h) != 4 || rect.w < kWidth ||
+        rect.h < kHeight)
+        return false;
+    for (int i = 0, count = SDL_GetNumVideoDisplays(); i < count; ++i) {
+        SDL_Rect display, overlap;
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&rect, &display, &overlap) &&
+            overlap.w >= kWidth / 2 && overlap.h >= kHeight / 2)
+            return true;
+    }
+    return false;
+}
+
+void setIcon(SDL_Window* window)
+{
+    std::string path = ns::Bundle::main().pathForResource("quelm_icon", "png");
+    if (path.empty())
+        return;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(png);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(png), cairo_image_surface_get_width(png), cairo_image_surface_get_height(png),
+            32, cairo_image_surface_get_stride(png), SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    cairo_surface_destroy(png);
+}
 
 Key keyOf(SDL_Keycode code)
 {
@@ -48,6 +91,7 @@ class SDLBackend final : public Backend
 public:
     ~SDLBackend() override
     {
+        rememberGeometry();
         if (m_texture)
             SDL_DestroyTexture(m_texture);
         if (m_renderer)
@@ -65,7 +109,7 @@ public:
         // context from being made current there at launch. A value in the environment wins.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            ns::log("SDL video: %s", SDL_GetError());
+            ns::logError("SDL video: %s", SDL_GetError());
             return false;
         }
         m_initialised = true;
@@ -81,17 +125,21 @@ public:
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
             scale = std::max(1, std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight));
-        m_window = SDL_CreateWindow("Quelm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                                    kHeight * scale, SDL_WINDOW_RESIZABLE);
+        SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                       kWidth * scale, kHeight * scale};
+        rememberedGeometry(place);
+        m_window = SDL_CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
         if (!m_window) {
-            ns::log("SDL window: %s", SDL_GetError());
+            ns::logError("SDL window: %s", SDL_GetError());
             return false;
         }
+        SDL_SetWindowMinimumSize(m_window, kWidth, kHeight);
+        setIcon(m_window);
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_renderer)
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer) {
-            ns::log("SDL renderer: %s", SDL_GetError());
+            ns::logError("SDL renderer: %s", SDL_GetError());
             return false;
         }
         // Scales with letterboxing and maps mouse positions to screen points.
@@ -166,9 +214,22 @@ public:
                 input.wheel(notches);
                 break;
             }
-            case SDL_KEYDOWN:
-                input.keyDown(keyOf(e.key.keysym.sym), e.key.repeat != 0);
+            case SDL_KEYDOWN: {
+                SDL_Keycode const key = e.key.keysym.sym;
+                Uint16 const mods = e.key.keysym.mod;
+                bool const alt = (mods & KMOD_ALT) != 0;
+                if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                    if (e.key.repeat == 0)
+                        toggleFullscreen();
+                    break;
+                }
+                if (key == SDLK_q && (mods & KMOD_CTRL) != 0) {
+                    application.terminate();
+                    break;
+                }
+                input.keyDown(keyOf(key), e.key.repeat != 0);
                 break;
+            }
             case SDL_KEYUP:
                 input.keyUp(keyOf(e.key.keysym.sym));
                 break;
@@ -193,6 +254,32 @@ public:
         SDL_RenderClear(m_renderer);
         SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
         SDL_RenderPresent(m_renderer);
+    }
+
+    void toggleFullscreen()
+    {
+        bool const fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!fullscreen)
+            rememberGeometry();
+        SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        present(nullptr);
+    }
+
+    // Keeps the window's place for the next run (not while fullscreen: the place before it).
+    void rememberGeometry()
+    {
+        if (!m_window || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            return;
+        SDL_Rect r;
+        SDL_GetWindowPosition(m_window, &r.x, &r.y);
+        SDL_GetWindowSize(m_window, &r.w, &r.h);
+        char text[64];
+        std::snprintf(text, sizeof text, "%d %d %d %d", r.x, r.y, r.w, r.h);
+        ns::UserDefaults& defaults = ns::UserDefaults::standard();
+        if (defaults.stringForKey(kGeometryKey) != text) {
+            defaults.setString(text, kGeometryKey);
+            (void)defaults.synchronize();
+        }
     }
 
     void setTextInputActive(bool on) override

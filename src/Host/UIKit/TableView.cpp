@@ -272,7 +272,7 @@ void TableView::applyChanges(std::vector<Change> changes)
             consistent = consistent && r >= 0 && r < expected;
     }
     if (!consistent) {
-        ns::log("table: row update does not match the data source; reloading");
+        ns::logDebug("table: row update does not match the data source; reloading");
         reloadData();
         return;
     }

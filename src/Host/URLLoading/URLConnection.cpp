@@ -73,8 +73,8 @@ void URLConnection::deliverFailure(const URLError& error)
 {
     if (m_ended || m_cancelled.load())
         return;
-    ns::log("url: %s %s failed: %s", m_request.httpMethod().c_str(), m_url.loggableDescription().c_str(),
-            error.description.c_str());
+    ns::logInfo("url: %s %s failed: %s", m_request.httpMethod().c_str(), m_url.loggableDescription().c_str(),
+                error.description.c_str());
     auto* delegate = liveDelegate();
     auto link = m_delegateLink;
     end();

@@ -26,7 +26,7 @@ DeviceAccelerometer::DeviceAccelerometer(int frequencyInHz, IAccelerometerObserv
 {
     mShouldFakeAcceleration = AccelerometerSource::sharedAccelerometer().deviceModel() == cgSimulatorModel;
     if (mShouldFakeAcceleration)
-        ns::log("Faking acceleration with UIDevice.orientation");
+        ns::logDebug("Faking acceleration with UIDevice.orientation");
 }
 
 DeviceAccelerometer::~DeviceAccelerometer() { AccelerometerSource::sharedAccelerometer().resignDelegate(this); }

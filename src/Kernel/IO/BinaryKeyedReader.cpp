@@ -195,8 +195,8 @@ void BinaryKeyedReader::parse()
         } else {
             problem = "an unknown record marker";
         }
-        ns::log("Keyed-binary stream: %s at byte %llu; the records before it are kept", problem,
-                static_cast<unsigned long long>(recordStart));
+        ns::logWarning("Keyed-binary stream: %s at byte %llu; the records before it are kept", problem,
+                       static_cast<unsigned long long>(recordStart));
         break;
     }
     if (problem)

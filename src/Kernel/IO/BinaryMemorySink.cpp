@@ -24,7 +24,7 @@ void BinaryMemorySink::write(void const* data, unsigned int length)
         return;
     uint64_t needed = uint64_t(mSize) + length;
     if (needed > UINT32_MAX) {
-        ns::log("Memory sink: a stream larger than 4 GB cannot be held; write of %u bytes dropped", length);
+        ns::logWarning("Memory sink: a stream larger than 4 GB cannot be held; write of %u bytes dropped", length);
         mFailed = true;
         return;
     }
@@ -37,8 +37,8 @@ void BinaryMemorySink::write(void const* data, unsigned int length)
         void* grown = mReallocate(mBuffer, size_t(capacity));
         if (!grown) {
             // realloc leaves the old block intact: keep it and what it holds.
-            ns::log("Memory sink: could not grow to %llu bytes; write of %u bytes dropped",
-                    static_cast<unsigned long long>(capacity), length);
+            ns::logWarning("Memory sink: could not grow to %llu bytes; write of %u bytes dropped",
+                           static_cast<unsigned long long>(capacity), length);
             mFailed = true;
             return;
         }

@@ -135,5 +135,5 @@ bool ISerializer::isCurrentScopeASeries() const { return !mActiveScopes.empty() 
 
 void ISerializer::logRejectedType(onRTTI const* type, onRTTI const* expected)
 {
-    ns::log("Stored object of class %s is not a %s; dropped", type->GetClassName(), expected->GetClassName());
+    ns::logWarning("Stored object of class %s is not a %s; dropped", type->GetClassName(), expected->GetClassName());
 }

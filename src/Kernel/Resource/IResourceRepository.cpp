@@ -205,7 +205,7 @@ void IResourceRepository::request(onRTTI const* type, std::string const& action,
 void IResourceRepository::failAtOnce(onRTTI const* type, std::string const& action, onOCDelegate const& success,
                                      onOCDelegate const& failure, UserData userData, std::string const& why)
 {
-    ns::log("Resource request refused (%s): %s", action.c_str(), why.c_str());
+    ns::logInfo("Resource request refused (%s): %s", action.c_str(), why.c_str());
     onPointer<ResourceHttpRequestData> data(new ResourceHttpRequestData(success, failure, std::string(), std::string(),
                                                                         action, std::move(userData), type,
                                                                         onPointer<IResource>(), nullptr));

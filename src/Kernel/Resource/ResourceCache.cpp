@@ -308,7 +308,7 @@ onResourcePtr<IResource> ResourceCache::blockAndLoadResourceFromDisk(onRTTI cons
     // A row must rebuild the object it is filed under; anything else is damage, not a hit.
     if (!object || !object->GetRTTI()->IsKindOf(type) || object->getUntypedId() != id) {
         if (object)
-            ns::log("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
+            ns::logWarning("Disk cache row for %s holds another object; ignored", id.getAsString().c_str());
         return onResourcePtr<IResource>();
     }
     // Caching writes the object back to its row; unchanged bytes need no write.

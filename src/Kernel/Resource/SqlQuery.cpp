@@ -15,10 +15,10 @@ SqlQuery::~SqlQuery()
 
 void SqlQuery::logFailure(char const* call, int result) const
 {
-    ns::log("Failed executing: %s", call);
-    ns::log("   Result code: %d", result);
-    ns::log("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
-    ns::log("   in query: %s", mQueryString ? mQueryString : "");
+    ns::logWarning("Failed executing: %s", call);
+    ns::logWarning("   Result code: %d", result);
+    ns::logWarning("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
+    ns::logWarning("   in query: %s", mQueryString ? mQueryString : "");
 }
 
 void SqlQuery::reset(sqlite3* dbHandle, char const* queryString)
@@ -55,7 +55,7 @@ int SqlQuery::safeGetParamIndex(char const* namedParameter) const
     std::string name = ns::format(":%s", namedParameter ? namedParameter : "");
     int index = mCompiledStatement ? sqlite3_bind_parameter_index(mCompiledStatement, name.c_str()) : 0;
     if (index == 0)
-        ns::log("Invalid named parameter in query: %s", mQueryString ? mQueryString : "");
+        ns::logWarning("Invalid named parameter in query: %s", mQueryString ? mQueryString : "");
     return index;
 }
 
@@ -86,10 +86,10 @@ bool SqlQuery::execute()
 {
     mLastResult = sqlite3_step(mCompiledStatement);
     if (mLastResult != SQLITE_OK && mLastResult != SQLITE_ROW && mLastResult != SQLITE_DONE) {
-        ns::log("Failed stepping query");
-        ns::log("   Result code: %d", mLastResult);
-        ns::log("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
-        ns::log("   in query: %s", mQueryString ? mQueryString : "");
+        ns::logWarning("Failed stepping query");
+        ns::logWarning("   Result code: %d", mLastResult);
+        ns::logWarning("   %s", mDbHandle ? sqlite3_errmsg(mDbHandle) : "no database");
+        ns::logWarning("   in query: %s", mQueryString ? mQueryString : "");
     }
     if (mLastResult == SQLITE_DONE) {
         resetQuery();
@@ -112,7 +112,7 @@ int SqlQuery::safeGetColumnIndex(char const* name) const
     for (size_t i = 0; i < mColumns.size(); ++i)
         if (mColumns[i] == hash)
             return static_cast<int>(i);
-    ns::log("Invalid column name in result-set for: %s", mQueryString ? mQueryString : "");
+    ns::logWarning("Invalid column name in result-set for: %s", mQueryString ? mQueryString : "");
     return static_cast<int>(mColumns.size());
 }
 

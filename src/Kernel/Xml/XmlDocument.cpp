@@ -49,7 +49,7 @@ XmlDocument::XmlDocument(std::span<uint8_t const> data) : mParser(this), mSynthe
     }
     if (mSyntheticRoot->mChildren.empty()) {
         // No element at all: treated as a failed parse.
-        ns::log("Error parsing XML document, %s", "no document element");
+        ns::logWarning("Error parsing XML document, %s", "no document element");
         return;
     }
     mDocumentRoot = mSyntheticRoot->mChildren.front();
@@ -104,7 +104,7 @@ void XmlDocument::parseErrorOccurred(const std::string& message)
 {
     mPendingText.clear();
     // The document itself is not logged: replies can hold account data.
-    ns::log("Error parsing XML document, %s", mTooDeep ? "elements nest too deeply" : message.c_str());
+    ns::logWarning("Error parsing XML document, %s", mTooDeep ? "elements nest too deeply" : message.c_str());
 }
 
 void XmlDocument::pushNextScope(char const* name)

@@ -397,6 +397,10 @@ TEST_F(SaveRobustnessTest, ADiskFullInTheMiddleOfTheSetLeavesEveryFileAsItWas)
     EXPECT_EQ(result.status, 0) << result.log;
     EXPECT_NE(result.log.find("Not committing any save file"), std::string::npos) << result.log;
     for (auto const& [name, bytes] : before) {
+        // The id counters are not part of the set: they are committed on their own the moment
+        // an id is issued (a launch issues ids to the built-in game-parameter records).
+        if (name == "QuelmResourceIdRepository.vyml")
+            continue;
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(documents() / name), bytes);
     }

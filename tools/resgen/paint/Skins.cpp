@@ -111,7 +111,9 @@ void corner(cairo_t* cr, const FrameStyle& s, bool right, bool bottom, double w,
     band(cr, s, right ? kRight : kLeft, vx, 0, vert, h);
     cairo_restore(cr);
     // Rosette with a gem over the join.
-    const double gx = cx + sx * std::max(vert * 0.55, 16.0), gy = cy + sy * std::max(horz * 0.55, 16.0);
+    // Wholly inside the piece (rays, outline and shadow), so a box that meets the screen edge
+    // does not cut the rosette.
+    const double gx = cx + sx * std::max(vert * 0.55, 20.0), gy = cy + sy * std::max(horz * 0.55, 20.0);
     cairo_new_path(cr);
     starPath(cr, gx, gy, 15, 9, 8, kPi / 8);
     dropShadow(cr, 1, 1.5, 0.5);

@@ -1,0 +1,65 @@
+#include "Platform/LaunchChecks.h"
+
+#include "Config/Config.h"
+#include "Host/AudioToolbox/Drivers.h"
+#include "Host/Foundation/Bundle.h"
+#include "Host/Foundation/Format.h"
+#include "Host/Foundation/Paths.h"
+#include "Host/UIKit/Desktop.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string resourcesProblem()
+{
+    ns::Bundle const& bundle = ns::Bundle::main();
+    std::string const folder = bundle.resourcePath().empty() ? std::string("(no folder found)") : bundle.resourcePath();
+    std::vector<std::string> const missing = bundle.missingResources();
+    if (missing.empty())
+        return {};
+    if (missing.size() == 1 && missing.front() == ns::Bundle::kManifestName)
+        return ns::format("no game resources in %s: build the quelm target (or set QUELM_RESOURCES to the game's "
+                          "Resources folder)",
+                          folder.c_str());
+    return ns::format("the game resources in %s are incomplete (%zu files missing, the first %s): build the quelm "
+                      "target again",
+                      folder.c_str(), missing.size(), missing.front().c_str());
+}
+
+} // namespace
+
+std::string checkAudioDriver()
+{
+    char const* driver = std::getenv("QUELM_AUDIO_DRIVER");
+    if (!driver || !*driver || audio::isKnownDriver(driver))
+        return {};
+    std::string known;
+    for (std::string const& name : audio::availableDrivers())
+        known += (known.empty() ? "" : ", ") + name;
+    std::string warning = ns::format("unknown audio driver QUELM_AUDIO_DRIVER=%s (known: %s); the default is used",
+                                     driver, known.c_str());
+    unsetenv("QUELM_AUDIO_DRIVER");
+    return warning;
+}
+
+std::string launchProblem(bool windowed)
+{
+    if (windowed) {
+        if (std::string const display = ui::displayProblem(); !display.empty())
+            return "no display to open a window on (" + display + "): run with --headless to play without a window";
+    }
+    if (std::string problem = resourcesProblem(); !problem.empty())
+        return problem;
+    if (std::string const state = ns::stateFolderProblem(); !state.empty()) {
+        std::string message = state + ": the game cannot keep its saves (set QUELM_HOME to a writable folder)";
+        if (windowed)
+            ui::showErrorDialog("Quelm cannot start", message);
+        return message;
+    }
+    std::string const url = Config::serviceUrlFromEnvironment();
+    if (!Config::isAcceptableServiceUrl(url))
+        return "the service address " + url +
+               " is neither https nor http to a numeric loopback address (check QUELM_SERVICE_URL)";
+    return {};
+}
