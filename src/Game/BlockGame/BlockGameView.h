@@ -5,8 +5,8 @@
 // centres of the cells). The board shake only records its values. A game without any view runs
 // too: the model then pops and empties cells on its own (see BlockGameModel).
 
-#include "GameComponent/IGameComponent.h"
 #include "Math/onVector2.h"
+#include "Timeline/NonVisual/ShakableBoard.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +15,10 @@ class AnimationDescriptor;
 class MatchedBlocks;
 struct PopWispSpiral;
 
-class BlockGameView : public IGameComponent
+class BlockGameView : public ShakableBoard
 {
 public:
-    static inline onRTTI s_RTTI{"BlockGameView", &IGameComponent::s_RTTI, nullptr};
+    static inline onRTTI s_RTTI{"BlockGameView", &ShakableBoard::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 
     // No cell (-1, -1).
@@ -54,7 +54,7 @@ public:
         float intensity = 0.0f;
         float fadeTime = 0.0f;
     };
-    void shakeBoard(float duration, float intensity, float fadeTime)
+    void shakeBoard(float duration, float intensity, float fadeTime) override
     {
         mLastShake = Shake{duration, intensity, fadeTime};
         ++mShakeCount;
