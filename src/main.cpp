@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 
@@ -131,6 +132,11 @@ bool parseOptions(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
+    // The software GL renderer allocates and frees large state copies every frame; with glibc's
+    // defaults the freed top of the heap goes back to the system each time and every frame pays
+    // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     ns::markMainThread();
     ns::AutoreleasePool pool;
