@@ -54,7 +54,7 @@ public:
         float intensity = 0.0f;
         float fadeTime = 0.0f;
     };
-    void shakeBoard(float duration, float intensity, float fadeTime)
+    virtual void shakeBoard(float duration, float intensity, float fadeTime)
     {
         mLastShake = Shake{duration, intensity, fadeTime};
         ++mShakeCount;
