@@ -1,6 +1,6 @@
-// Quelm: program entry point. Seeds the C random generator, installs the uncaught-exception
-// handler and runs the application object (MainApplication) on the host: an SDL window by
-// default, or headless (the screen composited in memory, audio into SDL's dummy output).
+// Quelm: program entry point. Seeds the C random generator (from --seed, QUELM_SEED or the clock), installs the
+// uncaught-exception handler and runs the application object (MainApplication) on the host: an SDL window by default,
+// or headless (the screen composited in memory, audio into SDL's dummy output).
 
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Object.h"
@@ -37,7 +37,8 @@ void printUsage()
               "  --fixed-step       advance every clock by exactly 1/60 s per frame (repeatable runs)\n"
               "  --frames N         quit after N frames (after the script, when one is given)\n"
               "  --quit-after S     quit after S seconds (on the fixed-step clock with --fixed-step)\n"
-              "  --screenshots DIR  where the script's screenshots go (default: the current folder)");
+              "  --screenshots DIR  where the script's screenshots go (default: the current folder)\n"
+              "  --seed N           seed the game's random draws with N (also QUELM_SEED; default: the clock)");
 }
 
 struct Options
@@ -46,7 +47,21 @@ struct Options
     std::string scriptPath;
     long frames = -1;
     double quitAfter = -1;
+    // The C random generator's seed; the launch time when none is given.
+    bool hasSeed = false;
+    unsigned int seed = 0;
 };
+
+// A seed as a whole number (decimal), or false.
+bool parseSeed(char const* text, unsigned int& seed)
+{
+    char* end = nullptr;
+    unsigned long const value = std::strtoul(text, &end, 10);
+    if (!end || end == text || *end != '\0' || value > 0xFFFFFFFFul)
+        return false;
+    seed = static_cast<unsigned int>(value);
+    return true;
+}
 
 bool parseNumber(char const* text, double& value)
 {
@@ -92,6 +107,13 @@ bool parseOptions(int argc, char** argv, Options& options)
                 options.frames = long(number);
             else
                 options.quitAfter = number;
+        } else if (arg == "--seed") {
+            char const* text = value("--seed");
+            if (!text || !parseSeed(text, options.seed)) {
+                std::fprintf(stderr, "quelm: --seed needs a whole number\n");
+                return false;
+            }
+            options.hasSeed = true;
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -137,7 +159,6 @@ int main(int argc, char** argv)
     // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     ns::markMainThread();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();
@@ -145,6 +166,17 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options))
         return 2;
+    // Boards draw from the C random generator: a fixed seed (with --fixed-step) repeats a
+    // scripted game exactly.
+    if (!options.hasSeed) {
+        char const* env = std::getenv("QUELM_SEED");
+        if (env && *env && !parseSeed(env, options.seed)) {
+            std::fprintf(stderr, "quelm: QUELM_SEED needs a whole number\n");
+            return 2;
+        }
+        options.hasSeed = env && *env;
+    }
+    std::srand(options.hasSeed ? options.seed : static_cast<unsigned>(std::time(nullptr)));
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
     std::signal(SIGINT, onTerminationSignal);

@@ -16,12 +16,6 @@ const onVector2 kDown(0.0f, 1.0f);
 // Redraws of a type that completes no run before the draw gives up on luck (see below).
 constexpr int kMaxRandomRedraws = 64;
 
-struct CheckPair
-{
-    onVector2 first;
-    onVector2 second;
-};
-
 } // namespace
 
 BlockGameData::BlockGameData(onPointer<BlockSetWithFrequencies> set, int columns, int rows, Statistics::Game& stats,
@@ -323,50 +317,63 @@ bool BlockGameData::isColumnFullAndMovable(int x) const
     return true;
 }
 
+bool BlockGameData::isMatchable(bool onlyMovable, int x, int y, BlockData const* type) const
+{
+    if (!isBlockCoordinateInGrid(x, y))
+        return false;
+    if (onlyMovable && !isBlockMovable(x, y))
+        return false;
+    BlockData const* here = getCellAtLocation(x, y).getBlockTypePointer();
+    BlockData const* empty = mEmptyType.get();
+    if (!here || !type || here == empty || type == empty)
+        return false;
+    return here->isBlockWild() || type->isBlockWild() || here == type;
+}
+
 bool BlockGameData::isMatchableType(bool onlyMovable, onVector2 const& pos,
                                     onPointer<BlockData const> const& type) const
 {
-    if (!isBlockCoordinateInGrid(pos))
-        return false;
-    int const x = int(pos.x);
-    int const y = int(pos.y);
-    if (onlyMovable && !isBlockMovable(x, y))
-        return false;
-    onPointer<BlockData const> here = getBlockTypeAtLocation(x, y);
-    if (!here || !type || here.get() == mEmptyType.get() || type.get() == mEmptyType.get())
-        return false;
-    return here->isBlockWild() || type->isBlockWild() || here.get() == type.get();
+    return isMatchable(onlyMovable, int(pos.x), int(pos.y), type.get());
 }
 
 bool BlockGameData::isMatchableType(bool onlyMovable, onVector2 const& posA, onVector2 const& posB) const
 {
-    if (!isBlockCoordinateInGrid(posB))
+    int const bx = int(posB.x);
+    int const by = int(posB.y);
+    if (!isBlockCoordinateInGrid(bx, by))
         return false;
-    if (onlyMovable && !isBlockMovable(int(posB.x), int(posB.y)))
+    if (onlyMovable && !isBlockMovable(bx, by))
         return false;
-    return isMatchableType(onlyMovable, posA, getBlockTypeAtLocation(posB));
+    return isMatchable(onlyMovable, int(posA.x), int(posA.y), getCellAtLocation(bx, by).getBlockTypePointer());
 }
 
 bool BlockGameData::causesAThreeSome(onPointer<BlockData const> const& type, int x, int y, bool onlyMovable,
                                      onVector2* outA, onVector2* outB) const
 {
-    static CheckPair const sChecks[] = {
-        {onVector2(0, -2), onVector2(0, -1)}, {onVector2(0, -1), onVector2(0, 1)}, {onVector2(0, 1), onVector2(0, 2)},
-        {onVector2(-2, 0), onVector2(-1, 0)}, {onVector2(-1, 0), onVector2(1, 0)}, {onVector2(1, 0), onVector2(2, 0)},
+    struct Check
+    {
+        int ax, ay, bx, by;
     };
-    if (!type || !type->canBeIncludedInMatches())
+    static Check const sChecks[] = {
+        {0, -2, 0, -1}, {0, -1, 0, 1}, {0, 1, 0, 2}, {-2, 0, -1, 0}, {-1, 0, 1, 0}, {1, 0, 2, 0},
+    };
+    BlockData const* t = type.get();
+    if (!t || !t->canBeIncludedInMatches())
         return false;
-    onVector2 const here{float(x), float(y)};
-    for (CheckPair const& check : sChecks) {
-        onVector2 const a = here + check.first;
-        onVector2 const b = here + check.second;
-        if (!isMatchableType(onlyMovable, a, b))
+    for (Check const& check : sChecks) {
+        int const ax = x + check.ax;
+        int const ay = y + check.ay;
+        int const bx = x + check.bx;
+        int const by = y + check.by;
+        // A and B matchable with each other.
+        if (!isBlockCoordinateInGrid(bx, by) || (onlyMovable && !isBlockMovable(bx, by)) ||
+            !isMatchable(onlyMovable, ax, ay, getCellAtLocation(bx, by).getBlockTypePointer()))
             continue;
-        if (type->isBlockWild() || (isMatchableType(onlyMovable, a, type) && isMatchableType(onlyMovable, b, type))) {
+        if (t->isBlockWild() || (isMatchable(onlyMovable, ax, ay, t) && isMatchable(onlyMovable, bx, by, t))) {
             if (outA)
-                *outA = a;
+                *outA = onVector2(float(ax), float(ay));
             if (outB)
-                *outB = b;
+                *outB = onVector2(float(bx), float(by));
             return true;
         }
     }

@@ -188,6 +188,7 @@ public:
 private:
     BlockInstance::Status statusAt(int x, int y) const { return getBlockAtLocation(x, y).getStatus(); }
     bool isWildAt(onVector2 const& p) const;
+    bool isMatchable(bool onlyMovable, int x, int y, BlockData const* type) const;
     void processQueuedDrops(float dt);
     void sendMultiplier(float oldChain, float newChain);
 

@@ -25,6 +25,8 @@ public:
     BlockInstance& getCurrentBlock() { return mCurrentBlock; }
     BlockInstance const& getCurrentBlock() const { return mCurrentBlock; }
     onPointer<BlockData const> getBlockType() const { return mBlockType; }
+    // The type without a counted copy, for the hot matching loops.
+    BlockData const* getBlockTypePointer() const { return mBlockType.get(); }
 
     // A brand-new block of the type (new instance id, Movable, nothing carried over).
     void setBlockType(onPointer<BlockData const> type);

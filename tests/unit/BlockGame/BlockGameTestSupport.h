@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -225,5 +228,24 @@ protected:
     }
     void TearDown() override { BlockSetRepository::Shutdown(); }
 };
+
+} // namespace bgtest
+
+namespace bgtest {
+
+// The four little-endian bytes of a name's sdbm hash, as keyed-binary streams store it.
+inline std::string keyedHashBytes(char const* name)
+{
+    uint32_t const v = onSdbmHash(name);
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+// A keyed-binary int value record: '&', key hash, size 4, value.
+inline std::string keyedIntValue(char const* name, int value)
+{
+    uint32_t const v = uint32_t(value);
+    return "&" + keyedHashBytes(name) + std::string{char(4), 0, 0, 0} +
+           std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
 
 } // namespace bgtest

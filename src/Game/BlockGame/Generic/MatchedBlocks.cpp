@@ -17,7 +17,7 @@ MatchedBlocks::~MatchedBlocks() { cleanupAllMatches(); }
 
 bool MatchedBlocks::isPartOfThreeSome(int x, int y, onVector2* outA, onVector2* outB) const
 {
-    return mBoard->causesAThreeSome(mBoard->getBlockTypeAtLocation(x, y), x, y, true, outA, outB);
+    return mBoard->causesAThreeSome(mBoard->getCellAtLocation(x, y).getBlockType(), x, y, true, outA, outB);
 }
 
 void MatchedBlocks::discoverMatches()

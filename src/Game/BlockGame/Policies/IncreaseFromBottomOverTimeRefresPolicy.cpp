@@ -157,8 +157,10 @@ void IncreaseFromBottomOverTimeRefresPolicy::doRefreshWith(BlockGameData& data, 
 {
     BlockGameScrollableView* scroll = scrollable(view);
     mTimeSinceLastRefresh = 0.0f;
-    if (!scroll)
-        mRefreshForced = false;
+    // A flip is carried out as a flip with any view: turned into an ordinary shift (as once
+    // for views that do not scroll) it ran the rows towards the old bottom, left the waiting
+    // row's blocks in place and copied them into the row beside it, so they were on the board
+    // twice. Only the folding of the visual offset needs a scrollable view.
     int const columns = data.getNumBoardColumns();
     if (!mRefreshForced) {
         for (int c = 0; c < columns; ++c) {

@@ -33,6 +33,7 @@ public:
     bool isRefreshForced() const { return mRefreshForced; }
     bool isNextRowReady() const { return mNextRowReady; }
     int getNumBlocksOutSoFar() const { return mBlocksOutSoFar; }
+    bool areWildBlocksAllowed() const { return mAllowWildBlocks; }
 
     static constexpr float kRowOffset = 48.0f;
 

@@ -15,6 +15,8 @@ ON_IMPLEMENT_RTTI(ResourcesAndXpScorePolicy, IScorePolicy);
 
 namespace {
 
+constexpr std::size_t kMostResourceSlots = 256;
+
 unsigned int numBlockTypes()
 {
     BlockSetRepository* catalogue = BlockSetRepository::Instance();
@@ -98,10 +100,15 @@ void ResourcesAndXpScorePolicy::serialize(ISerializer* s)
         ISerializer::Scope scope(s, "collected_resources");
         unsigned int count = static_cast<unsigned int>(mCollected.size());
         s->io("num_resource_types", count);
-        char key[32];
+        // A stream with fewer slots never shrinks the list (every block type keeps its slot, as
+        // the character's inventory adds them slot by slot); a huge count from a damaged save
+        // is not believed.
+        if (s->isReading() && count > mCollected.size() && count <= kMostResourceSlots)
+            mCollected.resize(count, 0.0f);
+        char key[48];
         for (std::size_t i = 0; i < mCollected.size(); ++i) {
-            std::snprintf(key, sizeof key, "resource_%zu", i);
-            // Whole numbers, as the character's inventory keeps them.
+            std::snprintf(key, sizeof key, "inventory_item_%zu", i);
+            // Whole numbers, truncated towards zero, as the inventory keeps them.
             int whole = static_cast<int>(mCollected[i]);
             s->io(key, whole);
             if (s->isReading())

@@ -26,6 +26,10 @@ public:
     std::vector<float> const& getCollectedResources() const override { return mCollected; }
     void adjustResourcesCollected(onPointer<BlockData const> type, float amount);
 
+    bool awardsExperience() const { return mAwardExperience; }
+    bool givesResourcesToCharacter() const { return mResourcesToCharacter; }
+    bool turnsScoreToCrystals() const { return mScoreToCrystals; }
+    bool queuesResourceOrbs() const { return mQueueResourceOrbs; }
     // What the character received at the last game over.
     unsigned int getCrystalsHandedOver() const { return mCrystalsHandedOver; }
     std::vector<float> const& getResourcesHandedOver() const { return mResourcesHandedOver; }

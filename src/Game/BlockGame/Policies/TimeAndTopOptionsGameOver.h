@@ -28,6 +28,11 @@ public:
     unsigned int getClockSoundIndex() const { return mClockSoundIndex; }
     bool hasDisplayedTimeNotice() const { return mTimeNoticeShown; }
     ITurnPolicy* getTurnPolicy() const { return mTurnPolicy; }
+    bool hasTopOption() const { return mTopOption; }
+    bool hasTimeOption() const { return mTimeOption; }
+    bool canPlayerLose() const { return mCanPlayerLose; }
+    float getTopGraceTime() const { return mTopGraceTime; }
+    float getTotalGameTime() const { return mTotalGameTime; }
 
     // Shows a rescue dialog over the paused game (text, button); set by the application shell.
     using DialogPresenter = void (*)(std::string const& text, std::string const& button);
