@@ -17,6 +17,13 @@ public:
         : BlockGameBoardView(onVector2(15.0f, 79.0f), 46, 2, true, onVector2(270.0f, 10.0f),
                              {"sfx_standard_block_pop_1", "sfx_standard_block_pop_5"}, true)
     {}
+    // Puts the blocks at an angle at once, as a finished turn leaves them.
+    void turnBlocksTo(float angle)
+    {
+        mRotationStartAngle = angle;
+        mRotationTargetAngle = angle;
+        mRotationProgress = 1.0f;
+    }
 };
 
 struct ViewGame
