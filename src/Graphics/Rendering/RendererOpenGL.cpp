@@ -207,7 +207,9 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
             target = &group;
             break;
         }
-        if (group.minX < maxX && minX < group.maxX && group.minY < maxY && minY < group.maxY) {
+        // Additive quads add up the same in any order: one may pass another freely.
+        bool const commutes = mBlending == kVyglBlendingAdditive && group.blending == kVyglBlendingAdditive;
+        if (!commutes && group.minX < maxX && minX < group.maxX && group.minY < maxY && minY < group.maxY) {
             // The group's outline is only a bound: look at its quads.
             bool covered = false;
             for (Box const& box : group.boxes)
@@ -253,6 +255,7 @@ void RendererOpenGL::flush()
     glEnableClientState(GL_COLOR_ARRAY);
     for (std::size_t i = 0; i < mUsedGroups; ++i) {
         Group& group = mGroups[i];
+
         applyBlending(group.blending);
         glBindTexture(GL_TEXTURE_2D, group.texture);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &group.vertices[0].x);
@@ -271,31 +274,43 @@ void RendererOpenGL::flush()
 void RendererOpenGL::renderPoints(float* positions, float* sizes, float* colours, unsigned char stride,
                                   unsigned int count)
 {
-    flush();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(mStack.back().data());
-    applyBlending(mBlending);
-    glColor4f(mColour[0], mColour[1], mColour[2], mColour[3]);
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_POINT_SPRITE_OES);
-    if (sizes)
-        glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
-    if (colours)
-        glEnableClientState(GL_COLOR_ARRAY);
-    glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
-    if (sizes)
-        eagl::glPointSizePointerOES(GL_FLOAT, stride, sizes);
-    glVertexPointer(2, GL_FLOAT, stride, positions);
-    if (colours)
-        glColorPointer(4, GL_FLOAT, stride, colours);
-    glDrawArrays(GL_POINTS, 0, GLsizei(count));
-    glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_POINT_SPRITE_OES);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glLoadIdentity();
-    ++mSubmittedGroups;
+    // Point sprites become textured squares of the point's size in pixels (the 2D space maps
+    // one point to one pixel), so that they join the groups like any other quad. The sprite's
+    // texture runs left to right and top to bottom over the square, as point sprites do.
+    auto const* base = reinterpret_cast<unsigned char const*>(positions);
+    std::size_t const step = stride ? stride : 2 * sizeof(float);
+    unsigned char colour[4];
+    for (int c = 0; c < 4; ++c)
+        colour[c] = toByte(mColour[c]);
+    for (unsigned int i = 0; i < count; ++i) {
+        float const* position = reinterpret_cast<float const*>(base + i * step);
+        float const size =
+            sizes ? *reinterpret_cast<float const*>(reinterpret_cast<unsigned char const*>(sizes) + i * step) : 1.0f;
+        if (size <= 0.0f)
+            continue;
+        float const in[3] = {position[0], position[1], 0.0f};
+        Vertex centre{};
+        transform(in, centre);
+        if (colours) {
+            float const* rgba =
+                reinterpret_cast<float const*>(reinterpret_cast<unsigned char const*>(colours) + i * step);
+            for (int c = 0; c < 4; ++c)
+                colour[c] = toByte(rgba[c]);
+        }
+        float const h = size * 0.5f;
+        // Screen-space corners (the 2D space's y runs up in GL's eye space after the flip).
+        float corners[12] = {centre.x - h, centre.y + h, centre.z, centre.x + h, centre.y + h, centre.z,
+                             centre.x - h, centre.y - h, centre.z, centre.x + h, centre.y - h, centre.z};
+        float coordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+        unsigned char vertexColours[16];
+        for (int v = 0; v < 4; ++v)
+            for (int c = 0; c < 4; ++c)
+                vertexColours[v * 4 + c] = colour[c];
+        Matrix const saved = mStack.back();
+        mStack.back() = kIdentity; // corners are already in eye space
+        renderQuad(corners, coordinates, vertexColours);
+        mStack.back() = saved;
+    }
 }
 
 void RendererOpenGL::renderRect(float x, float y, float width, float height)

@@ -97,6 +97,17 @@ public:
     // Drawing.
     virtual void renderBoard();
     void renderDecoratedBlock(int column, int row, BlockGameData& data);
+    // Where and how one block is drawn this frame (attention jitter drawn once per frame).
+    struct BlockPose
+    {
+        onVector2 position;
+        float scale = 1.0f;
+        float angle = 0.0f; // degrees
+        float grey = 1.0f;
+    };
+    enum BlockPass { kBlockPicture, kBlockLights };
+    BlockPose poseOf(int column, int row, BlockInstance const& block) const;
+    void renderDecoratedBlockPass(int column, int row, BlockGameData& data, BlockPose const& pose, BlockPass pass);
     void renderBlockNoEffects(int column, int row, BlockInstance const& block, onVector2 const& centre);
     void drawBlockAsEmpty(onVector2 const& cell);
     virtual void renderEffects();
@@ -243,4 +254,5 @@ protected:
     // Upper-left point of the board as the player sees it: board position + visual offset.
     onVector2 mBoardUpperLeftSeen;
     onVector2 mBoardVisualOffset;
+    std::vector<BlockPose> mPoses; // this frame's poses, [column * rows + row]
 };

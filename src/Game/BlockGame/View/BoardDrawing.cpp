@@ -39,10 +39,21 @@ void BlockGameBoardView::renderBoard()
         vyglTranslatef(shake.x, shake.y, 0.0f);
     }
     if (data) {
+        // Two passes: every block's picture, then every block's additive light (readying glow,
+        // glow, chain charge). A light that reaches past its block's edge then lies over the
+        // neighbour instead of under it; in exchange the drawing layer can send all pictures
+        // of a kind, and all lights of a kind, in one draw each.
+        mPoses.resize(std::size_t(mColumns) * mRows);
+        for (unsigned x = 0; x < mColumns; ++x)
+            for (unsigned y = 0; y < mRows; ++y)
+                if (onVector2(float(x), float(y)) != mFocusBlock) {
+                    mPoses[x * mRows + y] = poseOf(int(x), int(y), data->getBlockAtLocation(int(x), int(y)));
+                    renderDecoratedBlockPass(int(x), int(y), *data, mPoses[x * mRows + y], kBlockPicture);
+                }
         for (unsigned x = 0; x < mColumns; ++x)
             for (unsigned y = 0; y < mRows; ++y)
                 if (onVector2(float(x), float(y)) != mFocusBlock)
-                    renderDecoratedBlock(int(x), int(y), *data);
+                    renderDecoratedBlockPass(int(x), int(y), *data, mPoses[x * mRows + y], kBlockLights);
     }
     mLayers[kParticleLayerBoard].render();
     if (data && mFocusBlock != sInvalidElement && unsigned(mFocusBlock.x) < mColumns && unsigned(mFocusBlock.y) < mRows)
@@ -52,34 +63,53 @@ void BlockGameBoardView::renderBoard()
 
 void BlockGameBoardView::renderDecoratedBlock(int column, int row, BlockGameData& data)
 {
-    BlockInstance const& block = data.getBlockAtLocation(column, row);
-    vyglPushMatrix();
-    onVector2 p = mPositions[std::size_t(column)][std::size_t(row)];
-    float scale = block.getScale();
+    BlockPose const pose = poseOf(column, row, data.getBlockAtLocation(column, row));
+    renderDecoratedBlockPass(column, row, data, pose, kBlockPicture);
+    renderDecoratedBlockPass(column, row, data, pose, kBlockLights);
+}
+
+BlockGameBoardView::BlockPose BlockGameBoardView::poseOf(int column, int row, BlockInstance const& block) const
+{
+    BlockPose pose;
+    pose.position = mPositions[std::size_t(column)][std::size_t(row)];
+    pose.scale = block.getScale();
     if (block.isBeingMovedFreely())
-        p -= mBoardVisualOffset; // stays put on screen while a rising board moves under it
-    float grey = 1.0f;
+        pose.position -= mBoardVisualOffset; // stays put on screen while a rising board moves under it
     if (block.doesBlockNeedImmediateAttention()) {
-        grey = 0.75f;
-        scale = 1.0f + onMath::UNIT_FRAND() * 0.2f;
+        pose.grey = 0.75f;
+        pose.scale = 1.0f + onMath::UNIT_FRAND() * 0.2f;
     }
     float jitter = 0.0f;
     if (block.doesBlockNeedAttention() || block.doesBlockWantAttention()) {
         jitter = onMath::FRAND() * 5.0f;
-        p.x += onMath::FRAND() * float(mBlockSpacing) * 0.5f;
-        p.y += onMath::FRAND() * float(mBlockSpacing) * 0.5f;
+        pose.position.x += onMath::FRAND() * float(mBlockSpacing) * 0.5f;
+        pose.position.y += onMath::FRAND() * float(mBlockSpacing) * 0.5f;
     }
     if (block.getStatus() == BlockInstance::Falling)
-        p += block.getCurrentFallingOffset();
-    float const angle = jitter + getBlockVisualAngle() * 180.0f / std::numbers::pi_v<float>;
-    vyglTranslatef(p.x, p.y, 0.0f);
-    vyglScalef(scale, scale, 1.0f);
-    vyglRotatef(angle, 0.0f, 0.0f, 1.0f);
+        pose.position += block.getCurrentFallingOffset();
+    pose.angle = jitter + getBlockVisualAngle() * 180.0f / std::numbers::pi_v<float>;
     if (block.getStatus() == BlockInstance::Disabled)
-        grey = 0.4f;
-    vyglColor4f(grey, grey, grey, 1.0f);
-    renderBlockNoEffects(column, row, block, onVector2(0.0f, 0.0f));
-    if (block.getStatus() == BlockInstance::Popping) {
+        pose.grey = 0.4f;
+    return pose;
+}
+
+void BlockGameBoardView::renderDecoratedBlockPass(int column, int row, BlockGameData& data, BlockPose const& pose,
+                                                  BlockPass pass)
+{
+    BlockInstance const& block = data.getBlockAtLocation(column, row);
+    vyglPushMatrix();
+    vyglTranslatef(pose.position.x, pose.position.y, 0.0f);
+    vyglScalef(pose.scale, pose.scale, 1.0f);
+    vyglRotatef(pose.angle, 0.0f, 0.0f, 1.0f);
+    if (pass == kBlockPicture) {
+        vyglColor4f(pose.grey, pose.grey, pose.grey, 1.0f);
+        renderBlockNoEffects(column, row, block, onVector2(0.0f, 0.0f));
+        vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        vyglPopMatrix();
+        return;
+    }
+    // Additive passes at level 0 add nothing to the colour: they are left out.
+    if (block.getStatus() == BlockInstance::Popping && block.getPopReadyingProgress() > 0.0f) {
         float const k = block.getPopReadyingProgress();
         vyglColor4f(k, k, k, 1.0f);
         vyglBlendingSet(kVyglBlendingAdditive);
@@ -87,7 +117,8 @@ void BlockGameBoardView::renderDecoratedBlock(int column, int row, BlockGameData
         vyglBlendingSet(kVyglBlendingAlpha);
     }
     if (onPointer<BlockData const> type = data.getBlockTypeAtLocation(column, row)) {
-        if (ns::Ref<Texture2D> glow = type->getGlowTexture().get()) {
+        ns::Ref<Texture2D> glow = block.getGlowIntensity() > 0.0f ? type->getGlowTexture().get() : nullptr;
+        if (glow) {
             float const i = block.getGlowIntensity();
             vyglBlendingSet(kVyglBlendingAdditive);
             vyglColor4f(i, i, i, 1.0f);
