@@ -409,16 +409,23 @@ void BlockGameData::onBlocksCleared(MatchedBlocks& matched)
     BlockSetRepository* catalogue = BlockSetRepository::Instance();
     std::size_t const resources = catalogue ? catalogue->getResourceBlocks().size() : 0;
     for (unsigned int m = 0; m < matched.getNumMatches(); ++m) {
-        BlockInstanceMatch& match = matched.getMatch(m);
-        unsigned int const n = match.getNumBlocks();
+        // Buffs may add to the step while they react: work on a copy of the members and look
+        // the match up again afterwards.
+        std::vector<BlockInstanceDescriptor> const members = matched.getMatch(m).getMembers();
+        unsigned int const n = static_cast<unsigned int>(members.size());
         total += n;
-        for (BlockInstanceDescriptor const& d : match.getMembers()) {
+        bool increasing = matched.getMatch(m).isChainIncreasingMatch();
+        for (BlockInstanceDescriptor const& d : members) {
             BlockGridCell& cell = getCellAtLocation(int(d.mColumn), int(d.mRow));
+            cell.getBuffs().applyBuffsOnBlockPopped(this, d, matched, nullptr);
             BlockInstance& block = cell.getCurrentBlock();
+            block.getBuffs().applyBuffsOnBlockPopped(this, d, matched, nullptr);
             if (block.shouldIncreaseChainLengthOnMatch() && block.didFinishFallingThisTick())
-                match.setIsChainIncreasingMatch(true);
+                increasing = true;
         }
-        if (match.isChainIncreasingMatch()) {
+        BlockInstanceMatch& match = matched.getMatch(m);
+        match.setIsChainIncreasingMatch(increasing);
+        if (increasing) {
             float const old = mChainLength;
             mChainLength += 1.0f;
             if (mChainLength < 0.0f)

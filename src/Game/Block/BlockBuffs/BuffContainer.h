@@ -10,11 +10,18 @@
 #include <vector>
 
 class BlockGameData;
+class BlockInstanceDescriptor;
+class IBlockGameEventListener;
+class MatchedBlocks;
 
 class BuffContainer
 {
 public:
     void tick(float, onPointer<BlockGameData>, int, int) {}
+    // Lets every buff react to the pop of the described block (nothing here yet).
+    void applyBuffsOnBlockPopped(onPointer<BlockGameData>, BlockInstanceDescriptor const&, MatchedBlocks&,
+                                 IBlockGameEventListener*)
+    {}
     void removeBuffsOnBlockSettled(onPointer<BlockGameData>, int, int)
     {
         std::erase_if(mBuffs, [](onPointer<IBlockGameBuff> const& buff) { return buff->getRemoveOnceBlockSettles(); });
