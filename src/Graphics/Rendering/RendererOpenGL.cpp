@@ -18,7 +18,7 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 
 } // namespace
 
-RendererOpenGL::RendererOpenGL() : mFontId(-1), mStack{kIdentity}, mThread(std::this_thread::get_id())
+RendererOpenGL::RendererOpenGL() : mFontId(-1), mStack{kIdentity}
 {
     if (onBitmappedFonts* fonts = onBitmappedFonts::Instance())
         mFontId = fonts->LoadFont("ticker_font.png", "ticker_font", 0);
@@ -221,6 +221,8 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
                 break;
         }
     }
+    if (mUsedGroups == 0)
+        mThread = std::this_thread::get_id(); // the drawing thread owns the groups until they go out
     if (!target) {
         if (mUsedGroups == mGroups.size())
             mGroups.emplace_back();

@@ -42,7 +42,7 @@ public:
     void renderString(char const* text) override;
     onVector2 getStringSizeWithActiveFont(char const* text) override;
 
-    // Submits every collected group; a no-op off the thread that made the renderer.
+    // Submits every collected group; a no-op on any thread but the one that collected them.
     void flush();
     // Groups submitted by the flushes so far (draw calls of quads), for tests and benchmarks.
     unsigned long long getSubmittedGroupCount() const { return mSubmittedGroups; }
@@ -82,5 +82,5 @@ private:
     std::vector<Group> mGroups; // kept between frames so their arrays keep their room
     std::size_t mUsedGroups = 0;
     unsigned long long mSubmittedGroups = 0;
-    std::thread::id mThread;
+    std::thread::id mThread; // the thread that collected the waiting groups
 };
