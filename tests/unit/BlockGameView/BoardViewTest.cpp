@@ -3,6 +3,7 @@
 #include "unit/BlockGameView/BoardViewHarness.h"
 
 #include "Game/BlockGame/View/FullScreenTextNotice.h"
+#include "Game/BlockGame/View/OneShotAnimatingSpriteEffect.h"
 #include "Graphics/TextOverlay/TextEffectSimple.h"
 
 #include <cmath>
@@ -349,4 +350,37 @@ TEST_F(BoardView, HudCrossFadeAndPauseButtonGlow)
         button.tick(0.02f);
     EXPECT_NEAR(button.getGlowLevel(), 0.0f, 0.06f);
     EXPECT_EQ(game.view->getPauseButtonLocation(), onVector2(270.0f, 10.0f));
+}
+
+TEST_F(BoardView, OneShotSpriteEndsAfterOnePassAndFollowsItsCell)
+{
+    ViewGame game;
+    game.tick();
+    onPointer<AnimationDescriptor const> looping(new AnimationDescriptor("tex_none", 4, 0.4f, false));
+    onPointer<AnimationDescriptor const> longer(new AnimationDescriptor("tex_none", 4, 0.8f, false));
+    OneShotAnimatingSpriteEffect once(onVector2(2, 3), game.view.get(), looping, 1.0f, kPi / 2.0f, nullptr,
+                                      onColor(1, 1, 1, 1), kVyglBlendingAdditive, true);
+    EXPECT_NEAR(once.getAngleInDegrees(), 90.0f, 1e-4f);
+    int ticks = 0;
+    while (once.tick(0.05f) && ticks < 100)
+        ++ticks;
+    // A looping animation still ends after its first pass (0.4 s), at the tick after.
+    EXPECT_GE(ticks, 8);
+    EXPECT_LE(ticks, 9);
+    // With a mask the effect lasts until both have passed their last frame.
+    OneShotAnimatingSpriteEffect masked(onVector2(2, 3), game.view.get(), looping, 1.0f, 0.0f, longer,
+                                        onColor(1, 1, 1, 1), kVyglBlendingAdditive, true);
+    ticks = 0;
+    while (masked.tick(0.05f) && ticks < 100)
+        ++ticks;
+    EXPECT_GE(ticks, 16);
+    // The rising board moves blocks one row up: a board-following effect moves with its cell.
+    OneShotAnimatingSpriteEffect follows(onVector2(2, 3), game.view.get(), looping, 1.0f, 0.0f, nullptr,
+                                         onColor(1, 1, 1, 1), kVyglBlendingAdditive, true);
+    follows.onBoardShifted(onVector2(0, -1));
+    EXPECT_EQ(follows.getPosition(), onVector2(2, 2));
+    OneShotAnimatingSpriteEffect fixed(onVector2(100, 100), game.view.get(), looping, 1.0f, 0.0f, nullptr,
+                                       onColor(1, 1, 1, 1), kVyglBlendingAdditive, false);
+    fixed.onBoardShifted(onVector2(0, -1));
+    EXPECT_EQ(fixed.getPosition(), onVector2(100, 100));
 }

@@ -11,6 +11,7 @@
 #include "Game/BlockGame/IViewEffect.h"
 #include "Game/BlockGame/View/BlockGameBoardView.h"
 #include "Game/BlockGame/View/FullScreenTextNotice.h"
+#include "Game/BlockGame/View/OneShotAnimatingSpriteEffect.h"
 #include "Graphics/Effects/EffectFactory.h"
 #include "Graphics/Particles/ParticleInitializerSpiral.h"
 #include "Graphics/Particles/ParticleSystem.h"
@@ -90,7 +91,9 @@ void BlockGameBoardView::onBoardShifted(onVector2 const& shiftInCells)
     float const pitch = getBlockSizeInPixels(true);
     for (ComponentContainer& layer : mLayers)
         for (onPointer<IGameComponent> const& component : layer.getAllComponents()) {
-            if (ParticleSystem* system = onCheckedCast<ParticleSystem>(component.get()))
+            if (auto* sprite = onCheckedCast<OneShotAnimatingSpriteEffect>(component.get()))
+                sprite->onBoardShifted(shiftInCells);
+            else if (ParticleSystem* system = onCheckedCast<ParticleSystem>(component.get()))
                 system->translatePosition(shiftInCells * pitch);
             else if (IViewEffect* effect = onCheckedCast<IViewEffect>(component.get()))
                 effect->onBoardShifted(shiftInCells * pitch);
@@ -187,8 +190,10 @@ void BlockGameBoardView::addPopAnimation(onVector2 const& cell, onPointer<Animat
 {
     if (!animation || unsigned(cell.x) >= mColumns || unsigned(cell.y) >= mRows)
         return;
-    // The cell shows the pop until its pop timer runs out and it is reset to what the model holds.
-    mSprites[std::size_t(cell.x)][std::size_t(cell.y)].changeDescriptor(animation, scale, AnimatedSprite::kForward);
+    // The pop plays once on the cell, turned like the blocks, and follows its cell on a rising board.
+    addEffectComponent(new OneShotAnimatingSpriteEffect(cell, this, animation, scale, getBlockVisualAngle(), nullptr,
+                                                        onColor(1.0f, 1.0f, 1.0f, 1.0f), kVyglBlendingAdditive, true),
+                       kParticleLayerEffects);
 }
 
 void BlockGameBoardView::removePoppingWispFor(int column, int row)
