@@ -85,8 +85,8 @@ protected:
                      new ProgressBarUIWidget(onVector2(160.0f, 62.0f), ProgressBarUIWidget::kRevealHorizontallyFromLeft,
                                              assets._get<Texture2D>("tex_progress_bar_fill"),
                                              assets._get<Texture2D>("tex_progress_bar_frame"),
-                                             assets._get<Texture2D>("tex_resource_icon_pulse_top"),
-                                             assets._get<Texture2D>("tex_resource_icon_pulse_top"), 0.3f, 1.0f));
+                                             assets._get<Texture2D>("tex_progress_bar_endcap"),
+                                             assets._get<Texture2D>("tex_progress_bar_endcap"), 0.3f, 1.0f));
     }
 };
 
@@ -128,6 +128,7 @@ struct Scene
         load("tex_pause_button_glow", "Pause_Button_Glow.png");
         load("tex_progress_bar_fill", "PowerBar_Filled.png");
         load("tex_progress_bar_frame", "PowerBar.png");
+        load("tex_progress_bar_endcap", "progress_bar_endcap.png");
         load("tex_generic_orb", "generic_orb.png");
         load("tex_resource_orb_blur", "resource_orb_blur.png");
         load("tex_resource_orb_glow", "resource_orb_glow.png");

@@ -222,7 +222,7 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
         }
     }
     if (mUsedGroups == 0)
-        mThread = std::this_thread::get_id(); // the drawing thread owns the groups until they go out
+        mThread.store(std::this_thread::get_id()); // the drawing thread owns the groups until they go out
     if (!target) {
         if (mUsedGroups == mGroups.size())
             mGroups.emplace_back();
@@ -248,7 +248,7 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
 
 void RendererOpenGL::flush()
 {
-    if (mUsedGroups == 0 || std::this_thread::get_id() != mThread)
+    if (std::this_thread::get_id() != mThread.load() || mUsedGroups == 0)
         return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -14,6 +14,7 @@
 #include "Graphics/Rendering/IPlatformRenderer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -82,5 +83,7 @@ private:
     std::vector<Group> mGroups; // kept between frames so their arrays keep their room
     std::size_t mUsedGroups = 0;
     unsigned long long mSubmittedGroups = 0;
-    std::thread::id mThread; // the thread that collected the waiting groups
+    // The thread that collected the waiting groups; read by flushes from other threads (a
+    // texture released by the asset loader), which then leave the groups alone.
+    std::atomic<std::thread::id> mThread;
 };
