@@ -520,3 +520,30 @@ TEST_F(ModelAndStatesTest, LeavingFromAnotherThreadEndsOnceThroughTheTurnPolicy)
     game.model->immediatelyEndGame();
     EXPECT_EQ(game.turn->quits, 1);
 }
+
+TEST_F(ModelAndStatesTest, AtMostOneBoardControllerAndNoneDuringIntroAndOutro)
+{
+    TestGame game;
+    auto controllers = [&] {
+        std::size_t live = 0;
+        for (onPointer<IGameComponent> const& c :
+             game.container->getComponentsDescendantFrom(&IInputController::s_RTTI))
+            if (!c->isMarkedForRemoval())
+                ++live;
+        return live;
+    };
+    game.tick();
+    EXPECT_EQ(controllers(), 0u); // the intro has none
+    game.model->activateState(new BlockGameStatePlaying(game.model->getPolicies(), game.data), game.view, false);
+    game.tick();
+    EXPECT_EQ(controllers(), 1u);
+    game.data->setRemainingDragToSwapMiniGameTime(1.0f);
+    game.data->setTotalDragToSwapMiniGameTime(1.0f);
+    game.tick();
+    game.tick();
+    EXPECT_EQ(controllers(), 1u); // the mini-game's own, the playing one gone
+    game.turn->special = kGameCompleted;
+    game.run(3.0f);
+    EXPECT_TRUE(game.model->getCurrentState()->IsA(&BlockGameStateOutro::s_RTTI));
+    EXPECT_EQ(controllers(), 0u);
+}
