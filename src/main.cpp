@@ -22,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -223,6 +224,11 @@ bool scriptQuits(ui::HostOptions const& host)
 
 int main(int argc, char** argv)
 {
+    // The software GL renderer allocates and frees large state copies every frame; with glibc's
+    // defaults the freed top of the heap goes back to the system each time and every frame pays
+    // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     ns::markMainThread();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();

@@ -1,5 +1,7 @@
 #include "Graphics/OpenGL/EGLWrapper.h"
 
+#include "Graphics/Rendering/vygl.h"
+
 #include "Host/EAGL/Context.h"
 #include "Host/EAGL/GLES.h"
 #include "Host/EAGL/Layer.h"
@@ -119,6 +121,7 @@ void EGLWrapper::beginScene()
 {
     eagl::Context::setCurrentContext(sContext);
     eagl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, sViewFramebuffer);
+    vyglFlush(); // quads left over from an unfinished scene are drawn, then cleared
     glLoadIdentity();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -126,6 +129,7 @@ void EGLWrapper::beginScene()
 
 void EGLWrapper::endScene()
 {
+    vyglFlush();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         std::printf("OpenGL error 0x%04X in %s\n", unsigned(error), "endScene");

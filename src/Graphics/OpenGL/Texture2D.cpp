@@ -1,5 +1,7 @@
 #include "Graphics/OpenGL/Texture2D.h"
 
+#include "Graphics/Rendering/vygl.h"
+
 #include "Graphics/OpenGL/VYTFile.h"
 #include "Host/CoreGraphics/Image.h"
 #include "Host/EAGL/GLES.h"
@@ -119,8 +121,11 @@ ns::Ref<Texture2D> Texture2D::createWithData(const void* data, int pixelFormat, 
 
 Texture2D::~Texture2D()
 {
-    if (_name)
+    if (_name) {
+        // Quads of this texture may still wait in the drawing layer's groups.
+        vyglFlush();
         glDeleteTextures(1, &_name);
+    }
 }
 
 ns::Ref<Texture2D> Texture2D::createWithImagePath(const std::string& path, bool sizeToFit, int pixelFormat)

@@ -99,10 +99,15 @@ void Texture2D::revealInRectHorizontally(cg::Rect dst, cg::Rect src) const { com
 
 void Texture2D::tileInRectHorizontally(cg::Rect r) const
 {
+    // The wrap mode is texture state: the quads collected before and this one are submitted
+    // while it holds.
+    vyglFlush();
     vyglBindTexture(_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     drawQuad(_name, r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height, 0, 0, 0,
              r.size.width / float(_width), _maxT);
+    vyglFlush();
+    vyglBindTexture(_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 }
 
@@ -115,6 +120,7 @@ void Texture2D::preload() const
     glPushMatrix();
     glLoadIdentity();
     drawInRect(cg::makeRect(-2, -2, 0.1f, 0.1f));
+    vyglFlush();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -3,9 +3,22 @@
 #include "Graphics/Font/onBitmappedFonts.h"
 #include "Host/EAGL/GLES.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
-RendererOpenGL::RendererOpenGL() : mFontId(-1)
+namespace {
+
+constexpr RendererOpenGL::Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// How far back a quad looks for a group of its kind; a bound on the work per quad.
+constexpr std::size_t kGroupLookBack = 48;
+
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+} // namespace
+
+RendererOpenGL::RendererOpenGL() : mFontId(-1), mStack{kIdentity}
 {
     if (onBitmappedFonts* fonts = onBitmappedFonts::Instance())
         mFontId = fonts->LoadFont("ticker_font.png", "ticker_font", 0);
@@ -17,13 +30,34 @@ RendererOpenGL::~RendererOpenGL()
         fonts->UnloadFont(mFontId);
 }
 
-void RendererOpenGL::pushMatrix() { glPushMatrix(); }
-void RendererOpenGL::popMatrix() { glPopMatrix(); }
-void RendererOpenGL::loadIdentity() { glLoadIdentity(); }
-void RendererOpenGL::setCurrentColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
-void RendererOpenGL::setCurrentTextureId(unsigned int texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+void RendererOpenGL::pushMatrix() { mStack.push_back(mStack.back()); }
 
-void RendererOpenGL::setCurrentBlendingMode(VyglBlendingMode mode)
+void RendererOpenGL::popMatrix()
+{
+    if (mStack.size() > 1)
+        mStack.pop_back();
+}
+
+void RendererOpenGL::loadIdentity() { mStack.back() = kIdentity; }
+
+void RendererOpenGL::setCurrentColor(float r, float g, float b, float a)
+{
+    mColour[0] = r;
+    mColour[1] = g;
+    mColour[2] = b;
+    mColour[3] = a;
+}
+
+void RendererOpenGL::setCurrentTextureId(unsigned int texture)
+{
+    mTexture = texture;
+    // Kept bound too: callers set texture parameters right after binding.
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void RendererOpenGL::setCurrentBlendingMode(VyglBlendingMode mode) { mBlending = mode; }
+
+void RendererOpenGL::applyBlending(VyglBlendingMode mode)
 {
     switch (mode) {
     case kVyglBlendingAlpha:
@@ -44,6 +78,8 @@ void RendererOpenGL::setCurrentBlendingMode(VyglBlendingMode mode)
 
 void RendererOpenGL::setupTextureAsMask(unsigned int texture, float* coordinates)
 {
+    flush();
+    mMaskActive = true;
     glActiveTexture(GL_TEXTURE1);
     glClientActiveTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
@@ -66,6 +102,8 @@ void RendererOpenGL::setupTextureAsMask(unsigned int texture, float* coordinates
 
 void RendererOpenGL::clearMaskTexture()
 {
+    flush();
+    mMaskActive = false;
     glActiveTexture(GL_TEXTURE1);
     glClientActiveTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
@@ -74,48 +112,207 @@ void RendererOpenGL::clearMaskTexture()
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RendererOpenGL::applyRotation(float angle, float x, float y, float z) { glRotatef(angle, x, y, z); }
-void RendererOpenGL::applyScale(float x, float y, float z) { glScalef(x, y, z); }
-void RendererOpenGL::applyTranslation(float x, float y, float z) { glTranslatef(x, y, z); }
+void RendererOpenGL::multiply(Matrix const& m)
+{
+    Matrix const& a = mStack.back();
+    Matrix r{};
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[std::size_t(k * 4 + row)] * m[std::size_t(c * 4 + k)];
+            r[std::size_t(c * 4 + row)] = sum;
+        }
+    mStack.back() = r;
+}
+
+void RendererOpenGL::applyRotation(float angle, float x, float y, float z)
+{
+    float const length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0f)
+        return;
+    x /= length;
+    y /= length;
+    z /= length;
+    float const radians = angle * float(M_PI) / 180.0f;
+    float const c = std::cos(radians), s = std::sin(radians), t = 1.0f - c;
+    // The rotation matrix of glRotate, column-major.
+    multiply(Matrix{t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0, t * x * y - s * z, t * y * y + c,
+                    t * y * z + s * x, 0, t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0, 0, 0, 0, 1});
+}
+
+void RendererOpenGL::applyScale(float x, float y, float z)
+{
+    multiply(Matrix{x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1});
+}
+
+void RendererOpenGL::applyTranslation(float x, float y, float z)
+{
+    multiply(Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1});
+}
+
+void RendererOpenGL::transform(float const* in, Vertex& out) const
+{
+    Matrix const& m = mStack.back();
+    out.x = m[0] * in[0] + m[4] * in[1] + m[8] * in[2] + m[12];
+    out.y = m[1] * in[0] + m[5] * in[1] + m[9] * in[2] + m[13];
+    out.z = m[2] * in[0] + m[6] * in[1] + m[10] * in[2] + m[14];
+}
 
 void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char* colours)
 {
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    if (texCoords)
-        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    else
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (colours) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = quad[i];
+        transform(vertices + i * 3, v);
+        v.s = texCoords ? texCoords[i * 2] : 0.0f;
+        v.t = texCoords ? texCoords[i * 2 + 1] : 0.0f;
+        for (int c = 0; c < 4; ++c)
+            v.rgba[c] = colours ? colours[i * 4 + c] : toByte(mColour[c]);
     }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    if (colours)
+    // Texture 0 draws untextured: GL treats the incomplete texture as texturing switched off.
+    unsigned int const texture = texCoords ? mTexture : 0u;
+
+    if (mMaskActive) {
+        // The mask's coordinates are tied to this one quad: draw it at once.
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        applyBlending(mBlending);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &quad[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].s);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quad[0].rgba);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisableClientState(GL_COLOR_ARRAY);
-    if (!texCoords)
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        ++mSubmittedGroups;
+        return;
+    }
+
+    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+    for (Vertex const& v : quad) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+
+    // The latest group of this kind that no later group of another kind overlaps.
+    Group* target = nullptr;
+    std::size_t const stop = mUsedGroups > kGroupLookBack ? mUsedGroups - kGroupLookBack : 0;
+    for (std::size_t i = mUsedGroups; i > stop; --i) {
+        Group& group = mGroups[i - 1];
+        if (group.texture == texture && group.blending == mBlending) {
+            target = &group;
+            break;
+        }
+        // Additive quads add up the same in any order: one may pass another freely.
+        bool const commutes = mBlending == kVyglBlendingAdditive && group.blending == kVyglBlendingAdditive;
+        if (!commutes && group.minX < maxX && minX < group.maxX && group.minY < maxY && minY < group.maxY) {
+            // The group's outline is only a bound: look at its quads.
+            bool covered = false;
+            for (Box const& box : group.boxes)
+                if (box.minX < maxX && minX < box.maxX && box.minY < maxY && minY < box.maxY) {
+                    covered = true;
+                    break;
+                }
+            if (covered)
+                break;
+        }
+    }
+    if (mUsedGroups == 0)
+        mThread.store(std::this_thread::get_id()); // the drawing thread owns the groups until they go out
+    if (!target) {
+        if (mUsedGroups == mGroups.size())
+            mGroups.emplace_back();
+        target = &mGroups[mUsedGroups++];
+        target->texture = texture;
+        target->blending = mBlending;
+        target->vertices.clear();
+        target->boxes.clear();
+        target->minX = minX;
+        target->maxX = maxX;
+        target->minY = minY;
+        target->maxY = maxY;
+    } else {
+        target->minX = std::min(target->minX, minX);
+        target->maxX = std::max(target->maxX, maxX);
+        target->minY = std::min(target->minY, minY);
+        target->maxY = std::max(target->maxY, maxY);
+    }
+    target->boxes.push_back(Box{minX, minY, maxX, maxY});
+    // Two triangles of the strip's order: (0, 1, 2) and (2, 1, 3).
+    target->vertices.insert(target->vertices.end(), {quad[0], quad[1], quad[2], quad[2], quad[1], quad[3]});
+}
+
+void RendererOpenGL::flush()
+{
+    if (std::this_thread::get_id() != mThread.load() || mUsedGroups == 0)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (std::size_t i = 0; i < mUsedGroups; ++i) {
+        Group& group = mGroups[i];
+
+        applyBlending(group.blending);
+        glBindTexture(GL_TEXTURE_2D, group.texture);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &group.vertices[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &group.vertices[0].s);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), group.vertices[0].rgba);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(group.vertices.size()));
+        group.vertices.clear();
+        group.boxes.clear();
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    mSubmittedGroups += mUsedGroups;
+    mUsedGroups = 0;
+    glBindTexture(GL_TEXTURE_2D, mTexture);
 }
 
 void RendererOpenGL::renderPoints(float* positions, float* sizes, float* colours, unsigned char stride,
                                   unsigned int count)
 {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_POINT_SPRITE_OES);
-    if (sizes)
-        glEnableClientState(GL_POINT_SIZE_ARRAY_OES);
-    if (colours)
-        glEnableClientState(GL_COLOR_ARRAY);
-    glTexEnvi(GL_POINT_SPRITE_OES, GL_COORD_REPLACE_OES, GL_TRUE);
-    if (sizes)
-        eagl::glPointSizePointerOES(GL_FLOAT, stride, sizes);
-    glVertexPointer(2, GL_FLOAT, stride, positions);
-    if (colours)
-        glColorPointer(4, GL_FLOAT, stride, colours);
-    glDrawArrays(GL_POINTS, 0, GLsizei(count));
-    glDisableClientState(GL_POINT_SIZE_ARRAY_OES);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_POINT_SPRITE_OES);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    // Point sprites become textured squares of the point's size in pixels (the 2D space maps
+    // one point to one pixel), so that they join the groups like any other quad. The sprite's
+    // texture runs left to right and top to bottom over the square, as point sprites do.
+    auto const* base = reinterpret_cast<unsigned char const*>(positions);
+    std::size_t const step = stride ? stride : 2 * sizeof(float);
+    unsigned char colour[4];
+    for (int c = 0; c < 4; ++c)
+        colour[c] = toByte(mColour[c]);
+    for (unsigned int i = 0; i < count; ++i) {
+        float const* position = reinterpret_cast<float const*>(base + i * step);
+        float const size =
+            sizes ? *reinterpret_cast<float const*>(reinterpret_cast<unsigned char const*>(sizes) + i * step) : 1.0f;
+        if (size <= 0.0f)
+            continue;
+        float const in[3] = {position[0], position[1], 0.0f};
+        Vertex centre{};
+        transform(in, centre);
+        if (colours) {
+            float const* rgba =
+                reinterpret_cast<float const*>(reinterpret_cast<unsigned char const*>(colours) + i * step);
+            for (int c = 0; c < 4; ++c)
+                colour[c] = toByte(rgba[c]);
+        }
+        float const h = size * 0.5f;
+        // Screen-space corners (the 2D space's y runs up in GL's eye space after the flip).
+        float corners[12] = {centre.x - h, centre.y + h, centre.z, centre.x + h, centre.y + h, centre.z,
+                             centre.x - h, centre.y - h, centre.z, centre.x + h, centre.y - h, centre.z};
+        float coordinates[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+        unsigned char vertexColours[16];
+        for (int v = 0; v < 4; ++v)
+            for (int c = 0; c < 4; ++c)
+                vertexColours[v * 4 + c] = colour[c];
+        Matrix const saved = mStack.back();
+        mStack.back() = kIdentity; // corners are already in eye space
+        renderQuad(corners, coordinates, vertexColours);
+        mStack.back() = saved;
+    }
 }
 
 void RendererOpenGL::renderRect(float x, float y, float width, float height)

@@ -50,3 +50,11 @@ void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsi
 {
     renderer().renderPoints(positions, sizes, colours, stride, count);
 }
+
+void vyglFlush()
+{
+    if (!VyglData::s_UniqueInstance)
+        return;
+    if (auto* gl = dynamic_cast<RendererOpenGL*>(VyglData::s_UniqueInstance->mRenderer.get()))
+        gl->flush();
+}

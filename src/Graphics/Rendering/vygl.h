@@ -35,3 +35,7 @@ void vyglScalef(float x, float y, float z);
 void vyglTranslatef(float x, float y, float z);
 void vyglRenderQuad(float* vertices, float* texCoords, unsigned char* colours);
 void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsigned char stride, unsigned int count);
+// Submits the quads collected so far (the OpenGL back end groups them); call before reading
+// pixels, changing texture parameters or deleting a texture drawn in this frame. Does nothing
+// without a renderer or on a thread other than the one that drew them.
+void vyglFlush();

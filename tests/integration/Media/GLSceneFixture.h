@@ -88,6 +88,7 @@ protected:
     static Pixel pixel(int x, int y)
     {
         uint8_t p[4] = {};
+        vyglFlush();
         glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return {p[0], p[1], p[2], p[3]};
     }

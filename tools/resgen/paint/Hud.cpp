@@ -195,6 +195,12 @@ void addHud(Catalogue& c)
         glow(k.cr, 12, 12, 12, hex(0xbff4ff), 1.0);
         sparkle(k.cr, 12, 12, 10, 0.8);
     });
+    // The end cap that rides the moving end of a HUD bar's fill: a bright bead with a halo.
+    addPicture(c, "progress_bar_endcap.png", Kind::Texture, 20, 20, [](Canvas& k) {
+        glow(k.cr, 10, 10, 10, hex(0x9af0ff), 0.9);
+        glow(k.cr, 10, 10, 4, hex(0xffffff), 1.0);
+        sparkle(k.cr, 10, 10, 8, 0.6);
+    });
 
     // Sorcerer tap-to-pop: a burning lintel at the top and a bed of coals at the bottom.
     addPicture(c, "sorcerer_HUD_top.png", Kind::Texture, 320, 70, [](Canvas& k) {
