@@ -4,6 +4,7 @@
 #include "Host/Foundation/Log.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Host/UIKit/SDLHandles.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -46,29 +47,16 @@ Key keyOf(SDL_Keycode code)
 class SDLBackend final : public Backend
 {
 public:
-    ~SDLBackend() override
-    {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        if (m_initialised)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
     bool open() override
     {
         // Any GL the window's video driver sets up goes through EGL, like the game's own
         // context: a GLX context left current on the main thread would keep the game's EGL
         // context from being made current there at launch. A value in the environment wins.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!m_video.init()) {
             ns::log("SDL video: %s", SDL_GetError());
             return false;
         }
-        m_initialised = true;
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         // Only a 320 x 480 image is shown, so SDL's software renderer suffices, and the
         // window then needs no GL context next to the game's own (the environment's
@@ -81,23 +69,23 @@ public:
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
             scale = std::max(1, std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight));
-        m_window = SDL_CreateWindow("Quelm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                                    kHeight * scale, SDL_WINDOW_RESIZABLE);
+        m_window.reset(SDL_CreateWindow("Quelm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                                        kHeight * scale, SDL_WINDOW_RESIZABLE));
         if (!m_window) {
             ns::log("SDL window: %s", SDL_GetError());
             return false;
         }
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
         if (!m_renderer)
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!m_renderer) {
             ns::log("SDL renderer: %s", SDL_GetError());
             return false;
         }
         // Scales with letterboxing and maps mouse positions to screen points.
-        SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
-        m_texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        SDL_RenderSetLogicalSize(m_renderer.get(), kWidth, kHeight);
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          kWidth, kHeight));
         SDL_StopTextInput();
         return m_texture != nullptr;
     }
@@ -105,11 +93,11 @@ public:
     Point fingerPoint(float fx, float fy) const
     {
         int w = 0, h = 0;
-        SDL_GetWindowSize(m_window, &w, &h);
+        SDL_GetWindowSize(m_window.get(), &w, &h);
         float sx = 1, sy = 1;
-        SDL_RenderGetScale(m_renderer, &sx, &sy);
+        SDL_RenderGetScale(m_renderer.get(), &sx, &sy);
         SDL_Rect vp;
-        SDL_RenderGetViewport(m_renderer, &vp);
+        SDL_RenderGetViewport(m_renderer.get(), &vp);
         return {fx * static_cast<float>(w) / sx - static_cast<float>(vp.x),
                 fy * static_cast<float>(h) / sy - static_cast<float>(vp.y)};
     }
@@ -186,13 +174,13 @@ public:
         if (image) {
             cairo_surface_flush(image);
             // Cairo's ARGB32 is native-endian 32-bit ARGB, which is SDL's ARGB8888.
-            SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(image),
+            SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(image),
                               cairo_image_surface_get_stride(image));
         }
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
+        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer.get());
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(m_renderer.get());
     }
 
     void setTextInputActive(bool on) override
@@ -204,10 +192,11 @@ public:
     }
 
 private:
-    bool m_initialised = false;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    // Destroyed bottom up: texture, renderer, window, then the video subsystem.
+    SDLVideoSubsystem m_video;
+    SDLWindowPtr m_window;
+    SDLRendererPtr m_renderer;
+    SDLTexturePtr m_texture;
     bool m_mouseDown = false;
 };
 

@@ -2,6 +2,7 @@
 // A sink over a file opened with "wb+" (created or emptied).
 
 #include "Kernel/IO/BinarySink.h"
+#include "Kernel/IO/FileHandle.h"
 
 #include <cstdio>
 
@@ -20,6 +21,6 @@ public:
     [[nodiscard]] bool close();
 
 private:
-    FILE* mFile = nullptr;
+    FilePtr mFile;
     bool mFailed = false;
 };

@@ -3,6 +3,7 @@
 // run into the end of the file (the stream's end-of-file indicator).
 
 #include "Kernel/IO/BinarySource.h"
+#include "Kernel/IO/FileHandle.h"
 
 #include <cstdio>
 
@@ -18,5 +19,5 @@ public:
     bool isEmpty() const override;
 
 private:
-    FILE* mFile = nullptr;
+    FilePtr mFile;
 };
