@@ -10,6 +10,8 @@ void CairoDeleter::operator()(cairo_surface_t* surface) const { cairo_surface_de
 
 void CairoDeleter::operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
 
+void CairoDeleter::operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
+
 CairoSurfacePtr retainSurface(cairo_surface_t* surface)
 {
     return CairoSurfacePtr(surface ? cairo_surface_reference(surface) : nullptr);

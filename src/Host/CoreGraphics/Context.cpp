@@ -115,15 +115,14 @@ public:
     {
         cairo_new_path(m_cr);
         if (m_path->status == CAIRO_STATUS_SUCCESS)
-            cairo_append_path(m_cr, m_path);
-        cairo_path_destroy(m_path);
+            cairo_append_path(m_cr, m_path.get());
     }
     PathKeeper(const PathKeeper&) = delete;
     PathKeeper& operator=(const PathKeeper&) = delete;
 
 private:
     cairo_t* m_cr;
-    cairo_path_t* m_path;
+    CairoPathPtr m_path;
 };
 
 // Three box blurs in a row approximate a Gaussian of standard deviation `sigma`.
@@ -662,10 +661,8 @@ void Context::closePath() { cairo_close_path(m_cr.get()); }
 
 bool Context::isPathEmpty() const
 {
-    cairo_path_t* path = cairo_copy_path(m_cr.get());
-    const bool empty = path->num_data == 0;
-    cairo_path_destroy(path);
-    return empty;
+    CairoPathPtr path(cairo_copy_path(m_cr.get()));
+    return path->num_data == 0;
 }
 
 Point Context::getPathCurrentPoint() const

@@ -1,8 +1,8 @@
 #pragma once
 // A sink over a file opened with "wb+" (created or emptied).
 
+#include "Host/Foundation/FileHandle.h"
 #include "Kernel/IO/BinarySink.h"
-#include "Kernel/IO/FileHandle.h"
 
 #include <cstdio>
 
@@ -21,6 +21,6 @@ public:
     [[nodiscard]] bool close();
 
 private:
-    FilePtr mFile;
+    ns::FilePtr mFile;
     bool mFailed = false;
 };

@@ -2,8 +2,8 @@
 // A source over an existing file opened with "rb+". It reports its end only after a read has
 // run into the end of the file (the stream's end-of-file indicator).
 
+#include "Host/Foundation/FileHandle.h"
 #include "Kernel/IO/BinarySource.h"
-#include "Kernel/IO/FileHandle.h"
 
 #include <cstdio>
 
@@ -19,5 +19,5 @@ public:
     bool isEmpty() const override;
 
 private:
-    FilePtr mFile;
+    ns::FilePtr mFile;
 };

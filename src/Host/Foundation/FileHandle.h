@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <memory>
 
+namespace ns {
+
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace ns
