@@ -5,9 +5,10 @@
 // The application registers the Handler that carries the requests out (setHandler); until it
 // does, requests do nothing and the queries answer as with no game. The application's handler
 // posts each request that changes the screen to the main thread without waiting, where the
-// application object (MainApplication's _… methods) carries it out, in the order posted. A request that pauses the game
-// and is made on the game thread first clears the game-running flag at once, so the game stops before its next pass.
-// Map navigation runs on the calling thread; the queries answer on the calling thread.
+// application object (MainApplication's _… methods) carries it out, in the order posted. A
+// request that pauses the game and is made on the game thread first clears the game-running
+// flag at once, so the game stops before its next pass. Map navigation runs on the calling
+// thread; the queries answer on the calling thread.
 
 #include "Common/onPointer.h"
 #include "Common/onRetainedPtr.h"

@@ -6,9 +6,10 @@
 // and tears everything down in reverse order at termination.
 //
 // Other code reaches it as the shared application (MainApplication::shared()). Screen changes
-// arrive through FrontController, which posts them to the main thread where the private
-// methods below carry them out (the FrontController and save-file parts of this class live in
-// MainApplicationFrontController.cpp and MainApplicationSaveLoading.cpp).
+// arrive through FrontController, whose handler here (ApplicationFrontController.cpp) posts
+// them to the main thread where the private methods below carry them out (the FrontController
+// and save-file parts of this class live in MainApplicationFrontController.cpp and
+// MainApplicationSaveLoading.cpp).
 //
 // Threads: launching, lifecycle notices, screen changes and tear-down run on the main thread;
 // world and game ticks, touch dispatch, drawing, saving and freeing memory run on the game

@@ -1,4 +1,5 @@
 #include "Host/AudioToolbox/File.h"
+#include "Host/Foundation/FileHandle.h"
 
 #include <sndfile.h>
 
@@ -71,10 +72,8 @@ ns::Ref<File> File::openForReading(const std::string& path, Status* status)
     file->m_handle->file = sf_open(path.c_str(), SFM_READ, &file->m_handle->info);
     if (!file->m_handle->file) {
         if (status) {
-            FILE* probe = std::fopen(path.c_str(), "rb");
+            ns::FilePtr probe(std::fopen(path.c_str(), "rb"));
             *status = probe ? kUnsupportedFileTypeError : kFileNotFoundError;
-            if (probe)
-                std::fclose(probe);
         }
         return nullptr;
     }

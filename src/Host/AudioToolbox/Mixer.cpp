@@ -35,8 +35,6 @@ void Mixer::closeAtExit()
     {
         std::lock_guard lock(m.m_mutex);
         device = m.m_device.exchange(0);
-        for (Entry& e : m.m_entries)
-            SDL_FreeAudioStream(e.stream);
         m.m_entries.clear();
     }
     if (device)
@@ -89,7 +87,7 @@ bool Mixer::add(const std::shared_ptr<MixerSource>& source, SDL_AudioFormat form
         return false;
     }
     std::lock_guard lock(m_mutex);
-    m_entries.push_back({source, stream, false});
+    m_entries.push_back({source, std::unique_ptr<SDL_AudioStream, StreamDeleter>(stream), false});
     return true;
 }
 
@@ -100,7 +98,6 @@ void Mixer::remove(const MixerSource* source)
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->source.get() == source) {
             keep = std::move(it->source);
-            SDL_FreeAudioStream(it->stream);
             m_entries.erase(it);
             break;
         }
@@ -142,21 +139,20 @@ void Mixer::mix(float* out, int frames)
                 ++it;
                 continue;
             }
-            while (SDL_AudioStreamAvailable(e.stream) < needBytes && e.source->feed(e.stream)) {
+            while (SDL_AudioStreamAvailable(e.stream.get()) < needBytes && e.source->feed(e.stream.get())) {
             }
-            if (SDL_AudioStreamAvailable(e.stream) < needBytes && !e.flushed && e.source->exhausted()) {
-                SDL_AudioStreamFlush(e.stream); // let the converter give out its tail
+            if (SDL_AudioStreamAvailable(e.stream.get()) < needBytes && !e.flushed && e.source->exhausted()) {
+                SDL_AudioStreamFlush(e.stream.get()); // let the converter give out its tail
                 e.flushed = true;
             }
-            const int got = std::max(0, SDL_AudioStreamGet(e.stream, m_scratch.data(), needBytes));
+            const int got = std::max(0, SDL_AudioStreamGet(e.stream.get(), m_scratch.data(), needBytes));
             const int gotSamples = got / int(sizeof(float));
             const float gain = e.source->gain();
             for (int i = 0; i < gotSamples; ++i)
                 out[i] += m_scratch[size_t(i)] * gain;
             e.source->mixed(m_scratch.data(), gotSamples / kChannels);
-            if (e.flushed && SDL_AudioStreamAvailable(e.stream) == 0) {
+            if (e.flushed && SDL_AudioStreamAvailable(e.stream.get()) == 0) {
                 finished.push_back(std::move(e.source));
-                SDL_FreeAudioStream(e.stream);
                 it = m_entries.erase(it);
             } else {
                 ++it;

@@ -60,10 +60,14 @@ private:
     static void closeAtExit();
     void mix(float* out, int frames);
 
+    struct StreamDeleter
+    {
+        void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+    };
     struct Entry
     {
         std::shared_ptr<MixerSource> source;
-        SDL_AudioStream* stream = nullptr;
+        std::unique_ptr<SDL_AudioStream, StreamDeleter> stream; // the source's converter
         bool flushed = false;
     };
     std::atomic<SDL_AudioDeviceID> m_device{0};

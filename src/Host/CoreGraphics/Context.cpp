@@ -115,15 +115,14 @@ public:
     {
         cairo_new_path(m_cr);
         if (m_path->status == CAIRO_STATUS_SUCCESS)
-            cairo_append_path(m_cr, m_path);
-        cairo_path_destroy(m_path);
+            cairo_append_path(m_cr, m_path.get());
     }
     PathKeeper(const PathKeeper&) = delete;
     PathKeeper& operator=(const PathKeeper&) = delete;
 
 private:
     cairo_t* m_cr;
-    cairo_path_t* m_path;
+    CairoPathPtr m_path;
 };
 
 // Three box blurs in a row approximate a Gaussian of standard deviation `sigma`.
@@ -221,26 +220,20 @@ ns::Ref<Context> Context::createBitmap(void* data, int width, int height, int bi
     const bool nativeLayout = layout == Layout::NativeARGB || layout == Layout::NativeXRGB || layout == Layout::Alpha;
     c.m_drawsInPlace = nativeLayout && bytesPerRow == size_t(cairo_format_stride_for_width(format, width)) &&
                        reinterpret_cast<uintptr_t>(data) % 4 == 0;
-    c.m_surface = c.m_drawsInPlace ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format,
-                                                                         width, height, int(bytesPerRow))
-                                   : cairo_image_surface_create(format, width, height);
-    if (cairo_surface_status(c.m_surface) != CAIRO_STATUS_SUCCESS)
+    c.m_surface.reset(c.m_drawsInPlace ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format,
+                                                                             width, height, int(bytesPerRow))
+                                       : cairo_image_surface_create(format, width, height));
+    if (cairo_surface_status(c.m_surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr; // the destructor frees the surface
     if (!c.m_drawsInPlace)
         c.importPixels();
-    c.m_cr = cairo_create(c.m_surface);
+    c.m_cr.reset(cairo_create(c.m_surface.get()));
     c.m_states.emplace_back();
     c.applyCTM();
     return context;
 }
 
-Context::~Context()
-{
-    if (m_cr)
-        cairo_destroy(m_cr);
-    if (m_surface)
-        cairo_surface_destroy(m_surface);
-}
+Context::~Context() = default;
 
 int Context::bitsPerComponent() const { return m_layout == Layout::XRGB1555 ? 5 : 8; }
 
@@ -263,9 +256,9 @@ const Context::GState& Context::state() const { return m_states.back(); }
 
 void Context::importPixels()
 {
-    cairo_surface_flush(m_surface);
-    uint8_t* dst = cairo_image_surface_get_data(m_surface);
-    const size_t dstStride = size_t(cairo_image_surface_get_stride(m_surface));
+    cairo_surface_flush(m_surface.get());
+    uint8_t* dst = cairo_image_surface_get_data(m_surface.get());
+    const size_t dstStride = size_t(cairo_image_surface_get_stride(m_surface.get()));
     const auto* src = static_cast<const uint8_t*>(m_data);
     for (int y = 0; y < m_height; ++y) {
         const uint8_t* s = src + size_t(y) * m_bytesPerRow;
@@ -311,18 +304,18 @@ void Context::importPixels()
             std::memcpy(d, &word, 4);
         }
     }
-    cairo_surface_mark_dirty(m_surface);
+    cairo_surface_mark_dirty(m_surface.get());
 }
 
 void Context::exportPixels()
 {
     if (m_drawsInPlace) {
-        cairo_surface_flush(m_surface);
+        cairo_surface_flush(m_surface.get());
         return;
     }
-    cairo_surface_flush(m_surface);
-    const uint8_t* src = cairo_image_surface_get_data(m_surface);
-    const size_t srcStride = size_t(cairo_image_surface_get_stride(m_surface));
+    cairo_surface_flush(m_surface.get());
+    const uint8_t* src = cairo_image_surface_get_data(m_surface.get());
+    const size_t srcStride = size_t(cairo_image_surface_get_stride(m_surface.get()));
     auto* dst = static_cast<uint8_t*>(m_data);
     for (int y = 0; y < m_height; ++y) {
         const uint8_t* s = src + size_t(y) * srcStride;
@@ -368,9 +361,9 @@ void Context::didDrawExternally() { exportPixels(); }
 
 ns::Ref<Image> Context::createImage() const
 {
-    cairo_surface_flush(m_surface);
-    const uint8_t* src = cairo_image_surface_get_data(m_surface);
-    const size_t stride = size_t(cairo_image_surface_get_stride(m_surface));
+    cairo_surface_flush(m_surface.get());
+    const uint8_t* src = cairo_image_surface_get_data(m_surface.get());
+    const size_t stride = size_t(cairo_image_surface_get_stride(m_surface.get()));
     std::vector<uint8_t> rgba(size_t(m_width) * size_t(m_height) * 4);
     for (int y = 0; y < m_height; ++y) {
         const uint8_t* s = src + size_t(y) * stride;
@@ -398,7 +391,7 @@ ns::Ref<Image> Context::createImage() const
 void Context::saveGState()
 {
     m_states.push_back(state());
-    cairo_save(m_cr);
+    cairo_save(m_cr.get());
 }
 
 void Context::restoreGState()
@@ -408,7 +401,7 @@ void Context::restoreGState()
         return;
     }
     m_states.pop_back();
-    cairo_restore(m_cr);
+    cairo_restore(m_cr.get());
     applyCTM();
 }
 
@@ -419,7 +412,7 @@ void Context::applyCTM()
     const cairo_matrix_t m = toCairo(AffineTransform::concat(state().ctm, flip));
     // A singular CTM draws nothing; the drawing library refuses to take one at all.
     if (canDraw())
-        cairo_set_matrix(m_cr, &m);
+        cairo_set_matrix(m_cr.get(), &m);
 }
 
 bool Context::canDraw() const
@@ -450,27 +443,27 @@ void Context::setStrokeColor(const Color& color) { state().stroke = color; }
 void Context::setLineWidth(float width)
 {
     if (std::isfinite(width))
-        cairo_set_line_width(m_cr, std::max(0.0f, width));
+        cairo_set_line_width(m_cr.get(), std::max(0.0f, width));
 }
 
 void Context::setLineJoin(LineJoin join)
 {
-    cairo_set_line_join(m_cr, join == kLineJoinRound   ? CAIRO_LINE_JOIN_ROUND
-                              : join == kLineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
-                                                       : CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_join(m_cr.get(), join == kLineJoinRound   ? CAIRO_LINE_JOIN_ROUND
+                                    : join == kLineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
+                                                             : CAIRO_LINE_JOIN_MITER);
 }
 
 void Context::setLineCap(LineCap cap)
 {
-    cairo_set_line_cap(m_cr, cap == kLineCapRound    ? CAIRO_LINE_CAP_ROUND
-                             : cap == kLineCapSquare ? CAIRO_LINE_CAP_SQUARE
-                                                     : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(m_cr.get(), cap == kLineCapRound    ? CAIRO_LINE_CAP_ROUND
+                                   : cap == kLineCapSquare ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
 }
 
 void Context::setMiterLimit(float limit)
 {
     if (std::isfinite(limit))
-        cairo_set_miter_limit(m_cr, limit);
+        cairo_set_miter_limit(m_cr.get(), limit);
 }
 void Context::setAlpha(float alpha) { state().alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 1.0f; }
 void Context::setBlendMode(BlendMode mode) { state().blend = mode; }
@@ -491,94 +484,95 @@ void Context::setShadowWithColor(Size offset, float blur, const Color* color)
 void Context::setShouldAntialias(bool on)
 {
     state().shouldAntialias = on;
-    cairo_set_antialias(m_cr, on && state().allowsAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_cr.get(), on && state().allowsAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
 void Context::setAllowsAntialiasing(bool on)
 {
     state().allowsAntialias = on;
-    cairo_set_antialias(m_cr, on && state().shouldAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_cr.get(), on && state().shouldAntialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void Context::setSource(const Color& color) { cairo_set_source_rgba(m_cr, color.r, color.g, color.b, color.a); }
+void Context::setSource(const Color& color) { cairo_set_source_rgba(m_cr.get(), color.r, color.g, color.b, color.a); }
 
 // --- drawing core ---
 
 template <typename Op> void Context::draw(Op&& op)
 {
     if (!canDraw()) {
-        cairo_new_path(m_cr);
+        cairo_new_path(m_cr.get());
         return;
     }
     const GState& s = state();
     const bool shadow = s.shadowColor.a > 0;
     const cairo_operator_t mode = toCairo(s.blend);
     if (!shadow && s.alpha >= 1) {
-        cairo_set_operator(m_cr, mode);
+        cairo_set_operator(m_cr.get(), mode);
         op();
     } else {
         // Draw into a group first, so alpha and shadow apply to the result as a whole.
-        cairo_push_group(m_cr);
-        cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+        cairo_push_group(m_cr.get());
+        cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
         op();
-        cairo_pattern_t* group = cairo_pop_group(m_cr);
-        cairo_set_operator(m_cr, mode);
+        cg::CairoPatternPtr owned(cairo_pop_group(m_cr.get()));
+        cairo_pattern_t* group = owned.get();
+        cairo_set_operator(m_cr.get(), mode);
         if (shadow)
             paintShadow(group);
-        cairo_set_source(m_cr, group);
-        cairo_paint_with_alpha(m_cr, s.alpha);
-        cairo_pattern_destroy(group);
+        cairo_set_source(m_cr.get(), group);
+        cairo_paint_with_alpha(m_cr.get(), s.alpha);
     }
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
-    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
-        ns::logWarning("cg: drawing failed: %s", cairo_status_to_string(cairo_status(m_cr)));
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
+    if (cairo_status(m_cr.get()) != CAIRO_STATUS_SUCCESS)
+        ns::logWarning("cg: drawing failed: %s", cairo_status_to_string(cairo_status(m_cr.get())));
     exportPixels();
 }
 
 void Context::paintShadow(cairo_pattern_t* group)
 {
     const GState& s = state();
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height);
-    cairo_t* mc = cairo_create(mask);
+    cg::CairoSurfacePtr ownedMask(cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height));
+    cairo_surface_t* mask = ownedMask.get();
+    cg::CairoContextPtr ownedMc(cairo_create(mask));
+    cairo_t* mc = ownedMc.get();
     cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
+    cairo_get_matrix(m_cr.get(), &m);
     cairo_set_matrix(mc, &m);
     cairo_set_source(mc, group);
     cairo_paint(mc);
-    cairo_destroy(mc);
+    ownedMc.reset();
     cairo_surface_flush(mask);
     blurAlpha(cairo_image_surface_get_data(mask), m_width, m_height, cairo_image_surface_get_stride(mask),
               s.shadowBlur / 2.0);
     cairo_surface_mark_dirty(mask);
 
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_set_source_rgba(m_cr, s.shadowColor.r, s.shadowColor.g, s.shadowColor.b, s.shadowColor.a * s.alpha);
+    cairo_save(m_cr.get());
+    cairo_identity_matrix(m_cr.get());
+    cairo_set_source_rgba(m_cr.get(), s.shadowColor.r, s.shadowColor.g, s.shadowColor.b, s.shadowColor.a * s.alpha);
     // The offset is in base space, whose y runs up.
-    cairo_mask_surface(m_cr, mask, s.shadowOffset.width, -s.shadowOffset.height);
-    cairo_restore(m_cr);
-    cairo_surface_destroy(mask);
+    cairo_mask_surface(m_cr.get(), mask, s.shadowOffset.width, -s.shadowOffset.height);
+    cairo_restore(m_cr.get());
 }
 
 // --- paths ---
 
-void Context::beginPath() { cairo_new_path(m_cr); }
+void Context::beginPath() { cairo_new_path(m_cr.get()); }
 void Context::moveToPoint(float x, float y)
 {
     if (finite(x, y))
-        cairo_move_to(m_cr, x, y);
+        cairo_move_to(m_cr.get(), x, y);
 }
 
 void Context::addLineToPoint(float x, float y)
 {
     if (finite(x, y))
-        cairo_line_to(m_cr, x, y);
+        cairo_line_to(m_cr.get(), x, y);
 }
 
 void Context::addCurveToPoint(float cp1x, float cp1y, float cp2x, float cp2y, float x, float y)
 {
     if (finite(cp1x, cp1y, cp2x, cp2y, x, y))
-        cairo_curve_to(m_cr, cp1x, cp1y, cp2x, cp2y, x, y);
+        cairo_curve_to(m_cr.get(), cp1x, cp1y, cp2x, cp2y, x, y);
 }
 
 void Context::addQuadCurveToPoint(float cpx, float cpy, float x, float y)
@@ -586,9 +580,9 @@ void Context::addQuadCurveToPoint(float cpx, float cpy, float x, float y)
     if (!finite(cpx, cpy, x, y))
         return;
     double x0 = cpx, y0 = cpy;
-    if (cairo_has_current_point(m_cr))
-        cairo_get_current_point(m_cr, &x0, &y0);
-    cairo_curve_to(m_cr, x0 + 2.0 / 3.0 * (cpx - x0), y0 + 2.0 / 3.0 * (cpy - y0), x + 2.0 / 3.0 * (cpx - x),
+    if (cairo_has_current_point(m_cr.get()))
+        cairo_get_current_point(m_cr.get(), &x0, &y0);
+    cairo_curve_to(m_cr.get(), x0 + 2.0 / 3.0 * (cpx - x0), y0 + 2.0 / 3.0 * (cpy - y0), x + 2.0 / 3.0 * (cpx - x),
                    y + 2.0 / 3.0 * (cpy - y), x, y);
 }
 
@@ -597,27 +591,27 @@ void Context::addArc(float x, float y, float radius, float startAngle, float end
     if (!finite(x, y, radius, startAngle, endAngle) || radius < 0)
         return;
     if (clockwise)
-        cairo_arc_negative(m_cr, x, y, radius, startAngle, endAngle);
+        cairo_arc_negative(m_cr.get(), x, y, radius, startAngle, endAngle);
     else
-        cairo_arc(m_cr, x, y, radius, startAngle, endAngle);
+        cairo_arc(m_cr.get(), x, y, radius, startAngle, endAngle);
 }
 
 void Context::addArcToPoint(float x1, float y1, float x2, float y2, float radius)
 {
     if (!finite(x1, y1, x2, y2, radius))
         return;
-    if (!cairo_has_current_point(m_cr)) {
-        cairo_move_to(m_cr, x1, y1);
+    if (!cairo_has_current_point(m_cr.get())) {
+        cairo_move_to(m_cr.get(), x1, y1);
         return;
     }
     double x0, y0;
-    cairo_get_current_point(m_cr, &x0, &y0);
+    cairo_get_current_point(m_cr.get(), &x0, &y0);
     // Unit vectors from the corner towards both neighbours.
     double ux = x0 - x1, uy = y0 - y1, vx = x2 - x1, vy = y2 - y1;
     const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
     const double cross = ux * vy - uy * vx;
     if (radius <= 0 || lu == 0 || lv == 0 || std::fabs(cross) < 1e-9 * lu * lv) {
-        cairo_line_to(m_cr, x1, y1); // degenerate: a straight corner
+        cairo_line_to(m_cr.get(), x1, y1); // degenerate: a straight corner
         return;
     }
     ux /= lu, uy /= lu, vx /= lv, vy /= lv;
@@ -632,22 +626,22 @@ void Context::addArcToPoint(float x1, float y1, float x2, float y2, float radius
     bx /= lb, by /= lb;
     const double cx = x1 + bx * centreDistance, cy = y1 + by * centreDistance;
     const double a1 = std::atan2(t1y - cy, t1x - cx), a2 = std::atan2(t2y - cy, t2x - cx);
-    cairo_line_to(m_cr, t1x, t1y);
+    cairo_line_to(m_cr.get(), t1x, t1y);
     // Turning left (cross < 0 for the incoming and outgoing directions) runs the arc with
     // increasing angles.
     const double inX = -ux, inY = -uy;
     const double turn = inX * vy - inY * vx;
     if (turn > 0)
-        cairo_arc(m_cr, cx, cy, radius, a1, a2);
+        cairo_arc(m_cr.get(), cx, cy, radius, a1, a2);
     else
-        cairo_arc_negative(m_cr, cx, cy, radius, a1, a2);
+        cairo_arc_negative(m_cr.get(), cx, cy, radius, a1, a2);
 }
 
 void Context::addRect(const Rect& rect)
 {
     if (!finite(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height))
         return;
-    cairo_rectangle(m_cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_rectangle(m_cr.get(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 
 void Context::addEllipseInRect(const Rect& rect)
@@ -655,30 +649,28 @@ void Context::addEllipseInRect(const Rect& rect)
     if (!finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
     cairo_matrix_t saved;
-    cairo_get_matrix(m_cr, &saved);
-    cairo_translate(m_cr, rect.minX() + rect.width() / 2, rect.minY() + rect.height() / 2);
-    cairo_scale(m_cr, rect.width() / 2, rect.height() / 2);
-    cairo_new_sub_path(m_cr);
-    cairo_arc(m_cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_close_path(m_cr);
-    cairo_set_matrix(m_cr, &saved);
+    cairo_get_matrix(m_cr.get(), &saved);
+    cairo_translate(m_cr.get(), rect.minX() + rect.width() / 2, rect.minY() + rect.height() / 2);
+    cairo_scale(m_cr.get(), rect.width() / 2, rect.height() / 2);
+    cairo_new_sub_path(m_cr.get());
+    cairo_arc(m_cr.get(), 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(m_cr.get());
+    cairo_set_matrix(m_cr.get(), &saved);
 }
 
-void Context::closePath() { cairo_close_path(m_cr); }
+void Context::closePath() { cairo_close_path(m_cr.get()); }
 
 bool Context::isPathEmpty() const
 {
-    cairo_path_t* path = cairo_copy_path(m_cr);
-    const bool empty = path->num_data == 0;
-    cairo_path_destroy(path);
-    return empty;
+    CairoPathPtr path(cairo_copy_path(m_cr.get()));
+    return path->num_data == 0;
 }
 
 Point Context::getPathCurrentPoint() const
 {
     double x = 0, y = 0;
-    if (cairo_has_current_point(m_cr))
-        cairo_get_current_point(m_cr, &x, &y);
+    if (cairo_has_current_point(m_cr.get()))
+        cairo_get_current_point(m_cr.get(), &x, &y);
     return {float(x), float(y)};
 }
 
@@ -693,81 +685,81 @@ void Context::drawPath(PathDrawingMode mode)
     const bool evenOdd = mode == kPathEOFill || mode == kPathEOFillStroke;
     draw([&] {
         if (fill) {
-            cairo_set_fill_rule(m_cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_set_fill_rule(m_cr.get(), evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             setSource(state().fill);
-            cairo_fill_preserve(m_cr);
+            cairo_fill_preserve(m_cr.get());
         }
         if (stroke) {
             setSource(state().stroke);
-            cairo_stroke_preserve(m_cr);
+            cairo_stroke_preserve(m_cr.get());
         }
     });
-    cairo_new_path(m_cr);
+    cairo_new_path(m_cr.get());
 }
 
 void Context::fillRect(const Rect& rect)
 {
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addRect(rect);
     fillPath();
 }
 
 void Context::strokeRect(const Rect& rect)
 {
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addRect(rect);
     strokePath();
 }
 
 void Context::strokeRectWithWidth(const Rect& rect, float width)
 {
-    const double old = cairo_get_line_width(m_cr);
+    const double old = cairo_get_line_width(m_cr.get());
     setLineWidth(width);
     strokeRect(rect);
-    cairo_set_line_width(m_cr, old);
+    cairo_set_line_width(m_cr.get(), old);
 }
 
 void Context::clearRect(const Rect& rect)
 {
     if (!canDraw())
         return;
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addRect(rect);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_fill(m_cr.get());
+    cairo_set_operator(m_cr.get(), CAIRO_OPERATOR_OVER);
     exportPixels();
 }
 
 void Context::fillEllipseInRect(const Rect& rect)
 {
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addEllipseInRect(rect);
     fillPath();
 }
 
 void Context::strokeEllipseInRect(const Rect& rect)
 {
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addEllipseInRect(rect);
     strokePath();
 }
 
 void Context::clip()
 {
-    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
-    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr.get(), CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr.get());
 }
 
 void Context::eoClip()
 {
-    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr.get());
 }
 
 void Context::clipToRect(const Rect& rect)
 {
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     addRect(rect);
     clip();
 }
@@ -775,7 +767,7 @@ void Context::clipToRect(const Rect& rect)
 Rect Context::getClipBoundingBox() const
 {
     double x0, y0, x1, y1;
-    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    cairo_clip_extents(m_cr.get(), &x0, &y0, &x1, &y1);
     return makeRect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
 }
 
@@ -785,18 +777,18 @@ void Context::drawImage(const Rect& rect, const Image* image)
 {
     if (!image || !finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     draw([&] {
-        cairo_save(m_cr);
-        cairo_translate(m_cr, rect.minX(), rect.maxY());
-        cairo_scale(m_cr, rect.width() / image->width(), -rect.height() / image->height());
-        cairo_set_source_surface(m_cr, image->cairoSurface(), 0, 0);
+        cairo_save(m_cr.get());
+        cairo_translate(m_cr.get(), rect.minX(), rect.maxY());
+        cairo_scale(m_cr.get(), rect.width() / image->width(), -rect.height() / image->height());
+        cairo_set_source_surface(m_cr.get(), image->cairoSurface(), 0, 0);
         // Padding keeps the edges hard when the image is scaled.
-        cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
-        cairo_rectangle(m_cr, 0, 0, image->width(), image->height());
-        cairo_fill(m_cr);
-        cairo_restore(m_cr);
+        cairo_pattern_set_extend(cairo_get_source(m_cr.get()), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(m_cr.get()), CAIRO_FILTER_GOOD);
+        cairo_rectangle(m_cr.get(), 0, 0, image->width(), image->height());
+        cairo_fill(m_cr.get());
+        cairo_restore(m_cr.get());
     });
 }
 
@@ -804,18 +796,18 @@ void Context::drawTiledImage(const Rect& rect, const Image* image)
 {
     if (!image || !finite(rect.origin.x, rect.origin.y) || !(rect.width() > 0) || !(rect.height() > 0))
         return;
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     draw([&] {
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image->cairoSurface());
+        cg::CairoPatternPtr owned(cairo_pattern_create_for_surface(image->cairoSurface()));
+        cairo_pattern_t* pattern = owned.get();
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
         // User space -> image pixels: one tile at the rect, upright in y-up space.
         const double sx = image->width() / double(rect.width()), sy = image->height() / double(rect.height());
         cairo_matrix_t m = {sx, 0, 0, -sy, -rect.minX() * sx, rect.maxY() * sy};
         cairo_pattern_set_matrix(pattern, &m);
-        cairo_set_source(m_cr, pattern);
-        cairo_paint(m_cr);
-        cairo_pattern_destroy(pattern);
+        cairo_set_source(m_cr.get(), pattern);
+        cairo_paint(m_cr.get());
     });
 }
 
@@ -835,14 +827,15 @@ void Context::drawLinearGradient(const Gradient* gradient, Point start, Point en
 {
     if (!gradient || !finite(start.x, start.y, end.x, end.y))
         return;
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     draw([&] {
-        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        cg::CairoPatternPtr owned(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+        cairo_pattern_t* pattern = owned.get();
         addStops(pattern, *gradient);
         const bool before = options & kGradientDrawsBeforeStartLocation;
         const bool after = options & kGradientDrawsAfterEndLocation;
         cairo_pattern_set_extend(pattern, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-        cairo_save(m_cr);
+        cairo_save(m_cr.get());
         if (before != after) {
             // Only one side extends: clip away the half-plane beyond the other end.
             const double dx = end.x - start.x, dy = end.y - start.y;
@@ -852,18 +845,19 @@ void Context::drawLinearGradient(const Gradient* gradient, Point start, Point en
                 const double nx = dx / len, ny = dy / len;
                 const Point keepFrom = before ? end : start; // the drawn side's limit
                 const double dir = before ? -1 : 1;
-                cairo_move_to(m_cr, keepFrom.x - ny * far, keepFrom.y + nx * far);
-                cairo_line_to(m_cr, keepFrom.x + ny * far, keepFrom.y - nx * far);
-                cairo_line_to(m_cr, keepFrom.x + ny * far + dir * nx * far, keepFrom.y - nx * far + dir * ny * far);
-                cairo_line_to(m_cr, keepFrom.x - ny * far + dir * nx * far, keepFrom.y + nx * far + dir * ny * far);
-                cairo_close_path(m_cr);
-                cairo_clip(m_cr);
+                cairo_move_to(m_cr.get(), keepFrom.x - ny * far, keepFrom.y + nx * far);
+                cairo_line_to(m_cr.get(), keepFrom.x + ny * far, keepFrom.y - nx * far);
+                cairo_line_to(m_cr.get(), keepFrom.x + ny * far + dir * nx * far,
+                              keepFrom.y - nx * far + dir * ny * far);
+                cairo_line_to(m_cr.get(), keepFrom.x - ny * far + dir * nx * far,
+                              keepFrom.y + nx * far + dir * ny * far);
+                cairo_close_path(m_cr.get());
+                cairo_clip(m_cr.get());
             }
         }
-        cairo_set_source(m_cr, pattern);
-        cairo_paint(m_cr);
-        cairo_restore(m_cr);
-        cairo_pattern_destroy(pattern);
+        cairo_set_source(m_cr.get(), pattern);
+        cairo_paint(m_cr.get());
+        cairo_restore(m_cr.get());
     });
 }
 
@@ -873,33 +867,33 @@ void Context::drawRadialGradient(const Gradient* gradient, Point startCenter, fl
     if (!gradient || !finite(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius) ||
         startRadius < 0 || endRadius < 0)
         return;
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     draw([&] {
-        cairo_pattern_t* pattern =
-            cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
+        cg::CairoPatternPtr owned(cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x,
+                                                              endCenter.y, endRadius));
+        cairo_pattern_t* pattern = owned.get();
         addStops(pattern, *gradient);
         const bool before = options & kGradientDrawsBeforeStartLocation;
         const bool after = options & kGradientDrawsAfterEndLocation;
         cairo_pattern_set_extend(pattern, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-        cairo_save(m_cr);
+        cairo_save(m_cr.get());
         if (!before && after && startRadius > 0 && startCenter == endCenter) {
             // Extended outwards only: keep the inside of the start circle clear.
-            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_set_fill_rule(m_cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
             double x0, y0, x1, y1;
-            cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
-            cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
-            cairo_new_sub_path(m_cr);
-            cairo_arc(m_cr, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
-            cairo_clip(m_cr);
+            cairo_clip_extents(m_cr.get(), &x0, &y0, &x1, &y1);
+            cairo_rectangle(m_cr.get(), x0, y0, x1 - x0, y1 - y0);
+            cairo_new_sub_path(m_cr.get());
+            cairo_arc(m_cr.get(), startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
+            cairo_clip(m_cr.get());
         } else if (before && !after) {
-            cairo_new_sub_path(m_cr);
-            cairo_arc(m_cr, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
-            cairo_clip(m_cr);
+            cairo_new_sub_path(m_cr.get());
+            cairo_arc(m_cr.get(), endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
+            cairo_clip(m_cr.get());
         }
-        cairo_set_source(m_cr, pattern);
-        cairo_paint(m_cr);
-        cairo_restore(m_cr);
-        cairo_pattern_destroy(pattern);
+        cairo_set_source(m_cr.get(), pattern);
+        cairo_paint(m_cr.get());
+        cairo_restore(m_cr.get());
     });
 }
 
@@ -953,10 +947,10 @@ void Context::showGlyphs(const Glyph* glyphs, size_t count)
     if (mode == kTextInvisible || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
         return;
 
-    PathKeeper keep(m_cr);
+    PathKeeper keep(m_cr.get());
     draw([&] {
-        cairo_set_font_face(m_cr, font.cairoFontFace());
-        cairo_set_font_matrix(m_cr, &fontMatrix);
+        cairo_set_font_face(m_cr.get(), font.cairoFontFace());
+        cairo_set_font_matrix(m_cr.get(), &fontMatrix);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -964,20 +958,20 @@ void Context::showGlyphs(const Glyph* glyphs, size_t count)
             options, (m_smoothFonts && m_allowsFontSmoothing && s.shouldAntialias && s.allowsAntialias)
                          ? CAIRO_ANTIALIAS_GRAY
                          : CAIRO_ANTIALIAS_NONE);
-        cairo_set_font_options(m_cr, options);
+        cairo_set_font_options(m_cr.get(), options);
         cairo_font_options_destroy(options);
         if (mode == kTextFill) {
             setSource(s.fill);
-            cairo_show_glyphs(m_cr, placed.data(), int(placed.size()));
+            cairo_show_glyphs(m_cr.get(), placed.data(), int(placed.size()));
             return;
         }
-        cairo_glyph_path(m_cr, placed.data(), int(placed.size()));
+        cairo_glyph_path(m_cr.get(), placed.data(), int(placed.size()));
         if (mode == kTextFillStroke) {
             setSource(s.fill);
-            cairo_fill_preserve(m_cr);
+            cairo_fill_preserve(m_cr.get());
         }
         setSource(s.stroke);
-        cairo_stroke(m_cr);
+        cairo_stroke(m_cr.get());
     });
 }
 

@@ -17,6 +17,7 @@
 //
 // The graphics-context stack (pushContext/popContext/currentContext) is per thread.
 
+#include "Host/CoreGraphics/CairoHandles.h"
 #include "Host/CoreGraphics/Font.h"
 #include "Host/CoreGraphics/Geometry.h"
 #include "Host/CoreGraphics/Gradient.h"
@@ -149,8 +150,8 @@ public:
 
     // Host use: the drawing library's objects, for drawing this context does not offer.
     // Call didDrawExternally() afterwards so the caller's memory is brought up to date.
-    cairo_t* cairo() const { return m_cr; }
-    cairo_surface_t* cairoSurface() const { return m_surface; }
+    cairo_t* cairo() const { return m_cr.get(); }
+    cairo_surface_t* cairoSurface() const { return m_surface.get(); }
     void didDrawExternally();
 
 private:
@@ -177,8 +178,8 @@ private:
     void* m_data = nullptr;
     std::vector<uint8_t> m_ownedData;
     bool m_drawsInPlace = false;
-    cairo_surface_t* m_surface = nullptr;
-    cairo_t* m_cr = nullptr;
+    CairoSurfacePtr m_surface;
+    CairoContextPtr m_cr;
     std::vector<GState> m_states;
     AffineTransform m_textMatrix;
     bool m_smoothFonts = true;

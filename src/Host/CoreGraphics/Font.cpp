@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <thread>
+#include <type_traits>
 
 namespace cg {
 
@@ -46,18 +48,30 @@ FT_Library library()
     return lib;
 }
 
+// Owners of FreeType faces and fontconfig patterns, for the paths that let them go.
+struct FaceCloser
+{
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+struct PatternDeleter
+{
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
 FT_Face openFace(const std::string& path)
 {
     std::lock_guard lock(gLibraryMutex);
     FT_Library lib = library();
-    FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0)
+    FT_Face opened = nullptr;
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &opened) != 0)
         return nullptr;
-    if (!FT_IS_SCALABLE(face)) {
-        FT_Done_Face(face);
+    FacePtr face(opened);
+    if (!FT_IS_SCALABLE(face))
         return nullptr;
-    }
-    return face;
+    return face.release();
 }
 
 void closeFace(void* face)
@@ -95,24 +109,22 @@ std::string fontconfigPath(const std::string& pattern, const std::string& exactF
     if (!FcInit())
         return {};
     std::string result;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    PatternPtr pat(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
     if (!pat)
         return {};
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
+    FcDefaultSubstitute(pat.get());
     FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    PatternPtr match(FcFontMatch(nullptr, pat.get(), &res));
     if (match) {
         FcChar8* file = nullptr;
         FcChar8* family = nullptr;
         const bool familyOk =
-            exactFamily.empty() || (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            exactFamily.empty() || (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
                                     lower(reinterpret_cast<const char*>(family)) == lower(exactFamily));
-        if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        if (familyOk && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch)
             result = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
     }
-    FcPatternDestroy(pat);
     return result;
 }
 

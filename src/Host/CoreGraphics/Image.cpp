@@ -42,7 +42,7 @@ Image::Image(cairo_surface_t* surface, int width, int height, ColorSpace colorSp
     : m_surface(surface), m_width(width), m_height(height), m_colorSpace(colorSpace), m_alphaInfo(alphaInfo)
 {}
 
-Image::~Image() { cairo_surface_destroy(m_surface); }
+Image::~Image() = default;
 
 bool Image::hasAlpha() const
 {
@@ -65,16 +65,15 @@ ns::Ref<Image> Image::createWithPremultipliedRGBA(const uint8_t* rgba, int width
 {
     if (width <= 0 || height <= 0 || !rgba)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    CairoSurfacePtr owned(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_t* surface = owned.get();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
     cairo_surface_flush(surface);
     pixels::rgbaToNative(rgba, size_t(width) * 4, cairo_image_surface_get_data(surface),
                          size_t(cairo_image_surface_get_stride(surface)), width, height);
     cairo_surface_mark_dirty(surface);
-    return ns::Ref<Image>::adopt(new Image(surface, width, height, colorSpace, alphaInfo));
+    return ns::Ref<Image>::adopt(new Image(owned.release(), width, height, colorSpace, alphaInfo));
 }
 
 ns::Ref<Image> Image::fromStraightRGBA(const uint8_t* rgba, int width, int height, ColorSpace colorSpace,
@@ -114,9 +113,10 @@ ns::Ref<Image> Image::createWithPNGData(const uint8_t* data, size_t size)
 std::vector<uint8_t> Image::copyPremultipliedRGBA() const
 {
     std::vector<uint8_t> rgba(size_t(m_width) * size_t(m_height) * 4);
-    cairo_surface_flush(m_surface);
-    pixels::nativeToRGBA(cairo_image_surface_get_data(m_surface), size_t(cairo_image_surface_get_stride(m_surface)),
-                         rgba.data(), size_t(m_width) * 4, m_width, m_height);
+    cairo_surface_flush(m_surface.get());
+    pixels::nativeToRGBA(cairo_image_surface_get_data(m_surface.get()),
+                         size_t(cairo_image_surface_get_stride(m_surface.get())), rgba.data(), size_t(m_width) * 4,
+                         m_width, m_height);
     return rgba;
 }
 

@@ -3,6 +3,7 @@
 // 32-bit form); the colour space, alpha info and bit depth of the source are remembered, as
 // callers choose texture formats from them.
 
+#include "Host/CoreGraphics/CairoHandles.h"
 #include "Host/CoreGraphics/Types.h"
 #include "Host/Foundation/Object.h"
 
@@ -43,14 +44,14 @@ public:
     bool writePNG(const std::string& path) const;
 
     // Host use: the image as a drawing-library surface (owned by the image).
-    cairo_surface_t* cairoSurface() const { return m_surface; }
+    cairo_surface_t* cairoSurface() const { return m_surface.get(); }
 
 private:
     Image(cairo_surface_t* surface, int width, int height, ColorSpace colorSpace, AlphaInfo alphaInfo);
     static ns::Ref<Image> fromStraightRGBA(const uint8_t* rgba, int width, int height, ColorSpace colorSpace,
                                            AlphaInfo alphaInfo);
 
-    cairo_surface_t* m_surface;
+    CairoSurfacePtr m_surface;
     int m_width;
     int m_height;
     ColorSpace m_colorSpace;

@@ -58,17 +58,15 @@ void paintPicture(cairo_t* cr, cairo_surface_t* picture, double x, double y, dou
 Compositor::Compositor(int width, int height)
     : m_width(width), m_height(height), m_image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))
 {
-    cairo_t* cr = cairo_create(m_image);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    cg::CairoContextPtr cr(cairo_create(m_image.get()));
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
 }
 
 Compositor::~Compositor()
 {
-    if (g_lastImage == m_image)
+    if (g_lastImage == m_image.get())
         g_lastImage = nullptr;
-    cairo_surface_destroy(m_image);
 }
 
 unsigned long long Compositor::lastFrameNumber() { return g_lastFrame; }
@@ -77,13 +75,14 @@ void Compositor::composite(Layer& root)
 {
     double now = AnimationEngine::shared().now();
     m_frame = ++g_lastFrame;
-    cairo_t* cr = cairo_create(m_image);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    drawLayer(cr, root, now);
-    cairo_destroy(cr);
-    cairo_surface_flush(m_image);
-    g_lastImage = m_image;
+    {
+        cg::CairoContextPtr cr(cairo_create(m_image.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        drawLayer(cr.get(), root, now);
+    }
+    cairo_surface_flush(m_image.get());
+    g_lastImage = m_image.get();
 }
 
 void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
@@ -102,7 +101,8 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
     layer.setLastCompositedFrame(m_frame);
 
     if (layer.keepsSnapshots()) {
-        cairo_surface_t* picture = pictureOf(layer, now);
+        cg::CairoSurfacePtr ownedPicture = pictureOf(layer, now);
+        cairo_surface_t* picture = ownedPicture.get();
         layer.setSnapshot(picture);
         double ox = s.bounds.x(), oy = s.bounds.y();
         double w = s.bounds.width(), h = s.bounds.height();
@@ -154,7 +154,6 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, s.opacity);
         }
-        cairo_surface_destroy(picture);
     } else {
         bool group = s.opacity < 1;
         if (group)
@@ -192,39 +191,39 @@ void Compositor::drawLayerBody(cairo_t* cr, Layer& layer, double now)
         drawLayer(cr, *sub, now);
 }
 
-cairo_surface_t* Compositor::pictureOf(Layer& layer, double now)
+cg::CairoSurfacePtr Compositor::pictureOf(Layer& layer, double now)
 {
     LayerState s = layer.presentationState(now);
     int w = std::max(1, static_cast<int>(std::ceil(s.bounds.width())));
     int h = std::max(1, static_cast<int>(std::ceil(s.bounds.height())));
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(picture);
-    cairo_translate(cr, -s.bounds.x(), -s.bounds.y());
-    drawLayerBody(cr, layer, now);
-    cairo_destroy(cr);
-    cairo_surface_flush(picture);
+    cg::CairoSurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    {
+        cg::CairoContextPtr cr(cairo_create(picture.get()));
+        cairo_translate(cr.get(), -s.bounds.x(), -s.bounds.y());
+        drawLayerBody(cr.get(), layer, now);
+    }
+    cairo_surface_flush(picture.get());
     return picture;
 }
 
-cairo_surface_t* Compositor::pictureOfLayerInLastFrame(Layer& layer)
+cg::CairoSurfacePtr Compositor::pictureOfLayerInLastFrame(Layer& layer)
 {
     if (!g_lastImage || layer.lastCompositedFrame() != g_lastFrame)
         return nullptr;
     const ui::Rect& b = layer.bounds();
     int w = std::max(1, static_cast<int>(std::ceil(b.width())));
     int h = std::max(1, static_cast<int>(std::ceil(b.height())));
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cg::CairoSurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     ui::AffineTransform toScreen = layer.lastScreenTransform();
     if (toScreen.isInvertible()) {
-        cairo_t* cr = cairo_create(picture);
-        cairo_translate(cr, -b.x(), -b.y());
+        cg::CairoContextPtr cr(cairo_create(picture.get()));
+        cairo_translate(cr.get(), -b.x(), -b.y());
         cairo_matrix_t inverse = toCairo(toScreen.inverted());
-        cairo_transform(cr, &inverse);
-        cairo_set_source_surface(cr, g_lastImage, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
+        cairo_transform(cr.get(), &inverse);
+        cairo_set_source_surface(cr.get(), g_lastImage, 0, 0);
+        cairo_paint(cr.get());
     }
-    cairo_surface_flush(picture);
+    cairo_surface_flush(picture.get());
     return picture;
 }
 
@@ -232,9 +231,9 @@ ui::Color Compositor::colorAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return {};
-    cairo_surface_flush(m_image);
-    const unsigned char* data = cairo_image_surface_get_data(m_image);
-    int stride = cairo_image_surface_get_stride(m_image);
+    cairo_surface_flush(m_image.get());
+    const unsigned char* data = cairo_image_surface_get_data(m_image.get());
+    int stride = cairo_image_surface_get_stride(m_image.get());
     uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
     float a = static_cast<float>((px >> 24) & 0xff) / 255.f;
     if (a <= 0)
@@ -245,7 +244,7 @@ ui::Color Compositor::colorAt(int x, int y) const
 
 bool Compositor::writePNG(const std::string& path) const
 {
-    return cairo_surface_write_to_png(m_image, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png(m_image.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace ca

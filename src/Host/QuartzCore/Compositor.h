@@ -8,6 +8,7 @@
 // was on screen before the change; such layers are drawn through that picture and so are
 // clipped to their bounds.
 
+#include "Host/CoreGraphics/CairoHandles.h"
 #include "Host/UIKit/Color.h"
 
 #include <string>
@@ -34,7 +35,7 @@ public:
     // black background.
     void composite(Layer& root);
     // The last frame (ARGB32, premultiplied); black before the first composite.
-    cairo_surface_t* image() const { return m_image; }
+    cairo_surface_t* image() const { return m_image.get(); }
     // Straight-alpha colour of one pixel of the last frame (transparent outside).
     ui::Color colorAt(int x, int y) const;
     // Writes the last frame as PNG; false on failure.
@@ -43,17 +44,17 @@ public:
     // Number of the newest frame composited by any compositor (0 before the first).
     static unsigned long long lastFrameNumber();
     // A new picture of `layer` (bounds size) cut from the newest frame where it was drawn
-    // last, or null when it was not on it. The caller destroys it.
-    static cairo_surface_t* pictureOfLayerInLastFrame(Layer& layer);
+    // last, or null when it was not on it.
+    static cg::CairoSurfacePtr pictureOfLayerInLastFrame(Layer& layer);
 
 private:
     void drawLayer(cairo_t* cr, Layer& layer, double now);
     void drawLayerBody(cairo_t* cr, Layer& layer, double now);
-    cairo_surface_t* pictureOf(Layer& layer, double now);
+    cg::CairoSurfacePtr pictureOf(Layer& layer, double now);
 
     int m_width;
     int m_height;
-    cairo_surface_t* m_image;
+    cg::CairoSurfacePtr m_image;
     unsigned long long m_frame = 0;
 };
 

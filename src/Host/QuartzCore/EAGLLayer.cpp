@@ -16,12 +16,7 @@ EAGLLayer::EAGLLayer(ns::Ref<eagl::Layer> drawable) : m_drawable(std::move(drawa
     m_drawable->setPresentCallback([] { setNeedsComposite(); });
 }
 
-EAGLLayer::~EAGLLayer()
-{
-    m_drawable->setPresentCallback(nullptr);
-    if (m_picture)
-        cairo_surface_destroy(m_picture);
-}
+EAGLLayer::~EAGLLayer() { m_drawable->setPresentCallback(nullptr); }
 
 void EAGLLayer::refreshPicture()
 {
@@ -32,14 +27,12 @@ void EAGLLayer::refreshPicture()
     if (!m_drawable->copyFrame(m_scratch, w, h) || w <= 0 || h <= 0)
         return;
     m_pictureFrame = count;
-    if (!m_picture || cairo_image_surface_get_width(m_picture) != w || cairo_image_surface_get_height(m_picture) != h) {
-        if (m_picture)
-            cairo_surface_destroy(m_picture);
-        m_picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    }
-    cairo_surface_flush(m_picture);
-    unsigned char* out = cairo_image_surface_get_data(m_picture);
-    int stride = cairo_image_surface_get_stride(m_picture);
+    if (!m_picture || cairo_image_surface_get_width(m_picture.get()) != w ||
+        cairo_image_surface_get_height(m_picture.get()) != h)
+        m_picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_surface_flush(m_picture.get());
+    unsigned char* out = cairo_image_surface_get_data(m_picture.get());
+    int stride = cairo_image_surface_get_stride(m_picture.get());
     bool opaque = m_drawable->isOpaque();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
@@ -50,7 +43,7 @@ void EAGLLayer::refreshPicture()
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    cairo_surface_mark_dirty(m_picture);
+    cairo_surface_mark_dirty(m_picture.get());
 }
 
 void EAGLLayer::drawContents(cairo_t* cr)
@@ -59,12 +52,12 @@ void EAGLLayer::drawContents(cairo_t* cr)
     if (!m_picture)
         return;
     const ui::Rect& b = bounds();
-    double sx = b.width() / cairo_image_surface_get_width(m_picture);
-    double sy = b.height() / cairo_image_surface_get_height(m_picture);
+    double sx = b.width() / cairo_image_surface_get_width(m_picture.get());
+    double sy = b.height() / cairo_image_surface_get_height(m_picture.get());
     cairo_save(cr);
     cairo_translate(cr, b.x(), b.y());
     cairo_scale(cr, sx, sy);
-    cairo_set_source_surface(cr, m_picture, 0, 0);
+    cairo_set_source_surface(cr, m_picture.get(), 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -26,7 +26,7 @@ private:
     void refreshPicture();
 
     ns::Ref<eagl::Layer> m_drawable;
-    cairo_surface_t* m_picture = nullptr;
+    cg::CairoSurfacePtr m_picture;
     uint64_t m_pictureFrame = 0;
     std::vector<uint8_t> m_scratch;
 };

@@ -109,12 +109,6 @@ Layer::~Layer()
 {
     for (auto& sub : m_sublayers)
         sub->m_superlayer = nullptr;
-    if (m_backing)
-        cairo_surface_destroy(m_backing);
-    if (m_snapshot)
-        cairo_surface_destroy(m_snapshot);
-    if (m_transitionFrom)
-        cairo_surface_destroy(m_transitionFrom);
 }
 
 void Layer::setBounds(const ui::Rect& bounds)
@@ -225,31 +219,30 @@ void Layer::displayIfNeeded()
         m_needsDisplay = false;
         return;
     }
-    if (m_backing && (cairo_image_surface_get_width(m_backing) != w || cairo_image_surface_get_height(m_backing) != h))
+    if (m_backing &&
+        (cairo_image_surface_get_width(m_backing.get()) != w || cairo_image_surface_get_height(m_backing.get()) != h))
         m_needsDisplay = true;
     if (!m_needsDisplay && m_backing)
         return;
     m_needsDisplay = false;
-    if (!m_backing || cairo_image_surface_get_width(m_backing) != w || cairo_image_surface_get_height(m_backing) != h) {
-        if (m_backing)
-            cairo_surface_destroy(m_backing);
-        m_backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    }
-    cairo_t* cr = cairo_create(m_backing);
+    if (!m_backing || cairo_image_surface_get_width(m_backing.get()) != w ||
+        cairo_image_surface_get_height(m_backing.get()) != h)
+        m_backing.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cg::CairoContextPtr owned(cairo_create(m_backing.get()));
+    cairo_t* cr = owned.get();
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, -m_model.bounds.x(), -m_model.bounds.y());
     ns::Ref<Layer> keep(this);
     bool drew = m_delegate->drawLayer(*this, cr);
-    cairo_destroy(cr);
+    owned.reset();
     if (!drew) {
         m_delegateDrawsNothing = true;
-        cairo_surface_destroy(m_backing);
-        m_backing = nullptr;
+        m_backing.reset();
         return;
     }
-    cairo_surface_flush(m_backing);
+    cairo_surface_flush(m_backing.get());
     setNeedsComposite();
 }
 
@@ -257,7 +250,7 @@ void Layer::drawContents(cairo_t* cr)
 {
     if (!m_backing)
         return;
-    cairo_set_source_surface(cr, m_backing, m_model.bounds.x(), m_model.bounds.y());
+    cairo_set_source_surface(cr, m_backing.get(), m_model.bounds.x(), m_model.bounds.y());
     cairo_paint(cr);
 }
 
@@ -272,14 +265,10 @@ void Layer::addAnimation(const ns::Ref<Animation>& animation, const std::string&
     copy->runState().start = animation->beginTime() > 0 ? animation->beginTime() : engine.now();
     if (dynamic_cast<Transition*>(copy.get())) {
         // The picture before the change: kept from the last composite, or cut from it.
-        cairo_surface_t* from = nullptr;
-        if (m_snapshot && m_lastCompositedFrame == Compositor::lastFrameNumber())
-            from = cairo_surface_reference(m_snapshot);
-        else
-            from = Compositor::pictureOfLayerInLastFrame(*this);
-        setTransitionFrom(from);
-        if (from)
-            cairo_surface_destroy(from);
+        cg::CairoSurfacePtr from = m_snapshot && m_lastCompositedFrame == Compositor::lastFrameNumber()
+                                       ? cg::retainSurface(m_snapshot.get())
+                                       : Compositor::pictureOfLayerInLastFrame(*this);
+        setTransitionFrom(from.get());
         m_keepsSnapshots = true;
     }
     m_animations.emplace_back(key, copy);
@@ -374,22 +363,8 @@ Transition* Layer::activeTransition(double now) const
     return nullptr;
 }
 
-void Layer::setSnapshot(cairo_surface_t* surface)
-{
-    if (surface)
-        cairo_surface_reference(surface);
-    if (m_snapshot)
-        cairo_surface_destroy(m_snapshot);
-    m_snapshot = surface;
-}
+void Layer::setSnapshot(cairo_surface_t* surface) { m_snapshot = cg::retainSurface(surface); }
 
-void Layer::setTransitionFrom(cairo_surface_t* surface)
-{
-    if (surface)
-        cairo_surface_reference(surface);
-    if (m_transitionFrom)
-        cairo_surface_destroy(m_transitionFrom);
-    m_transitionFrom = surface;
-}
+void Layer::setTransitionFrom(cairo_surface_t* surface) { m_transitionFrom = cg::retainSurface(surface); }
 
 } // namespace ca

@@ -7,6 +7,7 @@
 // layer's own coordinates (those of its bounds) lands in its superlayer at
 // position + transform(p - bounds centre). Sublayers are placed in the bounds coordinates.
 
+#include "Host/CoreGraphics/CairoHandles.h"
 #include "Host/Foundation/Object.h"
 #include "Host/QuartzCore/Animation.h"
 #include "Host/UIKit/Color.h"
@@ -83,7 +84,7 @@ public:
     // Redraws the backing through the delegate when marked (or when the size changed).
     void displayIfNeeded();
     // The backing drawn by the delegate (null before the first display or without one).
-    cairo_surface_t* backing() const { return m_backing; }
+    cairo_surface_t* backing() const { return m_backing.get(); }
     // Paints this layer's own content (not sublayers) in bounds coordinates; subclasses with
     // content from elsewhere (the GL layer) override it.
     virtual void drawContents(cairo_t* cr);
@@ -107,9 +108,9 @@ public:
     Transition* activeTransition(double now) const;
 
     // Compositor bookkeeping: the picture of the last composite, for transitions.
-    cairo_surface_t* snapshot() const { return m_snapshot; }
+    cairo_surface_t* snapshot() const { return m_snapshot.get(); }
     void setSnapshot(cairo_surface_t* surface);
-    cairo_surface_t* transitionFrom() const { return m_transitionFrom; }
+    cairo_surface_t* transitionFrom() const { return m_transitionFrom.get(); }
     void setTransitionFrom(cairo_surface_t* surface);
     bool keepsSnapshots() const { return m_keepsSnapshots; }
     unsigned long long lastCompositedFrame() const { return m_lastCompositedFrame; }
@@ -135,10 +136,10 @@ private:
     LayerDelegate* m_delegate = nullptr;
     bool m_needsDisplay = false;
     bool m_delegateDrawsNothing = false;
-    cairo_surface_t* m_backing = nullptr;
+    cg::CairoSurfacePtr m_backing;
     std::vector<std::pair<std::string, ns::Ref<Animation>>> m_animations;
-    cairo_surface_t* m_snapshot = nullptr;
-    cairo_surface_t* m_transitionFrom = nullptr;
+    cg::CairoSurfacePtr m_snapshot;
+    cg::CairoSurfacePtr m_transitionFrom;
     bool m_keepsSnapshots = false;
     unsigned long long m_lastCompositedFrame = 0;
     ui::AffineTransform m_lastScreenTransform;

@@ -9,6 +9,7 @@
 #include "Host/Foundation/UserDefaults.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Host/UIKit/SDLHandles.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -89,18 +90,8 @@ Key keyOf(SDL_Keycode code)
 class SDLBackend final : public Backend
 {
 public:
-    ~SDLBackend() override
-    {
-        rememberGeometry();
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        if (m_initialised)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The window, renderer and texture are owners and go after this.
+    ~SDLBackend() override { rememberGeometry(); }
 
     bool open() override
     {
@@ -108,11 +99,10 @@ public:
         // context: a GLX context left current on the main thread would keep the game's EGL
         // context from being made current there at launch. A value in the environment wins.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!m_video.init()) {
             ns::logError("SDL video: %s", SDL_GetError());
             return false;
         }
-        m_initialised = true;
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         // Only a 320 x 480 image is shown, so SDL's software renderer suffices, and the
         // window then needs no GL context next to the game's own (the environment's
@@ -128,24 +118,24 @@ public:
         SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                        kWidth * scale, kHeight * scale};
         rememberedGeometry(place);
-        m_window = SDL_CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
+        m_window.reset(SDL_CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE));
         if (!m_window) {
             ns::logError("SDL window: %s", SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(m_window, kWidth, kHeight);
-        setIcon(m_window);
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        SDL_SetWindowMinimumSize(m_window.get(), kWidth, kHeight);
+        setIcon(m_window.get());
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
         if (!m_renderer)
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!m_renderer) {
             ns::logError("SDL renderer: %s", SDL_GetError());
             return false;
         }
         // Scales with letterboxing and maps mouse positions to screen points.
-        SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
-        m_texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        SDL_RenderSetLogicalSize(m_renderer.get(), kWidth, kHeight);
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          kWidth, kHeight));
         SDL_StopTextInput();
         return m_texture != nullptr;
     }
@@ -153,11 +143,11 @@ public:
     Point fingerPoint(float fx, float fy) const
     {
         int w = 0, h = 0;
-        SDL_GetWindowSize(m_window, &w, &h);
+        SDL_GetWindowSize(m_window.get(), &w, &h);
         float sx = 1, sy = 1;
-        SDL_RenderGetScale(m_renderer, &sx, &sy);
+        SDL_RenderGetScale(m_renderer.get(), &sx, &sy);
         SDL_Rect vp;
-        SDL_RenderGetViewport(m_renderer, &vp);
+        SDL_RenderGetViewport(m_renderer.get(), &vp);
         return {fx * static_cast<float>(w) / sx - static_cast<float>(vp.x),
                 fy * static_cast<float>(h) / sy - static_cast<float>(vp.y)};
     }
@@ -247,32 +237,32 @@ public:
         if (image) {
             cairo_surface_flush(image);
             // Cairo's ARGB32 is native-endian 32-bit ARGB, which is SDL's ARGB8888.
-            SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(image),
+            SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(image),
                               cairo_image_surface_get_stride(image));
         }
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
+        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer.get());
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(m_renderer.get());
     }
 
     void toggleFullscreen()
     {
-        bool const fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        bool const fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!fullscreen)
             rememberGeometry();
-        SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(m_window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         present(nullptr);
     }
 
     // Keeps the window's place for the next run (not while fullscreen: the place before it).
     void rememberGeometry()
     {
-        if (!m_window || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if (!m_window || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             return;
         SDL_Rect r;
-        SDL_GetWindowPosition(m_window, &r.x, &r.y);
-        SDL_GetWindowSize(m_window, &r.w, &r.h);
+        SDL_GetWindowPosition(m_window.get(), &r.x, &r.y);
+        SDL_GetWindowSize(m_window.get(), &r.w, &r.h);
         char text[64];
         std::snprintf(text, sizeof text, "%d %d %d %d", r.x, r.y, r.w, r.h);
         ns::UserDefaults& defaults = ns::UserDefaults::standard();
@@ -291,10 +281,11 @@ public:
     }
 
 private:
-    bool m_initialised = false;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    // Destroyed bottom up: texture, renderer, window, then the video subsystem.
+    SDLVideoSubsystem m_video;
+    SDLWindowPtr m_window;
+    SDLRendererPtr m_renderer;
+    SDLTexturePtr m_texture;
     bool m_mouseDown = false;
 };
 

@@ -1,4 +1,4 @@
-// STAND-IN: replaced by the host's accelerometer once the application installs it (tests keep using it).
+// STAND-IN: replaced by the host's accelerometer once the application installs it.
 #include "Kernel/Accelerometer/StandInAccelerometer.h"
 
 #include "Host/Foundation/RunLoop.h"

@@ -1,5 +1,5 @@
 #pragma once
-// STAND-IN: replaced by the host's accelerometer once the application installs it (tests keep using it).
+// STAND-IN: replaced by the host's accelerometer once the application installs it.
 // The accelerometer until the host provides one (and in tests): it holds a settable tilt and
 // a settable device model and orientation, and while it has a delegate it sends the current
 // tilt to it on the main run loop at the update interval.

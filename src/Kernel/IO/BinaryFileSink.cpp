@@ -8,17 +8,13 @@ BinaryFileSink::BinaryFileSink(char const* path)
     : mFile(path ? std::fopen(path, "wb+") : nullptr), mFailed(mFile == nullptr)
 {}
 
-BinaryFileSink::~BinaryFileSink()
-{
-    if (mFile)
-        std::fclose(mFile);
-}
+BinaryFileSink::~BinaryFileSink() = default;
 
 void BinaryFileSink::write(void const* data, unsigned int length)
 {
     if (!mFile || mFailed || length == 0)
         return;
-    if (std::fwrite(data, length, 1, mFile) != 1)
+    if (std::fwrite(data, length, 1, mFile.get()) != 1)
         mFailed = true;
 }
 
@@ -27,11 +23,10 @@ bool BinaryFileSink::close()
     if (!mFile)
         return false;
     bool ok = !mFailed;
-    if (std::fflush(mFile) != 0 || fsync(fileno(mFile)) != 0)
+    if (std::fflush(mFile.get()) != 0 || fsync(fileno(mFile.get())) != 0)
         ok = false;
-    if (std::fclose(mFile) != 0)
+    if (std::fclose(mFile.release()) != 0)
         ok = false;
-    mFile = nullptr;
     mFailed = !ok;
     return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A sink over a file opened with "wb+" (created or emptied).
 
+#include "Host/Foundation/FileHandle.h"
 #include "Kernel/IO/BinarySink.h"
 
 #include <cstdio>
@@ -20,6 +21,6 @@ public:
     [[nodiscard]] bool close();
 
 private:
-    FILE* mFile = nullptr;
+    ns::FilePtr mFile;
     bool mFailed = false;
 };

@@ -3,6 +3,7 @@
 // still load). It reports its end only after a read has run into the end of the file (the
 // stream's end-of-file indicator).
 
+#include "Host/Foundation/FileHandle.h"
 #include "Kernel/IO/BinarySource.h"
 
 #include <cstdio>
@@ -20,5 +21,5 @@ public:
     bool isOpen() const { return mFile != nullptr; }
 
 private:
-    FILE* mFile = nullptr;
+    ns::FilePtr mFile;
 };

@@ -15,21 +15,17 @@ onRTTI BinaryWriter::s_RTTI("BinaryWriter", &OutputSerializer::s_RTTI, nullptr);
 BinaryReader::BinaryReader(char const* path) : mFile(path ? std::fopen(path, "rb+") : nullptr)
 {
     struct stat info;
-    if (mFile && fstat(fileno(mFile), &info) == 0 && info.st_size > 0)
+    if (mFile && fstat(fileno(mFile.get()), &info) == 0 && info.st_size > 0)
         mSize = static_cast<uint64_t>(info.st_size);
 }
 
-BinaryReader::~BinaryReader()
-{
-    if (mFile)
-        std::fclose(mFile);
-}
+BinaryReader::~BinaryReader() = default;
 
 bool BinaryReader::readExactly(void* buffer, size_t length)
 {
     if (!mFile || length > remaining())
         return false;
-    size_t got = std::fread(buffer, 1, length, mFile);
+    size_t got = std::fread(buffer, 1, length, mFile.get());
     mPosition += got;
     return got == length;
 }

@@ -6,6 +6,7 @@
 // A value only partly present at the end of the file leaves its variable unchanged. String and
 // element counts are bounded by the bytes the file still holds.
 
+#include "Host/Foundation/FileHandle.h"
 #include "Kernel/IO/ISerializer.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ private:
     bool readCountedText(std::string& text);
     uint64_t remaining() const { return mSize > mPosition ? mSize - mPosition : 0; }
 
-    FILE* mFile = nullptr;
+    ns::FilePtr mFile;
     uint64_t mSize = 0;
     uint64_t mPosition = 0;
 };

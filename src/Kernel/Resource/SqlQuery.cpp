@@ -7,11 +7,7 @@
 
 SqlQuery::SqlQuery(sqlite3* dbHandle, char const* queryString) { reset(dbHandle, queryString); }
 
-SqlQuery::~SqlQuery()
-{
-    if (mCompiledStatement)
-        sqlite3_finalize(mCompiledStatement);
-}
+SqlQuery::~SqlQuery() = default;
 
 void SqlQuery::logFailure(char const* call, int result) const
 {
@@ -23,11 +19,9 @@ void SqlQuery::logFailure(char const* call, int result) const
 
 void SqlQuery::reset(sqlite3* dbHandle, char const* queryString)
 {
-    if (mCompiledStatement)
-        sqlite3_finalize(mCompiledStatement);
+    mCompiledStatement.reset();
     mQueryString = queryString;
     mDbHandle = dbHandle;
-    mCompiledStatement = nullptr;
     mLastResult = 0;
     mColumns.clear();
     if (!dbHandle) {
@@ -36,24 +30,22 @@ void SqlQuery::reset(sqlite3* dbHandle, char const* queryString)
         return;
     }
     int const queryLength = queryString ? static_cast<int>(std::strlen(queryString)) : 0;
-    int result =
-        sqlite3_prepare_v2(dbHandle, queryString ? queryString : "", queryLength, &mCompiledStatement, nullptr);
-    if (result != SQLITE_OK) {
+    sqlite3_stmt* prepared = nullptr;
+    int result = sqlite3_prepare_v2(dbHandle, queryString ? queryString : "", queryLength, &prepared, nullptr);
+    SqliteStatementPtr statement(prepared);
+    if (result != SQLITE_OK)
         logFailure("sqlite3_prepare_v2(dbHandle, queryString, queryLength, &mCompiledStatement, NULL)", result);
-        if (mCompiledStatement) {
-            sqlite3_finalize(mCompiledStatement);
-            mCompiledStatement = nullptr;
-        }
-    }
-    int const columns = mCompiledStatement ? sqlite3_column_count(mCompiledStatement) : 0;
+    else
+        mCompiledStatement = std::move(statement);
+    int const columns = mCompiledStatement ? sqlite3_column_count(mCompiledStatement.get()) : 0;
     for (int i = 0; i < columns; ++i)
-        mColumns.emplace_back(sqlite3_column_name(mCompiledStatement, i));
+        mColumns.emplace_back(sqlite3_column_name(mCompiledStatement.get(), i));
 }
 
 int SqlQuery::safeGetParamIndex(char const* namedParameter) const
 {
     std::string name = ns::format(":%s", namedParameter ? namedParameter : "");
-    int index = mCompiledStatement ? sqlite3_bind_parameter_index(mCompiledStatement, name.c_str()) : 0;
+    int index = mCompiledStatement ? sqlite3_bind_parameter_index(mCompiledStatement.get(), name.c_str()) : 0;
     if (index == 0)
         ns::logWarning("Invalid named parameter in query: %s", mQueryString ? mQueryString : "");
     return index;
@@ -62,11 +54,12 @@ int SqlQuery::safeGetParamIndex(char const* namedParameter) const
 void SqlQuery::bind(char const* namedParameter, std::string const& value)
 {
     int index = safeGetParamIndex(namedParameter);
-    int result = sqlite3_bind_text(mCompiledStatement, index, value.c_str(), -1, SQLITE_TRANSIENT);
+    int result = sqlite3_bind_text(mCompiledStatement.get(), index, value.c_str(), -1, SQLITE_TRANSIENT);
     if (result != SQLITE_OK)
-        logFailure("sqlite3_bind_text(mCompiledStatement, safeGetParamIndex(namedParameter), [value UTF8String], -1, "
-                   "SQLITE_TRANSIENT)",
-                   result);
+        logFailure(
+            "sqlite3_bind_text(mCompiledStatement.get(), safeGetParamIndex(namedParameter), [value UTF8String], -1, "
+            "SQLITE_TRANSIENT)",
+            result);
 }
 
 void SqlQuery::bind(char const* namedParameter, void const* value, unsigned int valueSize)
@@ -74,17 +67,17 @@ void SqlQuery::bind(char const* namedParameter, void const* value, unsigned int 
     int index = safeGetParamIndex(namedParameter);
     // A zero-length blob still binds as a blob, never as NULL (the column is NOT NULL).
     static char const empty = 0;
-    int result = sqlite3_bind_blob(mCompiledStatement, index, value ? value : &empty, static_cast<int>(valueSize),
+    int result = sqlite3_bind_blob(mCompiledStatement.get(), index, value ? value : &empty, static_cast<int>(valueSize),
                                    SQLITE_TRANSIENT);
     if (result != SQLITE_OK)
-        logFailure("sqlite3_bind_blob(mCompiledStatement, safeGetParamIndex(namedParameter), value, valueSize, "
+        logFailure("sqlite3_bind_blob(mCompiledStatement.get(), safeGetParamIndex(namedParameter), value, valueSize, "
                    "SQLITE_TRANSIENT)",
                    result);
 }
 
 bool SqlQuery::execute()
 {
-    mLastResult = sqlite3_step(mCompiledStatement);
+    mLastResult = sqlite3_step(mCompiledStatement.get());
     if (mLastResult != SQLITE_OK && mLastResult != SQLITE_ROW && mLastResult != SQLITE_DONE) {
         ns::logWarning("Failed stepping query");
         ns::logWarning("   Result code: %d", mLastResult);
@@ -100,9 +93,9 @@ bool SqlQuery::execute()
 
 void SqlQuery::resetQuery()
 {
-    int result = sqlite3_reset(mCompiledStatement);
+    int result = sqlite3_reset(mCompiledStatement.get());
     if (result != SQLITE_OK)
-        logFailure("sqlite3_reset(mCompiledStatement)", result);
+        logFailure("sqlite3_reset(mCompiledStatement.get())", result);
     mLastResult = 0;
 }
 
@@ -124,8 +117,8 @@ void SqlQuery::getBlob(char const* name, char const*& data, unsigned int& size)
         size = 0;
         return;
     }
-    data = static_cast<char const*>(sqlite3_column_blob(mCompiledStatement, index));
-    int bytes = sqlite3_column_bytes(mCompiledStatement, index);
+    data = static_cast<char const*>(sqlite3_column_blob(mCompiledStatement.get(), index));
+    int bytes = sqlite3_column_bytes(mCompiledStatement.get(), index);
     size = bytes > 0 ? static_cast<unsigned int>(bytes) : 0;
     if (!data)
         size = 0;
@@ -133,9 +126,7 @@ void SqlQuery::getBlob(char const* name, char const*& data, unsigned int& size)
 
 void SqlQuery::destroyQueryNow()
 {
-    if (mCompiledStatement)
-        sqlite3_finalize(mCompiledStatement);
-    mCompiledStatement = nullptr;
+    mCompiledStatement.reset();
     mDbHandle = nullptr;
     mQueryString = nullptr;
 }

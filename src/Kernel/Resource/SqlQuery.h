@@ -6,6 +6,7 @@
 // bound parameters.
 
 #include "Common/onSdbmHashedString.h"
+#include "Kernel/Resource/SqliteHandles.h"
 
 #include <sqlite3.h>
 
@@ -49,7 +50,7 @@ private:
 
     int mLastResult = 0;
     sqlite3* mDbHandle = nullptr;
-    sqlite3_stmt* mCompiledStatement = nullptr;
+    SqliteStatementPtr mCompiledStatement;
     char const* mQueryString = nullptr;
     std::vector<onSdbmHashedString> mColumns;
 };

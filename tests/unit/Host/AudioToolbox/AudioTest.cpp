@@ -309,6 +309,12 @@ TEST(AudioQueue, RefusesFormatsAndBuffersItCannotPlay)
 
 TEST(SystemSound, PlaysFromSeveralThreadsAndVibrateDoesNothing)
 {
+    // The sounds play only as the test pulls the output, so none ends before it is counted.
+    struct ManualMixer
+    {
+        ManualMixer() { audio::Mixer::shared().setManualClock(true); }
+        ~ManualMixer() { audio::Mixer::shared().setManualClock(false); }
+    } manual;
     const std::string path = writeCaf("pop.caf", SF_FORMAT_PCM_16, 1, 22050, 1100); // 50 ms
     audio::SystemSoundID id = 0;
     ASSERT_EQ(audio::createSystemSoundID(path, &id), audio::kNoError);
@@ -328,7 +334,10 @@ TEST(SystemSound, PlaysFromSeveralThreadsAndVibrateDoesNothing)
     audio::playSystemSound(id + 1000);
     EXPECT_EQ(audio::disposeSystemSoundID(id), audio::kNoError); // plays under way finish
     EXPECT_EQ(audio::disposeSystemSoundID(id), audio::kParamError);
-    EXPECT_TRUE(runUntil([] { return audio::activeSystemSoundCount() == 0; }));
+    // Well over 50 ms of output: every play finishes and is dropped.
+    for (int pull = 0; pull < 20 && audio::activeSystemSoundCount() > 0; ++pull)
+        audio::Mixer::shared().advance(4410);
+    EXPECT_EQ(audio::activeSystemSoundCount(), 0);
 
     audio::SystemSoundID missing = 0;
     EXPECT_EQ(audio::createSystemSoundID((AudioEnvironment::dir / "nope.caf").string(), &missing),
