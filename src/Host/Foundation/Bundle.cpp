@@ -108,7 +108,8 @@ std::vector<std::string> Bundle::missingResources() const
     for (std::string name; std::getline(manifest, name);) {
         size_t dot = name.find_last_of('.');
         std::string type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        bool generated = type == "png" || type == "ttf" || type == "oci" || type == "caf" || type == "m4v";
+        bool generated =
+            type == "png" || type == "ttf" || type == "oci" || type == "caf" || type == "m4v" || type == "xml";
         if (generated && pathForResource(name, "").empty())
             missing.push_back(name);
     }

@@ -34,9 +34,9 @@ public:
 
     // The list of the bundle's files that the build writes into the folder.
     static constexpr const char* kManifestName = "bundle-manifest.txt";
-    // Generated files (images, fonts, sounds, the trailer) that the manifest lists and the
-    // folder lacks, in manifest order; just the manifest's name when it is missing itself.
-    // Data files are left to their readers. Empty when the bundle can run.
+    // Files the build makes (images, fonts, sounds, the trailer, the checked item definitions)
+    // that the manifest lists and the folder lacks, in manifest order; just the manifest's name
+    // when it is missing itself. Empty when the bundle can run.
     [[nodiscard]] std::vector<std::string> missingResources() const;
 
 private:

@@ -193,7 +193,7 @@ TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
          {{"QUELM_RESOURCES", partial.string()}},
          1,
          "quelm: the game resources in " + partial.string() +
-             " are incomplete (1 files missing, the first hud_font_small.oci): build the quelm target again\n"},
+             " are incomplete (2 files missing, the first hud_font_small.oci): build the quelm target again\n"},
         {"script is a folder",
          {"--headless", "--script", folderScript.string()},
          {},
