@@ -34,4 +34,9 @@ struct BlockGameModelPolicies
             state = mGameOver->nviIsGameOver(data);
         return state;
     }
+
+    // Tells the policies of cleared matches, in the order the rules need: score, turn, refresh,
+    // game over, collapse, record.
+    void notifyBlocksCleared(MatchedBlocks const& matched, onPointer<BlockGameData> const& data,
+                             onPointer<BlockGameView> const& view) const;
 };

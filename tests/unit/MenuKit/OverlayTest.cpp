@@ -236,6 +236,9 @@ TEST_F(Overlay, TextPopUpLaysOutImageTextAndButtons)
     mWindow->addSubview(box->view());
     run(0.05);
     EXPECT_EQ(box->startedAnimations(), 3u);
+    // Off the window, with its animations ended, the box and its views are released.
+    box->view()->removeFromSuperview();
+    run(2.0);
 }
 
 TEST_F(Overlay, TutorialBalloonStaysClearOfItsPoints)
@@ -296,4 +299,7 @@ TEST_F(Overlay, TutorialPopUpTakesTheDismissingTapOnlyAfterASecond)
     mWindow->sendTouches({{2, {160, 200}, ui::TouchPhase::Began}}, 1.5);
     mWindow->sendTouches({{2, {160, 200}, ui::TouchPhase::Ended}}, 1.6);
     EXPECT_EQ(contents->dismissState(), DismissStatePrimaryButton);
+    // No application here to discard the overlay: take it off and let its animations end.
+    overlay->view()->removeFromSuperview();
+    run(2.0);
 }

@@ -162,19 +162,7 @@ void BlockGameStatePlaying::onBlocksPopped(MatchedBlocks& matched, onPointer<Blo
     mData->onBlocksCleared(matched);
     if (mData->getChainLength() > chainBefore && sVibrator)
         sVibrator();
-    BlockGameModelPolicies& p = mPolicies;
-    if (p.mScore)
-        p.mScore->onBlocksCleared(matched, mData, view);
-    if (p.mTurn)
-        p.mTurn->onBlocksCleared(matched, mData);
-    if (p.mRefresh)
-        p.mRefresh->onBlocksCleared(matched);
-    if (p.mGameOver)
-        p.mGameOver->onBlocksCleared(matched);
-    if (p.mCollapse)
-        p.mCollapse->onBlocksCleared(matched);
-    if (p.mRecord)
-        p.mRecord->onBlocksCleared(matched, mData);
+    mPolicies.notifyBlocksCleared(matched, mData, view);
     if (view)
         view->onBlocksCleared(matched);
 }

@@ -93,20 +93,8 @@ void BlockGameStateTapToPop::findAndProcessPoppedBlocks(onPointer<BlockGameView>
             type->onBeenPopped(matched, mData, view, int(d.mColumn), int(d.mRow), character);
     }
     if (matched.getNumBlocksInAllMatches() > 0) {
-        BlockGameModelPolicies& p = mPolicies;
         mData->onBlocksCleared(matched);
-        if (p.mScore)
-            p.mScore->onBlocksCleared(matched, mData, view);
-        if (p.mTurn)
-            p.mTurn->onBlocksCleared(matched, mData);
-        if (p.mRefresh)
-            p.mRefresh->onBlocksCleared(matched);
-        if (p.mGameOver)
-            p.mGameOver->onBlocksCleared(matched);
-        if (p.mCollapse)
-            p.mCollapse->onBlocksCleared(matched);
-        if (p.mRecord)
-            p.mRecord->onBlocksCleared(matched, mData);
+        mPolicies.notifyBlocksCleared(matched, mData, view);
         if (view)
             view->onBlocksCleared(matched);
     }
