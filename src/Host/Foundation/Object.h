@@ -1,5 +1,5 @@
 #pragma once
-// Reference-counted platform objects: the stand-in for the phone platform's root object.
+// Reference-counted platform objects: our version of the phone platform's root object.
 // Counts are atomic; an object is deleted when its last reference goes.
 
 #include <atomic>

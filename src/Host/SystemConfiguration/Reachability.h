@@ -1,5 +1,5 @@
 #pragma once
-// Whether a host can be reached: the stand-in for the platform's network reachability
+// Whether a host can be reached: our version of the platform's network reachability
 // service. A desktop has no cell network, so the flags are either kReachable or none (0).
 //
 // "Reachable" here means more than a route: the host's name resolves and a TCP connection to

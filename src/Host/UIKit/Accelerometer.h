@@ -1,5 +1,5 @@
 #pragma once
-// The accelerometer stand-in: samples of the gravity vector, in units of g, delivered to the
+// The desktop accelerometer: samples of the gravity vector, in units of g, delivered to the
 // delegate on the main run loop every update interval. The desktop tilts the device in the
 // screen plane (keys and mouse wheel, see the README): the sample is (sin a, -cos a, 0) for
 // the tilt angle a, so resting portrait gives (0, -1, 0) and no sample is ever zero.

@@ -3,7 +3,7 @@
 // orientation), as the game reaches them: one shared source with an update interval and one
 // delegate that receives samples on the main thread.
 //
-// The shared source is the settable stand-in (StandInAccelerometer) until the application
+// The shared source is the settable desktop source (StandInAccelerometer) until the application
 // installs the host's accelerometer. Every member is safe from any thread; a delegate that is
 // cleared (setDelegate or resignDelegate) is never called after the call returns.
 
@@ -54,8 +54,8 @@ public:
     virtual std::string deviceModel() const = 0;
     virtual int deviceOrientation() const = 0;
 
-    // The shared source: the installed one, else the process's stand-in.
+    // The shared source: the installed one, else the process's settable source.
     static AccelerometerSource& sharedAccelerometer();
-    // Installs `source` (not owned; null restores the stand-in).
+    // Installs `source` (not owned; null restores the settable source).
     static void setShared(AccelerometerSource* source);
 };
