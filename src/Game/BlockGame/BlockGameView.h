@@ -5,6 +5,8 @@
 // centres of the cells). The board shake only records its values. A game without any view runs
 // too: the model then pops and empties cells on its own (see BlockGameModel).
 
+#include "GameComponent/IGameComponent.h"
+#include "Math/onColor.h"
 #include "Math/onVector2.h"
 #include "Timeline/NonVisual/ShakableBoard.h"
 
@@ -77,6 +79,32 @@ public:
     virtual void swapBlockPositions(onVector2 const& /*a*/, onVector2 const& /*b*/, bool /*animate*/) {}
     virtual void setFocusBlock(onVector2 const& /*cell*/) {}
     virtual void bakeBoardVisualOffsetIntoBlock(onVector2 const& /*cell*/) {}
+
+    // Effects of the class powers: the view's three effect layers (0 drawn with the board after
+    // the blocks, 1 drawn by the effects pass, 2 screen-relative), the block pitch, the blocks'
+    // drawing angle (radians), the unscaled time of the view's last tick, and one-shot sprite
+    // effects on a cell (angle in radians; blending 1 additive, 2 alpha).
+    enum EParticleLayer { kParticleLayerBoard = 0, kParticleLayerEffects = 1, kParticleLayerScreen = 2 };
+    virtual void addEffectComponent(onPointer<IGameComponent> /*effect*/, EParticleLayer /*layer*/) {}
+    virtual float getBlockSizeInPixels(bool withSpacing) const { return withSpacing ? kPitch : kBlockSize; }
+    virtual float getBlockVisualAngle() const { return 0.0f; }
+    virtual void drawBlockAsEmpty(onVector2 const& /*cell*/) {}
+    virtual float getMostRecentElapsedTime() const { return 0.0f; }
+    virtual void addOneShotSpriteEffect(onVector2 const& /*cell*/,
+                                        onPointer<AnimationDescriptor const> const& /*animation*/, float /*scale*/,
+                                        float /*angle*/, onPointer<AnimationDescriptor const> const& /*mask*/,
+                                        onColor const& /*colour*/, int /*blending*/, bool /*followsBlock*/,
+                                        EParticleLayer /*layer*/)
+    {}
+
+    // The class mini-games' displays, shown by the view over the board: the sorcerer's tap-to-pop
+    // and the illusionist's drag-to-swap display with the time left as a fraction, the fraction
+    // each playing tick, the display shown before given back, and the ripple of a dropped block.
+    virtual void showTapToPopHud(float /*fraction*/, float /*fadeTime*/) {}
+    virtual void showDragToSwapHud(float /*fraction*/, float /*fadeTime*/) {}
+    virtual void setMiniGameHudProgress(float /*fraction*/) {}
+    virtual void endMiniGameHud(float /*fadeTime*/) {}
+    virtual void onMiniGameBlockDropped(onVector2 const& /*cell*/) {}
 
     // Board events.
     virtual void refreshView() {}
