@@ -90,6 +90,12 @@ public:
     virtual void notifyOfOrientation(int /*orientation*/) {}
 
     // Effects, notices, overlay and sounds.
+    // The three effect layers: 0 drawn with the board after the blocks, 1 by the effects pass
+    // (translated with a rising board), 2 relative to the screen.
+    enum EParticleLayer { kParticleLayerBoard = 0, kParticleLayerEffects = 1, kParticleLayerScreen = 2 };
+    virtual void addEffectComponent(onPointer<IGameComponent> /*effect*/, EParticleLayer /*layer*/) {}
+    // The unscaled frame time of the view's last tick (effects that ignore slow motion run on it).
+    virtual float getMostRecentElapsedTime() const { return 0.0f; }
     virtual bool shouldPauseForEffects() const { return false; }
     virtual bool areAnyEffectsPlaying() const { return false; }
     virtual void queueFullscreenTextNotice(std::string const& /*text*/, bool /*wait*/) {}

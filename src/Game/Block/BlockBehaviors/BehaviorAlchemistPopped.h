@@ -3,6 +3,9 @@
 // Stand-in until the class powers are built: keeps its settings.
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
+#include "Game/BlockGame/BlockGameData.h"
+#include "Game/BlockGame/BlockGameView.h"
+#include "Game/Character/CharacterDescriptor.h"
 
 // Sends a dissolving orb to each block the filter picks.
 class BehaviorAlchemistPopped : public BlockBehavior
@@ -12,6 +15,9 @@ public:
                             float popDelay)
         : BlockBehavior(filter), mPopMultiplierBase(popMultiplierBase), mPopMultiplierPerLevel(popMultiplierPerLevel),
           mPopDelay(popDelay)
+    {}
+    void onExecute(MatchedBlocks&, std::vector<BlockInstanceDescriptor>&, onPointer<BlockGameData>,
+                   onPointer<BlockGameView>, int, int, onPointer<CharacterDescriptor>, int) const override
     {}
     float getPopMultiplierBase() const { return mPopMultiplierBase; }
     float getPopMultiplierPerLevel() const { return mPopMultiplierPerLevel; }

@@ -41,8 +41,6 @@ public:
     static inline onRTTI s_RTTI{"BlockGameBoardView", &BlockGameScrollableView::s_RTTI, nullptr};
     onRTTI const* GetRTTI() const override { return &s_RTTI; }
 
-    enum EParticleLayer { kParticleLayerBoard = 0, kParticleLayerEffects = 1, kParticleLayerScreen = 2 };
-
     struct QueuedEffect
     {
         onPointer<IGameComponent> effect;
@@ -70,7 +68,7 @@ public:
     float getBlockVisualAngle() const;
     onVector2 const& getFocusBlock() const { return mFocusBlock; }
     void setFocusBlock(onVector2 const& cell) override { mFocusBlock = cell; }
-    float getMostRecentElapsedTime() const { return mMostRecentElapsedTime; }
+    float getMostRecentElapsedTime() const override { return mMostRecentElapsedTime; }
     bool isPlayerMovingABlock() const override { return mChosenCell != sInvalidElement; }
     void resetAllBlockScalesToNormal(BlockGameData& data);
     unsigned getNumColumns() const { return mColumns; }
@@ -150,7 +148,7 @@ public:
     void onBoardShifted(onVector2 const& shiftInCells) override;
 
     // Effects, the full-screen queue, shake, overlay, particle gravity.
-    void addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer);
+    void addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer) override;
     void queueFullscreenEffect(onPointer<IGameComponent> effect, bool waitForEffect);
     void queueFullscreenTextNotice(std::string const& text, bool waitForEffect) override;
     bool shouldPauseForEffects() const override;
