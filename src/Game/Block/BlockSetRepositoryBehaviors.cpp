@@ -25,6 +25,11 @@ void BlockSetRepository::enableCraftingBehaviors()
 {
     using Behavior = onPointer<BlockBehavior const>;
 
+    // Each class type ends up with exactly one set of powers, even when a mode wires them without
+    // clearing first or two modes are built one after the other.
+    for (onPointer<BlockData const> const& wild : getWildBlocks())
+        wild->clearBehaviors();
+
     getBlockWithName("sorcerer")
         ->addPopBehavior(Behavior(new BehaviorTapToPopMiniGame(GameParameterKeys::sSorcererDurationParams)));
 

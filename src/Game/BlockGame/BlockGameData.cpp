@@ -415,11 +415,19 @@ void BlockGameData::onBlocksCleared(MatchedBlocks& matched)
         unsigned int const n = static_cast<unsigned int>(members.size());
         total += n;
         bool increasing = matched.getMatch(m).isChainIncreasingMatch();
-        for (BlockInstanceDescriptor const& d : members) {
+        for (BlockInstanceDescriptor const& member : members) {
+            BlockInstanceDescriptor d = member;
             BlockGridCell& cell = getCellAtLocation(int(d.mColumn), int(d.mRow));
             cell.getBuffs().applyBuffsOnBlockPopped(this, d, matched, nullptr);
             BlockInstance& block = cell.getCurrentBlock();
             block.getBuffs().applyBuffsOnBlockPopped(this, d, matched, nullptr);
+            // A buff may scale the pop's multiplier: the score reads it from the step's block list.
+            if (d.mPopMultiplier != member.mPopMultiplier)
+                for (unsigned int i = 0; i < matched.getNumBlocksInAllMatches(); ++i) {
+                    BlockInstanceDescriptor& listed = matched.getBlockAcrossMatches(i);
+                    if (listed.mColumn == d.mColumn && listed.mRow == d.mRow)
+                        listed.mPopMultiplier = d.mPopMultiplier;
+                }
             if (block.shouldIncreaseChainLengthOnMatch() && block.didFinishFallingThisTick())
                 increasing = true;
         }

@@ -80,16 +80,29 @@ public:
     virtual void setFocusBlock(onVector2 const& /*cell*/) {}
     virtual void bakeBoardVisualOffsetIntoBlock(onVector2 const& /*cell*/) {}
 
-    // Effects of the class powers: the view's three effect layers (0 drawn with the board after
-    // the blocks, 1 drawn by the effects pass, 2 screen-relative), the block pitch, the blocks'
-    // drawing angle (radians), the unscaled time of the view's last tick, and one-shot sprite
-    // effects on a cell (angle in radians; blending 1 additive, 2 alpha).
+    // Board events.
+    virtual void refreshView() {}
+    virtual void onBlockStateChanged(int /*column*/, int /*row*/, bool /*reset*/) {}
+    virtual void onBlockStateCopied(onVector2 const& /*from*/, onVector2 const& /*to*/) {}
+    virtual void onBlockIsDoneFalling(onVector2 const& /*cell*/) {}
+    virtual void onBlockStartPopping(onVector2 const& /*cell*/, float /*timeUntilPop*/) {}
+    virtual void onBlockPopped(int /*column*/, int /*row*/) {}
+    virtual void onBlocksCleared(MatchedBlocks const& /*matched*/) {}
+    virtual void onBoardShifted(onVector2 const& /*offset*/) {}
+    virtual void notifyOfOrientation(int /*orientation*/) {}
+
+    // Effects, notices, overlay and sounds.
+    // The three effect layers: 0 drawn with the board after the blocks, 1 by the effects pass
+    // (translated with a rising board), 2 relative to the screen.
     enum EParticleLayer { kParticleLayerBoard = 0, kParticleLayerEffects = 1, kParticleLayerScreen = 2 };
     virtual void addEffectComponent(onPointer<IGameComponent> /*effect*/, EParticleLayer /*layer*/) {}
+    // The unscaled frame time of the view's last tick (effects that ignore slow motion run on it).
+    virtual float getMostRecentElapsedTime() const { return 0.0f; }
+    // Effects of the class powers: the block pitch, the blocks' drawing angle (radians), and
+    // one-shot sprite effects on a cell (angle in radians; blending 1 additive, 2 alpha).
     virtual float getBlockSizeInPixels(bool withSpacing) const { return withSpacing ? kPitch : kBlockSize; }
     virtual float getBlockVisualAngle() const { return 0.0f; }
     virtual void drawBlockAsEmpty(onVector2 const& /*cell*/) {}
-    virtual float getMostRecentElapsedTime() const { return 0.0f; }
     virtual void addOneShotSpriteEffect(onVector2 const& /*cell*/,
                                         onPointer<AnimationDescriptor const> const& /*animation*/, float /*scale*/,
                                         float /*angle*/, onPointer<AnimationDescriptor const> const& /*mask*/,
@@ -106,18 +119,6 @@ public:
     virtual void endMiniGameHud(float /*fadeTime*/) {}
     virtual void onMiniGameBlockDropped(onVector2 const& /*cell*/) {}
 
-    // Board events.
-    virtual void refreshView() {}
-    virtual void onBlockStateChanged(int /*column*/, int /*row*/, bool /*reset*/) {}
-    virtual void onBlockStateCopied(onVector2 const& /*from*/, onVector2 const& /*to*/) {}
-    virtual void onBlockIsDoneFalling(onVector2 const& /*cell*/) {}
-    virtual void onBlockStartPopping(onVector2 const& /*cell*/, float /*timeUntilPop*/) {}
-    virtual void onBlockPopped(int /*column*/, int /*row*/) {}
-    virtual void onBlocksCleared(MatchedBlocks const& /*matched*/) {}
-    virtual void onBoardShifted(onVector2 const& /*offset*/) {}
-    virtual void notifyOfOrientation(int /*orientation*/) {}
-
-    // Effects, notices, overlay and sounds.
     virtual bool shouldPauseForEffects() const { return false; }
     virtual bool areAnyEffectsPlaying() const { return false; }
     virtual void queueFullscreenTextNotice(std::string const& /*text*/, bool /*wait*/) {}

@@ -11,6 +11,7 @@
 #include "Game/BlockGame/States/BlockGameStateIntro.h"
 #include "Game/BlockGame/States/BlockGameStateOutro.h"
 #include "Game/BlockGame/States/BlockGameStateTapToPop.h"
+#include "Game/GameParameters/GameParametersRepository.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
@@ -70,6 +71,18 @@ BoardSnapshot snapshot(BlockGameData& data)
 
 class ModelAndStatesTest : public BlockGameTest
 {
+protected:
+    // The class powers' tuning records, as the game has them from launch.
+    void SetUp() override
+    {
+        BlockGameTest::SetUp();
+        GameParametersRepository::Initialize();
+    }
+    void TearDown() override
+    {
+        GameParametersRepository::Shutdown();
+        BlockGameTest::TearDown();
+    }
 };
 
 } // namespace

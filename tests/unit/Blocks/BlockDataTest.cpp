@@ -50,8 +50,8 @@ class RecordingBehavior : public BlockBehavior
 {
 public:
     RecordingBehavior(std::vector<std::pair<int, int>>* log, int tag) : mLog(log), mTag(tag) {}
-    void execute(MatchedBlocks&, onPointer<BlockGameData>, onPointer<BlockGameView>, int, int,
-                 onPointer<CharacterDescriptor>, int level) const override
+    void onExecute(MatchedBlocks&, std::vector<BlockInstanceDescriptor>&, onPointer<BlockGameData>,
+                   onPointer<BlockGameView>, int, int, onPointer<CharacterDescriptor>, int level) const override
     {
         mLog->push_back({mTag, level});
     }

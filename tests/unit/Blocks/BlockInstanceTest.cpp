@@ -32,6 +32,18 @@ class SettleBuff : public IBlockGameBuff
 {
 public:
     SettleBuff() { setRemoveOnceBlockSettles(true); }
+    void renderBefore(onPointer<BlockGameView>, int, int) override {}
+    void renderAfter(onPointer<BlockGameView>, int, int) override {}
+    bool applyOnBlockPopped(onPointer<BlockGameData>, BlockInstanceDescriptor&, MatchedBlocks&) override
+    {
+        return false;
+    }
+    bool tick(float, onPointer<BlockGameData>, int, int) override { return false; }
+    void serialize(ISerializer*) override {}
+    void onBuffReapplied(onPointer<BlockGameData>, int, int) override {}
+    void onActivated(onPointer<BlockGameData>, int, int) override {}
+    void onDeactivated(onPointer<BlockGameData>, int, int) override {}
+    IBlockGameBuff* clone() const override { return new SettleBuff(); }
 };
 
 } // namespace
@@ -105,7 +117,7 @@ TEST_F(BlockInstanceTest, LeavingAFallSettlesTheBlockUnlessHeldOrStillMoving)
                    Case{BlockInstance::WaitingToFall, false, false}, Case{BlockInstance::Locked, false, true}}) {
         SCOPED_TRACE(int(c.next));
         BlockInstance block(type(1));
-        block.getBuffs().addBuff(new SettleBuff());
+        block.getBuffs().addBuff(new SettleBuff(), nullptr, 0, 0);
         block.setIsBlockedByNoFallCell(c.heldByNoFallCell);
         block.startFalling({0, 1}, {0, -10}, {0, 48});
         block.setStatus(c.next);
@@ -117,7 +129,7 @@ TEST_F(BlockInstanceTest, LeavingAFallSettlesTheBlockUnlessHeldOrStillMoving)
     }
     // Landing on its own keeps the buffs bound to settling; so does a change from another status.
     BlockInstance landed(type(1));
-    landed.getBuffs().addBuff(new SettleBuff());
+    landed.getBuffs().addBuff(new SettleBuff(), nullptr, 0, 0);
     landed.startFalling({0, 1}, {0, 0}, {0, 48});
     landed.setIsDoneFalling();
     landed.setStatus(BlockInstance::Popping);
@@ -125,7 +137,7 @@ TEST_F(BlockInstanceTest, LeavingAFallSettlesTheBlockUnlessHeldOrStillMoving)
     EXPECT_EQ(landed.getBuffs().getBuffs().size(), 1u);
     // startPopping ends a fall the same way.
     BlockInstance popped(type(1));
-    popped.getBuffs().addBuff(new SettleBuff());
+    popped.getBuffs().addBuff(new SettleBuff(), nullptr, 0, 0);
     popped.startFalling({0, 1}, {0, 0}, {0, 48});
     popped.startPopping(1, 0, 0, 1);
     EXPECT_EQ(popped.getStatus(), BlockInstance::Popping);
@@ -246,7 +258,7 @@ TEST_F(BlockInstanceTest, IdsCopiesAndTypeChanges)
     EXPECT_EQ(first.getPoppingBehavior().get(), IPoppingBehavior::getDefault().get());
 
     first.queueOrbForNextPop(OrbQueuedForPop(OrbDescriptor(), nullptr, "score"));
-    first.getBuffs().addBuff(new SettleBuff());
+    first.getBuffs().addBuff(new SettleBuff(), nullptr, 0, 0);
     BlockInstance copy(first);
     EXPECT_EQ(copy.getUniqueInstanceId(), next);
     EXPECT_EQ(copy.getBuffs().getBuffs()[0].get(), first.getBuffs().getBuffs()[0].get());

@@ -112,14 +112,17 @@ TEST_F(CatalogueTest, CraftingBehavioursWithTheirSettings)
     EXPECT_EQ(stopTime->getAdditionalPopDelay(), 1.0f);
 }
 
-TEST_F(CatalogueTest, WiringTwiceDoublesAndClearingRemovesEverything)
+TEST_F(CatalogueTest, WiringTwiceLeavesOneSetAndClearingRemovesEverything)
 {
     catalogue->enableCraftingBehaviors();
+    onPointer<BlockBehavior const> first = type(6)->getPopBehaviors()[0];
     catalogue->enableCraftingBehaviors();
-    EXPECT_EQ(type(6)->getPopBehaviors().size(), 2u);
-    EXPECT_EQ(type(9)->getPopBehaviors().size(), 4u);
-    // No object is shared between two wirings.
-    EXPECT_NE(type(6)->getPopBehaviors()[0].get(), type(6)->getPopBehaviors()[1].get());
+    for (unsigned int id = 0; id < 18; ++id) {
+        size_t expected = (id == 9 || id == 10) ? 2 : (id >= 6 && id <= 11) ? 1 : 0;
+        EXPECT_EQ(type(id)->getPopBehaviors().size(), expected) << id;
+    }
+    // The second wiring built its own objects.
+    EXPECT_NE(type(6)->getPopBehaviors()[0].get(), first.get());
     catalogue->clearAllBlockBehaviors();
     for (unsigned int id = 0; id < 18; ++id)
         EXPECT_TRUE(type(id)->getPopBehaviors().empty()) << id;

@@ -26,7 +26,7 @@ public:
 
     void onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>& affected,
                    onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column, int row,
-                   onPointer<CharacterDescriptor> character, int level) const;
+                   onPointer<CharacterDescriptor> character, int level) const override;
 
     // One orb from `start` (screen points) to the block in `cell` (column, row), already ticked once.
     onPointer<ParticleSystem> createAlchemistOrb(onVector2 const& start, onPointer<BlockGameView> view,

@@ -20,7 +20,7 @@ public:
 
     void onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>& affected,
                    onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column, int row,
-                   onPointer<CharacterDescriptor> character, int level) const;
+                   onPointer<CharacterDescriptor> character, int level) const override;
 
 private:
     float mPopDelayPerCell;

@@ -1,19 +1,23 @@
 #pragma once
-// STAND-IN: replaced by the class powers.
-// Stand-in until the class powers are built: keeps its settings.
+// Puts a copy of its prototype buff on every cell the filter picks (a cell already holding a buff
+// of that class restarts it instead).
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 #include "Game/Block/BlockBuffs/IBlockGameBuff.h"
 
-// Applies a buff to the cells the filter picks.
 class BehaviorSetCellBuff : public BlockBehavior
 {
 public:
     BehaviorSetCellBuff(onPointer<BlockBehaviorFilter> filter, onPointer<IBlockGameBuff> const& buff)
-        : BlockBehavior(filter), mBuff(buff)
+        : BlockBehavior(filter), mCellBuff(buff)
     {}
-    onPointer<IBlockGameBuff> const& getBuff() const { return mBuff; }
+
+    void onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>& affected,
+                   onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column, int row,
+                   onPointer<CharacterDescriptor> character, int level) const override;
+
+    onPointer<IBlockGameBuff> const& getBuff() const { return mCellBuff; }
 
 private:
-    onPointer<IBlockGameBuff> mBuff;
+    onPointer<IBlockGameBuff> mCellBuff;
 };

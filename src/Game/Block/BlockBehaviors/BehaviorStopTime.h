@@ -1,10 +1,9 @@
 #pragma once
-// STAND-IN: replaced by the class powers.
-// Stand-in until the class powers are built: keeps its settings.
+// The timestopper's power: slows game and view time and delays matched blocks' pops for a
+// duration that grows with the block level, and shows the stopped-time whisps meanwhile.
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
 
-// Slows the game and the view down for a while.
 class BehaviorStopTime : public BlockBehavior
 {
 public:
@@ -13,6 +12,14 @@ public:
         : mBaseDuration(baseDuration), mDurationPerLevel(durationPerLevel), mGameTimeScale(gameTimeScale),
           mViewTimeScale(viewTimeScale), mAdditionalPopDelay(additionalPopDelay)
     {}
+
+    void onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>& affected,
+                   onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column, int row,
+                   onPointer<CharacterDescriptor> character, int level) const override;
+
+    // base duration + level × duration per level
+    float getDurationForLevel(int level) const { return mBaseDuration + float(level) * mDurationPerLevel; }
+
     float getBaseDuration() const { return mBaseDuration; }
     float getDurationPerLevel() const { return mDurationPerLevel; }
     float getGameTimeScale() const { return mGameTimeScale; }

@@ -1,7 +1,10 @@
 #pragma once
-// STAND-IN: replaced by the class powers.
-// Stops blocks from falling through its cell for a while. Stand-in until the class powers are
-// built: keeps its settings.
+// The dreameater's cell buff: for a fixed time no block may fall into its cell or out of it.
+// When the time is up it frees the cell and gives copies of the buffs it carries to the blocks
+// held back behind it (the stack waiting to fall into the cell, nearest first).
+//
+// Its saved form holds "remaining" and "full_duration", and also the buffs it hands out
+// ("hand_out_buffs"), so a restored zone still rewards the blocks it held.
 
 #include "Common/onPointer.h"
 #include "Game/Block/BlockBuffs/IBlockGameBuff.h"
@@ -11,18 +14,35 @@
 class CellBuffNoFallZone : public IBlockGameBuff
 {
 public:
-    explicit CellBuffNoFallZone(float duration) : mDuration(duration) {}
+    ON_DECLARE_RTTI
 
-    // A buff given to the blocks the zone held up when it ends.
-    void addBuffThatAppliesToBlockedBlocksWhenDeactivated(onPointer<IBlockGameBuff> buff)
-    {
-        mBuffsForBlockedBlocks.push_back(buff);
-    }
+    // A zone of the given seconds.
+    explicit CellBuffNoFallZone(float duration);
+    explicit CellBuffNoFallZone(ISerializer* serializer);
+    explicit CellBuffNoFallZone(CellBuffNoFallZone const* other);
 
-    float getDuration() const { return mDuration; }
+    // A buff whose copies go to the held-back blocks when the zone ends.
+    void addBuffThatAppliesToBlockedBlocksWhenDeactivated(onPointer<IBlockGameBuff> buff);
+
+    void renderBefore(onPointer<BlockGameView>, int, int) override;
+    void renderAfter(onPointer<BlockGameView>, int, int) override;
+    bool applyOnBlockPopped(onPointer<BlockGameData>, BlockInstanceDescriptor&, MatchedBlocks&) override;
+    bool tick(float dt, onPointer<BlockGameData> data, int column, int row) override;
+    void serialize(ISerializer* serializer) override;
+    void onBuffReapplied(onPointer<BlockGameData>, int, int) override;
+    void onActivated(onPointer<BlockGameData> data, int column, int row) override;
+    void onDeactivated(onPointer<BlockGameData> data, int column, int row) override;
+    IBlockGameBuff* clone() const override { return new CellBuffNoFallZone(this); }
+
+    float getDuration() const { return mFullDuration; }
+    float getRemaining() const { return mRemaining; }
+    bool isLockingAgain() const { return mLockAgain; }
     std::vector<onPointer<IBlockGameBuff>> const& getBuffsForBlockedBlocks() const { return mBuffsForBlockedBlocks; }
 
 private:
-    float mDuration;
+    float mFullDuration = 0.0f;
+    float mRemaining = 0.0f;
+    // The next tick sets the cell's flags again (a restored zone).
+    bool mLockAgain = false;
     std::vector<onPointer<IBlockGameBuff>> mBuffsForBlockedBlocks;
 };

@@ -1,5 +1,6 @@
 #include "Game/BlockGame/Orbs/OrbBehaviors.h"
 
+#include "Game/Block/BlockBuffs/BlockBuffChangeType.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Block/CustomBlockEffects/Alchemist/DissolveBehavior.h"
 #include "Game/BlockGame/BlockGameData.h"
@@ -86,9 +87,13 @@ void OrbConvertBlock::arriveAt(BlockGameModel& model)
     BlockInstance* block = data ? data->getBlockWithInstanceId(mInstanceId, x, y) : nullptr;
     if (!block || !block->isBlockInPlay())
         return;
-    // The change to iron is a buff of the class powers; until they exist the type changes now.
-    if (BlockSetRepository* catalogue = BlockSetRepository::Instance())
-        data->changeBlockTypeAtLocation(x, y, catalogue->getIronBlock());
+    BlockSetRepository* catalogue = BlockSetRepository::Instance();
+    if (!catalogue)
+        return;
+    // The buff makes the block iron when it becomes active and dissolves the old look away.
+    block->getBuffs().removeAllBuffsNow(data, x, y);
+    block->getBuffs().addBuff(new BlockBuffChangeType(data->getBlockTypeAtLocation(x, y), catalogue->getIronBlock()),
+                              data, x, y);
 }
 
 void OrbIncreaseIronMeter::serialize(ISerializer* s)

@@ -92,7 +92,7 @@ void BlockGameStateDragToSwap::nviOnDeactivated(onPointer<BlockGameView> view)
                 new BlockBuffAdjustChainLength(GameParameterKeys::sIllusionistChainParams, level, "", false, nullptr));
             buff->setRemoveOnceBlockSettles(true);
             buff->setInstanceTypeHash(onSdbmHashedString("illusionist_multiplier_buff"));
-            block.getBuffs().addBuff(onPointer<IBlockGameBuff>(buff));
+            block.getBuffs().addBuff(onPointer<IBlockGameBuff>(buff), mData, c, r);
             if (block.getStatus() == BlockInstance::Falling || block.getStatus() == BlockInstance::WaitingToFall)
                 block.setIncreasesChainLengthOnMatch();
         }

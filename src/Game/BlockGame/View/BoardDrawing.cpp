@@ -102,9 +102,16 @@ void BlockGameBoardView::renderDecoratedBlockPass(int column, int row, BlockGame
     vyglScalef(pose.scale, pose.scale, 1.0f);
     vyglRotatef(pose.angle, 0.0f, 0.0f, 1.0f);
     if (pass == kBlockPicture) {
+        // Buffs draw around the block's image in its frame: the cell's outside the block's own.
+        BuffContainer const& cellBuffs = data.getCellAtLocation(column, row).getBuffs();
+        onPointer<BlockGameView> self(this);
+        cellBuffs.renderBuffsBefore(self, column, row);
+        block.getBuffs().renderBuffsBefore(self, column, row);
         vyglColor4f(pose.grey, pose.grey, pose.grey, 1.0f);
         renderBlockNoEffects(column, row, block, onVector2(0.0f, 0.0f));
         vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        block.getBuffs().renderBuffsAfter(self, column, row);
+        cellBuffs.renderBuffsAfter(self, column, row);
         vyglPopMatrix();
         return;
     }

@@ -5,6 +5,7 @@
 #include "Game/Block/CustomBlockEffects/Strategist/StrategistEffect.h"
 #include "Game/Block/BlockBuffs/BlockBuffAdjustChainLength.h"
 #include "Game/Block/BlockInstance.h"
+#include "Game/GameParameters/GameParametersRepository.h"
 #include "Graphics/Particles/ParticleSystem.h"
 #include "unit/ClassPowers/Visual/ClassPowerVisualSupport.h"
 
@@ -16,7 +17,21 @@ using bvtest::ViewGame;
 
 namespace {
 
-using StrategistEffectTest = BlockGameTest;
+// The buffs read their tuning (duration) from the game parameters.
+class StrategistEffectTest : public BlockGameTest
+{
+protected:
+    void SetUp() override
+    {
+        BlockGameTest::SetUp();
+        GameParametersRepository::Initialize();
+    }
+    void TearDown() override
+    {
+        GameParametersRepository::Shutdown();
+        BlockGameTest::TearDown();
+    }
+};
 
 onPointer<BlockData const> typeWithId(unsigned id) { return BlockSetRepository::Instance()->getBlockWithID(id); }
 

@@ -5,6 +5,7 @@
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameView.h"
 #include "Graphics/Rendering/VyglBlendingMode.h"
+#include "Kernel/IO/ISerializer.h"
 #include "Graphics/Sprite/AnimationDescriptor.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(DissolveBehavior, IPoppingBehavior);

@@ -116,7 +116,7 @@ void StrategistEffect::buffBlocksInReach(float radius)
             onPointer<BlockBuffAdjustChainLength> buff(new BlockBuffAdjustChainLength(
                 GameParameterKeys::sStrategistChainParams, block_level, icon, false, nullptr));
             buff->setInstanceTypeHash(onSdbmHashedString("strategist_buff"));
-            block.getBuffs().addBuff(onPointer<IBlockGameBuff>(buff.get()));
+            block.getBuffs().addBuff(onPointer<IBlockGameBuff>(buff.get()), mData, c, r);
             mBuffed.push_back(id);
             ++mMarkSoundCount;
             classpowers::playOnce(mMarkSound);
