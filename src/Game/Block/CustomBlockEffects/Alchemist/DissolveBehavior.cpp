@@ -5,8 +5,8 @@
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameView.h"
 #include "Graphics/Rendering/VyglBlendingMode.h"
-#include "Kernel/IO/ISerializer.h"
 #include "Graphics/Sprite/AnimationDescriptor.h"
+#include "Kernel/IO/ISerializer.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(DissolveBehavior, IPoppingBehavior);
 

@@ -44,6 +44,19 @@ StrategistEffect::StrategistEffect(ISerializer* serializer)
 
 StrategistEffect::~StrategistEffect() = default;
 
+onPointer<StrategistEffect> StrategistEffect::startOn(BlockGameView* view, BlockGameData* data, int level, int column,
+                                                      int row, std::vector<onPointer<BlockData const>> const& types)
+{
+    if (!view)
+        return nullptr;
+    onPointer<StrategistEffect> effect(
+        new StrategistEffect(level, column, row, view->getGridCellStaticPosition(column, row), types, kDuration));
+    effect->setView(view);
+    effect->setData(data);
+    view->addEffectComponent(onPointer<IGameComponent>(effect.get()), BlockGameView::kParticleLayerBoard);
+    return effect;
+}
+
 void StrategistEffect::initializeWithComponents()
 {
     if (mDropped || !mData || !mData->isBlockCoordinateInGrid(blockColumn, blockRow) || !(duration > 0.0f)) {

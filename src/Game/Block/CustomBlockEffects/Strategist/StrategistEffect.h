@@ -33,6 +33,13 @@ public:
     explicit StrategistEffect(ISerializer* serializer);
     ~StrategistEffect() override;
 
+    // What the strategist's pop shows: a charge of 1.75 s from the strategist's cell at rest for
+    // the matched colours, given the view and the board and added to the board layer (0). Null
+    // without a view.
+    static constexpr float kDuration = 1.75f;
+    static onPointer<StrategistEffect> startOn(BlockGameView* view, BlockGameData* data, int level, int column, int row,
+                                               std::vector<onPointer<BlockData const>> const& types);
+
     void render() override;
     void initializeWithComponents() override;
     bool isSerializable() const override { return true; }

@@ -47,6 +47,16 @@ TimestopperEffect::TimestopperEffect(ISerializer* serializer)
 
 TimestopperEffect::~TimestopperEffect() = default;
 
+onPointer<TimestopperEffect> TimestopperEffect::startOn(BlockGameView* view, float slowMotionDuration)
+{
+    if (!view)
+        return nullptr;
+    onPointer<TimestopperEffect> effect(new TimestopperEffect(slowMotionDuration));
+    effect->setView(view);
+    view->addEffectComponent(onPointer<IGameComponent>(effect.get()), BlockGameView::kParticleLayerEffects);
+    return effect;
+}
+
 void TimestopperEffect::_initSprites()
 {
     if (!sWhispDescriptor)

@@ -47,6 +47,10 @@ public:
     explicit TimestopperEffect(ISerializer* serializer);
     ~TimestopperEffect() override;
 
+    // What the timestopper's pop shows: a new effect for the slow motion, given the view and
+    // added to its effects layer (1). Null without a view.
+    static onPointer<TimestopperEffect> startOn(BlockGameView* view, float slowMotionDuration);
+
     void render() override;
     void initializeWithComponents() override;
     bool isSerializable() const override { return true; }
