@@ -234,12 +234,14 @@ TEST(ClassPowersEndToEnd, AlchemistOrbsDissolveEveryWaterBlock)
     startTrial(shell, withBase({"", "", "", "", "aWW..."}));
     ASSERT_TRUE(shell.frameUntil(
         [&] { return countEffects<ParticleSystem>(shell, BlockGameView::kParticleLayerEffects) >= 4; }, 5.0));
-    shell.frameFor(0.4);
+    // Half a second on the orbs have left the alchemist backwards and begin to home.
+    shell.frameFor(0.6);
     shell.screenshot("alchemist-orbs");
     ASSERT_TRUE(shell.frameUntil(
         [&] { return countEffects<OneShotAnimatingSpriteEffect>(shell, BlockGameView::kParticleLayerEffects) >= 2; },
         5.0));
-    shell.frameFor(1.2);
+    // Halfway through the dissolve the holes have eaten into the water blocks.
+    shell.frameFor(1.4);
     shell.screenshot("alchemist-dissolve");
     shell.frameFor(4.0);
     std::vector<std::string> const after = board(shell);
