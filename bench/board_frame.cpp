@@ -8,11 +8,18 @@
 // Resources: QUELM_RESOURCES, else the build's Resources folder next to bench/.
 
 #include "Assets/AssetRepository.h"
+#include "Game/Block/BlockBehaviors/BehaviorAlchemistPopped.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/Block/CustomBlockEffects/Alchemist/DissolveBehavior.h"
+#include "Game/Block/CustomBlockEffects/Dreameater/DreameaterEffect.h"
+#include "Game/Block/CustomBlockEffects/Strategist/StrategistEffect.h"
+#include "Game/Block/CustomBlockEffects/Timestopper/TimestopperEffect.h"
 #include "Game/BlockGame/BlockGameModePolicySets.h"
+#include "Game/BlockGame/Generic/MatchedBlocks.h"
 #include "Game/BlockGame/Policies/WithWorldGravityOrientationPolicy.h"
 #include "Game/BlockGame/States/BlockGameStatePlaying.h"
 #include "Game/BlockGame/View/BlockGameBoardView.h"
+#include "Game/BlockGame/View/Huds/BlockGameDragToSwapHud.h"
 #include "Game/BlockGame/View/IBlockGameHud.h"
 #include "GameComponent/ComponentContainer.h"
 #include "Graphics/Effects/EffectFactory.h"
@@ -31,7 +38,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -134,6 +143,24 @@ struct Scene
         load("tex_resource_orb_glow", "resource_orb_glow.png");
         load("tex_damage_orb", "damage_orb.png");
         load("tex_damage_orb_glow", "damage_orb_glow.png");
+        // The class powers' pictures.
+        for (auto [name, file] : std::initializer_list<std::pair<char const*, char const*>>{
+                 {"tex_fx_pop_timestopper_whisp", "timestopper_whisp.png"},
+                 {"tex_fx_pop_dreameater_beam", "dreameater_beam.png"},
+                 {"tex_fx_pop_dreameater_cap", "dreameater_beam_cap.png"},
+                 {"tex_fx_pop_dreameater_transition", "dreameater_stasis_transition.png"},
+                 {"tex_fx_pop_dreameater_stasis", "dreameater_stasis.png"},
+                 {"tex_fx_pop_strategist_particle", "strategist_particle.png"},
+                 {"tex_alchemist_orb", "alchemist_orb.png"},
+                 {"tex_alchemist_orb_blur", "alchemist_orb_blur.png"},
+                 {"tex_fx_pop_alchemist_hole", "alchemist_hole.png"},
+                 {"tex_fx_pop_alchemist_hole_border", "alchemist_holeborder.png"},
+                 {"tex_fx_pop_illusionist_firefly", "illusionist_firefly.png"},
+                 {"tex_fx_pop_illusionist_mote2", "illusionist_mote2.png"},
+                 {"tex_fx_pop_illusionist_foreground", "illusionist_foreground.png"},
+                 {"tex_fx_pop_illusionist_background", "illusionist_background.png"},
+                 {"tex_fx_pop_illusionist_ripple", "illusionist_ripple.png"}})
+            load(name, file);
         WithWorldGravityOrientationPolicy::setUsesDeviceAccelerometer(false);
     }
     ~Scene()
@@ -294,5 +321,61 @@ void BM_CascadeTickAndDraw(benchmark::State& state)
     state.counters["draw_cpu_ms"] = drawCpu * 1000.0 / double(frames);
 }
 BENCHMARK(BM_CascadeTickAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Every class power's view side at once over the cascade: the timestopper's whisps, a dreameater
+// beam down a column and one along a row, the strategist's ring over two colours, ten alchemist
+// orbs and six dissolving blocks, the illusionist's display with its fireflies, a dragged block's
+// motes and a ripple. One second in (whisps spawned, beams spread), the frame's tick and drawing.
+void BM_ClassPowersTickAndDraw(benchmark::State& state)
+{
+    Scene& s = scene();
+    double tickCpu = 0.0, drawCpu = 0.0;
+    long frames = 0;
+    std::size_t effects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.startBusiestGame();
+        BlockGameBoardView* view = s.game->view.get();
+        onPointer<BlockGameData> data = s.game->set.data;
+        onPointer<BlockGameView> face(view);
+        BlockSetRepository& catalogue = *BlockSetRepository::Instance();
+        TimestopperEffect::startOn(view, 10.0f);
+        onVector2 const centre = view->getGridCellStaticPosition(2, 4);
+        view->addEffectComponent(new DreameaterEffect(centre, face, DreameaterEffect::kVertical, 3.5f, 3.5f, 10.0f),
+                                 BlockGameView::kParticleLayerBoard);
+        view->addEffectComponent(new DreameaterEffect(centre, face, DreameaterEffect::kHorizontal, 2.5f, 3.5f, 10.0f),
+                                 BlockGameView::kParticleLayerBoard);
+        StrategistEffect::startOn(view, data.get(), 0, 3, 4,
+                                  {catalogue.getResourceBlocks()[0], catalogue.getResourceBlocks()[1]});
+        std::vector<BlockInstanceDescriptor> targets;
+        for (int i = 0; i < 10; ++i)
+            targets.emplace_back(unsigned(i % 6), unsigned(8 - i / 6), nullptr, 1.0f, -1.0f);
+        MatchedBlocks matches(data);
+        BehaviorAlchemistPopped(nullptr, 1.0f, 0.0f, 2.5f).onExecute(matches, targets, data, face, 0, 4, nullptr, 0);
+        DissolveBehavior dissolve;
+        for (int c = 0; c < 6; ++c)
+            dissolve.onStartPopping(onVector2(float(c), 6.0f), view, data.get());
+        view->showDragToSwapHud(1.0f, 0.0f);
+        view->setFocusBlock(onVector2(1.0f, 5.0f));
+        view->onMiniGameBlockDropped(onVector2(4.0f, 3.0f));
+        for (int frame = 0; frame < 60; ++frame)
+            s.game->container->tick(1.0f / 60.0f);
+        state.ResumeTiming();
+        for (int frame = 0; frame < 60; ++frame) {
+            double const t0 = threadCPUSeconds();
+            s.game->container->tick(1.0f / 60.0f);
+            double const t1 = threadCPUSeconds();
+            s.drawBoard();
+            tickCpu += t1 - t0;
+            drawCpu += threadCPUSeconds() - t1;
+            ++frames;
+        }
+        effects = s.effectCount();
+    }
+    state.counters["tick_cpu_ms"] = tickCpu * 1000.0 / double(frames);
+    state.counters["draw_cpu_ms"] = drawCpu * 1000.0 / double(frames);
+    state.counters["effects"] = double(effects);
+}
+BENCHMARK(BM_ClassPowersTickAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
