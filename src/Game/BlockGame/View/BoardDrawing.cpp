@@ -151,7 +151,8 @@ void BlockGameBoardView::renderBlockNoEffects(int column, int row, BlockInstance
 void BlockGameBoardView::drawBlockAsEmpty(onVector2 const& cell)
 {
     BlockGameData* data = findData();
-    if (!data)
+    // Cells come from the model face too (the dissolve): one off the board draws nothing.
+    if (!data || !(cell.x >= 0.0f && cell.y >= 0.0f) || unsigned(cell.x) >= mColumns || unsigned(cell.y) >= mRows)
         return;
     if (onPointer<BlockData const> empty = data->getBlockSetWithFrequencies().getEmptyBlock())
         mSprites[std::size_t(cell.x)][std::size_t(cell.y)].changeDescriptor(empty->getIdleDescriptor(), 1.0f,
