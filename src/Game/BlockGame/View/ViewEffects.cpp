@@ -4,6 +4,7 @@
 #include "Assets/AssetRepository.h"
 #include "Game/Block/BlockData.h"
 #include "Game/Block/BlockInstance.h"
+#include "Game/Block/CustomBlockEffects/Alchemist/BlockPathParticleEffect.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Generic/DefaultPoppingBehavior.h"
@@ -95,6 +96,8 @@ void BlockGameBoardView::onBoardShifted(onVector2 const& shiftInCells)
                 sprite->onBoardShifted(shiftInCells);
             else if (ParticleSystem* system = onCheckedCast<ParticleSystem>(component.get()))
                 system->translatePosition(shiftInCells * pitch);
+            else if (auto* path = onCheckedCast<BlockPathParticleEffect>(component.get()))
+                path->onBoardShifted(shiftInCells * pitch);
             else if (IViewEffect* effect = onCheckedCast<IViewEffect>(component.get()))
                 effect->onBoardShifted(shiftInCells * pitch);
         }
