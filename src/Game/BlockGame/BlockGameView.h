@@ -5,6 +5,8 @@
 // centres of the cells). The board shake only records its values. A game without any view runs
 // too: the model then pops and empties cells on its own (see BlockGameModel).
 
+#include "GameComponent/IGameComponent.h"
+#include "Math/onColor.h"
 #include "Math/onVector2.h"
 #include "Timeline/NonVisual/ShakableBoard.h"
 
@@ -96,6 +98,27 @@ public:
     virtual void addEffectComponent(onPointer<IGameComponent> /*effect*/, EParticleLayer /*layer*/) {}
     // The unscaled frame time of the view's last tick (effects that ignore slow motion run on it).
     virtual float getMostRecentElapsedTime() const { return 0.0f; }
+    // Effects of the class powers: the block pitch, the blocks' drawing angle (radians), and
+    // one-shot sprite effects on a cell (angle in radians; blending 1 additive, 2 alpha).
+    virtual float getBlockSizeInPixels(bool withSpacing) const { return withSpacing ? kPitch : kBlockSize; }
+    virtual float getBlockVisualAngle() const { return 0.0f; }
+    virtual void drawBlockAsEmpty(onVector2 const& /*cell*/) {}
+    virtual void addOneShotSpriteEffect(onVector2 const& /*cell*/,
+                                        onPointer<AnimationDescriptor const> const& /*animation*/, float /*scale*/,
+                                        float /*angle*/, onPointer<AnimationDescriptor const> const& /*mask*/,
+                                        onColor const& /*colour*/, int /*blending*/, bool /*followsBlock*/,
+                                        EParticleLayer /*layer*/)
+    {}
+
+    // The class mini-games' displays, shown by the view over the board: the sorcerer's tap-to-pop
+    // and the illusionist's drag-to-swap display with the time left as a fraction, the fraction
+    // each playing tick, the display shown before given back, and the ripple of a dropped block.
+    virtual void showTapToPopHud(float /*fraction*/, float /*fadeTime*/) {}
+    virtual void showDragToSwapHud(float /*fraction*/, float /*fadeTime*/) {}
+    virtual void setMiniGameHudProgress(float /*fraction*/) {}
+    virtual void endMiniGameHud(float /*fadeTime*/) {}
+    virtual void onMiniGameBlockDropped(onVector2 const& /*cell*/) {}
+
     virtual bool shouldPauseForEffects() const { return false; }
     virtual bool areAnyEffectsPlaying() const { return false; }
     virtual void queueFullscreenTextNotice(std::string const& /*text*/, bool /*wait*/) {}

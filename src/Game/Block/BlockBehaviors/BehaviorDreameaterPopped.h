@@ -1,24 +1,26 @@
 #pragma once
-// STAND-IN: replaced by the class powers.
-// Stand-in until the class powers are built: keeps its settings.
+// The dreameater's pop: drops every match of the step and pops the dreameater's whole line
+// instead, one cell after another outward at a fixed delay per cell, with a beam along each line
+// taken (DreameaterEffect, drawn with the board). Other dreameaters on the line pop without
+// running their own power.
 
 #include "Game/Block/BlockBehaviors/BlockBehavior.h"
-#include "Game/BlockGame/BlockGameData.h"
-#include "Game/BlockGame/BlockGameView.h"
-#include "Game/Character/CharacterDescriptor.h"
+#include "Game/Block/BlockInstanceDescriptor.h"
 
-// Pops the cells the filter picks, delayed by their distance, with a beam effect on each side.
+#include <vector>
+
 class BehaviorDreameaterPopped : public BlockBehavior
 {
 public:
     BehaviorDreameaterPopped(onPointer<BlockBehaviorFilter> filter, float popDelayPerCell, float effectDuration)
         : BlockBehavior(filter), mPopDelayPerCell(popDelayPerCell), mEffectDuration(effectDuration)
     {}
-    void onExecute(MatchedBlocks&, std::vector<BlockInstanceDescriptor>&, onPointer<BlockGameData>,
-                   onPointer<BlockGameView>, int, int, onPointer<CharacterDescriptor>, int) const override
-    {}
     float getPopDelayPerCell() const { return mPopDelayPerCell; }
     float getEffectDuration() const { return mEffectDuration; }
+
+    void onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>& affected,
+                   onPointer<BlockGameData> data, onPointer<BlockGameView> view, int column, int row,
+                   onPointer<CharacterDescriptor> character, int level) const override;
 
 private:
     float mPopDelayPerCell;

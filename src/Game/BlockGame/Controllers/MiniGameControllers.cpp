@@ -145,6 +145,7 @@ bool BlockGameControllerDragToSwap::tryReleaseBlock(onVector2 p, BlockGameView* 
     view->onBlockStateChanged(column, row, true);
     model->blockSwapped();
     view->swapBlockPositions(dragged, target, true);
+    view->onMiniGameBlockDropped(target);
     data->getBlockAtLocation(column, row).setIsBeingMovedFreely(false);
     view->setFocusBlock(BlockGameView::sInvalidElement);
     mDraggedColumn = -1;

@@ -2,6 +2,7 @@
 
 #include "Game/Block/BlockBuffs/BlockBuffChangeType.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/Block/CustomBlockEffects/Alchemist/DissolveBehavior.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Policies/ResourcesAndXpScorePolicy.h"
@@ -71,7 +72,8 @@ void OrbDissolveBlock::arriveAt(BlockGameModel& model)
     // The target may have popped or left the board meanwhile; then nothing happens.
     if (!block)
         return;
-    // The dissolve look is the alchemist's (class powers); the pop itself happens next update.
+    // The block dissolves instead of exploding; the pop itself happens next update.
+    block->setPoppingBehavior(new DissolveBehavior());
     block->setShouldPopNextTick(true, mPopMultiplier, mPopDelay);
 }
 

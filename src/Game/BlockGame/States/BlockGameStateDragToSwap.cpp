@@ -9,6 +9,13 @@
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(BlockGameStateDragToSwap, IBlockGameStateMiniGame);
 
+namespace {
+
+// The share of the mini-game's time left (0 without a total).
+float timeFraction(float remaining, float total) { return total > 0.0f ? remaining / total : 0.0f; }
+
+} // namespace
+
 BlockGameStateDragToSwap::BlockGameStateDragToSwap(BlockGameModelPolicies const& policies,
                                                    onPointer<BlockGameData> data)
     : IBlockGameStateMiniGame(policies, data)
@@ -28,6 +35,9 @@ void BlockGameStateDragToSwap::nviOnActivated(onPointer<BlockGameView> view)
     if (!view)
         return;
     view->setFocusBlock(BlockGameView::sInvalidElement);
+    view->showDragToSwapHud(
+        timeFraction(mData->getRemainingDragToSwapMiniGameTime(), mData->getTotalDragToSwapMiniGameTime()),
+        isRestoring() ? 0.0f : 0.5f);
     view->queueFullscreenTextNotice("Drag Blocks!", true);
 }
 
@@ -35,6 +45,8 @@ void BlockGameStateDragToSwap::nviTickPlaying(float dt, onPointer<BlockGameView>
 {
     float const remaining = mData->getRemainingDragToSwapMiniGameTime() - dt;
     mData->setRemainingDragToSwapMiniGameTime(remaining);
+    if (view)
+        view->setMiniGameHudProgress(timeFraction(remaining, mData->getTotalDragToSwapMiniGameTime()));
     if (remaining <= 0.0f) {
         fadeOut();
         return;
@@ -51,6 +63,8 @@ void BlockGameStateDragToSwap::nviTickPlaying(float dt, onPointer<BlockGameView>
 
 void BlockGameStateDragToSwap::nviOnDeactivated(onPointer<BlockGameView> view)
 {
+    if (view)
+        view->endMiniGameHud(0.5f);
     // A block still carried when the mini-game ends (the finger stayed still through the fade)
     // goes home: its controller leaves with the state and would never let it go.
     for (int c = 0; c < mData->getNumBoardColumns(); ++c) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kTapPopDelay = 0.1f;
 
+// The share of the mini-game's time left (0 without a total).
+float timeFraction(float remaining, float total) { return total > 0.0f ? remaining / total : 0.0f; }
+
 void restoreDefaultPops()
 {
     DefaultPoppingBehavior::clearPoppingDescriptorOverride();
@@ -52,6 +55,9 @@ void BlockGameStateTapToPop::nviOnActivated(onPointer<BlockGameView> view)
     DefaultPoppingBehavior::overridePoppingDescriptor(sorcererPoppingDescriptor);
     DefaultPoppingBehavior::setDisplayWisps(false);
     view->changeBlockPopSounds({"sfx_sorcerer_block1", "sfx_sorcerer_block2", "sfx_sorcerer_block3"});
+    view->showTapToPopHud(
+        timeFraction(mData->getRemainingTapToPopMiniGameTime(), mData->getTotalTapToPopMiniGameTime()),
+        isRestoring() ? 0.0f : 0.5f);
     view->queueFullscreenTextNotice("Tap Blocks!", true);
 }
 
@@ -60,6 +66,8 @@ void BlockGameStateTapToPop::nviTickPlaying(float dt, onPointer<BlockGameView> v
 {
     float const remaining = mData->getRemainingTapToPopMiniGameTime() - dt;
     mData->setRemainingTapToPopMiniGameTime(remaining);
+    if (view)
+        view->setMiniGameHudProgress(timeFraction(remaining, mData->getTotalTapToPopMiniGameTime()));
     if (remaining <= 0.0f)
         fadeOut();
     else
@@ -119,8 +127,10 @@ void BlockGameStateTapToPop::clearPopFlags()
             mData->getBlockAtLocation(x, y).setFlaggedToPopForSorcerer(false);
 }
 
-void BlockGameStateTapToPop::nviOnDeactivated(onPointer<BlockGameView>)
+void BlockGameStateTapToPop::nviOnDeactivated(onPointer<BlockGameView> view)
 {
+    if (view)
+        view->endMiniGameHud(0.5f);
     clearPopFlags();
     restoreDefaultPops();
 }

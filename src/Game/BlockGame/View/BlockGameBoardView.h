@@ -53,7 +53,7 @@ public:
     ~BlockGameBoardView() override;
 
     // Board geometry.
-    float getBlockSizeInPixels(bool withSpacing) const
+    float getBlockSizeInPixels(bool withSpacing) const override
     {
         return float(withSpacing ? mBlockSize + mBlockSpacing : mBlockSize);
     }
@@ -65,7 +65,7 @@ public:
     onVector2& getBlockCurrentPosition(onVector2 const& cell);
     void unsafeSetBlockVisualPosition(onVector2 const& cell, onVector2 const& position);
     virtual onVector2 getFinalScreenPositionForBlock(onVector2 const& cell) const;
-    float getBlockVisualAngle() const;
+    float getBlockVisualAngle() const override;
     onVector2 const& getFocusBlock() const { return mFocusBlock; }
     void setFocusBlock(onVector2 const& cell) override { mFocusBlock = cell; }
     float getMostRecentElapsedTime() const override { return mMostRecentElapsedTime; }
@@ -107,7 +107,7 @@ public:
     BlockPose poseOf(int column, int row, BlockInstance const& block) const;
     void renderDecoratedBlockPass(int column, int row, BlockGameData& data, BlockPose const& pose, BlockPass pass);
     void renderBlockNoEffects(int column, int row, BlockInstance const& block, onVector2 const& centre);
-    void drawBlockAsEmpty(onVector2 const& cell);
+    void drawBlockAsEmpty(onVector2 const& cell) override;
     virtual void renderEffects();
     void renderScreenRelativeEffects();
     virtual void renderOverlay();
@@ -149,6 +149,9 @@ public:
 
     // Effects, the full-screen queue, shake, overlay, particle gravity.
     void addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer) override;
+    void addOneShotSpriteEffect(onVector2 const& cell, onPointer<AnimationDescriptor const> const& animation,
+                                float scale, float angle, onPointer<AnimationDescriptor const> const& mask,
+                                onColor const& colour, int blending, bool followsBlock, EParticleLayer layer) override;
     void queueFullscreenEffect(onPointer<IGameComponent> effect, bool waitForEffect);
     void queueFullscreenTextNotice(std::string const& text, bool waitForEffect) override;
     bool shouldPauseForEffects() const override;
@@ -190,6 +193,12 @@ public:
     onPointer<IBlockGameHud> setHud(onPointer<IBlockGameHud> hud, float transitionTime);
     onPointer<IBlockGameHud> getHud() const { return mHud; }
     void addHudWidget(char const* key, onPointer<UiGameHudWidget> widget);
+    // The class mini-games' displays (see Huds/).
+    void showTapToPopHud(float fraction, float fadeTime) override;
+    void showDragToSwapHud(float fraction, float fadeTime) override;
+    void setMiniGameHudProgress(float fraction) override;
+    void endMiniGameHud(float fadeTime) override;
+    void onMiniGameBlockDropped(onVector2 const& cell) override;
     void renderHudHelpers(float alpha, bool showPauseButton);
     onVector2 getPauseButtonLocation() const override { return mPauseButton.getUpperLeft(); }
     onVector2 getPauseButtonDimensions() const override;
@@ -213,6 +222,8 @@ protected:
     float mShakeIntensity = 0.0f;
     Asset<Texture2D> mResourceIconPulse;
     onPointer<IBlockGameHud> mHud;
+    // The display a mini-game replaced, given back when it ends.
+    onPointer<IBlockGameHud> mHudBeforeMiniGame;
     unsigned mRows = 0;
     unsigned mColumns = 0;
     int mBlockSize;
