@@ -16,25 +16,6 @@ using namespace cptest;
 
 namespace {
 
-// A board view that records effects and sprite refreshes.
-class EffectRecordingView : public BlockGameView
-{
-public:
-    void addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer) override
-    {
-        effects.emplace_back(effect, layer);
-    }
-    void onBlockStateChanged(int column, int row, bool reset) override { refreshed.push_back({column, row, reset}); }
-
-    struct Refresh
-    {
-        int column, row;
-        bool reset;
-    };
-    std::vector<std::pair<onPointer<IGameComponent>, EParticleLayer>> effects;
-    std::vector<Refresh> refreshed;
-};
-
 onPointer<ComponentContainer> createChangeTypeProbeState(onPointer<ObjectFactory::IParameters>)
 {
     onPointer<ComponentContainer> state(new ComponentContainer());

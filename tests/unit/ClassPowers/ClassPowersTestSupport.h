@@ -128,6 +128,25 @@ public:
     using RecordingBuff::RecordingBuff;
 };
 
+// A board view that records effects and sprite refreshes.
+class EffectRecordingView : public BlockGameView
+{
+public:
+    void addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer) override
+    {
+        effects.emplace_back(effect, layer);
+    }
+    void onBlockStateChanged(int column, int row, bool reset) override { refreshed.push_back({column, row, reset}); }
+
+    struct Refresh
+    {
+        int column, row;
+        bool reset;
+    };
+    std::vector<std::pair<onPointer<IGameComponent>, EParticleLayer>> effects;
+    std::vector<Refresh> refreshed;
+};
+
 // The container written in its keyed saved form and read back into a fresh container.
 inline BuffContainer roundTrip(BuffContainer& container)
 {

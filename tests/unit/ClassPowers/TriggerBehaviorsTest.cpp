@@ -9,6 +9,8 @@
 #include "Game/Block/BlockBehaviors/BehaviorStopTime.h"
 #include "Game/Block/BlockBehaviors/BehaviorTapToPopMiniGame.h"
 #include "Game/Block/BlockBuffs/BlockBuffAdjustChainLength.h"
+#include "Game/Block/CustomBlockEffects/Strategist/StrategistEffect.h"
+#include "Game/Block/CustomBlockEffects/Timestopper/TimestopperEffect.h"
 #include "Game/Block/GameParameterKeys.h"
 
 using namespace cptest;
@@ -107,4 +109,28 @@ TEST_F(TriggerBehaviorsTest, TheStrategistRunsWithAnEmptyTypeList)
     data->getBlockAtLocation(3, 3).setShouldPopNextTick(true, 1.0f, -1.0f);
     pop(strategist, 3, 3, 0);
     SUCCEED();
+}
+
+TEST_F(TriggerBehaviorsTest, TheTimestopperAndTheStrategistStartTheirEffectsOnTheirLayers)
+{
+    onPointer<EffectRecordingView> view(new EffectRecordingView());
+    BehaviorStopTime const stopTime(10.0f, 1.0f, 0.2f, 0.5f, 1.0f);
+    MatchedBlocks none(data);
+    stopTime.execute(none, data, onPointer<BlockGameView>(view), 0, 0, nullptr, 2);
+    stopTime.execute(none, data, onPointer<BlockGameView>(view), 0, 0, nullptr, 0);
+    ASSERT_EQ(view->effects.size(), 2u); // one effect per pop
+    auto first = dynamic_cast<TimestopperEffect*>(view->effects[0].first.get());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(view->effects[0].second, BlockGameView::kParticleLayerEffects);
+    EXPECT_FLOAT_EQ(first->getDuration(), 13.0f); // 12 s of slow motion, and one more
+
+    view->effects.clear();
+    draw({"", "", "", "", "", "", "", "", "WWG"});
+    BehaviorSetBlockChainAdjustment const strategist(new BlockFilterByType());
+    MatchedBlocks matches(data);
+    matches.discoverMatches();
+    strategist.execute(matches, data, onPointer<BlockGameView>(view), 2, 8, nullptr, 3);
+    ASSERT_EQ(view->effects.size(), 1u);
+    EXPECT_TRUE(view->effects[0].first->IsA(&StrategistEffect::s_RTTI));
+    EXPECT_EQ(view->effects[0].second, BlockGameView::kParticleLayerBoard);
 }
