@@ -5,6 +5,8 @@
 #include "Game/Block/BlockBehaviors/BehaviorSetCellBuff.h"
 #include "Game/Block/BlockBehaviors/BehaviorStopTime.h"
 #include "Game/Block/BlockBehaviors/BehaviorTapToPopMiniGame.h"
+#include "Game/Block/CustomBlockEffects/Strategist/StrategistEffect.h"
+#include "Game/Block/CustomBlockEffects/Timestopper/TimestopperEffect.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameView.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -37,8 +39,11 @@ void BehaviorStopTime::onExecute(MatchedBlocks&, std::vector<BlockInstanceDescri
         data->startSlowMotion(mGameTimeScale, mViewTimeScale, duration);
         data->setAdditionalPopDelay(mAdditionalPopDelay, duration);
     }
-    // TODO(lead): add a TimestopperEffect(duration) to the view's layer 1 once that class lands.
-    (void)view;
+    if (view) {
+        onPointer<TimestopperEffect> effect(new TimestopperEffect(duration));
+        effect->setView(view.get());
+        view->addEffectComponent(onPointer<IGameComponent>(effect.get()), BlockGameView::kParticleLayerEffects);
+    }
 }
 
 void BehaviorSetBlockChainAdjustment::onExecute(MatchedBlocks& matches, std::vector<BlockInstanceDescriptor>&,
@@ -47,11 +52,13 @@ void BehaviorSetBlockChainAdjustment::onExecute(MatchedBlocks& matches, std::vec
 {
     std::vector<onPointer<BlockData const>> types;
     BlockBehaviorFilter::getBlockTypesInMatchesWithInstigator(matches, column, row, types);
-    // TODO(lead): add a StrategistEffect(level, column, row, position, types, kEffectDuration) to
-    // the view's layer 0 once that class lands.
-    (void)data;
-    (void)view;
-    (void)level;
+    if (!view)
+        return;
+    onPointer<StrategistEffect> effect(
+        new StrategistEffect(level, column, row, view->getGridCellStaticPosition(column, row), types, kEffectDuration));
+    effect->setView(view.get());
+    effect->setData(data.get());
+    view->addEffectComponent(onPointer<IGameComponent>(effect.get()), BlockGameView::kParticleLayerBoard);
 }
 
 void BehaviorTapToPopMiniGame::onExecute(MatchedBlocks&, std::vector<BlockInstanceDescriptor>&,
