@@ -96,36 +96,6 @@ int brightestAcross(ShellHarness& shell, int x0, int x1, int y)
     return best;
 }
 
-// The timestopper's and the strategist's effects are made by their pop behaviours once those
-// are wired to them; until then the trial starts them itself, as the wiring will, right after
-// the pop, so that what they show is still seen and checked here.
-void startTimestopperIfNotWired(ShellHarness& shell)
-{
-    shell.onGameThread([&] {
-        BlockGameBoardView* v = view(shell);
-        for (onPointer<IGameComponent> const& c :
-             v->getEffectLayer(BlockGameView::kParticleLayerEffects).getAllComponents())
-            if (onCheckedCast<TimestopperEffect>(c.get()))
-                return;
-        TimestopperEffect::startOn(v, 9.0f);
-    });
-}
-
-void startStrategistIfNotWired(ShellHarness& shell, int column, int row, std::vector<int> const& typeIds)
-{
-    shell.onGameThread([&] {
-        BlockGameBoardView* v = view(shell);
-        for (onPointer<IGameComponent> const& c :
-             v->getEffectLayer(BlockGameView::kParticleLayerBoard).getAllComponents())
-            if (onCheckedCast<StrategistEffect>(c.get()))
-                return;
-        std::vector<onPointer<BlockData const>> types;
-        for (int id : typeIds)
-            types.push_back(BlockSetRepository::Instance()->getBlockWithID(unsigned(id)));
-        StrategistEffect::startOn(v, model(shell)->getBlockGameData().get(), -1, column, row, types);
-    });
-}
-
 // Four full rows with no three alike in a line, under each trial's own rows 0 to 4.
 std::vector<std::string> withBase(std::vector<std::string> top)
 {
@@ -179,7 +149,9 @@ TEST(ClassPowersEndToEnd, TimestopperSlowsTheGameWhileWhispsRise)
             return slowed;
         },
         5.0));
-    startTimestopperIfNotWired(shell);
+    // The timestopper's pop put its whisps on the view's effects layer.
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return countEffects<TimestopperEffect>(shell, BlockGameView::kParticleLayerEffects) == 1; }, 1.0));
     shell.frameFor(2.5);
     shell.screenshot("timestopper-whisps");
     EXPECT_EQ(countEffects<TimestopperEffect>(shell, BlockGameView::kParticleLayerEffects), 1u);
@@ -202,7 +174,9 @@ TEST(ClassPowersEndToEnd, StrategistRingMarksEveryFireBlockOnTheBoard)
     startTrial(shell, withBase({"", "", "", "...F..", "tFFN.F"}));
     // The strategist's pop (its own match pops with it).
     ASSERT_TRUE(shell.frameUntil([&] { return countLetter(board(shell), 't') == 0; }, 5.0));
-    startStrategistIfNotWired(shell, 0, 8, {0});
+    // The strategist's pop put its charge on the board layer.
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return countEffects<StrategistEffect>(shell, BlockGameView::kParticleLayerBoard) == 1; }, 1.0));
     bool ringing = false;
     ASSERT_TRUE(shell.frameUntil(
         [&] {
