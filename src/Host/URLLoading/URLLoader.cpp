@@ -16,9 +16,10 @@ namespace ns {
 struct URLLoader::Transfer
 {
     Ref<URLConnection> connection;
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
+    // The request body and header lines outlive the easy handle that points at them.
     std::vector<uint8_t> body;
+    CurlListPtr headerList;
+    CurlEasyPtr easy;
     double timeout = URLRequest::kDefaultTimeoutInterval;
     double deadline = URLRequest::kDefaultDeadlineInterval;
     double started = 0;
@@ -43,13 +44,7 @@ struct URLLoader::Transfer
     // so a waiting loop wakes once per pass rather than once per callback.
     std::vector<RunLoop::Call> outbox;
 
-    ~Transfer()
-    {
-        flush();
-        if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
-    }
+    ~Transfer() { flush(); }
 
     void touch() { lastActivity = monotonicTime(); }
     void post(RunLoop::Call call) { outbox.push_back(std::move(call)); }
@@ -175,7 +170,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line == "\r\n" || line == "\n") {
         transfer.inHeaders = false;
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         transfer.status = static_cast<int>(status);
         if (transfer.status >= 100 && transfer.status < 200)
             return length; // interim reply: the real one follows
@@ -244,10 +239,10 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
 CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
 {
     const URLRequest& request = transfer.connection->originalRequest();
-    CURL* easy = curl_easy_init();
+    transfer.easy.reset(curl_easy_init());
+    CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
-    transfer.easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -281,11 +276,12 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
         // "Name;" is libcurl's way of sending a field with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        if (!appendLine(transfer.headerList, line.c_str()))
+            return nullptr;
     }
-    if (sendsBody)
-        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    if (sendsBody && !appendLine(transfer.headerList, "Expect:"))
+        return nullptr;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get());
 
     if (credential) {
         // Only after the server's challenge, and only to this very URL (no redirects).
@@ -316,7 +312,7 @@ URLLoader& URLLoader::shared()
 URLLoader::URLLoader()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
+    m_multi.reset(curl_multi_init());
     m_thread = std::thread([this] { run(); });
 }
 
@@ -326,13 +322,13 @@ URLLoader::~URLLoader()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl_multi_wakeup(m_multi.get());
     if (m_thread.joinable())
         m_thread.join();
+    // Each easy handle leaves the multi handle before either goes.
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
     m_commands.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential)
@@ -341,7 +337,7 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         std::lock_guard lock(m_mutex);
         m_commands.push_back({connection, std::move(credential), false, connection.get()});
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl_multi_wakeup(m_multi.get());
 }
 
 void URLLoader::cancel(const URLConnection* connection)
@@ -350,13 +346,13 @@ void URLLoader::cancel(const URLConnection* connection)
         std::lock_guard lock(m_mutex);
         m_commands.push_back({nullptr, std::nullopt, true, connection});
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl_multi_wakeup(m_multi.get());
 }
 
 void URLLoader::run()
 {
     pthread_setname_np(pthread_self(), "quelm-url");
-    auto* multi = static_cast<CURLM*>(m_multi);
+    CURLM* multi = m_multi.get();
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -370,8 +366,9 @@ void URLLoader::run()
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
-            auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
-                                      [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+            auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& transfer) {
+                return transfer->easy.get() == message->easy_handle;
+            });
             if (found == m_transfers.end())
                 continue;
             CURLcode code = message->data.result;
@@ -425,7 +422,7 @@ void URLLoader::takeCommands()
 
 void URLLoader::addTransfer(std::unique_ptr<Transfer> transfer)
 {
-    curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    curl_multi_add_handle(m_multi.get(), transfer->easy.get());
     m_transfers.push_back(std::move(transfer));
 }
 
@@ -433,7 +430,7 @@ void URLLoader::removeTransfer(size_t index)
 {
     std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
-    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    curl_multi_remove_handle(m_multi.get(), transfer->easy.get());
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
@@ -478,7 +475,7 @@ long URLLoader::pollMilliseconds() const
 {
     long wait = 1000;
     long curlWait = -1;
-    curl_multi_timeout(static_cast<CURLM*>(m_multi), &curlWait);
+    curl_multi_timeout(m_multi.get(), &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
     double now = monotonicTime();

@@ -4,6 +4,7 @@
 // use, stopped at exit.
 
 #include "Host/Foundation/Object.h"
+#include "Host/URLLoading/CurlHandles.h"
 #include "Host/URLLoading/URLCredential.h"
 
 #include <condition_variable>
@@ -52,7 +53,7 @@ private:
     std::mutex m_mutex;
     std::vector<Command> m_commands;
     bool m_stopping = false;
-    void* m_multi = nullptr;
+    CurlMultiPtr m_multi;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::thread m_thread;
 };
