@@ -1,18 +1,19 @@
 #include "Host/URLLoading/CurlHandles.h"
 
-#include <curl/curl.h>
+#include "Host/URLLoading/CurlLibrary.h"
 
 namespace ns {
 
-void CurlEasyDeleter::operator()(void* easy) const { curl_easy_cleanup(easy); }
+// Handles exist only once the library is open.
+void CurlEasyDeleter::operator()(void* easy) const { CurlLibrary::shared()->easy_cleanup(easy); }
 
-void CurlMultiDeleter::operator()(void* multi) const { curl_multi_cleanup(multi); }
+void CurlMultiDeleter::operator()(void* multi) const { CurlLibrary::shared()->multi_cleanup(multi); }
 
-void CurlListDeleter::operator()(curl_slist* list) const { curl_slist_free_all(list); }
+void CurlListDeleter::operator()(curl_slist* list) const { CurlLibrary::shared()->slist_free_all(list); }
 
 bool appendLine(CurlListPtr& list, const char* line)
 {
-    curl_slist* longer = curl_slist_append(list.get(), line);
+    curl_slist* longer = CurlLibrary::shared()->slist_append(list.get(), line);
     if (!longer)
         return false;
     // The first append makes the list; later ones return the same head.

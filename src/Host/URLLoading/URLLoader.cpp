@@ -1,9 +1,9 @@
 #include "Host/URLLoading/URLLoader.h"
 
 #include "Host/Foundation/Time.h"
+#include "Host/URLLoading/CurlLibrary.h"
 #include "Host/URLLoading/URLConnection.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <strings.h>
 
@@ -61,6 +61,9 @@ struct URLLoader::Transfer
 };
 
 namespace {
+
+// Only reached once the library is open: transfers exist only then.
+const CurlLibrary& curl() { return *CurlLibrary::shared(); }
 
 std::string trim(std::string_view text)
 {
@@ -150,7 +153,7 @@ URLError errorFor(CURLcode code)
     default:
         break;
     }
-    return {kind, curl_easy_strerror(code)};
+    return {kind, curl().easy_strerror(code)};
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
@@ -170,7 +173,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line == "\r\n" || line == "\n") {
         transfer.inHeaders = false;
         long status = 0;
-        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         transfer.status = static_cast<int>(status);
         if (transfer.status >= 100 && transfer.status < 200)
             return length; // interim reply: the real one follows
@@ -239,37 +242,37 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
 CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
 {
     const URLRequest& request = transfer.connection->originalRequest();
-    transfer.easy.reset(curl_easy_init());
+    transfer.easy.reset(curl().easy_init());
     CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl().easy_setopt(easy, CURLOPT_URL, request.url().c_str());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // A body announced larger than the cap fails before any of it arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLRequest::kMaximumReplyBytes));
+    curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLRequest::kMaximumReplyBytes));
 
     const std::string& method = request.httpMethod();
     bool sendsBody = method != "GET" && method != "HEAD";
     if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         if (method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || request.httpBody()) {
             transfer.body = request.httpBody().value_or(std::vector<uint8_t>{});
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                             transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDS,
+                               transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
         }
     }
 
@@ -281,23 +284,23 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     }
     if (sendsBody && !appendLine(transfer.headerList, "Expect:"))
         return nullptr;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get());
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get());
 
     if (credential) {
         // Only after the server's challenge, and only to this very URL (no redirects).
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
+        curl().easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl().easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
+        curl().easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
     }
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     return easy;
 }
 
@@ -311,9 +314,12 @@ URLLoader& URLLoader::shared()
 
 URLLoader::URLLoader()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi.reset(curl_multi_init());
-    m_thread = std::thread([this] { run(); });
+    // Opening the library also initialises it globally, once, before any handle is made.
+    if (!CurlLibrary::shared())
+        return;
+    m_multi.reset(curl().multi_init());
+    if (m_multi)
+        m_thread = std::thread([this] { run(); });
 }
 
 URLLoader::~URLLoader()
@@ -322,7 +328,9 @@ URLLoader::~URLLoader()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(m_multi.get());
+    if (!m_multi)
+        return;
+    curl().multi_wakeup(m_multi.get());
     if (m_thread.joinable())
         m_thread.join();
     // Each easy handle leaves the multi handle before either goes.
@@ -333,20 +341,28 @@ URLLoader::~URLLoader()
 
 void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential)
 {
+    if (!m_multi) {
+        connection->postToStartingThread([connection] {
+            connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
+        });
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back({connection, std::move(credential), false, connection.get()});
     }
-    curl_multi_wakeup(m_multi.get());
+    curl().multi_wakeup(m_multi.get());
 }
 
 void URLLoader::cancel(const URLConnection* connection)
 {
+    if (!m_multi)
+        return;
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back({nullptr, std::nullopt, true, connection});
     }
-    curl_multi_wakeup(m_multi.get());
+    curl().multi_wakeup(m_multi.get());
 }
 
 void URLLoader::run()
@@ -361,9 +377,9 @@ void URLLoader::run()
         }
         takeCommands();
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& transfer) {
@@ -379,7 +395,7 @@ void URLLoader::run()
         expireIdleTransfers();
         for (auto& transfer : m_transfers)
             transfer->flush();
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+        curl().multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
     }
 }
 
@@ -422,7 +438,7 @@ void URLLoader::takeCommands()
 
 void URLLoader::addTransfer(std::unique_ptr<Transfer> transfer)
 {
-    curl_multi_add_handle(m_multi.get(), transfer->easy.get());
+    curl().multi_add_handle(m_multi.get(), transfer->easy.get());
     m_transfers.push_back(std::move(transfer));
 }
 
@@ -430,7 +446,7 @@ void URLLoader::removeTransfer(size_t index)
 {
     std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
-    curl_multi_remove_handle(m_multi.get(), transfer->easy.get());
+    curl().multi_remove_handle(m_multi.get(), transfer->easy.get());
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
@@ -475,7 +491,7 @@ long URLLoader::pollMilliseconds() const
 {
     long wait = 1000;
     long curlWait = -1;
-    curl_multi_timeout(m_multi.get(), &curlWait);
+    curl().multi_timeout(m_multi.get(), &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
     double now = monotonicTime();

@@ -1,7 +1,7 @@
 #pragma once
 // The process's one loader thread: a libcurl multi handle that runs every connection's
 // transfer and posts the events back to each connection's starting thread. Started on first
-// use, stopped at exit.
+// use (which is when libcurl is loaded), stopped at exit. Without libcurl every load fails.
 
 #include "Host/Foundation/Object.h"
 #include "Host/URLLoading/CurlHandles.h"
