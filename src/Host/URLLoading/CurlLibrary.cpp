@@ -36,6 +36,7 @@ std::optional<CurlLibrary> open()
     take(library.easy_setopt, "curl_easy_setopt");
     take(library.easy_getinfo, "curl_easy_getinfo");
     take(library.easy_cleanup, "curl_easy_cleanup");
+    take(library.easy_reset, "curl_easy_reset");
     take(library.easy_strerror, "curl_easy_strerror");
     take(library.slist_append, "curl_slist_append");
     take(library.slist_free_all, "curl_slist_free_all");
