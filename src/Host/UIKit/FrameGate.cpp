@@ -71,12 +71,12 @@ void FrameGate::step(double seconds)
     lock.unlock();
     ns::RunLoop(member).stop(); // wakes the member from its run loop
     lock.lock();
-    const bool ended = m_endedCondition.wait_for(lock, std::chrono::duration<double>(m_timeout),
+    const double timeout = m_timeout.load(std::memory_order_acquire);
+    const bool ended = m_endedCondition.wait_for(lock, std::chrono::duration<double>(timeout),
                                                  [&] { return m_ended >= turn || m_member != member; });
     if (!ended) {
         m_late = true;
-        ns::logInfo("frame gate: the game thread did not end its frame within %g s; frames go on without it",
-                    m_timeout);
+        ns::logInfo("frame gate: the game thread did not end its frame within %g s; frames go on without it", timeout);
     }
 }
 

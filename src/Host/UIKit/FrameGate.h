@@ -58,9 +58,12 @@ public:
 
     // Turns ended so far (tests).
     uint64_t turnsEnded() const;
+    // How long a frame waits for a turn to end from now on (tests: a short time-out to make a
+    // pass late, then a long one for passes that must be waited for however loaded the machine).
+    void setTimeout(double seconds) { m_timeout.store(seconds, std::memory_order_release); }
 
 private:
-    const double m_timeout;
+    std::atomic<double> m_timeout;
     std::atomic<bool> m_lockstep{false};
     std::atomic<double> m_now{0};
     mutable std::mutex m_mutex;

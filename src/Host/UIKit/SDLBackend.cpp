@@ -4,6 +4,7 @@
 // place remembered between runs (user defaults), F11 or Alt+Enter toggles fullscreen (the
 // image keeps its aspect), Ctrl+Q quits as closing the window does.
 
+#include "Host/CoreGraphics/CairoHandles.h"
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/UserDefaults.h"
@@ -46,18 +47,17 @@ void setIcon(SDL_Window* window)
     std::string path = ns::Bundle::main().pathForResource("quelm_icon", "png");
     if (path.empty())
         return;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    cg::CairoSurfacePtr owner(cairo_image_surface_create_from_png(path.c_str()));
+    cairo_surface_t* png = owner.get();
     if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(png);
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        // The icon borrows the picture's pixels: it goes first.
+        SDLSurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
             cairo_image_surface_get_data(png), cairo_image_surface_get_width(png), cairo_image_surface_get_height(png),
-            32, cairo_image_surface_get_stride(png), SDL_PIXELFORMAT_ARGB8888);
-        if (icon) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
+            32, cairo_image_surface_get_stride(png), SDL_PIXELFORMAT_ARGB8888));
+        if (icon)
+            SDL_SetWindowIcon(window, icon.get());
     }
-    cairo_surface_destroy(png);
 }
 
 Key keyOf(SDL_Keycode code)

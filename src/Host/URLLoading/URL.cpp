@@ -1,65 +1,142 @@
 #include "Host/URLLoading/URL.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include <cctype>
+#include <string_view>
 
 namespace ns {
 
 namespace {
 
-struct UrlDeleter
-{
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
+// Parsed here rather than by libcurl, so that reading a URL (the service address at launch)
+// does not load the HTTP stack before the first request.
 
-struct CurlString
-{
-    char* text = nullptr;
-    ~CurlString() { curl_free(text); }
-};
+bool isSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
 
-std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0)
+// Characters a host name may hold: letters, digits and the unreserved and sub-delimiter marks
+// of a registered name, plus percent escapes.
+bool isHostChar(char c)
 {
-    CurlString value;
-    if (curl_url_get(handle, which, &value.text, flags) != CURLUE_OK || !value.text)
-        return std::nullopt;
-    return std::string(value.text);
+    if (std::isalnum(static_cast<unsigned char>(c)))
+        return true;
+    switch (c) {
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '%':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIPv6Char(char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }
+
+uint16_t defaultPort(const std::string& scheme)
+{
+    if (scheme == "http")
+        return 80;
+    if (scheme == "https")
+        return 443;
+    return 0;
 }
 
 } // namespace
 
 std::optional<URL> URL::parse(const std::string& text)
 {
-    std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-    if (!handle)
+    // No white space or control characters anywhere.
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f)
+            return std::nullopt;
+    }
+    std::string_view rest(text);
+
+    // scheme "://": no guessing of a missing scheme ("example.org/x" is not an absolute URL).
+    auto colon = rest.find("://");
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(rest[0])))
         return std::nullopt;
-    // No guessing of a missing scheme: "example.org/x" is not an absolute URL.
-    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-        return std::nullopt;
+    for (char c : rest.substr(0, colon))
+        if (!isSchemeChar(c))
+            return std::nullopt;
     URL url;
     url.m_text = text;
-    auto scheme = part(handle.get(), CURLUPART_SCHEME);
-    auto host = part(handle.get(), CURLUPART_HOST);
-    if (!scheme || !host || host->empty())
-        return std::nullopt;
-    url.m_scheme = *scheme;
-    url.m_host = *host;
-    // Numeric IPv6 hosts come back in brackets; callers (getaddrinfo) want them bare.
-    if (url.m_host.size() > 2 && url.m_host.front() == '[' && url.m_host.back() == ']')
-        url.m_host = url.m_host.substr(1, url.m_host.size() - 2);
-    if (auto port = part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)) {
-        try {
-            unsigned long value = std::stoul(*port);
-            if (value > 65535)
-                return std::nullopt;
-            url.m_port = static_cast<uint16_t>(value);
-        } catch (...) {
+    for (char c : rest.substr(0, colon))
+        url.m_scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    rest.remove_prefix(colon + 3);
+
+    // The authority runs to the path, the query or the fragment; user information before its
+    // last "@" is not part of the host.
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    rest.remove_prefix(authority.size());
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+
+    std::string_view host;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        // A numeric IPv6 host, given in brackets; callers (getaddrinfo) want it bare.
+        auto close = authority.find(']');
+        if (close == std::string_view::npos || close == 1)
             return std::nullopt;
+        host = authority.substr(1, close - 1);
+        for (char c : host)
+            if (!isIPv6Char(c))
+                return std::nullopt;
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':')
+                return std::nullopt;
+            port = after.substr(1);
         }
+    } else {
+        auto portColon = authority.rfind(':');
+        host = authority.substr(0, portColon);
+        if (portColon != std::string_view::npos)
+            port = authority.substr(portColon + 1);
+        for (char c : host)
+            if (!isHostChar(c))
+                return std::nullopt;
     }
-    url.m_path = part(handle.get(), CURLUPART_PATH).value_or("/");
-    url.m_query = part(handle.get(), CURLUPART_QUERY).value_or("");
+    if (host.empty())
+        return std::nullopt;
+    url.m_host = std::string(host);
+
+    // An empty port ("host:/") means the scheme's default.
+    url.m_port = defaultPort(url.m_scheme);
+    if (!port.empty()) {
+        if (port.size() > 5)
+            return std::nullopt;
+        unsigned long value = 0;
+        for (char c : port) {
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
+            value = value * 10 + static_cast<unsigned long>(c - '0');
+        }
+        if (value > 65535)
+            return std::nullopt;
+        url.m_port = static_cast<uint16_t>(value);
+    }
+
+    // The fragment is never sent and not kept.
+    rest = rest.substr(0, rest.find('#'));
+    auto question = rest.find('?');
+    std::string_view path = rest.substr(0, question);
+    url.m_path = path.empty() ? "/" : std::string(path);
+    if (question != std::string_view::npos)
+        url.m_query = std::string(rest.substr(question + 1));
     return url;
 }
 

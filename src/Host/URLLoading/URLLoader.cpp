@@ -1,9 +1,9 @@
 #include "Host/URLLoading/URLLoader.h"
 
 #include "Host/Foundation/Time.h"
+#include "Host/URLLoading/CurlLibrary.h"
 #include "Host/URLLoading/URLConnection.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <strings.h>
 
@@ -16,9 +16,10 @@ namespace ns {
 struct URLLoader::Transfer
 {
     Ref<URLConnection> connection;
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
+    // The request body and header lines outlive the easy handle that points at them.
     std::vector<uint8_t> body;
+    CurlListPtr headerList;
+    CurlEasyPtr easy;
     double timeout = URLRequest::kDefaultTimeoutInterval;
     double deadline = URLRequest::kDefaultDeadlineInterval;
     double started = 0;
@@ -43,13 +44,7 @@ struct URLLoader::Transfer
     // so a waiting loop wakes once per pass rather than once per callback.
     std::vector<RunLoop::Call> outbox;
 
-    ~Transfer()
-    {
-        flush();
-        if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
-    }
+    ~Transfer() { flush(); }
 
     void touch() { lastActivity = monotonicTime(); }
     void post(RunLoop::Call call) { outbox.push_back(std::move(call)); }
@@ -66,6 +61,9 @@ struct URLLoader::Transfer
 };
 
 namespace {
+
+// Only reached once the library is open: transfers exist only then.
+const CurlLibrary& curl() { return *CurlLibrary::shared(); }
 
 std::string trim(std::string_view text)
 {
@@ -155,7 +153,7 @@ URLError errorFor(CURLcode code)
     default:
         break;
     }
-    return {kind, curl_easy_strerror(code)};
+    return {kind, curl().easy_strerror(code)};
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
@@ -175,7 +173,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line == "\r\n" || line == "\n") {
         transfer.inHeaders = false;
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         transfer.status = static_cast<int>(status);
         if (transfer.status >= 100 && transfer.status < 200)
             return length; // interim reply: the real one follows
@@ -241,67 +239,69 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential, CurlEasyPtr spare)
 {
     const URLRequest& request = transfer.connection->originalRequest();
-    CURL* easy = curl_easy_init();
+    // A spare handle was reset: it holds no option of the transfer it served.
+    transfer.easy = spare ? std::move(spare) : CurlEasyPtr(curl().easy_init());
+    CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
-    transfer.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl().easy_setopt(easy, CURLOPT_URL, request.url().c_str());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // A body announced larger than the cap fails before any of it arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLRequest::kMaximumReplyBytes));
+    curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLRequest::kMaximumReplyBytes));
 
     const std::string& method = request.httpMethod();
     bool sendsBody = method != "GET" && method != "HEAD";
     if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         if (method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || request.httpBody()) {
             transfer.body = request.httpBody().value_or(std::vector<uint8_t>{});
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                             transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDS,
+                               transfer.body.empty() ? "" : reinterpret_cast<const char*>(transfer.body.data()));
         }
     }
 
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
         // "Name;" is libcurl's way of sending a field with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        if (!appendLine(transfer.headerList, line.c_str()))
+            return nullptr;
     }
-    if (sendsBody)
-        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    if (sendsBody && !appendLine(transfer.headerList, "Expect:"))
+        return nullptr;
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList.get());
 
     if (credential) {
         // Only after the server's challenge, and only to this very URL (no redirects).
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
+        curl().easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl().easy_setopt(easy, CURLOPT_USERNAME, credential->user.c_str());
+        curl().easy_setopt(easy, CURLOPT_PASSWORD, credential->password.c_str());
     }
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     return easy;
 }
 
@@ -315,9 +315,12 @@ URLLoader& URLLoader::shared()
 
 URLLoader::URLLoader()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
-    m_thread = std::thread([this] { run(); });
+    // Opening the library also initialises it globally, once, before any handle is made.
+    if (!CurlLibrary::shared())
+        return;
+    m_multi.reset(curl().multi_init());
+    if (m_multi)
+        m_thread = std::thread([this] { run(); });
 }
 
 URLLoader::~URLLoader()
@@ -326,37 +329,47 @@ URLLoader::~URLLoader()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (!m_multi)
+        return;
+    curl().multi_wakeup(m_multi.get());
     if (m_thread.joinable())
         m_thread.join();
+    // Each easy handle leaves the multi handle before either goes.
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
     m_commands.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential)
 {
+    if (!m_multi) {
+        connection->postToStartingThread([connection] {
+            connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
+        });
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back({connection, std::move(credential), false, connection.get()});
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl().multi_wakeup(m_multi.get());
 }
 
 void URLLoader::cancel(const URLConnection* connection)
 {
+    if (!m_multi)
+        return;
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back({nullptr, std::nullopt, true, connection});
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl().multi_wakeup(m_multi.get());
 }
 
 void URLLoader::run()
 {
     pthread_setname_np(pthread_self(), "quelm-url");
-    auto* multi = static_cast<CURLM*>(m_multi);
+    CURLM* multi = m_multi.get();
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -365,13 +378,14 @@ void URLLoader::run()
         }
         takeCommands();
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
-            auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
-                                      [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+            auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& transfer) {
+                return transfer->easy.get() == message->easy_handle;
+            });
             if (found == m_transfers.end())
                 continue;
             CURLcode code = message->data.result;
@@ -382,7 +396,7 @@ void URLLoader::run()
         expireIdleTransfers();
         for (auto& transfer : m_transfers)
             transfer->flush();
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+        curl().multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
     }
 }
 
@@ -411,7 +425,12 @@ void URLLoader::takeCommands()
         transfer->deadline = command.connection->originalRequest().deadlineInterval();
         if (!(transfer->deadline > 0))
             transfer->deadline = URLRequest::kDefaultDeadlineInterval;
-        if (!makeEasy(*transfer, command.credential)) {
+        CurlEasyPtr spare;
+        if (!m_spareEasy.empty()) {
+            spare = std::move(m_spareEasy.back());
+            m_spareEasy.pop_back();
+        }
+        if (!makeEasy(*transfer, command.credential, std::move(spare))) {
             transfer->post([connection = transfer->connection] {
                 connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
             });
@@ -425,7 +444,7 @@ void URLLoader::takeCommands()
 
 void URLLoader::addTransfer(std::unique_ptr<Transfer> transfer)
 {
-    curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    curl().multi_add_handle(m_multi.get(), transfer->easy.get());
     m_transfers.push_back(std::move(transfer));
 }
 
@@ -433,7 +452,13 @@ void URLLoader::removeTransfer(size_t index)
 {
     std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
-    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    curl().multi_remove_handle(m_multi.get(), transfer->easy.get());
+    // Kept for a later transfer, reset while the header list and body it points at still live.
+    constexpr size_t kMaxSpareEasy = 4;
+    if (transfer->easy && m_spareEasy.size() < kMaxSpareEasy) {
+        curl().easy_reset(transfer->easy.get());
+        m_spareEasy.push_back(std::move(transfer->easy));
+    }
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
@@ -478,7 +503,7 @@ long URLLoader::pollMilliseconds() const
 {
     long wait = 1000;
     long curlWait = -1;
-    curl_multi_timeout(static_cast<CURLM*>(m_multi), &curlWait);
+    curl().multi_timeout(m_multi.get(), &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
     double now = monotonicTime();

@@ -1,9 +1,10 @@
 #pragma once
 // The process's one loader thread: a libcurl multi handle that runs every connection's
 // transfer and posts the events back to each connection's starting thread. Started on first
-// use, stopped at exit.
+// use (which is when libcurl is loaded), stopped at exit. Without libcurl every load fails.
 
 #include "Host/Foundation/Object.h"
+#include "Host/URLLoading/CurlHandles.h"
 #include "Host/URLLoading/URLCredential.h"
 
 #include <condition_variable>
@@ -52,8 +53,11 @@ private:
     std::mutex m_mutex;
     std::vector<Command> m_commands;
     bool m_stopping = false;
-    void* m_multi = nullptr;
+    CurlMultiPtr m_multi;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
+    // Easy handles of ended transfers, reset and kept for the next ones (loader thread only):
+    // making a handle is a good part of a request's own cost.
+    std::vector<CurlEasyPtr> m_spareEasy;
     std::thread m_thread;
 };
 

@@ -55,7 +55,14 @@ void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
     source.reset();
     parse();
     mOpenScopes.clear();
-    mOpenScopes.push_back(OpenScope{mRoot, kNone});
+    mOpenScopes.push_back(openScopeAt(mRoot));
+}
+
+BinaryKeyedReader::OpenScope BinaryKeyedReader::openScopeAt(uint32_t scope) const
+{
+    if (scope == kNone)
+        return OpenScope{kNone, kNone, 0, 0};
+    return OpenScope{scope, kNone, mEntries[scope].begin, mEntries[scope].size};
 }
 
 void BinaryKeyedReader::loadBytes(BinarySource& source)
@@ -124,16 +131,16 @@ void BinaryKeyedReader::parse()
     };
     constexpr size_t kRootSelf = SIZE_MAX;
     std::vector<Entry> pending;
-    std::vector<Open> stack;
     pending.reserve(64);
-    stack.reserve(16);
+    // The open scopes, innermost last; nesting is bounded, so this needs no allocation.
+    Open stack[kMaxDepth];
+    size_t depth = 0;
     Entry root{};
     bool hasRoot = false;
     // About one entry per twelve bytes in the streams the game writes; a guess, not a bound.
     mEntries.reserve(mBytes.size() / 12 + 1);
     auto const closeTop = [&] {
-        Open const top = stack.back();
-        stack.pop_back();
+        Open const top = stack[--depth];
         Entry scope = top.self == kRootSelf ? root : pending[top.self];
         closeScope(pending, top.firstPending, scope);
         if (top.self == kRootSelf)
@@ -157,23 +164,23 @@ void BinaryKeyedReader::parse()
         if (marker == BinaryKeyed::ScopeMarkerBegin) {
             if (!readKeyAt(position, key)) {
                 problem = "a scope key is cut off";
-            } else if (stack.size() >= kMaxDepth) {
+            } else if (depth >= kMaxDepth) {
                 problem = "scopes nest too deeply";
             } else {
                 Entry const scope{key, kScopeBit, 0, 0};
-                if (stack.empty()) {
+                if (depth == 0) {
                     // A new outermost scope replaces any earlier root.
                     root = scope;
                     hasRoot = true;
-                    stack.push_back(Open{pending.size(), kRootSelf});
+                    stack[depth++] = Open{pending.size(), kRootSelf};
                 } else {
                     pending.push_back(scope);
-                    stack.push_back(Open{pending.size(), pending.size() - 1});
+                    stack[depth++] = Open{pending.size(), pending.size() - 1};
                 }
                 continue;
             }
         } else if (marker == BinaryKeyed::DataMarker) {
-            if (stack.empty()) {
+            if (depth == 0) {
                 problem = "a value lies outside every scope";
             } else if (!readKeyAt(position, key)) {
                 problem = "a value key is cut off";
@@ -187,7 +194,7 @@ void BinaryKeyedReader::parse()
                 problem = "a value is cut off";
             }
         } else if (marker == BinaryKeyed::ScopeMarkerEnd) {
-            if (!stack.empty()) {
+            if (depth > 0) {
                 closeTop();
                 continue;
             }
@@ -203,10 +210,10 @@ void BinaryKeyedReader::parse()
         mDamage = problem;
     else if (!hasRoot)
         mDamage = "the stream holds no record";
-    else if (!stack.empty())
+    else if (depth > 0)
         mDamage = "scopes are still open at the end";
     // Scopes still open hold what was read of them, as if they had been closed.
-    while (!stack.empty())
+    while (depth > 0)
         closeTop();
     if (hasRoot) {
         mRoot = uint32_t(mEntries.size());
@@ -230,9 +237,15 @@ void BinaryKeyedReader::closeScope(std::vector<Entry>& pending, size_t firstPend
         std::stable_sort(first, pending.end(), before);
     }
     scope.begin = uint32_t(mEntries.size());
-    scope.size = uint32_t(pending.end() - first);
-    mEntries.insert(mEntries.end(), first, pending.end());
-    pending.erase(first, pending.end());
+    scope.size = uint32_t(count);
+    if (count <= kLinearScope) {
+        // The common small scope: copied entry by entry, cheaper than a bulk move this short.
+        for (auto entry = first; entry != pending.end(); ++entry)
+            mEntries.push_back(*entry);
+    } else {
+        mEntries.insert(mEntries.end(), first, pending.end());
+    }
+    pending.resize(firstPending);
 }
 
 // Lookups -----------------------------------------------------------------------------------
@@ -245,10 +258,14 @@ uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
     return found == mTextKeys.end() ? kNoKey : found->second;
 }
 
-uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key) const
+uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key)
 {
     if (!key)
         return kNoKey;
+    if (key == mNextLookupKey) {
+        mNextLookupKey = nullptr;
+        return mNextLookupStreamKey;
+    }
     // Hashed keys carry their hash; any other kind is hashed from its text.
     if (mForm == KeyForm::SdbmHash)
         return key->sdbmHash();
@@ -262,11 +279,10 @@ uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
     OpenScope& open = mOpenScopes.back();
     if (open.scope == kNone)
         return kNone;
-    Entry const& scope = mEntries[open.scope];
-    Entry* const first = mEntries.data() + scope.begin;
-    Entry* const last = first + scope.size;
+    Entry* const first = mEntries.data() + open.begin;
+    Entry* const last = first + open.size;
     uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
-    if (scope.size <= kLinearScope) {
+    if (open.size <= kLinearScope) {
         uint32_t const wanted = isScope ? kScopeBit : 0;
         for (Entry* entry = first; entry != last; ++entry) {
             if (entry->key == uint32_t(key) && (entry->flags & (kScopeBit | kTakenBit)) == wanted) {
@@ -277,7 +293,7 @@ uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
         return kNone;
     }
     // A series asks for one key again and again: try the run of the last lookup first.
-    Entry* run = open.lastRun < scope.size ? first + open.lastRun : last;
+    Entry* run = open.lastRun < open.size ? first + open.lastRun : last;
     if (run == last || run->order() != order) {
         run = std::lower_bound(first, last, order, [](Entry const& e, uint64_t o) { return e.order() < o; });
         if (run == last || run->order() != order)
@@ -307,13 +323,13 @@ void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
         return;
     uint32_t stored = LittleEndian::getU32(mBytes.data() + mEntries[found].begin);
     // Every element is an entry of the series scope: a larger count is damage.
-    uint32_t entries = mEntries[currentScope()].size;
+    uint32_t entries = mOpenScopes.empty() ? 0 : mOpenScopes.back().size;
     count = std::min(stored, entries);
 }
 
 void BinaryKeyedReader::onScopePushed(ISerializerKey* key)
 {
-    mOpenScopes.push_back(OpenScope{take(true, streamKeyOf(key)), kNone});
+    mOpenScopes.push_back(openScopeAt(take(true, streamKeyOf(key))));
 }
 
 void BinaryKeyedReader::onScopePopped(ISerializerKey*)

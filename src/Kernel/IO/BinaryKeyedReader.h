@@ -75,6 +75,14 @@ public:
     void endEncodeType() override {}
 
 protected:
+    // The stream key of `key` for the next lookup with it, known by the caller (spares asking
+    // the key); used once.
+    void setNextLookupKey(ISerializerKey const* key, uint32_t streamKey)
+    {
+        mNextLookupKey = key;
+        mNextLookupStreamKey = streamKey;
+    }
+
     void nviIo(ISerializerKey* key, bool& value) override;
     void nviIo(ISerializerKey* key, int& value) override;
     void nviIo(ISerializerKey* key, unsigned int& value) override;
@@ -109,7 +117,11 @@ private:
     {
         uint32_t scope;   // index of the scope's entry; kNone for a scope the stream lacks
         uint32_t lastRun; // the run of the last lookup in an ordered scope, as an offset
+        // The scope's own entries (copied from its entry, which every lookup would read).
+        uint32_t begin;
+        uint32_t size;
     };
+    OpenScope openScopeAt(uint32_t scope) const;
 
     void loadBytes(BinarySource& source);
     void parse();
@@ -119,7 +131,7 @@ private:
     bool readTextKeyAt(size_t& position, uint32_t& key);
     // The stream form of a lookup key; kNoKey when the stream holds no such key at all.
     static constexpr uint64_t kNoKey = UINT64_MAX;
-    uint64_t streamKeyOf(ISerializerKey const* key) const;
+    uint64_t streamKeyOf(ISerializerKey const* key);
     uint64_t streamKeyOfName(char const* name) const;
     // The next untaken entry of (kind, key) in the open scope, marked taken; kNone when none.
     uint32_t take(bool isScope, uint64_t key);
@@ -138,4 +150,6 @@ private:
     std::unordered_map<std::string, uint32_t> mTextKeys;
     uint32_t mRoot = kNone;
     std::vector<OpenScope> mOpenScopes;
+    ISerializerKey const* mNextLookupKey = nullptr;
+    uint32_t mNextLookupStreamKey = 0;
 };

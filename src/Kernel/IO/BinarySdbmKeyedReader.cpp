@@ -8,17 +8,42 @@ BinarySdbmKeyedReader::BinarySdbmKeyedReader(onPointer<BinarySource> source, boo
     readFromSourceNow(source);
 }
 
+SdbmSerializerKey* BinarySdbmKeyedReader::scopeKeySlot(uint32_t hash) const
+{
+    onPointer<SdbmSerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
+    if (slot && slot->getHash().getHash() == hash)
+        return slot.get();
+    // The slot's key is put out; a scope still open with it holds it without a reference, so
+    // then it is kept until the reader goes.
+    if (slot) {
+        for (auto const& open : getActiveScopes()) {
+            if (open.mKey == slot.get()) {
+                mRetiredScopeKeys.push_back(slot);
+                break;
+            }
+        }
+    }
+    slot = onPointer<SdbmSerializerKey>(new SdbmSerializerKey(onSdbmHashedString::fromHash(hash)));
+    return slot.get();
+}
+
 onPointer<ISerializerKey> BinarySdbmKeyedReader::createKey(char const* name) const
 {
+    return onPointer<ISerializerKey>(scopeKeySlot(onSdbmHash(name)));
+}
+
+ISerializerKey* BinarySdbmKeyedReader::keyForScope(char const* name, onPointer<ISerializerKey>&)
+{
     uint32_t const hash = onSdbmHash(name);
-    onPointer<SdbmSerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
-    if (!slot || slot->getHash().getHash() != hash)
-        slot = onPointer<SdbmSerializerKey>(new SdbmSerializerKey(onSdbmHashedString::fromHash(hash)));
-    return onPointer<ISerializerKey>(slot);
+    SdbmSerializerKey* key = scopeKeySlot(hash);
+    setNextLookupKey(key, hash);
+    return key;
 }
 
 ISerializerKey* BinarySdbmKeyedReader::keyForValue(char const* name, onPointer<ISerializerKey>&)
 {
-    mValueKey->reset(onSdbmHashedString(name));
+    uint32_t const hash = onSdbmHash(name);
+    mValueKey->reset(onSdbmHashedString::fromHash(hash));
+    setNextLookupKey(mValueKey.get(), hash);
     return mValueKey.get();
 }

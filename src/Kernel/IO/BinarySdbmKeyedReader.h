@@ -5,6 +5,7 @@
 #include "Kernel/IO/SdbmSerializerKey.h"
 
 #include <array>
+#include <vector>
 
 class BinarySdbmKeyedReader : public BinaryKeyedReader
 {
@@ -17,11 +18,18 @@ public:
 
 protected:
     ISerializerKey* keyForValue(char const* name, onPointer<ISerializerKey>& holder) override;
+    ISerializerKey* keyForScope(char const* name, onPointer<ISerializerKey>& holder) override;
 
 private:
     // Reused for every value read: a lookup never keeps its key.
     onPointer<SdbmSerializerKey> mValueKey;
+    // The key in the slot of `hash`, made when the slot holds another.
+    SdbmSerializerKey* scopeKeySlot(uint32_t hash) const;
+
     // Scope keys recently made, by the low bits of their hash: a model opens the same few
     // scopes over and over, and keys never change once made.
     mutable std::array<onPointer<SdbmSerializerKey>, 64> mScopeKeys;
+    // Keys put out of their slot while a scope opened with them was still open: kept until the
+    // reader goes, as open scopes hold them without a reference.
+    mutable std::vector<onPointer<SdbmSerializerKey>> mRetiredScopeKeys;
 };

@@ -45,6 +45,12 @@ ISerializerKey* ISerializer::keyForValue(char const* name, onPointer<ISerializer
     return holder.get();
 }
 
+ISerializerKey* ISerializer::keyForScope(char const* name, onPointer<ISerializerKey>& holder)
+{
+    holder = createKey(name);
+    return holder.get();
+}
+
 void ISerializer::serializeNumElementsInScopeSeries(unsigned int& count) { io("num_elements", count); }
 
 void ISerializer::onScopePushed(ISerializerKey*) {}
@@ -118,17 +124,20 @@ void ISerializer::serialize(char const* seriesKey, char const* elementKey, std::
 
 void ISerializer::pushScope(char const* name, bool isSeries)
 {
-    mActiveScopes.push_back(ScopeDescriptor{createKey(name), isSeries});
-    onScopePushed(mActiveScopes.back().mKey.get());
+    ScopeDescriptor& scope = mActiveScopes.emplace_back();
+    scope.mIsSeries = isSeries;
+    scope.mKey = keyForScope(name, scope.mHolder);
+    onScopePushed(scope.mKey);
 }
 
 void ISerializer::popScope()
 {
     if (mActiveScopes.empty())
         return;
-    onPointer<ISerializerKey> key = std::move(mActiveScopes.back().mKey);
+    onPointer<ISerializerKey> holder = std::move(mActiveScopes.back().mHolder);
+    ISerializerKey* key = mActiveScopes.back().mKey;
     mActiveScopes.pop_back();
-    onScopePopped(key.get());
+    onScopePopped(key);
 }
 
 bool ISerializer::isCurrentScopeASeries() const { return !mActiveScopes.empty() && mActiveScopes.back().mIsSeries; }

@@ -46,7 +46,9 @@ public:
 
     struct ScopeDescriptor
     {
-        onPointer<ISerializerKey> mKey;
+        // Keeps mKey alive, unless the form keeps it alive itself (see keyForScope).
+        onPointer<ISerializerKey> mHolder;
+        ISerializerKey* mKey = nullptr;
         bool mIsSeries = false;
     };
 
@@ -159,6 +161,10 @@ protected:
     // `holder`. A form whose nviIo never keeps the key nor calls io again may answer one key it
     // reuses, sparing an allocation per value.
     virtual ISerializerKey* keyForValue(char const* name, onPointer<ISerializerKey>& holder);
+    // The key of a scope being opened. By default a new key from createKey, kept alive by
+    // `holder`. A form may answer a key it keeps alive itself for as long as the scope is open
+    // (leaving `holder` empty), sparing the reference counting of a scope per element.
+    virtual ISerializerKey* keyForScope(char const* name, onPointer<ISerializerKey>& holder);
 
     // Never reserve more than this many elements ahead of reading them.
     static constexpr unsigned int kMaxReservedElements = 4096;

@@ -3,6 +3,7 @@
 #include "Config/Config.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/DateFormatter.h"
+#include "Host/Foundation/FileHandle.h"
 #include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Time.h"
@@ -46,32 +47,33 @@ bool isDamage(int result)
 }
 
 // Opens the database and makes sure its table and index are there; the first failure's code.
-int openWithSchema(std::string const& path, sqlite3*& database)
+int openWithSchema(std::string const& path, SqliteDatabasePtr& database)
 {
-    database = nullptr;
-    int result = sqlite3_open(path.c_str(), &database);
+    database.reset();
+    sqlite3* opened = nullptr;
+    int result = sqlite3_open(path.c_str(), &opened);
+    // SQLite hands back a connection even when opening fails; it must be closed all the same.
+    SqliteDatabasePtr owner(opened);
     if (result == SQLITE_OK)
-        result = sqlite3_exec(database, cgCreateTable, nullptr, nullptr, nullptr);
+        result = sqlite3_exec(owner.get(), cgCreateTable, nullptr, nullptr, nullptr);
     if (result == SQLITE_OK)
-        result = sqlite3_exec(database, cgCreateIndex, nullptr, nullptr, nullptr);
+        result = sqlite3_exec(owner.get(), cgCreateIndex, nullptr, nullptr, nullptr);
     for (char const* query : {cgSelect, cgInsert}) {
         sqlite3_stmt* statement = nullptr;
         if (result == SQLITE_OK)
-            result = sqlite3_prepare_v2(database, query, -1, &statement, nullptr);
-        sqlite3_finalize(statement);
+            result = sqlite3_prepare_v2(owner.get(), query, -1, &statement, nullptr);
+        SqliteStatementPtr checked(statement);
     }
-    if (result != SQLITE_OK) {
-        sqlite3_close(database);
-        database = nullptr;
-    }
+    if (result == SQLITE_OK)
+        database = std::move(owner);
     return result;
 }
 
 // The cache holds only copies of what the service sends, but its file is kept (moved aside) so
 // that nothing on disk is ever thrown away unseen.
-sqlite3* openCacheDatabase(std::string const& path)
+SqliteDatabasePtr openCacheDatabase(std::string const& path)
 {
-    sqlite3* database = nullptr;
+    SqliteDatabasePtr database;
     int result = openWithSchema(path, database);
     if (result == SQLITE_OK)
         return database;
@@ -136,29 +138,20 @@ ResourceCache::ResourceCache()
     std::string path = TransactionalSaveFile::getSavePathForFile(kDatabaseFileName);
     mDatabase = openCacheDatabase(path);
     {
-        SqlQuery createTable(mDatabase, cgCreateTable);
+        SqlQuery createTable(mDatabase.get(), cgCreateTable);
         createTable.execute();
     }
     {
-        SqlQuery createIndex(mDatabase, cgCreateIndex);
+        SqlQuery createIndex(mDatabase.get(), cgCreateIndex);
         createIndex.execute();
     }
-    mDeleteQuery.reset(mDatabase, cgDelete);
-    mInsertQuery.reset(mDatabase, cgInsert);
-    mSelectQuery.reset(mDatabase, cgSelect);
-    mUpdateQuery.reset(mDatabase, cgUpdate);
+    mDeleteQuery.reset(mDatabase.get(), cgDelete);
+    mInsertQuery.reset(mDatabase.get(), cgInsert);
+    mSelectQuery.reset(mDatabase.get(), cgSelect);
+    mUpdateQuery.reset(mDatabase.get(), cgUpdate);
 }
 
-ResourceCache::~ResourceCache()
-{
-    mDeleteQuery.destroyQueryNow();
-    mInsertQuery.destroyQueryNow();
-    mSelectQuery.destroyQueryNow();
-    mUpdateQuery.destroyQueryNow();
-    if (mDatabase)
-        sqlite3_close(mDatabase);
-    mDatabase = nullptr;
-}
+ResourceCache::~ResourceCache() = default;
 
 onPointer<IResource> ResourceCache::unsafeGetFromMemory(onRTTI const* type, IResourceId const& id)
 {
@@ -244,12 +237,11 @@ void ResourceCache::dumpAsXml(IResource& resource, std::string const& key)
     XmlWriter writer(resource.GetRTTI()->GetClassName());
     resource.serialize(&writer);
     std::string path = TransactionalSaveFile::getSavePathForFile("cache_" + safeFileComponent(key) + ".xml");
-    FILE* file = std::fopen(path.c_str(), "w+");
+    ns::FilePtr file(std::fopen(path.c_str(), "w+"));
     if (!file)
         return;
     std::string document = writer.buildAndGetDocument();
-    std::fwrite(document.data(), 1, document.size(), file);
-    std::fclose(file);
+    std::fwrite(document.data(), 1, document.size(), file.get());
 }
 
 void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resource, std::vector<char> const* storedRow)

@@ -94,7 +94,8 @@ private:
     std::map<onRTTI const*, CacheGroup> mMemoryCache;
     std::mutex mMemoryLock;
 
-    sqlite3* mDatabase = nullptr;
+    // Declared before its statements, so they are finalized before it closes.
+    SqliteDatabasePtr mDatabase;
     SqlQuery mDeleteQuery;
     SqlQuery mSelectQuery;
     SqlQuery mInsertQuery;

@@ -224,7 +224,13 @@ TEST_F(HttpClientTest, RequestsOfADestroyedServiceNeverReport)
     auto http = makeService(&observer);
     http->startRequest("slow.xml", "GET", std::nullopt, {}, {}, {}, std::nullopt);
     http.reset();
-    webtest::runUntil([] { return false; }, 0.6);
+    // A later request through the same loader: by its end the loader has taken the cancel
+    // queued before it, and whatever it delivered to this thread before that has run.
+    service.route("GET", "later.xml", Reply::xml("<later/>"));
+    RecordingObserver laterObserver;
+    auto later = makeService(&laterObserver);
+    later->startRequest("later.xml", "GET", std::nullopt, {}, {}, {}, std::nullopt);
+    ASSERT_TRUE(waitForEnds(laterObserver, 1));
     EXPECT_TRUE(observer.ends.empty());
 }
 

@@ -400,9 +400,7 @@ TEST_F(ResourceRepositoryTest, DelegatesArriveOnTheThreadThatMadeThem)
     ns::Ref<ns::Thread> second = ns::Thread::create("requests-2", [&](ns::Thread& self) {
         CommentRepository threadRepository;
         threadRepository.requestResource(remoteComment(4), mainSuccess, mainFailure);
-        double deadline = ns::monotonicTime() + 5;
-        while (threadRepository.getHttpService().getPendingCount() > 0 && ns::monotonicTime() < deadline)
-            ns::RunLoop::current().runFor(0.005);
+        webtest::runUntil([&] { return threadRepository.getHttpService().getPendingCount() == 0; });
         secondDone = true;
     });
     worker->start();
@@ -422,7 +420,7 @@ TEST_F(ResourceRepositoryTest, TargetsThatCannotReceiveCallbacksAreSkipped)
     recorder->accepting = false;
     repository->requestResource(remoteComment(4), recorder->success(), recorder->failure());
     ASSERT_TRUE(webtest::runUntil([&] { return repository->getHttpService().getPendingCount() == 0; }));
-    webtest::runUntil([] { return false; }, 0.05);
+    webtest::runUntilIdle();
     EXPECT_EQ(recorder->total(), 0u);
     EXPECT_TRUE(cache->unsafeGetFromMemory(&TestComment::s_RTTI, remoteComment(4))); // the reply itself was used
 }
@@ -531,7 +529,10 @@ TEST_F(ResourceRepositoryTest, RequestsThatWouldAddressAnotherObjectFailAtOnce)
     repository->getResourceFromAnywhere(onlyLocal, recorder->success(), recorder->failure());
     EXPECT_EQ(recorder->failureCount(), 7u); // all before returning
     EXPECT_EQ(recorder->successCount(), 0u);
-    webtest::runUntil([] { return false; }, 0.05);
+    // Nothing in flight, so nothing can reach the service later.
+    EXPECT_EQ(repository->getHttpService().getPendingCount(), 0u);
+    webtest::runUntilIdle();
+    EXPECT_EQ(recorder->total(), 7u);
     EXPECT_EQ(service.requestCount(), 0u);
     EXPECT_EQ(cache->getMemoryCount(&TestComment::s_RTTI), 0u);
 }

@@ -413,3 +413,24 @@ TEST(KeyedBinaryReader, FileSourceNeedsTheRootsCloseToBeWhole)
     EXPECT_EQ(readBack(hexBytes("24 C2 C9 20 EF 26 78 00 00 00 04 00 00 00 05 00 00 00")), std::make_pair(5, true));
     std::filesystem::remove(path);
 }
+
+// The key hash folds several bytes per step; it must be the plain byte-by-byte sdbm value for
+// every length and every byte value (the stored keys of existing files depend on it).
+TEST(SdbmHash, FoldingBytesGivesTheByteByByteValue)
+{
+    auto const plain = [](std::string const& text) {
+        uint32_t h = 0;
+        for (unsigned char c : text)
+            h = c + h * 65599u;
+        return h;
+    };
+    static_assert(onSdbmHash("") == 0 && onSdbmHash("a") == 97);
+    EXPECT_EQ(onSdbmHash(nullptr), 0u);
+    std::string text;
+    for (int length = 0; length <= 13; ++length) {
+        EXPECT_EQ(onSdbmHash(text.c_str()), plain(text)) << text;
+        text += char(length % 2 ? 0xE9 : 'a' + length); // bytes above 127 count as unsigned
+    }
+    for (char const* name : {"num_elements", "___type", "cell", "look", "falling"})
+        EXPECT_EQ(onSdbmHash(name), plain(name)) << name;
+}

@@ -191,13 +191,21 @@ private:
     std::vector<std::thread::id> mThreads;
 };
 
-// Runs the calling thread's loop until `done` or `seconds` pass.
-inline bool runUntil(std::function<bool()> const& done, double seconds = 5.0)
+// Runs the calling thread's loop until `done`; real time only ends a wait that is failing anyway.
+inline bool runUntil(std::function<bool()> const& done, double failAfterSeconds = 30.0)
 {
-    double deadline = ns::monotonicTime() + seconds;
+    double deadline = ns::monotonicTime() + failAfterSeconds;
     while (!done() && ns::monotonicTime() < deadline)
         ns::RunLoop::current().runFor(0.005);
     return done();
+}
+
+// Runs the calling thread's loop until a pass finds nothing to run, so calls posted by calls
+// already queued have run too.
+inline void runUntilIdle()
+{
+    while (ns::RunLoop::current().runPending() > 0) {
+    }
 }
 
 } // namespace webtest

@@ -3,6 +3,7 @@
 #include "Host/SystemConfiguration/Reachability.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,18 @@
 
 namespace {
 
-// A TCP socket listening on an ephemeral 127.0.0.1 port.
+// A TCP socket listening on 127.0.0.1: on `port`, or an ephemeral one for 0.
 class Listener
 {
 public:
-    Listener()
+    explicit Listener(uint16_t port = 0)
     {
         m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int reuse = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(listen(m_fd, 16), 0);
@@ -92,18 +96,25 @@ TEST_F(ReachabilityTest, ChangesArePostedToTheMainRunLoop)
     });
     reachability->scheduleWithMainRunLoop();
     listener->close();
-    double deadline = ns::monotonicTime() + 5;
-    while (reported.empty() && ns::monotonicTime() < deadline)
+    ASSERT_TRUE(quelm::test::waitUntil([&] {
         ns::RunLoop::main().runFor(0.01);
+        return !reported.empty();
+    }));
     ASSERT_EQ(reported, (std::vector<uint32_t>{0u}));
     EXPECT_TRUE(onMain);
     ASSERT_TRUE(reachability->getFlags(flags));
     EXPECT_EQ(flags, 0u);
 
-    // Unscheduled: no more calls, whatever changes.
+    // Unscheduled: no more calls, whatever changes. The port listens again; once a probe has
+    // seen it, the call it would have posted (under the same lock) is on the main loop, and one
+    // pass runs it.
     reachability->unscheduleFromMainRunLoop();
-    Listener again; // may or may not take the same port; either way nothing is reported
-    ns::RunLoop::main().runFor(0.2);
+    uint16_t const port = listener->port();
+    listener.reset();
+    Listener again(port);
+    ASSERT_EQ(again.port(), port);
+    ASSERT_TRUE(quelm::test::waitUntil([&] { return reachability->getFlags(flags) && flags != 0u; }));
+    ns::RunLoop::main().runFor(0);
     EXPECT_EQ(reported.size(), 1u);
 }
 

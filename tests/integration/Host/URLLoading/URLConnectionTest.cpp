@@ -79,13 +79,21 @@ private:
     }
 };
 
-// Runs the calling thread's loop until `done` or `seconds` pass.
-bool runUntil(const std::function<bool()>& done, double seconds = 5.0)
+// Runs the calling thread's loop until `done`; real time only ends a wait that is failing anyway.
+bool runUntil(const std::function<bool()>& done, double failAfterSeconds = 30.0)
 {
-    double deadline = ns::monotonicTime() + seconds;
+    double deadline = ns::monotonicTime() + failAfterSeconds;
     while (!done() && ns::monotonicTime() < deadline)
         ns::RunLoop::current().runFor(0.005);
     return done();
+}
+
+// Runs the calling thread's loop until the test holds the only reference to `connection`: the
+// loader has dropped its transfer and every delivery it posted has run, so nothing more can
+// reach a delegate.
+bool runUntilLetGo(const ns::Ref<ns::URLConnection>& connection)
+{
+    return runUntil([&] { return connection->retainCount() == 1; });
 }
 
 // Resident-set figures of this process in KiB ("VmHWM" is the peak since the last reset).
@@ -233,8 +241,9 @@ TEST_F(URLConnectionTest, DelegateCallsArriveOnTheRunLoopOfASecondThread)
 
 TEST_F(URLConnectionTest, SilenceLongerThanTheTimeoutFails)
 {
+    // The reply would come long after the test (the service lets go of it when it stops).
     Reply slow = Reply::xml("<late/>");
-    slow.delaySeconds = 3;
+    slow.delaySeconds = 600;
     service.route("GET", "slow.xml", slow);
     Recorder recorder;
     double started = ns::monotonicTime();
@@ -243,9 +252,9 @@ TEST_F(URLConnectionTest, SilenceLongerThanTheTimeoutFails)
     double elapsed = ns::monotonicTime() - started;
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::TimedOut);
+    EXPECT_EQ(recorder.error->description, "timed out"); // the idle time-out, not the deadline
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"fail"}));
-    EXPECT_GE(elapsed, 0.29);
-    EXPECT_LT(elapsed, 2.5);
+    EXPECT_GE(elapsed, 0.29); // never before the time-out, however loaded the machine
 }
 
 TEST_F(URLConnectionTest, ChallengeIsAnsweredOnceWithBasicCredentials)
@@ -288,7 +297,7 @@ TEST_F(URLConnectionTest, ASecondChallengeComesWithFailureCountOneAndNoThirdRequ
     };
     auto first = load(cancelling, "authenticate.xml");
     ASSERT_TRUE(runUntil([&] { return cancelling.challengeCounts.size() == 2; }));
-    ns::RunLoop::current().runFor(0.1);
+    ASSERT_TRUE(runUntilLetGo(first));
     EXPECT_EQ(cancelling.challengeCounts, (std::vector<int>{0, 1}));
     EXPECT_EQ(cancelling.events, (std::vector<std::string>{"challenge", "challenge"}));
     EXPECT_EQ(service.requestCount(), 2u);
@@ -372,7 +381,7 @@ TEST_F(URLConnectionTest, CancelStopsEveryFurtherDelegateCall)
     recorder.onResponse = [](ns::URLConnection& connection) { connection.cancel(); };
     auto connection = load(recorder, "big.xml");
     ASSERT_TRUE(runUntil([&] { return !recorder.responses.empty(); }));
-    ns::RunLoop::current().runFor(0.3);
+    ASSERT_TRUE(runUntilLetGo(connection));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"response"}));
 
     // Cancelled before anything arrived: nothing at all.
@@ -382,7 +391,7 @@ TEST_F(URLConnectionTest, CancelStopsEveryFurtherDelegateCall)
     Recorder early;
     auto other = load(early, "slow.xml");
     other->cancel();
-    ns::RunLoop::current().runFor(0.5);
+    ASSERT_TRUE(runUntilLetGo(other));
     EXPECT_TRUE(early.events.empty());
 }
 
@@ -415,7 +424,7 @@ TEST_F(URLConnectionTest, ClosedPortFailsAndAForgottenDelegateIsNotCalled)
     auto gone = std::make_unique<Recorder>();
     auto orphan = ns::URLConnection::create(request, gone.get());
     gone.reset();
-    ns::RunLoop::current().runFor(0.2);
+    ASSERT_TRUE(runUntilLetGo(orphan));
 }
 
 } // namespace
@@ -432,7 +441,7 @@ TEST_F(URLConnectionTest, AnEndlessBodyFailsAtTheSizeCapWithBoundedMemory)
     long const before = statusKiB("VmRSS");
     Recorder recorder;
     auto connection = load(recorder, "endless");
-    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 30.0));
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::DataLengthExceedsMaximum);
     EXPECT_LE(recorder.data.size(), ns::URLRequest::kMaximumReplyBytes);
@@ -472,7 +481,7 @@ TEST_F(URLConnectionTest, AChallengeWithAnEndlessBodyFailsAtTheSizeCap)
     service.route("GET", "endless-challenge", challenge);
     Recorder recorder;
     auto connection = load(recorder, "endless-challenge");
-    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 30.0));
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::DataLengthExceedsMaximum);
     EXPECT_TRUE(recorder.challengeCounts.empty());
@@ -488,11 +497,10 @@ TEST_F(URLConnectionTest, ATricklingBodyFailsAtTheDeadlineThoughNeverIdle)
     ns::URLRequest request(service.url("trickle"), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 5.0);
     request.setDeadlineInterval(0.5);
     auto connection = ns::URLConnection::create(request, &recorder);
-    double const started = ns::monotonicTime();
-    ASSERT_TRUE(runUntil([&] { return recorder.done; }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::TimedOut);
-    // Bytes kept arriving, so only the deadline (not the 5 s idle time-out) can have ended it.
+    // Bytes kept arriving, and it was the deadline, not the 5 s idle time-out, that ended it.
     EXPECT_FALSE(recorder.data.empty());
-    EXPECT_LT(ns::monotonicTime() - started, 4.0);
+    EXPECT_EQ(recorder.error->description, "deadline passed");
 }

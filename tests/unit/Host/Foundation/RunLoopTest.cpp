@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,15 @@ template <typename F> void onWorker(F body)
     auto thread = ns::Thread::create("test-loop", [&](ns::Thread&) { body(ns::RunLoop::current()); });
     thread->start();
     thread->join();
+}
+
+// Runs `loop` in slices until `done`; real time only ends a wait that is failing anyway.
+bool runUntil(ns::RunLoop& loop, const std::function<bool()>& done)
+{
+    const double giveUp = ns::monotonicTime() + 30;
+    while (!done() && ns::monotonicTime() < giveUp)
+        loop.runFor(0.005);
+    return done();
 }
 
 TEST(RunLoop, PostedCallsRunInOrderAndLaterPostsWaitForNextPass)
@@ -51,9 +61,9 @@ TEST(RunLoop, DelayedCallsNeverRunEarlyAndKeepOrder)
         loop.postAfter(0.01, [&] { order.push_back(1); });
         loop.postAfter(0.03, [&] { order.push_back(3); });
         EXPECT_EQ(loop.runPending(), 0);
-        loop.runFor(0.05);
+        ASSERT_TRUE(runUntil(loop, [&] { return order.size() == 3; }));
         EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-        EXPECT_GE(ranAt - start, 0.03);
+        EXPECT_GE(ranAt - start, 0.03); // a lower bound: no load makes it fail
     });
 }
 
@@ -64,6 +74,7 @@ TEST(RunLoop, RunForReturnsWhenIdleAndAfterAPassForZero)
         loop.post([&] { ran = true; });
         loop.runFor(0);
         EXPECT_TRUE(ran);
+        // The real-time length under test; a lower bound, which no load makes fail.
         double start = ns::monotonicTime();
         loop.runFor(0.02);
         EXPECT_GE(ns::monotonicTime() - start, 0.02);
@@ -89,12 +100,16 @@ TEST(RunLoop, StopEndsRunEvenWhenSentBeforeRun)
 TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
 {
     onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
         int fired = 0;
         auto timer = ns::Timer::repeating(0.005, [&](ns::Timer& t) {
             if (++fired == 3)
                 t.invalidate();
         });
-        loop.runFor(0.1);
+        for (int step = 0; step < 10; ++step) {
+            loop.advanceClock(0.005);
+            loop.runPending();
+        }
         EXPECT_EQ(fired, 3);
         EXPECT_FALSE(timer->isValid());
     });
@@ -127,10 +142,16 @@ TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
 TEST(RunLoop, OneShotTimerFiresOnceAndInvalidates)
 {
     onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
         int fired = 0;
         auto timer = ns::Timer::singleShot(0.001, [&](ns::Timer&) { ++fired; });
         EXPECT_TRUE(timer->isValid());
-        loop.runFor(0.03);
+        loop.runPending();
+        EXPECT_EQ(fired, 0);
+        for (int step = 0; step < 3; ++step) {
+            loop.advanceClock(0.001);
+            loop.runPending();
+        }
         EXPECT_EQ(fired, 1);
         EXPECT_FALSE(timer->isValid());
         timer->fire();
@@ -140,11 +161,7 @@ TEST(RunLoop, OneShotTimerFiresOnceAndInvalidates)
 
 TEST(RunLoop, PostAndWaitCrossThreadAndInline)
 {
-    std::atomic<bool> stop{false};
-    auto worker = ns::Thread::create("worker", [&](ns::Thread& self) {
-        while (!stop.load())
-            self.runLoop().runFor(0.01);
-    });
+    auto worker = ns::Thread::create("worker", [&](ns::Thread& self) { self.runLoop().run(); });
     worker->start();
     std::thread::id ranOn;
     worker->perform([&] { ranOn = std::this_thread::get_id(); }, true);
@@ -160,7 +177,7 @@ TEST(RunLoop, PostAndWaitCrossThreadAndInline)
         },
         true);
     EXPECT_EQ(inlineCalls, 1);
-    stop = true;
+    worker->perform([] { ns::RunLoop::current().stop(); }, true);
     worker->join();
 }
 
@@ -216,7 +233,8 @@ TEST(RunLoop, OnTheManualClockDelayedCallsAndTimersFollowAdvanceClockOnly)
         loop.postAfter(0.05, [&] { trace.push_back("delayed"); });
         int ticks = 0;
         loop.addTimer(ns::Timer::create(1.0 / 30.0, ns::Repeat::Yes, [&](ns::Timer&) { ++ticks; }));
-        // Real time alone moves nothing: the loop runs for longer than the delay.
+        // Real time alone moves nothing: the loop runs for longer than the delay (the outcome
+        // holds however long the pass really takes).
         loop.runFor(0.08);
         EXPECT_TRUE(trace.empty());
         EXPECT_EQ(ticks, 0);

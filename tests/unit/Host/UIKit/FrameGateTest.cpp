@@ -50,11 +50,14 @@ struct Drawer
     }
 };
 
+// A time-out no pass reaches however loaded the machine: it only ends a test that is failing.
+constexpr double kNeverLate = 60.0;
+
 } // namespace
 
 TEST(FrameGate, EachStepRunsExactlyOnePassAndWaitsForIt)
 {
-    FrameGate gate;
+    FrameGate gate(kNeverLate);
     gate.setLockstep(true);
     Drawer drawer(gate);
     // Each step returns only after its pass.
@@ -85,6 +88,8 @@ TEST(FrameGate, StepsOnlyMoveTheClockWithoutLockstepOrMember)
 
 TEST(FrameGate, ALatePassIsGivenUpOnAndNotWaitedForUntilItEnds)
 {
+    // The pass is held on a flag, so it is late whatever the time-out; a short one keeps the
+    // test short.
     FrameGate gate(0.05);
     gate.setLockstep(true);
     Drawer drawer(gate);
@@ -98,13 +103,14 @@ TEST(FrameGate, ALatePassIsGivenUpOnAndNotWaitedForUntilItEnds)
     drawer.hold.notify_all();
     for (int passes = drawer.passes.load(); passes < 1; passes = drawer.passes.load())
         drawer.passes.wait(passes);
+    gate.setTimeout(kNeverLate);
     gate.step(1.0 / 60.0);
     EXPECT_EQ(drawer.passes.load(), 2); // back in lockstep: that frame waited for its pass
 }
 
 TEST(FrameGate, TheWaitingThreadServesCallsAndCancelEndsTheWait)
 {
-    FrameGate gate;
+    FrameGate gate(kNeverLate);
     gate.setLockstep(true);
     auto drawer = std::make_unique<Drawer>(gate);
     int served = 0;

@@ -25,6 +25,10 @@ TEST(URL, ParsesTheParts)
         {"http://example.org", "http", "example.org", 80, "/", ""},
         {"HTTPS://Example.org:9/a", "https", "Example.org", 9, "/a", ""},
         {"http://[::1]:81/x", "http", "::1", 81, "/x", ""},
+        // User information is not the host; the fragment is dropped; an empty port is the default.
+        {"https://service.example@evil.example/x#top", "https", "evil.example", 443, "/x", ""},
+        {"http://example.org:/a?b=1#c", "http", "example.org", 80, "/a", "b=1"},
+        {"quelm://share?code=7", "quelm", "share", 0, "/", "code=7"},
     };
     for (const auto& c : cases) {
         auto url = ns::URL::parse(c.text);
@@ -39,7 +43,9 @@ TEST(URL, ParsesTheParts)
 
 TEST(URL, RefusesWhatIsNotAnAbsoluteURLWithAHost)
 {
-    for (const char* text : {"", "characters/12.xml", "example.org/x", "http://", "http://host:99999/"})
+    for (const char* text :
+         {"", "characters/12.xml", "example.org/x", "http://", "http://host:99999/", "http://ho st/", "http://host:8o/",
+          "http://[::1/", "http://[zz]/", "http://a<b/", "://host/", "1http://h/"})
         EXPECT_FALSE(ns::URL::parse(text)) << text;
 }
 
