@@ -59,7 +59,11 @@ public:
     // Leaves the running game through the state (once); safe from the main thread.
     void immediatelyEndGame();
     bool hasEnded() const { return mHasEnded; }
-    ns::Ref<ui::ViewController> getSummaryController() { return {}; }
+    // The turn policy's paused page for this game (retained by the caller), or none.
+    ns::Ref<ui::ViewController> getSummaryController()
+    {
+        return mPolicies.mTurn ? mPolicies.mTurn->getSummaryController(mData) : ns::Ref<ui::ViewController>();
+    }
 
     BlockGameModelPolicies& getPolicies() { return mPolicies; }
     onPointer<BlockGameData> getBlockGameData() const { return mData; }

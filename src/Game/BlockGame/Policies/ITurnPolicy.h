@@ -5,6 +5,7 @@
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
 #include "Game/BlockGame/GameOverState.h"
+#include "Host/UIKit/ViewController.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     virtual bool allowChangingOrientation() const { return true; }
     virtual void nviOnGameOver(onPointer<BlockGameData>, GameOverState) {}
     virtual void nviOnQuitGame(onPointer<BlockGameData>) {}
+    // The mode's paused page built around a fresh snapshot of the game; none by default.
+    virtual ns::Ref<ui::ViewController> getSummaryController(onPointer<BlockGameData>) { return {}; }
 
     // The end of a game (the outro calls it) and a game abandoned by the player.
     void onGameOver(onPointer<BlockGameData> data, GameOverState state);
