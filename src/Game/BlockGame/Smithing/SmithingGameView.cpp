@@ -6,6 +6,7 @@
 #include "Game/BlockGame/Policies/TimeAndTopOptionsGameOver.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Graphics/Font/onBitmappedFonts.h"
+#include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
 #include "Graphics/Sprite/AnimationDescriptor.h"
 
@@ -105,6 +106,12 @@ void SmithingGameView::generateHudPositions(std::vector<onPointer<BlockData cons
                                               centres[k], UiWidgetIconWithText::kTextAnchorBelow, onVector2(0, -1),
                                               mHudFont, suffix.c_str()));
     }
+}
+
+void SmithingGameView::render()
+{
+    Setup2DRenderingState portrait(false);
+    BlockGameBoardView::render();
 }
 
 void SmithingGameView::renderBackgroundHud(float) {}

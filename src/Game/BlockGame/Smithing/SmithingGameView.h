@@ -25,6 +25,8 @@ public:
                      std::vector<char const*> const& popSounds);
     ~SmithingGameView() override;
 
+    // The board's frame inside a portrait 2D drawing scope.
+    void render() override;
     void renderBackgroundHud(float alpha) override;
     void renderForegroundHud(float alpha) override;
 
