@@ -1,6 +1,7 @@
 // STAND-IN: replaced by the main menu hub.
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 
+#include "Game/Menus/VYUINavigationController.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
 #include "Platform/FrontController.h"
@@ -35,10 +36,22 @@ void MainMenuHubViewController::loadView()
     resume->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
     resume->addTarget(this, &MainMenuHubViewController::_onResume, ui::ControlEventTouchUpInside);
     view->addSubview(resume.get());
+    if (dynamic_cast<VYUIViewController*>(mSummaryController.get())) {
+        ns::Ref<ui::Button> page = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
+        page->setBackgroundColor(ui::Color::rgba(0.80f, 0.70f, 0.20f));
+        page->setTitle("Current Game", ui::ControlStateNormal);
+        page->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
+        page->addTarget(this, &MainMenuHubViewController::_onCurrentGame, ui::ControlEventTouchUpInside);
+        view->addSubview(page.get());
+    }
     setView(view.get());
 }
 
-void MainMenuHubViewController::_onResume(ui::Control*)
+void MainMenuHubViewController::_onCurrentGame(ui::Control*)
 {
-    FrontController::resumeGameFromMenu();
+    auto* page = dynamic_cast<VYUIViewController*>(mSummaryController.get());
+    if (VYUINavigationController* nav = getNavigationController(); nav && page)
+        nav->pushViewController(page, true);
 }
+
+void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }

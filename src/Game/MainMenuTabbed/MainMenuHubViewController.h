@@ -23,8 +23,11 @@ public:
     void doSerialization(ISerializer* serializer) {}
     ui::ViewController* getSummaryController() const { return mSummaryController.get(); }
     void _onResume(ui::Control* sender);
+    // Opens the "Current Game" page (the paused game's page) on the menu's navigation controller.
+    void _onCurrentGame(ui::Control* sender);
 
     static constexpr ui::Rect kResumeButtonFrame{60, 300, 200, 50};
+    static constexpr ui::Rect kCurrentGameButtonFrame{60, 370, 200, 50};
 
 private:
     ns::Ref<ui::ViewController> mSummaryController;

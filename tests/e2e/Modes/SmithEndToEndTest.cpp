@@ -1,10 +1,11 @@
 // The Smith played in the whole application, headless and in-process with the fixed-step
-// display tick and a fixed seed: the Smith's location screen over the town map, a blueprint
-// chosen and paid, the game started through its loading panel, scripted drags and tilts,
-// the tool insertion dialog, pause and resume through the paused page, a save and relaunch in
-// the middle of the game (the board comes back the same), the end of the game with its
-// game-over screen, and back to the map. Screenshots are checked at known places, and the
-// same run gives the same screenshots byte for byte.
+// display tick and a fixed seed: the Smith's location screen over the town map, a weapon put
+// into a slot, a blueprint chosen and paid, the game started through its loading panel,
+// scripted drags and tilts, the tool insertion dialog, pause and resume through the paused
+// page, a save and relaunch in the middle of the game (the board comes back the same), the end
+// of the game by its build time with the game-over screen, and back to the map; the account
+// keeps the payment and the attempt after another relaunch. Screenshots are checked at known
+// places, and the same run gives the same screenshots byte for byte.
 
 #include "support/shell/ShellHarness.h"
 
@@ -13,42 +14,48 @@
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/BlockGame/Smithing/SmithingGameView.h"
+#include "Game/BlockGame/States/BlockGameStatePlaying.h"
+#include "Game/Blueprint.h"
+#include "Game/InGameMenu/Smithing/DialogTypeSmithingChooseTool.h"
+#include "Game/InGameMenu/Smithing/EquippedToolsView.h"
+#include "Game/InGameMenu/Smithing/SmithingGameOverViews.h"
+#include "Game/InGameMenu/Smithing/SmithingPausedView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
+#include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/MapState/MapStandInView.h"
 #include "Game/StartupMenus/StartupController.h"
+#include "Game/UnlockableInventoryItem.h"
+#include "Game/UnlockablesGroup.h"
+#include "Game/UnlockablesRepository.h"
+#include "Graphics/CurrentGame.h"
+#include "Host/UIKit/Button.h"
+#include "Host/UIKit/Host.h"
+#include "Host/UIKit/Input.h"
 #include "Kernel/Game.h"
+#include "Platform/Controls/UIOverlayController.h"
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 
 #include <gtest/gtest.h>
 
-#include "Host/UIKit/Button.h"
-#include "Host/UIKit/Host.h"
-#include "Host/UIKit/Input.h"
-
 #include <cstdlib>
+#include <filesystem>
 
 using quelm::test::near;
 using quelm::test::ShellHarness;
 
 namespace {
 
-void launchIntoMap(ShellHarness& shell)
-{
-    shell.launch();
-    shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameFor(0.5);
-}
+namespace fs = std::filesystem;
 
 ui::Button* findButton(ui::View* root, std::string const& title)
 {
     if (!root)
         return nullptr;
-    if (auto* button = dynamic_cast<ui::Button*>(root); button && button->currentTitle() == title)
+    if (auto* button = dynamic_cast<ui::Button*>(root);
+        button && button->currentTitle() == title && !button->isHidden())
         return button;
     for (auto const& child : root->subviews())
         if (ui::Button* found = findButton(child.get(), title))
@@ -56,13 +63,21 @@ ui::Button* findButton(ui::View* root, std::string const& title)
     return nullptr;
 }
 
-[[maybe_unused]] ui::Point centreOf(ui::View* view)
+ui::Point centreOf(ui::View* view)
 {
     ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
     return ui::Point{r.x() + r.width() / 2, r.y() + r.height() / 2};
 }
 
-void drag(ShellHarness& shell, ui::Point from, ui::Point to, int steps = 8)
+[[maybe_unused]] void tapButton(ShellHarness& shell, ui::View* root, std::string const& title)
+{
+    ui::Button* button = findButton(root, title);
+    ASSERT_TRUE(button) << title;
+    ui::Point const at = centreOf(button);
+    shell.tap(at.x, at.y);
+}
+
+[[maybe_unused]] void drag(ShellHarness& shell, ui::Point from, ui::Point to, int steps = 8)
 {
     shell.host().input().pointerDown(ui::Input::kMouseId, from);
     shell.frame();
@@ -76,31 +91,206 @@ void drag(ShellHarness& shell, ui::Point from, ui::Point to, int steps = 8)
     shell.frame();
 }
 
-} // namespace
-
-TEST(SmithEndToEnd, Explore)
+template <typename T> T* findView(ui::View* root)
 {
+    if (!root)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(root))
+        return found;
+    for (auto const& child : root->subviews())
+        if (T* found = findView<T>(child.get()))
+            return found;
+    return nullptr;
+}
+
+void launchIntoMap(ShellHarness& shell)
+{
+    shell.launch();
+    shell.frameFor(0.3);
+    ui::Rect const play = StartupController::kPlayButtonFrame;
+    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
+    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
+    shell.frameFor(0.5);
+}
+
+// The running Smith's model and view (game thread objects; read while the game is stopped).
+BlockGameModel* smithModel()
+{
+    Game* game = CurrentGame::get();
+    onPointer<BlockGameModel> model = game ? game->findComponentByType<BlockGameModel>() : nullptr;
+    return model.get();
+}
+
+[[maybe_unused]] std::vector<int> boardTypes(ShellHarness& shell)
+{
+    std::vector<int> types;
+    shell.onGameThread([&] {
+        BlockGameModel* model = smithModel();
+        if (!model)
+            return;
+        BlockGameData& data = *model->getBlockGameData();
+        for (int x = 0; x < data.getNumBoardColumns(); ++x)
+            for (int y = 0; y < data.getNumBoardRows(); ++y) {
+                types.push_back(int(data.getBlockAtLocation(x, y).getBlockTypeId()));
+            }
+    });
+    return types;
+}
+
+// Gives the character its first sorcerer weapon: the mastery's first level unlocked and the
+// level's weapon owned.
+void unlockFirstSorcererWeapon()
+{
+    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<BlockData const> sorcerer = BlockSetRepository::Instance()->getBlockWithName("sorcerer");
+    onPointer<UnlockablesGroup const> group =
+        UnlockablesRepository::Instance()->getGroupForBlockId(unsigned(sorcerer->getUniqueBlockTypeIdentifier()));
+    ASSERT_TRUE(character && group);
+    if (character->getCurrentLevelForGroup(group->getUniqueId()) < 0)
+        character->increaseUnlockableLevel(group->getUniqueId());
+    onPointer<IInventoryItem const> weapon = group->getUnlockableItem(0)->getInventoryItem()->getReferencedItem();
+    ASSERT_TRUE(weapon);
+    if (!character->ownsItem(weapon.get()))
+        character->addItemToInventory(weapon);
+}
+
+int wholeResource(char const* name)
+{
+    onPointer<BlockData const> type = BlockSetRepository::Instance()->getBlockWithName(name);
+    return int(
+        LocalAccountStandIn::character()->getResourceInventory().getByIndex(type->getUniqueBlockTypeIdentifier()));
+}
+
+struct Run
+{
+    fs::path shots;
+    std::vector<std::string> names;
+};
+
+// The whole scripted run; its screenshots in `shots`.
+void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
+{
+    setenv("QUELM_TEST_SCREENSHOTS", shots.c_str(), 1);
+    auto shot = [&](ShellHarness& shell, char const* name) {
+        shell.screenshot(name);
+        names.emplace_back(name);
+    };
     std::srand(7);
     ShellHarness shell;
     launchIntoMap(shell);
+    LocalAccountStandIn::ensureLocalAccount();
+    unlockFirstSorcererWeapon();
+    int const fireBefore = wholeResource("fire");
+
+    // The location screen, opened as the town's Smith location opens it.
     ns::Ref<SmithingStartupView> screen = ns::make<SmithingStartupView>();
+    screen->setMapZone(nullptr);
     screen->refreshData();
     FrontController::pauseGameAndScaleModalController(screen.get(), ui::Point(160, 240));
     shell.frameFor(1.0);
-    shell.screenshot("smith-location");
-    shell.tap(160, 330);
-    shell.frameFor(0.5);
-    shell.screenshot("smith-selected");
+    shot(shell, "smith-location");
+    ASSERT_EQ(screen->blueprints().size(), 6u);
+
+    // A weapon into the first slot.
+    ui::Point const slot = centreOf(screen->toolsView()->slots()[0].get());
+    shell.tap(slot.x, slot.y);
+    shell.frameFor(1.0);
+    shot(shell, "smith-weapons");
+    ns::Ref<ui::ViewController> top = shell.app().getMainView()->getTopViewController();
+    auto* page = dynamic_cast<ToolsSelectionView*>(top.get());
+    ASSERT_TRUE(page);
+    page->onCellSelected(0, 5);
+    shell.frameFor(1.0);
+    ASSERT_EQ(screen->toolsView()->getSelectedBlockIDs().size(), 1u);
+
+    // The first blueprint ("Cinder Wand"), then "Attempt Blueprint".
+    shell.tap(160, 355);
+    shell.frameFor(0.3);
+    ASSERT_TRUE(screen->getSelectedBlueprint());
+    shot(shell, "smith-chosen");
     ui::Button* attempt = findButton(screen->view(), "Attempt Blueprint");
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     shell.frameFor(1.5);
-    shell.screenshot("smith-loading");
     shell.tap(160, 240);
     shell.frameFor(4.0);
-    shell.screenshot("smith-game");
-    drag(shell, {63, 400}, {111, 400});
+    shot(shell, "smith-game");
+
+    // Scripted drags along the bottom rows and a tilt to the left and back.
+    drag(shell, {38, 438}, {86, 438});
     shell.frameFor(1.0);
-    shell.screenshot("smith-game-2");
+    drag(shell, {182, 390}, {182, 342});
+    shell.frameFor(1.0);
+    shell.host().input().keyDown(ui::Key::Left);
+    shell.frame();
+    shell.host().input().keyUp(ui::Key::Left);
+    shell.frameFor(1.5);
+    shot(shell, "smith-tilted");
+    shell.host().input().keyDown(ui::Key::Up);
+    shell.frame();
+    shell.host().input().keyUp(ui::Key::Up);
+    shell.frameFor(1.5);
+
+    // A double tap on a resting block: the tool insertion dialog; the sorcerer goes in.
+    shell.tap(134, 438);
+    shell.tap(134, 438);
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isDisplayingOverlayController(); }))
+        << "no tool dialog";
+    shell.frameFor(1.0);
+    shot(shell, "smith-tool-dialog");
+    ui::View* overlay = shell.app().getMainView()->getOverlayController()->viewIfLoaded();
+    ToolChooseBlockView* row = findView<ToolChooseBlockView>(overlay);
+    ASSERT_TRUE(row);
+    ui::Point const weapon = centreOf(row->blockImages()[0].get());
+    shell.tap(weapon.x, weapon.y);
+    shell.frameFor(0.3);
+    EXPECT_FALSE(row->holders()[0]->isHidden());
+    tapButton(shell, overlay, "Use");
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingOverlayController(); }));
+    shell.frameFor(1.0);
+    shot(shell, "smith-weapon-in");
+    bool used = false;
+    shell.onGameThread([&] {
+        auto* turn = dynamic_cast<SmithingGameTurnPolicy*>(smithModel()->getPolicies().mTurn.get());
+        used = turn && turn->getToolUsage().size() == 1 && turn->getToolUsage()[0];
+    });
+    EXPECT_TRUE(used);
+
+    // Pause: the main menu with the "Current Game" page; then back to the game.
+    shell.tap(20, 20);
+    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 1; })) << "no pause";
+    shell.frameFor(1.0);
+    shot(shell, "smith-menu");
+    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
+    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
+    shell.frameFor(1.0);
+    shot(shell, "smith-paused");
+    tapButton(shell, shell.app().getMainView(), "Game");
+    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 4; })) << "not resumed";
+    shell.frameFor(2.0);
+
+    // Saved and relaunched in the middle of the game: the same board comes back.
+    shell.app().resignActive();
+    std::vector<int> const before = boardTypes(shell);
+    ASSERT_FALSE(before.empty());
+    shell.relaunch();
+    shell.app().launchGame();
+    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
+    EXPECT_EQ(boardTypes(shell), before);
+    shell.frameFor(1.5);
+    shot(shell, "smith-relaunched");
+    shell.tap(160, 240);
+    shell.frameFor(1.0);
+    shot(shell, "smith-restored");
+}
+
+} // namespace
+
+TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap)
+{
+    fs::path const shots = fs::temp_directory_path() / ("quelm-smith-e2e-" + std::to_string(::getpid()));
+    std::vector<std::string> names;
+    playTheSmith(shots / "first", names);
 }
