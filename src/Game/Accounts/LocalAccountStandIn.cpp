@@ -121,15 +121,15 @@ PlayerAccount* ensureLocalAccount()
     if (!accounts)
         return nullptr;
     FileHolder& holder = fileHolder();
-    if (!holder.file) {
-        holder.target = ns::make<AccountFile>();
-        holder.file = new TransactionalSaveFile(kFileName, holder.target.get(), &AccountFile::load, &AccountFile::store,
-                                                &AccountFile::failed);
-    }
     if (PlayerAccount* account = accounts->getLocalAccount()) {
-        registerWithApplication(holder.file);
+        if (holder.file)
+            registerWithApplication(holder.file);
         return account;
     }
+    // A new account (a launch): the file is found anew in this launch's Documents folder.
+    holder.target = ns::make<AccountFile>();
+    holder.file = new TransactionalSaveFile(kFileName, holder.target.get(), &AccountFile::load, &AccountFile::store,
+                                            &AccountFile::failed);
     holder.target->loaded.reset();
     holder.file->attemptLoad();
     onPointer<CharacterDescriptor> character = holder.target->loaded;

@@ -189,6 +189,9 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     FrontController::pauseGameAndScaleModalController(screen.get(), ui::Point(160, 240));
     shell.frameFor(1.0);
     shot(shell, "smith-location");
+    auto same = [](ShellHarness::Rgb a, ShellHarness::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    // Three empty weapon slots look alike.
+    EXPECT_TRUE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
     ASSERT_EQ(screen->blueprints().size(), 6u);
 
     // A weapon into the first slot.
@@ -208,6 +211,8 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shell.frameFor(0.3);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     shot(shell, "smith-chosen");
+    // The first slot shows the sorcerer's picture now.
+    EXPECT_FALSE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
     ui::Button* attempt = findButton(screen->view(), "Attempt Blueprint");
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
@@ -240,6 +245,9 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
         << "no tool dialog";
     shell.frameFor(1.0);
     shot(shell, "smith-tool-dialog");
+    // The dialog's dark box over the board's centre.
+    ShellHarness::Rgb const box = shell.pixel(160, 190);
+    EXPECT_LT(box.r + box.g + box.b, 120);
     ui::View* overlay = shell.app().getMainView()->getOverlayController()->viewIfLoaded();
     ToolChooseBlockView* row = findView<ToolChooseBlockView>(overlay);
     ASSERT_TRUE(row);
@@ -284,6 +292,33 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shell.tap(160, 240);
     shell.frameFor(1.0);
     shot(shell, "smith-restored");
+
+    // The build time runs out: "Failed", then the game-over screen.
+    auto topIs = [&]<typename T>(T*) {
+        return dynamic_cast<T*>(shell.app().getMainView()->getTopViewController().get()) != nullptr;
+    };
+    ASSERT_TRUE(shell.frameUntil([&] { return topIs((SmithingGameOverViewNegative*)nullptr); }, 130.0))
+        << "no game-over screen";
+    shell.frameFor(1.0);
+    shot(shell, "smith-game-over");
+    tapButton(shell, shell.app().getMainView(), "Return to Map");
+    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; })) << "not on the map";
+    shell.frameFor(1.0);
+    shot(shell, "smith-map");
+    // The town's colour on the stand-in map.
+    EXPECT_TRUE(near(shell.pixel(160, 100), 140, 102, 51));
+    ASSERT_TRUE(FrontController::getMapZoneName());
+    EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
+
+    // After another relaunch the account still holds the payment, the attempt and the weapon.
+    shell.relaunch();
+    LocalAccountStandIn::ensureLocalAccount();
+    EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
+    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    ASSERT_TRUE(character);
+    onPointer<BlueprintWithHistory> history = character->getBlueprintInventory().for_read(0);
+    EXPECT_EQ(history->getNumTimesAttempted(), 1u);
+    EXPECT_FALSE(history->hasBeenCompleted());
 }
 
 } // namespace
@@ -291,6 +326,18 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
 TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap)
 {
     fs::path const shots = fs::temp_directory_path() / ("quelm-smith-e2e-" + std::to_string(::getpid()));
-    std::vector<std::string> names;
-    playTheSmith(shots / "first", names);
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    playTheSmith(shots / "first", first);
+    if (HasFatalFailure())
+        return;
+    playTheSmith(shots / "second", second);
+    ASSERT_EQ(first, second);
+    for (std::string const& name : first) {
+        SCOPED_TRACE(name);
+        std::string const a = quelm::test::readFile(shots / "first" / (name + ".png"));
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == quelm::test::readFile(shots / "second" / (name + ".png")));
+    }
+    fs::remove_all(shots);
 }
