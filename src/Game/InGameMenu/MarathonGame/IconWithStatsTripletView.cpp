@@ -15,8 +15,8 @@ IconWithStatsTripletView::IconWithStatsTripletView(std::vector<Stat> const& stat
                                       ui::Image::imageNamed(mStats[i].icon), UILiteImageView::Stretched);
         addChild(icon.get());
         ns::Ref<UILiteLabel> value =
-            ns::make<UILiteLabel>(ui::Rect(x + kIconSize + 6, 0, column - kIconSize - 6, kRowHeight), mStats[i].value,
-                                  ui::Font::boldSystemFontOfSize(16), ui::Color::whiteColor(), 0);
+            ns::make<UILiteLabel>(ui::Rect(x + kIconSize + 6, (kRowHeight - 20) / 2, column - kIconSize - 6, 20),
+                                  mStats[i].value, ui::Font::boldSystemFontOfSize(16), ui::Color::whiteColor(), 0);
         addChild(value.get());
         mLabels.push_back(value.get());
     }
