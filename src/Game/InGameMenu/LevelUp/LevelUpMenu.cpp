@@ -201,8 +201,10 @@ void LevelUpMenu::itemSelectedInSection(int section, int row)
     else
         mSheet = ns::make<ui::ActionSheet>(title, this, "Ok", "", std::vector<std::string>{});
     mSheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
-    if (view())
-        mSheet->showInView(view());
+    // Over the whole overlay, not inside the scrolling table, which would take its touches.
+    ui::View* host = view() && view()->superview() ? view()->superview() : view();
+    if (host)
+        mSheet->showInView(host);
 }
 
 void LevelUpMenu::actionSheet(ui::ActionSheet&, int buttonIndex)
