@@ -79,7 +79,7 @@ TEST(MineScriptRun, TwoRunsOfTheSameScriptsGiveTheSameScreenshotsAtKnownPlaces)
     fs::path const first = playBothParts("first");
     fs::path const second = playBothParts("second");
 
-    char const* const shots[] = {"town.png",  "mine-location.png", "playing.png",   "moved.png",
+    char const* const shots[] = {"town.png",   "mine-location.png", "playing.png",   "moved.png",
                                  "paused.png", "restored.png",      "game-over.png", "back-in-town.png"};
     for (char const* shot : shots) {
         SCOPED_TRACE(shot);
