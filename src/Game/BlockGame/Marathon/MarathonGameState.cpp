@@ -71,6 +71,12 @@ Statistics::Game& miningStatistics()
 
 onPointer<ComponentContainer> createMarathonGameState(onPointer<ObjectFactory::IParameters> parameters)
 {
+    // The board needs the block catalogue; without it there is no Mine to build (the caller then
+    // drops the game, as it does for a state it does not know).
+    if (!BlockSetRepository::Instance()) {
+        ns::logWarning("The Mine needs the block catalogue; no Mine is built");
+        return nullptr;
+    }
     queueMineAssets();
     // A pack of another kind (or none) starts the Mine with the defaults of a fresh pack.
     onPointer<MarathonGameParameters> pack(onCheckedCast<MarathonGameParameters>(parameters.get()));

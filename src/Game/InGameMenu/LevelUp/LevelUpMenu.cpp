@@ -12,6 +12,7 @@
 #include "Game/UnlockableInventoryItem.h"
 #include "Game/UnlockablesGroup.h"
 #include "Game/UnlockablesRepository.h"
+#include "Host/Foundation/Log.h"
 #include "Host/UIKit/Image.h"
 #include "Host/UIKit/Screen.h"
 #include "Platform/AnimationBehaviors/IAnimationBehaviorFade.h"
@@ -94,6 +95,9 @@ LevelUpMenu::RowText LevelUpMenu::describeRow(CharacterDescriptor const& charact
     std::snprintf(text, sizeof text, "%d/%d", int(level), int(top + 1));
     row.level = text;
     onPointer<IInventoryItem const> item = itemAt(*group, level);
+    // A challenge missing from the item catalogue is shown without its text and picture.
+    if (!item)
+        ns::logWarning("Mastery %u names no item for its level %u; its challenge is skipped", groupId, level);
     row.description = item ? item->getDescription().str() : std::string();
     if (character.canUnlockNextLevel(groupId)) {
         row.image = item ? item->getIconFilenameSmall().str() : std::string();
