@@ -188,6 +188,12 @@ bool BlockGameModel::allowInput()
     return !(view && view->shouldPauseForEffects());
 }
 
+ns::Ref<ui::ViewController> BlockGameModel::getSummaryController()
+{
+    std::lock_guard<std::recursive_mutex> hold(mLock);
+    return mPolicies.mTurn ? mPolicies.mTurn->getSummaryController(mData) : ns::Ref<ui::ViewController>();
+}
+
 void BlockGameModel::pauseTheGame()
 {
     if (mPolicies.mTurn)

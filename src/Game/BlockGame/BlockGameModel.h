@@ -59,7 +59,8 @@ public:
     // Leaves the running game through the state (once); safe from the main thread.
     void immediatelyEndGame();
     bool hasEnded() const { return mHasEnded; }
-    ns::Ref<ui::ViewController> getSummaryController() { return {}; }
+    // The turn policy's paused page (the restore of a game saved under the main menu shows it).
+    ns::Ref<ui::ViewController> getSummaryController();
 
     BlockGameModelPolicies& getPolicies() { return mPolicies; }
     onPointer<BlockGameData> getBlockGameData() const { return mData; }

@@ -5,6 +5,7 @@
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
 #include "Game/BlockGame/GameOverState.h"
+#include "Host/UIKit/ViewController.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     virtual void onBlocksCleared(MatchedBlocks const&, onPointer<BlockGameData>) {}
     virtual void notifyOfOrientation(UIDeviceOrientation) {}
     virtual void pauseTheGame(onPointer<BlockGameData>) {}
+    // The mode's paused page around a fresh snapshot of the game (none by default).
+    virtual ns::Ref<ui::ViewController> getSummaryController(onPointer<BlockGameData>) { return {}; }
     virtual void serialize(ISerializer*, onPointer<BlockGameData>) {}
     virtual GameOverState isSpecialGameOver(onPointer<BlockGameData>) { return kGameNotOver; }
     virtual bool allowRefreshOfBlocks() { return true; }
