@@ -3,8 +3,6 @@
 #include "Assets/AssetRepository.h"
 #include "Audio/AQWrapper.h"
 #include "Config/ApplicationSaveFiles.h"
-#include "Game/Accounts/LocalAccountStore.h"
-#include "Game/BlockGame/Policies/ITurnPolicy.h"
 #include "Game/Help/HelpRepository.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
@@ -79,9 +77,6 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
         mClockFollowsFrameGate = true;
     }
     ServiceSingletons::initializeAll();
-    // The local account, read with the item catalogues in place; the games save it at their end.
-    LocalAccountStore::install();
-    ITurnPolicy::setAccountSaver(&LocalAccountStore::saveNow);
     GameServices::install(&cgGameServices);
     LoadingScreenHost::install(&cgLoadingScreenHost);
     // Touches are mapped into the 2D space the game last drew in.

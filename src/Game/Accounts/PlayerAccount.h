@@ -3,7 +3,6 @@
 // The local account: its character and the account-wide counters the character raises.
 
 #include "Common/onPointer.h"
-#include "Game/Accounts/Statistics.h"
 #include "Game/Character/CharacterDescriptor.h"
 
 #include <map>
@@ -30,12 +29,8 @@ public:
     explicit PlayerAccount(onPointer<CharacterDescriptor> character) : mCharacter(character) {}
     onPointer<CharacterDescriptor> getCharacter() const { return mCharacter; }
     Counters& stats() { return mStats; }
-    // The per-mode game record saved under `record` ("mining", "smithing", "alchemy").
-    Statistics::Game& gameStats(std::string const& record) { return mGameStats[record]; }
-    std::map<std::string, Statistics::Game>& allGameStats() { return mGameStats; }
 
 private:
     onPointer<CharacterDescriptor> mCharacter;
     Counters mStats;
-    std::map<std::string, Statistics::Game> mGameStats;
 };

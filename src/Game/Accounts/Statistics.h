@@ -16,9 +16,7 @@ public:
         auto found = mCounters.find(counter);
         return found == mCounters.end() ? 0 : found->second;
     }
-    void setCounter(std::string const& counter, unsigned int value) { mCounters[counter] = value; }
     void updateTotalTimePlayed(double seconds) { mTotalTimePlayed += seconds; }
-    void setTotalTimePlayed(double seconds) { mTotalTimePlayed = seconds; }
     double getTotalTimePlayed() const { return mTotalTimePlayed; }
 
 private:

@@ -188,16 +188,15 @@ bool BlockGameModel::allowInput()
     return !(view && view->shouldPauseForEffects());
 }
 
-ns::Ref<ui::ViewController> BlockGameModel::getSummaryController()
-{
-    std::lock_guard<std::recursive_mutex> hold(mLock);
-    return mPolicies.mTurn ? mPolicies.mTurn->getSummaryController(mData) : ns::Ref<ui::ViewController>();
-}
-
 void BlockGameModel::pauseTheGame()
 {
     if (mPolicies.mTurn)
         mPolicies.mTurn->pauseTheGame(mData);
+}
+
+ns::Ref<ui::ViewController> BlockGameModel::getSummaryController()
+{
+    return mPolicies.mTurn ? mPolicies.mTurn->getSummaryController(mData) : ns::Ref<ui::ViewController>();
 }
 
 void BlockGameModel::blockSwapped()

@@ -59,7 +59,7 @@ public:
     // Leaves the running game through the state (once); safe from the main thread.
     void immediatelyEndGame();
     bool hasEnded() const { return mHasEnded; }
-    // The turn policy's paused page (the restore of a game saved under the main menu shows it).
+    // The turn policy's paused page for this game.
     ns::Ref<ui::ViewController> getSummaryController();
 
     BlockGameModelPolicies& getPolicies() { return mPolicies; }
