@@ -36,9 +36,9 @@ void MainMenuHubViewController::loadView()
     resume->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
     resume->addTarget(this, &MainMenuHubViewController::_onResume, ui::ControlEventTouchUpInside);
     view->addSubview(resume.get());
-    if (dynamic_cast<VYUIViewController*>(mSummaryController.get())) {
+    if (mSummaryController) {
         ns::Ref<ui::Button> current = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
-        current->setBackgroundColor(ui::Color::rgba(0.90f, 0.75f, 0.25f));
+        current->setBackgroundColor(ui::Color::rgba(0.85f, 0.70f, 0.25f));
         current->setTitle("Current Game", ui::ControlStateNormal);
         current->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
         current->addTarget(this, &MainMenuHubViewController::_onCurrentGame, ui::ControlEventTouchUpInside);
@@ -47,11 +47,11 @@ void MainMenuHubViewController::loadView()
     setView(view.get());
 }
 
+void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }
+
 void MainMenuHubViewController::_onCurrentGame(ui::Control*)
 {
     auto* page = dynamic_cast<VYUIViewController*>(mSummaryController.get());
     if (VYUINavigationController* navigation = getNavigationController(); navigation && page)
         navigation->pushViewController(page, true);
 }
-
-void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }

@@ -1,8 +1,8 @@
 #pragma once
 // STAND-IN: replaced by the main menu hub.
 // The main menu hub. (Minimal form until the hub exists: a page with a "Resume" button that
-// goes back to the game and, when it was given one, a "Current Game" button that opens the
-// running game's page; it saves nothing.)
+// goes back to the game, and a "Current Game" button that opens the page it was given; it saves
+// nothing.)
 
 #include "Game/Menus/VYUIViewController.h"
 
@@ -27,7 +27,7 @@ public:
     void _onCurrentGame(ui::Control* sender);
 
     static constexpr ui::Rect kResumeButtonFrame{60, 300, 200, 50};
-    static constexpr ui::Rect kCurrentGameButtonFrame{60, 230, 200, 50};
+    static constexpr ui::Rect kCurrentGameButtonFrame{60, 370, 200, 50};
 
 private:
     ns::Ref<ui::ViewController> mSummaryController;

@@ -2,6 +2,7 @@
 #include "Game/MapState/MapStandInView.h"
 
 #include "Assets/AssetRepository.h"
+#include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/MapState/MapDialog.h"
 #include "Game/MapState/MapModel.h"
@@ -59,7 +60,9 @@ void draw(ns::Ref<Texture2D> const& texture, MapStandInView::Box const& box, flo
 
 int MapStandInView::framesDrawn() { return cgFramesDrawn.load(); }
 
-MapStandInView::MapStandInView(MapModel* model) : mModel(model), mMineScreen(ns::make<MarathonStartupView>()) {}
+MapStandInView::MapStandInView(MapModel* model)
+    : mModel(model), mMineScreen(ns::make<MarathonStartupView>()), mTowerScreen(ns::make<AlchemyStartupView>())
+{}
 
 MapStandInView::~MapStandInView() = default;
 
