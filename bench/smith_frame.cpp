@@ -12,6 +12,7 @@
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Policies/WithWorldGravityOrientationPolicy.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameState.h"
 #include "Game/BlockGame/Smithing/SmithingGameView.h"
 #include "Game/BlockGame/Smithing/SmithingStateParameters.h"

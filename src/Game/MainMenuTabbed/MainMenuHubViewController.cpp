@@ -36,22 +36,22 @@ void MainMenuHubViewController::loadView()
     resume->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
     resume->addTarget(this, &MainMenuHubViewController::_onResume, ui::ControlEventTouchUpInside);
     view->addSubview(resume.get());
-    if (dynamic_cast<VYUIViewController*>(mSummaryController.get())) {
-        ns::Ref<ui::Button> page = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
-        page->setBackgroundColor(ui::Color::rgba(0.80f, 0.70f, 0.20f));
-        page->setTitle("Current Game", ui::ControlStateNormal);
-        page->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
-        page->addTarget(this, &MainMenuHubViewController::_onCurrentGame, ui::ControlEventTouchUpInside);
-        view->addSubview(page.get());
+    if (mSummaryController) {
+        ns::Ref<ui::Button> current = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
+        current->setBackgroundColor(ui::Color::rgba(0.85f, 0.70f, 0.25f));
+        current->setTitle("Current Game", ui::ControlStateNormal);
+        current->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
+        current->addTarget(this, &MainMenuHubViewController::_onCurrentGame, ui::ControlEventTouchUpInside);
+        view->addSubview(current.get());
     }
     setView(view.get());
 }
 
+void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }
+
 void MainMenuHubViewController::_onCurrentGame(ui::Control*)
 {
     auto* page = dynamic_cast<VYUIViewController*>(mSummaryController.get());
-    if (VYUINavigationController* nav = getNavigationController(); nav && page)
-        nav->pushViewController(page, true);
+    if (VYUINavigationController* navigation = getNavigationController(); navigation && page)
+        navigation->pushViewController(page, true);
 }
-
-void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }

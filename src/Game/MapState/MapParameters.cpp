@@ -9,13 +9,7 @@ MapParameters::MapParameters(onRetainedPtr<NSString> zone, onRetainedPtr<NSStrin
                              bool enableAllLocations)
     : mZoneName(std::move(zone)), mLocationName(std::move(location)), mEnableBackButton(enableBackButton),
       mEnableAllLocations(enableAllLocations)
-{
-    // Zones are compared by identity: a zone named by its text (a screen of a game mode, which
-    // does not reach the map's constants) is pointed at its constant.
-    for (onRetainedPtr<NSString> const* known : {&MapZones::WorldZone, &MapZones::TownZone, &MapZones::ArenaZone})
-        if (mZoneName == *known)
-            mZoneName = *known;
-}
+{}
 
 void MapParameters::serialize(ISerializer* serializer)
 {

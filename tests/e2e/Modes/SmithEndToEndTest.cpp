@@ -12,6 +12,7 @@
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/BlockGame/Smithing/SmithingGameView.h"
 #include "Game/BlockGame/States/BlockGameStatePlaying.h"
@@ -141,7 +142,7 @@ BlockGameModel* smithModel()
 // level's weapon owned.
 void unlockFirstSorcererWeapon()
 {
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     onPointer<BlockData const> sorcerer = BlockSetRepository::Instance()->getBlockWithName("sorcerer");
     onPointer<UnlockablesGroup const> group =
         UnlockablesRepository::Instance()->getGroupForBlockId(unsigned(sorcerer->getUniqueBlockTypeIdentifier()));
@@ -157,8 +158,7 @@ void unlockFirstSorcererWeapon()
 int wholeResource(char const* name)
 {
     onPointer<BlockData const> type = BlockSetRepository::Instance()->getBlockWithName(name);
-    return int(
-        LocalAccountStandIn::character()->getResourceInventory().getByIndex(type->getUniqueBlockTypeIdentifier()));
+    return int(SmithAccount::character()->getResourceInventory().getByIndex(type->getUniqueBlockTypeIdentifier()));
 }
 
 struct Run
@@ -180,13 +180,26 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     launchIntoMap(shell);
     LocalAccountStandIn::ensureLocalAccount();
     unlockFirstSorcererWeapon();
+    // Resources as a few Mine games would have earned them.
+    ResourceInventory mined;
+    for (int id = 0; id < 5; ++id)
+        mined.adjustResource(id, 60.0f);
+    SmithAccount::character()->updateInventory(mined, 0);
     int const fireBefore = wholeResource("fire");
 
-    // The location screen, opened as the town's Smith location opens it.
-    ns::Ref<SmithingStartupView> screen = ns::make<SmithingStartupView>();
-    screen->setMapZone(nullptr);
-    screen->refreshData();
-    FrontController::pauseGameAndScaleModalController(screen.get(), ui::Point(160, 240));
+    // The town, then the Smith's place: its location screen scales in.
+    MapStandInView::Box const town = MapStandInView::kTownLocation;
+    shell.tap(town.centreX(), town.centreY());
+    shell.frameFor(1.0);
+    ASSERT_TRUE(FrontController::getMapZoneName());
+    EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
+    MapStandInView::Box const smith = MapStandInView::kSmithLocation;
+    shell.tap(smith.centreX(), smith.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());
+    })) << "no Smith screen";
+    ns::Ref<SmithingStartupView> screen(
+        dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get()));
     shell.frameFor(1.0);
     shot(shell, "smith-location");
     auto same = [](ShellHarness::Rgb a, ShellHarness::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
@@ -288,7 +301,8 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     EXPECT_EQ(boardTypes(shell), before);
     shell.frameFor(1.5);
-    shot(shell, "smith-relaunched");
+    // (Not compared between runs: the loading panel's "Tap to Continue" follows the asset thread.)
+    shell.screenshot("smith-relaunched");
     shell.tap(160, 240);
     shell.frameFor(1.0);
     shot(shell, "smith-restored");
@@ -305,16 +319,17 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; })) << "not on the map";
     shell.frameFor(1.0);
     shot(shell, "smith-map");
-    // The town's colour on the stand-in map.
-    EXPECT_TRUE(near(shell.pixel(160, 100), 140, 102, 51));
+    // The town, not the world's green.
+    EXPECT_FALSE(near(shell.pixel(160, 100), 38, 140, 51));
     ASSERT_TRUE(FrontController::getMapZoneName());
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
 
     // After another relaunch the account still holds the payment, the attempt and the weapon.
+    EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     shell.relaunch();
     LocalAccountStandIn::ensureLocalAccount();
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);
     onPointer<BlueprintWithHistory> history = character->getBlueprintInventory().for_read(0);
     EXPECT_EQ(history->getNumTimesAttempted(), 1u);

@@ -3,11 +3,11 @@
 #include "Assets/AssetPack.h"
 #include "Assets/AssetRepository.h"
 #include "Audio/AQWrapper.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModePolicySets.h"
 #include "Game/BlockGame/Policies/IncreaseFromBottomOverTimeRefresPolicy.h"
 #include "Game/BlockGame/Policies/TimeAndTopOptionsGameOver.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/BlockGame/Smithing/SmithingGameView.h"
 #include "Game/BlockGame/Smithing/SmithingStateParameters.h"
@@ -59,8 +59,6 @@ bool isClassBlock(BlockSetRepository& blocks, onPointer<BlockData const> const& 
     return type && std::find(wild.begin(), wild.end(), type) != wild.end();
 }
 
-void saveAccount() { LocalAccountStandIn::save(); }
-
 } // namespace
 
 onPointer<ComponentContainer> createSmithingGameState(onPointer<ObjectFactory::IParameters> parameters)
@@ -89,11 +87,9 @@ onPointer<ComponentContainer> createSmithingGameState(onPointer<ObjectFactory::I
     if (AQWrapper* audio = AQWrapper::Instance())
         audio->playStream("KX Smithing Game Loop");
     InsertToolTurnPolicy::setToolDialogPresenter(&DialogTypeSmithingChooseTool::present);
-    ITurnPolicy::setAccountSaver(&saveAccount);
 
     onPointer<ComponentContainer> state(new ComponentContainer());
-    LocalAccountStandIn::ensureLocalAccount();
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     onPointer<Blueprint const> blueprint = pack->mSelectedBlueprint;
 
     // The character as this game sees it; nothing of the Smith reads its fighter values.
@@ -115,7 +111,7 @@ onPointer<ComponentContainer> createSmithingGameState(onPointer<ObjectFactory::I
     onPointer<SmithingGameTurnPolicy> turn;
     unsigned int const level = character ? character->numericLevelBasedOnUnlockableGroupLevels() : 0;
     BlockGameModeSet set = makeSmithPolicySet(
-        LocalAccountStandIn::gameStatistics("smithing"), character,
+        SmithAccount::smithingStatistics(), character,
         [&](IScorePolicy* score) {
             turn = new SmithingGameTurnPolicy(score, blueprint->getResourceRequiredOut(), wildBlocks, blueprint,
                                               history, insertSound);

@@ -1,11 +1,11 @@
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 
 #include "Audio/AQWrapper.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockData.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/Policies/IScorePolicy.h"
 #include "Game/BlockGame/Policies/TimeAndTopOptionsGameOver.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/Blueprint.h"
 #include "Game/Character/CharacterTraits.h"
 #include "Game/Equipment.h"
@@ -140,7 +140,7 @@ void SmithingGameTurnPolicy::nviOnGameOver(onPointer<BlockGameData> data, GameOv
 {
     AQWrapper* audio = AQWrapper::Instance();
     if (state == kGameCompleted) {
-        if (onPointer<CharacterDescriptor> character = LocalAccountStandIn::character()) {
+        if (onPointer<CharacterDescriptor> character = SmithAccount::character()) {
             character->setBlueprintToSolved(mTargetBlueprint);
             InventoryItemRepository* items = InventoryItemRepository::Instance();
             onPointer<Equipment const> weapon =

@@ -13,14 +13,6 @@
 
 namespace SmithScreens {
 
-onRetainedPtr<NSString> townZone()
-{
-    onRetainedPtr<NSString> zone = FrontController::getMapZoneName();
-    if (zone && *zone == "TownZone")
-        return zone;
-    return onRetainedPtr<NSString>("TownZone");
-}
-
 ns::Ref<ui::View> plainView(ui::Rect const& rect)
 {
     ns::Ref<ui::View> view = ui::View::create(rect);

@@ -15,9 +15,6 @@ class UISkin;
 
 namespace SmithScreens {
 
-// The map's town zone: the current map zone when it is the town (zones are compared by
-// identity), else a new "TownZone".
-onRetainedPtr<NSString> townZone();
 ns::Ref<ui::View> plainView(ui::Rect const& rect);
 // Bold 14-point white caption on a clear background.
 ns::Ref<ui::Label> caption(ui::Rect const& rect, std::string const& text);

@@ -1,12 +1,14 @@
 #include "Game/InGameMenu/Smithing/SmithingGameOverViews.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/Blueprint.h"
 #include "Game/Equipment.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/InventoryItemRepository.h"
+#include "Game/MapState/MapZones.h"
+#include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -36,7 +38,7 @@ void SmithingGameOverView::loadView()
     root->setClipsToBounds(true);
 }
 
-void SmithingGameOverView::onQuit(ui::Control*) { FrontController::returnToZone(SmithScreens::townZone()); }
+void SmithingGameOverView::onQuit(ui::Control*) { FrontController::returnToZone(MapZones::TownZone); }
 
 void SmithingGameOverView::onPlayAgain(ui::Control*)
 {
@@ -57,7 +59,7 @@ SmithingGameOverViewPositive::create(std::unique_ptr<SpecialGameStateForSmithing
 
 bool SmithingGameOverViewPositive::hasAnotherBlueprint()
 {
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     if (!character)
         return false;
     auto hold = character->lockRecord();

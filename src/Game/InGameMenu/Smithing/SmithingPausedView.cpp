@@ -3,6 +3,8 @@
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
+#include "Game/MapState/MapZones.h"
+#include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Host/UIKit/Button.h"
@@ -79,5 +81,5 @@ void SmithingPausedView::onLeaveConfirmed()
 {
     if (mMenuState && mMenuState->mSmithingTurnPolicy && mMenuState->mBlockGameData)
         mMenuState->mSmithingTurnPolicy->onQuitGame(mMenuState->mBlockGameData);
-    FrontController::returnToZone(SmithScreens::townZone());
+    FrontController::returnToZone(MapZones::TownZone);
 }

@@ -2,12 +2,15 @@
 
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameState.h"
 #include "Game/BlockGame/Smithing/SmithingStateParameters.h"
 #include "Game/Blueprint.h"
 #include "Game/InGameMenu/Smithing/EquippedToolsView.h"
 #include "Game/InGameMenu/Smithing/SmithRowViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
+#include "Game/MapState/MapZones.h"
+#include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/MainMenuPageSettings.h"
@@ -30,7 +33,7 @@ class StoreSheetDelegate : public ui::ActionSheetDelegate
 public:
     void actionSheet(ui::ActionSheet&, int) override
     {
-        FrontController::goToMapZone(SmithScreens::townZone(), onRetainedPtr<NSString>("Store"));
+        FrontController::goToMapZone(MapZones::TownZone, TownMapLocations::Store);
     }
 };
 
@@ -51,7 +54,7 @@ void showSmithPopUp(char const* text)
 void startSmithingGame(onPointer<Blueprint const> const& blueprint, std::vector<int> const& weaponIds,
                        std::vector<onPointer<BlockData const>> const& resourceBlocks, bool weaponUnitsCost)
 {
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     if (!blueprint || !character)
         return;
     ResourceInventory payment = SmithingStartupView::paymentFor(blueprint->getResourceCost(), resourceBlocks);
@@ -61,6 +64,8 @@ void startSmithingGame(onPointer<Blueprint const> const& blueprint, std::vector<
                 payment.adjustResource(id, -1.0f);
     character->updateInventory(payment, 0);
     character->incrementBlueprintTries(blueprint);
+    // Saved at once: a program ended during the game must not give the payment back.
+    LocalAccountStandIn::saveLocalAccount();
     onPointer<ObjectFactory::IParameters> parameters(new SmithingStateParameters(weaponIds, blueprint));
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateSmithingGameState::sAutoRegistrar,
                                                   parameters, kSmithingGameMode);
@@ -104,8 +109,7 @@ ResourceInventory SmithingStartupView::paymentFor(ResourceInventory const& cost,
 
 void SmithingStartupView::refreshData()
 {
-    LocalAccountStandIn::ensureLocalAccount();
-    mCharacter = LocalAccountStandIn::character();
+    mCharacter = SmithAccount::character();
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     mResourceBlocks = blocks ? blocks->getResourceBlocks() : std::vector<onPointer<BlockData const>>();
     mBlueprints.clear();
@@ -113,6 +117,7 @@ void SmithingStartupView::refreshData()
     selectedBlueprint.reset();
     if (!mCharacter)
         return;
+    SmithAccount::grantStarterBlueprintsIfNone(*mCharacter);
     auto hold = mCharacter->lockRecord();
     minedResources = mCharacter->getResourceInventory();
     for (auto const& entry : mCharacter->getBlueprintInventory().getItems()) {
@@ -140,7 +145,7 @@ bool SmithingStartupView::shouldGetUsersAttention()
 void SmithingStartupView::loadView()
 {
     refreshData();
-    if (PlayerAccount* account = LocalAccountStandIn::ensureLocalAccount())
+    if (PlayerAccount* account = SmithAccount::account())
         account->stats().increment("smith_details_screen/num_times_launched");
     ns::Ref<ui::View> root = SmithScreens::plainView(mTableRect);
     setView(root.get());
@@ -257,7 +262,4 @@ void SmithingStartupView::viewDidAppear(bool animated)
     VYUIViewController::viewDidAppear(animated);
 }
 
-void SmithingStartupView::onGoToStore()
-{
-    FrontController::goToMapZone(SmithScreens::townZone(), onRetainedPtr<NSString>("Store"));
-}
+void SmithingStartupView::onGoToStore() { FrontController::goToMapZone(MapZones::TownZone, TownMapLocations::Store); }

@@ -1,8 +1,8 @@
 #include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
 
 #include "Assets/AssetRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/InGameMenu/Smithing/EquippedToolsView.h"
 #include "Game/Menus/CustomUI/UILiteImageView.h"
 #include "Game/Menus/CustomUI/UILiteLabel.h"
@@ -64,7 +64,7 @@ WildBlockView::WildBlockView(ui::Rect const& frame, int wildBlockId) : UILiteVie
         mBlockData && groups ? groups->getGroupForBlockId(unsigned(wildBlockId)) : nullptr;
     if (!group || group->getNumUnlockables() == 0)
         return;
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     mNumLevels = int(group->getMaxUnlockableId()) + 1;
     int const L = character ? character->getCurrentLevelForGroup(group->getUniqueId()) : -1;
     RowState const state = levelRule(L, [&](int k) {

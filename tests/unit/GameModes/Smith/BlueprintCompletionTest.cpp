@@ -161,7 +161,7 @@ protected:
         onPointer<Blueprint const> blueprint = blueprintNamed(solution.blueprint);
         if (!blueprint)
             return false;
-        onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+        onPointer<CharacterDescriptor> character = SmithAccount::character();
         std::srand(solution.seed);
         onPointer<ComponentContainer> state =
             createSmithingGameState(new SmithingStateParameters(std::vector<int>{}, blueprint));
@@ -209,7 +209,7 @@ TEST_F(BlueprintCompletionTest, TheRecordedSolutionsForgeTheFirstBlueprintOfEver
         // Recording: every blueprint the new character owns, seeds tried in turn.
         std::ofstream out(record);
         out << "# <blueprint>|<seed>|<frame>:<x>,<y>-<x>,<y> ...\n";
-        onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+        onPointer<CharacterDescriptor> character = SmithAccount::character();
         std::vector<onPointer<Blueprint const>> owned;
         for (auto const& entry : character->getBlueprintInventory().getItems())
             owned.push_back(entry->getBlueprint());

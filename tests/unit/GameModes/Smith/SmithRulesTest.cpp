@@ -209,7 +209,7 @@ TEST_F(SmithRulesTest, TextsAndTheSavedWeaponUsageAndGoal)
 
     onPointer<BlockGameData> data(
         new BlockGameData(BlockSetRepository::Instance()->getSmithingBlockSetWithFrequencies(), 6, 9,
-                          LocalAccountStandIn::gameStatistics("smithing"), nullptr));
+                          SmithAccount::smithingStatistics(), nullptr));
     turn->startGame(data);
     turn->chooseToolBlockToReplaceWith(1, 2, 8, data, nullptr);
     EXPECT_EQ(data->getBlockAtLocation(2, 8).getBlockTypeId(), 9u);
@@ -238,7 +238,7 @@ TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailur
     saves = 0;
     ITurnPolicy::setAccountSaver([] { ++saves; });
     LocalAccountStandIn::ensureLocalAccount();
-    onPointer<CharacterDescriptor> character = LocalAccountStandIn::character();
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);
     onPointer<Blueprint const> blueprint = blueprintAt(0);
     onPointer<IInventoryItem const> weapon = blueprint->getReferencedItem();
@@ -249,7 +249,7 @@ TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailur
     auto play = [&](GameOverState end) {
         onPointer<BlockGameData> data(
             new BlockGameData(BlockSetRepository::Instance()->getSmithingBlockSetWithFrequencies(), 6, 9,
-                              LocalAccountStandIn::gameStatistics("smithing"), nullptr));
+                              SmithAccount::smithingStatistics(), nullptr));
         onPointer<ResourcesAndXpScorePolicy> score(
             new ResourcesAndXpScorePolicy(false, false, false, true, character.get(), data.get()));
         onPointer<SmithingGameTurnPolicy> turn(

@@ -8,6 +8,7 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
+#include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/Blueprint.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/InventoryItemRepository.h"
