@@ -354,5 +354,6 @@ TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(a == quelm::test::readFile(shots / "second" / (name + ".png")));
     }
-    fs::remove_all(shots);
+    if (!std::getenv("QUELM_KEEP_SMITH_SHOTS"))
+        fs::remove_all(shots);
 }

@@ -11,9 +11,12 @@ namespace SmithAccount {
 
 PlayerAccount* account()
 {
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
-    return accounts ? accounts->getLocalAccount() : nullptr;
+    if (!accounts)
+        return nullptr;
+    if (!accounts->getLocalAccount())
+        LocalAccountStandIn::ensureLocalAccount();
+    return accounts->getLocalAccount();
 }
 
 onPointer<CharacterDescriptor> character()

@@ -4,6 +4,7 @@
 #include "Game/BlockGame/Policies/TimeAndTopOptionsGameOver.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/Blueprint.h"
+#include "Game/InGameMenu/Shared/ItemDescriptionViews.h"
 #include "Game/ItemCatalogues.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Host/UIKit/Font.h"

@@ -4,34 +4,23 @@
 // attempt from the Smith's location screen. Each owns the game's snapshot.
 
 #include "Game/BlockGame/Smithing/SpecialGameStateForSmithingMenu.h"
-#include "Game/Menus/VYUIViewController.h"
+#include "Game/InGameMenu/Shared/InGameStatsScreen.h"
+#include "Game/InGameMenu/Shared/ModeGameOverScreen.h"
 
 #include <memory>
 
-class UILiteTableViewController;
-class UILiteTableViewSection;
-class UISkin;
-
-class SmithingGameOverView : public VYUIViewController
+class SmithingGameOverView : public InGameStatsScreen<ModeGameOverScreen, SpecialGameStateForSmithingMenu>
 {
 public:
     SmithingGameOverView(std::unique_ptr<SpecialGameStateForSmithingMenu>& state, std::string const& title,
                          std::string const& shortTitle);
-    ~SmithingGameOverView() override;
 
-    void loadView() override;
-    bool shouldAutorotateToInterfaceOrientation(int orientation) override { return orientation == 1; }
-    virtual ns::Ref<UILiteTableViewSection> createTableSection(int section, UISkin* skin) = 0;
-    void onQuit(ui::Control* sender);
-    void onPlayAgain(ui::Control* sender);
-
-    SpecialGameStateForSmithingMenu const* menuState() const { return mMenuState.get(); }
-    UILiteTableViewController* table() const { return mStatsTableViewController.get(); }
+    // Pushes a new Smith location screen onto this screen's navigation controller.
+    void onPlayAgain(ui::Control* sender) override;
+    UILiteTableViewController* table() const { return statsTableViewController(); }
 
 protected:
-    std::unique_ptr<SpecialGameStateForSmithingMenu> mMenuState;
-    ui::Rect mTableRect;
-    ns::Ref<UILiteTableViewController> mStatsTableViewController;
+    int sectionCount() const override { return 1; }
 };
 
 class SmithingGameOverViewPositive : public SmithingGameOverView
@@ -40,14 +29,16 @@ public:
     explicit SmithingGameOverViewPositive(std::unique_ptr<SpecialGameStateForSmithingMenu>& state);
     static ns::Ref<SmithingGameOverViewPositive> create(std::unique_ptr<SpecialGameStateForSmithingMenu>& state);
 
-    ns::Ref<UILiteTableViewSection> createTableSection(int section, UISkin* skin) override;
-    ns::Ref<ui::View> createHeaderForSection(int section, UISkin* skin);
     // Whether the local character still has an owned blueprint not completed.
     static bool hasAnotherBlueprint();
-    ui::Button* playAgainButton() const { return mPlayAgain.get(); }
+    ui::Button* playAgainButton() const { return mPlayAgain; }
+
+protected:
+    UILiteTableViewSection::Rows createRowsForSection(int section, UISkin const& skin, int widthLimit) override;
+    ns::Ref<ui::View> createHeaderForSection(int section, UISkin const& skin) override;
 
 private:
-    ns::Ref<ui::Button> mPlayAgain;
+    ui::Button* mPlayAgain = nullptr;
 };
 
 class SmithingGameOverViewNegative : public SmithingGameOverView
@@ -56,9 +47,11 @@ public:
     explicit SmithingGameOverViewNegative(std::unique_ptr<SpecialGameStateForSmithingMenu>& state);
     static ns::Ref<SmithingGameOverViewNegative> create(std::unique_ptr<SpecialGameStateForSmithingMenu>& state);
 
-    ns::Ref<UILiteTableViewSection> createTableSection(int section, UISkin* skin) override;
-    ns::Ref<ui::View> createHeaderForSection(int section, UISkin* skin);
     SmithingProgress const& progress() const { return mProgress; }
+
+protected:
+    UILiteTableViewSection::Rows createRowsForSection(int section, UISkin const& skin, int widthLimit) override;
+    ns::Ref<ui::View> createHeaderForSection(int section, UISkin const& skin) override;
 
 private:
     SmithingProgress mProgress;

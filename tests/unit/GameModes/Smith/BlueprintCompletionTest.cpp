@@ -144,6 +144,7 @@ protected:
         SmithTest::SetUp();
         WithWorldGravityOrientationPolicy::setUsesDeviceAccelerometer(false);
         LocalAccountStandIn::ensureLocalAccount();
+        SmithAccount::grantStarterBlueprintsIfNone(*SmithAccount::character());
     }
 
     onPointer<Blueprint const> blueprintNamed(std::string const& name)

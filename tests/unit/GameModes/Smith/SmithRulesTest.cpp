@@ -234,12 +234,13 @@ TEST_F(SmithRulesTest, TextsAndTheSavedWeaponUsageAndGoal)
 
 TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailureChangesNothing)
 {
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
+    ASSERT_TRUE(character);
+    EXPECT_TRUE(SmithAccount::grantStarterBlueprintsIfNone(*character));
+    EXPECT_FALSE(SmithAccount::grantStarterBlueprintsIfNone(*character));
     static int saves = 0;
     saves = 0;
     ITurnPolicy::setAccountSaver([] { ++saves; });
-    LocalAccountStandIn::ensureLocalAccount();
-    onPointer<CharacterDescriptor> character = SmithAccount::character();
-    ASSERT_TRUE(character);
     onPointer<Blueprint const> blueprint = blueprintAt(0);
     onPointer<IInventoryItem const> weapon = blueprint->getReferencedItem();
     ASSERT_TRUE(weapon);
