@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class Blueprint;
+#include "Game/Blueprint.h"
 
 class SmithingStateParameters : public ObjectFactory::IParameters
 {
