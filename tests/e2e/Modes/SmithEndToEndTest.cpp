@@ -22,6 +22,7 @@
 #include "Game/InGameMenu/Smithing/SmithingGameOverViews.h"
 #include "Game/InGameMenu/Smithing/SmithingPausedView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/InGameMenu/Smithing/SmithingStartupViewNew.h"
 #include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/MapState/MapStandInView.h"
@@ -356,4 +357,37 @@ TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap
     }
     if (!std::getenv("QUELM_KEEP_SMITH_SHOTS"))
         fs::remove_all(shots);
+}
+
+TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
+{
+    std::srand(7);
+    ShellHarness shell;
+    launchIntoMap(shell);
+    onPointer<CharacterDescriptor> character = SmithAccount::character();
+    ASSERT_TRUE(character);
+    ResourceInventory held;
+    held.adjustResource(6, 2.0f); // two sorcerer units
+    for (int id = 0; id < 5; ++id)
+        held.adjustResource(id, 40.0f);
+    character->updateInventory(held, 0);
+    SmithAccount::grantStarterBlueprintsIfNone(*character);
+    ns::Ref<SmithingStartupViewNew> screen = ns::make<SmithingStartupViewNew>();
+    FrontController::pauseGameAndDisplayModalController(screen.get());
+    shell.frameFor(1.0);
+    ToolDragAndDropView* area = screen->dragAndDropView();
+    ASSERT_TRUE(area);
+    auto const& wild = BlockSetRepository::Instance()->getWildBlocks();
+    int sorcerer = 0;
+    while (std::size_t(sorcerer) < wild.size() &&
+           std::string(wild[std::size_t(sorcerer)]->getUniqueName()) != "sorcerer")
+        ++sorcerer;
+    ui::Point const from = area->convertPointToView({ToolDragAndDropView::rowX(sorcerer) + 23, 53}, nullptr);
+    ui::Point const holder = ToolDragAndDropView::kHolderPositions[1];
+    ui::Point const to = area->convertPointToView({holder.x + 28, holder.y + 28}, nullptr);
+    drag(shell, from, to, 12);
+    shell.frameFor(0.5);
+    shell.screenshot("smith-drag-and-drop");
+    EXPECT_EQ(area->getSelectedBlockIDs(), (std::vector<int>{6}));
+    EXPECT_EQ(area->counts()[std::size_t(sorcerer)], 1);
 }
