@@ -9,6 +9,7 @@
 
 #include "support/shell/ShellHarness.h"
 
+#include "Assets/AssetRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -103,6 +104,25 @@ template <typename T> T* findView(ui::View* root)
         if (T* found = findView<T>(child.get()))
             return found;
     return nullptr;
+}
+
+// Waits (in frames) until the asset thread has nothing left to load and the panel answers, then
+// taps it away: the game starts on the frame after the tap, however long loading took.
+void throughLoadingPanel(ShellHarness& shell)
+{
+    ASSERT_TRUE(shell.frameUntil(
+        [] {
+            return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) &&
+                   !AssetRepository::hasAssetsToLoad(kAssetPriorityLow);
+        },
+        60.0));
+    shell.frameFor(1.5);
+    for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
+        shell.tap(160, 240);
+        if (LoadingPanel::count() != 0)
+            shell.frameFor(0.25);
+    }
+    ASSERT_EQ(LoadingPanel::count(), 0u);
 }
 
 void launchIntoMap(ShellHarness& shell)
@@ -232,8 +252,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
-    shell.frameFor(1.5);
-    shell.tap(160, 240);
+    throughLoadingPanel(shell);
     shell.frameFor(4.0);
     shot(shell, "smith-game");
 
@@ -301,10 +320,9 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shell.app().launchGame();
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     EXPECT_EQ(boardTypes(shell), before);
-    shell.frameFor(1.5);
     // (Not compared between runs: the loading panel's "Tap to Continue" follows the asset thread.)
     shell.screenshot("smith-relaunched");
-    shell.tap(160, 240);
+    throughLoadingPanel(shell);
     shell.frameFor(1.0);
     shot(shell, "smith-restored");
 
