@@ -10,7 +10,9 @@
 #include "Host/Foundation/Log.h"
 #include "Kernel/IO/ISerializer.h"
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -66,7 +68,12 @@ void LocalAccountStandIn::ensureLocalAccount()
     CharacterClassificationRepository* classes = CharacterClassificationRepository::Instance();
     onPointer<CharacterDescriptor> character(new CharacterDescriptor(
         "Ravo", classes ? classes->getCraftingMaleCharacterClassification() : onPointer<CharacterClassification>()));
-    fileFor(character)->attemptLoad();
+    // A first launch has no file yet: nothing to read (and nothing to report as lost).
+    std::string const path = TransactionalSaveFile::getSavePathForFile(fileName());
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) || std::filesystem::exists(path + ".bak", ignored) ||
+        std::filesystem::exists(path + ".new", ignored))
+        fileFor(character)->attemptLoad();
     character->discardChangeHistory();
     accounts->setLocalAccount(std::make_unique<PlayerAccount>(character));
 }
