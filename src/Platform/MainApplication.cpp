@@ -24,6 +24,7 @@
 #include "Kernel/Game.h"
 #include "Platform/ApplicationFrontController.h"
 #include "Platform/ApplicationGameServices.h"
+#include "Platform/HostAccelerometerSource.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
 #include "Platform/OCDelegate.h"
@@ -77,6 +78,8 @@ void MainApplication::applicationDidFinishLaunching(ui::Application&)
         mClockFollowsFrameGate = true;
     }
     ServiceSingletons::initializeAll();
+    // The board's gravity follows the host's tilt (keys, wheel, scripts).
+    HostAccelerometerSource::install();
     GameServices::install(&cgGameServices);
     LoadingScreenHost::install(&cgLoadingScreenHost);
     // Touches are mapped into the 2D space the game last drew in.
@@ -407,6 +410,7 @@ void MainApplication::forceCleanupNow()
 
     GameServices::install(nullptr);
     LoadingScreenHost::install(nullptr);
+    HostAccelerometerSource::uninstall();
     IInputController::setLandscapeQuery(nullptr);
     ServiceSingletons::shutdownAll();
     if (mClockFollowsFrameGate) {

@@ -194,6 +194,11 @@ void BlockGameModel::pauseTheGame()
         mPolicies.mTurn->pauseTheGame(mData);
 }
 
+ns::Ref<ui::ViewController> BlockGameModel::getSummaryController()
+{
+    return mPolicies.mTurn ? mPolicies.mTurn->getSummaryController(mData) : ns::Ref<ui::ViewController>();
+}
+
 void BlockGameModel::blockSwapped()
 {
     if (mPolicies.mTurn)

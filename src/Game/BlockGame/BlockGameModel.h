@@ -59,7 +59,8 @@ public:
     // Leaves the running game through the state (once); safe from the main thread.
     void immediatelyEndGame();
     bool hasEnded() const { return mHasEnded; }
-    ns::Ref<ui::ViewController> getSummaryController() { return {}; }
+    // The turn policy's paused page for this game.
+    ns::Ref<ui::ViewController> getSummaryController();
 
     BlockGameModelPolicies& getPolicies() { return mPolicies; }
     onPointer<BlockGameData> getBlockGameData() const { return mData; }

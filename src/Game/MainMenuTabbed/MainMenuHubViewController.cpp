@@ -1,6 +1,7 @@
 // STAND-IN: replaced by the main menu hub.
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 
+#include "Game/Menus/VYUINavigationController.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
 #include "Platform/FrontController.h"
@@ -35,10 +36,22 @@ void MainMenuHubViewController::loadView()
     resume->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
     resume->addTarget(this, &MainMenuHubViewController::_onResume, ui::ControlEventTouchUpInside);
     view->addSubview(resume.get());
+    if (mSummaryController) {
+        ns::Ref<ui::Button> current = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
+        current->setBackgroundColor(ui::Color::rgba(0.85f, 0.70f, 0.25f));
+        current->setTitle("Current Game", ui::ControlStateNormal);
+        current->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
+        current->addTarget(this, &MainMenuHubViewController::_onCurrentGame, ui::ControlEventTouchUpInside);
+        view->addSubview(current.get());
+    }
     setView(view.get());
 }
 
-void MainMenuHubViewController::_onResume(ui::Control*)
+void MainMenuHubViewController::_onResume(ui::Control*) { FrontController::resumeGameFromMenu(); }
+
+void MainMenuHubViewController::_onCurrentGame(ui::Control*)
 {
-    FrontController::resumeGameFromMenu();
+    auto* page = dynamic_cast<VYUIViewController*>(mSummaryController.get());
+    if (VYUINavigationController* navigation = getNavigationController(); navigation && page)
+        navigation->pushViewController(page, true);
 }

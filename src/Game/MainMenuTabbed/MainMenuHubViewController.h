@@ -1,7 +1,8 @@
 #pragma once
 // STAND-IN: replaced by the main menu hub.
 // The main menu hub. (Minimal form until the hub exists: a page with a "Resume" button that
-// goes back to the game, and the "Current Game" page it was given; it saves nothing.)
+// goes back to the game, and a "Current Game" button that opens the page it was given; it saves
+// nothing.)
 
 #include "Game/Menus/VYUIViewController.h"
 
@@ -23,8 +24,10 @@ public:
     void doSerialization(ISerializer* serializer) {}
     ui::ViewController* getSummaryController() const { return mSummaryController.get(); }
     void _onResume(ui::Control* sender);
+    void _onCurrentGame(ui::Control* sender);
 
     static constexpr ui::Rect kResumeButtonFrame{60, 300, 200, 50};
+    static constexpr ui::Rect kCurrentGameButtonFrame{60, 370, 200, 50};
 
 private:
     ns::Ref<ui::ViewController> mSummaryController;

@@ -1,5 +1,8 @@
 #include "Graphics/Font/onBitmappedFonts.h"
 
+#include "Host/EAGL/Context.h"
+#include "Host/EAGL/Layer.h"
+
 #include "Graphics/Font/OCIMetrics.h"
 #include "Graphics/OpenGL/Texture2D.h"
 #include "Graphics/Rendering/vygl.h"
@@ -122,6 +125,28 @@ int onBitmappedFonts::getUseCount(int id)
     return it == mFonts.end() ? 0 : it->second.useCount;
 }
 
+std::shared_ptr<onBitmappedFonts::FontDescriptor const>
+onBitmappedFonts::remakeSheetIfNeeded(int fontId, std::shared_ptr<FontDescriptor const> font)
+{
+    if (font->mTexture && font->mTexture->name() != 0)
+        return font;
+    if (!eagl::Context::currentContext())
+        return font;
+    {
+        std::lock_guard lock(mMutex);
+        if (!mSheetsRemade.insert(unsigned(fontId)).second)
+            return font;
+    }
+    auto remade = std::make_shared<FontDescriptor>(*font);
+    remade->mTexture = Texture2D::textureNamed(remade->mName);
+    std::lock_guard lock(mMutex);
+    auto it = mFonts.find(unsigned(fontId));
+    if (it == mFonts.end())
+        return font;
+    it->second.font = remade;
+    return remade;
+}
+
 std::shared_ptr<onBitmappedFonts::FontDescriptor const> onBitmappedFonts::getFontById(int const& id)
 {
     std::lock_guard lock(mMutex);
@@ -197,6 +222,8 @@ onVector2 onBitmappedFonts::ProcessString(int const& fontId, float const& scale,
     std::shared_ptr<FontDescriptor const> font = getFontById(fontId);
     if (!font || !text)
         return {};
+    if (draw)
+        font = remakeSheetIfNeeded(fontId, std::move(font));
     const FontDescriptor& f = *font;
     const Texture2D* sheet = f.mTexture.get();
     // Cells the sheet holds; cells outside it are never sampled.

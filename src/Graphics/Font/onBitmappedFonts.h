@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class Texture2D;
@@ -86,8 +87,13 @@ private:
         int useCount = 0;
     };
 
+    // A font loaded where no GL context was current (a game state built on the main thread) has
+    // a sheet without texture: it is made again the first time the font is drawn.
+    std::shared_ptr<FontDescriptor const> remakeSheetIfNeeded(int fontId, std::shared_ptr<FontDescriptor const> font);
+
     std::mutex mMutex;
     std::map<unsigned int, Entry> mFonts;
+    std::set<unsigned int> mSheetsRemade;
     int mFontCounter = 0;
 
     static onBitmappedFonts* s_UniqueInstance;

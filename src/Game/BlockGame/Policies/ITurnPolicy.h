@@ -5,6 +5,7 @@
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
 #include "Game/BlockGame/GameOverState.h"
+#include "Host/Foundation/Object.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ class IBlockRefreshPolicy;
 class IScorePolicy;
 class ISerializer;
 class MatchedBlocks;
+
+namespace ui {
+class ViewController;
+}
 
 class ITurnPolicy : public onSmartObject
 {
@@ -31,6 +36,8 @@ public:
     virtual void onBlocksCleared(MatchedBlocks const&, onPointer<BlockGameData>) {}
     virtual void notifyOfOrientation(UIDeviceOrientation) {}
     virtual void pauseTheGame(onPointer<BlockGameData>) {}
+    // The mode's paused page around a fresh snapshot of the game (none by default).
+    virtual ns::Ref<ui::ViewController> getSummaryController(onPointer<BlockGameData>);
     virtual void serialize(ISerializer*, onPointer<BlockGameData>) {}
     virtual GameOverState isSpecialGameOver(onPointer<BlockGameData>) { return kGameNotOver; }
     virtual bool allowRefreshOfBlocks() { return true; }

@@ -5,6 +5,7 @@
 #include "Game/BlockGame/Policies/IScorePolicy.h"
 #include "Game/BlockGame/Policies/ITurnPolicy.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Host/UIKit/ViewController.h"
 
 ON_IMPLEMENT_RTTI(ITurnPolicy, onSmartObject);
 ON_IMPLEMENT_RTTI(IScorePolicy, onSmartObject);
@@ -21,6 +22,8 @@ void ITurnPolicy::cleanUpGameStats(onPointer<BlockGameData> data)
     if (onPointer<CharacterDescriptor> character = account ? account->getCharacter() : nullptr)
         character->updateBlockGameStatsIfBetter(data->getSessionGameStats());
 }
+
+ns::Ref<ui::ViewController> ITurnPolicy::getSummaryController(onPointer<BlockGameData>) { return {}; }
 
 void ITurnPolicy::onGameOver(onPointer<BlockGameData> data, GameOverState state)
 {

@@ -1,0 +1,22 @@
+#pragma once
+// The Tower's sales page, which the advertisement banners of the Tower's screens open in the
+// desktop's browser: "buy_tower.html" under the configured web-service base address. Only an
+// https address built from that base is ever opened, through the host's browser launch (argv, no
+// shell); a base of any other scheme opens nothing.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace TowerSalesPage {
+
+constexpr char const* kPageFormat = "%@buy_tower.html";
+
+// The page's address for the base, or nullopt when the base is not an https address.
+std::optional<std::string> addressFor(std::string const& base);
+// Opens the page of the configured base; false when nothing was opened.
+bool open();
+// Where addresses go (the host's browser launch by default; tests record them). Empty: default.
+void setOpener(std::function<bool(std::string const&)> opener);
+
+} // namespace TowerSalesPage
