@@ -1,5 +1,8 @@
 #include "Assets/AssetRepository.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Assets/AssetThreadOwner.h"
 #include "Host/Foundation/Time.h"
 
@@ -94,6 +97,21 @@ bool AssetRepository::hasAssetsToLoad(AssetPriority priority)
     AssetQueues& queues = *s_UniqueInstance->mQueues;
     std::lock_guard lock(queues.mAssetQueueLock);
     return !queues.mPriorityAssetQueue[priority].empty();
+}
+
+bool AssetRepository::waitUntilEverythingQueuedIsLoaded(double seconds)
+{
+    if (!s_UniqueInstance)
+        return true;
+    auto const until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (hasAssetsToLoad(kAssetPriorityHigh) || hasAssetsToLoad(kAssetPriorityLow) ||
+           s_UniqueInstance->mAssetThreadOwner->isLoadingAnEntry()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        s_UniqueInstance->wakeupLoadingThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void AssetRepository::wakeupLoadingThread()

@@ -50,6 +50,10 @@ public:
     // True while the queue of that priority holds an entry (an entry leaves it when the thread
     // takes it, before it is loaded).
     static bool hasAssetsToLoad(AssetPriority priority);
+    // Waits until both queues are empty and the entry the thread took last is loaded, at most
+    // `seconds` (runs on the fixed-step clock, where loading must end within the tick that
+    // waits for it so that runs repeat frame for frame); false when the time ran out.
+    static bool waitUntilEverythingQueuedIsLoaded(double seconds);
     void wakeupLoadingThread();
 
     // Forgets every slot that nothing but the registry refers to.

@@ -97,12 +97,14 @@ void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasCont
                     break;
                 container = std::move(queue.front());
                 queue.pop_front();
+                ++mEntriesInFlight;
             }
             container->loadNowAndBlock();
             // The game thread's context sees a texture only once its upload has completed.
             if (hasContext)
                 glFinish();
             mLastTimeAssetLoaded.store(ns::monotonicTime());
+            --mEntriesInFlight;
         }
     }
 }

@@ -32,6 +32,9 @@ public:
     // True while a thread runs that will still take queued entries.
     bool isThreadLive() const;
 
+    // True from the moment the thread takes an entry from a queue until that entry is loaded.
+    bool isLoadingAnEntry() const { return mEntriesInFlight.load() > 0; }
+
     // Seconds after the last load after which the thread ends.
     static constexpr double kIdleEnd = 1.0;
 
@@ -43,4 +46,5 @@ private:
     mutable std::mutex mThreadMutex;
     ns::Ref<ns::Thread> mAssetThread;
     std::atomic<double> mLastTimeAssetLoaded{0.0};
+    std::atomic<int> mEntriesInFlight{0};
 };

@@ -1,5 +1,7 @@
 #include "Platform/ApplicationGameServices.h"
 
+#include "Host/UIKit/Application.h"
+
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/LoadingState/LoadingScreen.h"
 #include "Game/MapState/MapModel.h"
@@ -46,6 +48,12 @@ bool ApplicationLoadingScreenHost::isMapState(ComponentContainer& state)
 }
 
 bool ApplicationLoadingScreenHost::isLoadingMainMenu() { return gIsLoadingMainMenu; }
+
+bool ApplicationLoadingScreenHost::loadsWithinOneTick()
+{
+    ui::Application* application = ui::Application::sharedApplication();
+    return application && application->frameGate().isLockstep();
+}
 
 bool ApplicationLoadingScreenHost::showPanel(LoadingScreen& screen)
 {

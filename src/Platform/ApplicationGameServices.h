@@ -32,4 +32,5 @@ public:
     void onLoaded(LoadingScreen& screen) override;
     void releasePanel(LoadingScreen& screen) override;
     void unpauseGameAndPopModalController() override;
+    bool loadsWithinOneTick() override;
 };

@@ -1,5 +1,7 @@
 #include "Game/LoadingState/LoadingScreen.h"
 
+#include "Host/Foundation/Log.h"
+
 #include "Assets/AssetRepository.h"
 #include "Game/LoadingState/LoadingScreenHost.h"
 #include "Game/LoadingState/LoadingScreenObserver.h"
@@ -69,6 +71,9 @@ bool LoadingScreen::nviTick(float)
 {
     switch (mState.load()) {
     case kLoading:
+        if (LoadingScreenHost::current().loadsWithinOneTick() &&
+            !AssetRepository::waitUntilEverythingQueuedIsLoaded(60.0))
+            ns::logWarning("Loading did not end within a minute");
         if (AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) || AssetRepository::hasAssetsToLoad(kAssetPriorityLow))
             return true;
         if (mSkipTapToContinue) {

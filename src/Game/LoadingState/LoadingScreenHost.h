@@ -31,6 +31,9 @@ public:
     // FrontController unpauseGameAndPopModalController (posted to the main thread).
     virtual void unpauseGameAndPopModalController() {}
 
+    // True on the fixed-step clock: loading is then waited for within the tick that sees it
+    // queued, so a scripted run reaches "Tap to Continue" on the same frame every time.
+    virtual bool loadsWithinOneTick() { return false; }
     static LoadingScreenHost& current();
     // Installs `host` (not owned; null restores the default). Call before the game thread runs.
     static void install(LoadingScreenHost* host);

@@ -54,15 +54,13 @@ onPointer<ComponentContainer> fallBackToMap(char const* why)
     return {};
 }
 
-// STAND-IN: replaced by the local account's "alchemy" statistics record (the account stand-in
-// keeps none); the record lives for the process.
-Statistics::Game& alchemyStatistics()
+} // namespace
+
+Statistics::Game& AlchemyGameState::statistics()
 {
     static Statistics::Game sAlchemy;
     return sAlchemy;
 }
-
-} // namespace
 
 onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IParameters> parameters)
 {
@@ -93,7 +91,7 @@ onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IP
     int const numTurns = static_cast<int>(magicbook->getNumTurns());
     onPointer<AlchemyGameTurnPolicy> turn;
     BlockGameModeSet set = makeTowerPolicySet(
-        alchemyStatistics(),
+        AlchemyGameState::statistics(),
         [&](IScorePolicy* score) {
             turn = new AlchemyGameTurnPolicy(score, std::move(actor), numTurns, history);
             return onPointer<ITurnPolicy>(turn);

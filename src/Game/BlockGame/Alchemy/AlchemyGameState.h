@@ -11,6 +11,10 @@ class ComponentContainer;
 onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IParameters> parameters);
 OBJECT_FACTORY_DECLARE_REGISTRAR(createAlchemyGameState);
 
+namespace Statistics {
+class Game;
+}
+
 namespace AlchemyGameState {
 constexpr int kGameMode = 5;
 constexpr char const* kStatisticsRecord = "alchemy";
@@ -19,4 +23,7 @@ constexpr float kBoardX = 15.0f;
 constexpr float kBoardY = 127.0f;
 constexpr int kBlockSize = 46;
 constexpr int kBlockSpacing = 2;
+// STAND-IN: replaced by the local account's "alchemy" statistics record (the account stand-in
+// keeps none); this record lives for the process.
+Statistics::Game& statistics();
 } // namespace AlchemyGameState

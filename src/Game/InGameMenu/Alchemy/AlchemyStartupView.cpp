@@ -64,8 +64,8 @@ void AlchemyStartupView::refreshData()
 {
     LocalAccountStandIn::ensureLocalAccount();
     mCharacter = localCharacter();
-    if (mCharacter)
-        TowerStarterMagicbooks::grantIfNone(*mCharacter);
+    if (mCharacter && TowerStarterMagicbooks::grantIfNone(*mCharacter))
+        LocalAccountStandIn::saveLocalAccount();
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     mResourceBlocks = blocks ? blocks->getResourceBlocks() : std::vector<onPointer<BlockData const>>{};
     mMagicbooks.clear();
@@ -247,6 +247,9 @@ void AlchemyStartupView::onStartGame(ui::Control*)
                                -static_cast<float>(whole(book->getResourceCost(), type)));
     mCharacter->updateInventory(payment, 0);
     mCharacter->incrementMagicbookTries(book);
+    // Saved now: the game that starts is saved with the program, and a relaunch must find the
+    // payment and the attempt it was started with (and the magicbook it names).
+    LocalAccountStandIn::saveLocalAccount();
     onPointer<ObjectFactory::IParameters> parameters(new AlchemyStateParameters(selectedMagicbookID_));
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateAlchemyGameState::sAutoRegistrar,
                                                   parameters, AlchemyGameState::kGameMode);
