@@ -17,6 +17,7 @@
 #include "Game/BlockGame/View/Huds/BlockGameTapToPopHud.h"
 #include "Game/BlockGame/View/OneShotAnimatingSpriteEffect.h"
 #include "Graphics/Particles/ParticleSystem.h"
+#include "Host/UIKit/Image.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +88,9 @@ int brightness(ShellHarness& shell, int x, int y)
     return c.r + c.g + c.b;
 }
 
+// Builds without the bundle's art (the sanitizer builds) draw untextured: pixels say nothing.
+bool artBuilt() { return bool(ui::Image::imageNamed("dreameater_stasis.png")); }
+
 // The brightest pixel of a row between two x (thin lights are easily missed by one pixel).
 int brightestAcross(ShellHarness& shell, int x0, int x1, int y)
 {
@@ -120,7 +124,9 @@ TEST(ClassPowersEndToEnd, DreameaterClearsItsColumnWithABeamThatTurnsIntoAStasis
     shell.frameFor(0.5);
     shell.screenshot("dreameater-beam");
     // The beam runs along the column (x = 137), lighting it up against the dark board.
-    EXPECT_GT(brightestAcross(shell, 127, 147, 250), 3 * 150);
+    if (artBuilt()) {
+        EXPECT_GT(brightestAcross(shell, 127, 147, 250), 3 * 150);
+    }
     shell.frameFor(2.0);
     shell.screenshot("dreameater-stasis");
     std::vector<std::string> const after = board(shell);
@@ -130,8 +136,10 @@ TEST(ClassPowersEndToEnd, DreameaterClearsItsColumnWithABeamThatTurnsIntoAStasis
         EXPECT_EQ(after[std::size_t(r)][2], '.') << "row " << r;
     EXPECT_EQ(after[5], "SW.EWN");
     EXPECT_EQ(after[8], "SN.WNS");
-    EXPECT_GT(brightestAcross(shell, 127, 147, 200), 3 * 80) << "the stasis strip lies over the emptied column";
-    EXPECT_LT(brightness(shell, 185, 200), 3 * 60) << "the next column stays dark";
+    if (artBuilt()) {
+        EXPECT_GT(brightestAcross(shell, 127, 147, 200), 3 * 80) << "the stasis strip lies over the emptied column";
+        EXPECT_LT(brightness(shell, 185, 200), 3 * 60) << "the next column stays dark";
+    }
     // Ten seconds after the pop the strip has gone.
     shell.frameFor(8.0);
     EXPECT_EQ(countEffects<DreameaterEffect>(shell, BlockGameView::kParticleLayerBoard), 0u);
@@ -250,7 +258,9 @@ TEST(ClassPowersEndToEnd, SorcererShowsTheTapToPopDisplayAndTappedBlocksPop)
         10.0));
     shell.screenshot("sorcerer-tap-to-pop");
     // The dark veil over the board: an empty cell of the board is darker than in play.
-    EXPECT_LT(brightness(shell, 160, 200), 3 * 90);
+    if (artBuilt()) {
+        EXPECT_LT(brightness(shell, 160, 200), 3 * 90);
+    }
     // Tap the fire block at (4, 7): it pops.
     onVector2 const fire = BlockGameView::restCentreOfCell(4, 7);
     bool popping = false;
