@@ -41,10 +41,7 @@ std::string MarathonTurnPolicy::getGameOverText(GameOverState state) const
     return state == kGameEndedSilently ? std::string() : std::string("Game Over");
 }
 
-void MarathonTurnPolicy::setBlockRefreshPolicy(onPointer<IBlockRefreshPolicy> policy)
-{
-    mRefreshPolicy = std::move(policy);
-}
+void MarathonTurnPolicy::setBlockRefreshPolicy(onPointer<IBlockRefreshPolicy> policy) { mRefreshPolicy = policy.get(); }
 
 void MarathonTurnPolicy::tick(float, onPointer<BlockGameData> data)
 {

@@ -50,7 +50,7 @@ public:
     std::unique_ptr<SpecialGameStateForMarathonMenu> makeSnapshot(onPointer<BlockGameData> const& data);
 
     CharacterTraits* getCharacterTraits() const { return mCharacterTraits.get(); }
-    onPointer<IBlockRefreshPolicy> getRefreshPolicy() const { return mRefreshPolicy; }
+    IBlockRefreshPolicy* getRefreshPolicy() const { return mRefreshPolicy; }
     bool hasShownNoChallengesDialog() const { return mHasShownNoChallengesDialog; }
     UIOverlayController* getLevelUpDialog() const { return mLevelUpDialog.get(); }
     unsigned int getGameOverHooksRun() const { return mGameOverHooksRun; }
@@ -64,7 +64,9 @@ private:
     void showLevelUpDialog();
     void showNoChallengesDialog();
 
-    onPointer<IBlockRefreshPolicy> mRefreshPolicy;
+    // Not owned: the model owns the refresh policy, which holds this policy counted (a counted
+    // pointer back would keep both alive for ever). Used only while the model ticks.
+    IBlockRefreshPolicy* mRefreshPolicy = nullptr;
     std::unique_ptr<CharacterTraits> mCharacterTraits;
     ns::Ref<UIOverlayController> mLevelUpDialog;
     ns::Ref<UIOverlayController> mPurchaseChallengeDialog;

@@ -15,7 +15,12 @@ MarathonPausedView::MarathonPausedView(std::unique_ptr<SpecialGameStateForMarath
       mTableRect(ui::Screen::mainScreen().bounds())
 {}
 
-MarathonPausedView::~MarathonPausedView() = default;
+MarathonPausedView::~MarathonPausedView()
+{
+    // A sheet still on its way in or out must not call back a page that has gone.
+    if (mQuitSheet)
+        mQuitSheet->setDelegate(nullptr);
+}
 
 void MarathonPausedView::loadView()
 {

@@ -13,6 +13,7 @@
 #include "Game/Menus/CustomUI/UILiteLabel.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UILiteTableViewSection.h"
+#include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/Slider.h"
@@ -39,6 +40,27 @@ std::vector<std::string> labelTexts(ui::View* root)
 class MineScreensTest : public CharacterTest
 {
 protected:
+    // The screens' animations (the leave sheet slides in) run on the fixed-step engine, and
+    // they are run to their end before the test's objects go.
+    void SetUp() override
+    {
+        CharacterTest::SetUp();
+        ca::AnimationEngine::shared().reset();
+        ca::AnimationEngine::shared().setFixedStep(true, 100);
+    }
+    void TearDown() override
+    {
+        // Animations still running finish (their completions let go of their views).
+        ca::AnimationEngine& engine = ca::AnimationEngine::shared();
+        engine.tick();
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.advance(1.0 / 60);
+            engine.tick();
+        }
+        engine.reset();
+        ca::AnimationEngine::shared().setFixedStep(false);
+        CharacterTest::TearDown();
+    }
     std::unique_ptr<SpecialGameStateForMarathonMenu> snapshot()
     {
         auto state = std::make_unique<SpecialGameStateForMarathonMenu>();
