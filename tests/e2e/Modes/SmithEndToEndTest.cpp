@@ -298,6 +298,14 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
         used = turn && turn->getToolUsage().size() == 1 && turn->getToolUsage()[0];
     });
     EXPECT_TRUE(used);
+    // The weapon is the sorcerer's block: its pop starts the tap-to-pop mini-game, whose display
+    // covers the pause button until its time runs out.
+    ASSERT_TRUE(shell.frameUntil([&] {
+        float remaining = 0.0f;
+        shell.onGameThread([&] { remaining = smithModel()->getBlockGameData()->getRemainingTapToPopMiniGameTime(); });
+        return remaining <= 0.0f;
+    }));
+    shell.frameFor(1.0);
 
     // Pause: the main menu with the "Current Game" page; then back to the game.
     shell.tap(20, 20);
