@@ -7,6 +7,7 @@
 // keeps the payment and the attempt after another relaunch. Screenshots are checked at known
 // places, and the same run gives the same screenshots byte for byte.
 
+#include "e2e/Modes/RequiresBundle.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Assets/AssetRepository.h"
@@ -367,6 +368,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
 
 TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap)
 {
+    QUELM_REQUIRE_BUNDLE();
     fs::path const shots = fs::temp_directory_path() / ("quelm-smith-e2e-" + std::to_string(::getpid()));
     std::vector<std::string> first;
     std::vector<std::string> second;
@@ -387,6 +389,7 @@ TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap
 
 TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
 {
+    QUELM_REQUIRE_BUNDLE();
     std::srand(7);
     ShellHarness shell;
     launchIntoMap(shell);

@@ -6,6 +6,7 @@
 // solution (the success screen with the skill learned), and back to the town map. The whole run
 // is made twice in fresh copies of the home; every screenshot is the same byte for byte.
 
+#include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
 #include "support/shell/ShellHarness.h"
 
@@ -147,6 +148,7 @@ std::string boardPicture(fs::path const& png)
 
 TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
 {
+    QUELM_REQUIRE_BUNDLE();
     fs::path const seed = seededHome();
     fs::path const firstHome = scratch("first-home");
     fs::path const secondHome = scratch("second-home");

@@ -5,6 +5,7 @@
 // top-out loss, the game-over screen with what was collected (credited once and still there
 // after another relaunch), and "Return to Map". Screenshots are taken and checked at known places.
 
+#include "e2e/Modes/RequiresBundle.h"
 #include "MineDriver.h"
 
 #include "Game/Accounts/LocalAccountStandIn.h"
@@ -30,6 +31,7 @@ unsigned int totalResources(CharacterDescriptor const& c)
 
 TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
 {
+    QUELM_REQUIRE_BUNDLE();
     std::srand(1216);
     ShellHarness shell;
     launchIntoTown(shell);

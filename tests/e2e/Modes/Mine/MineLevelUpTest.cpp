@@ -4,6 +4,7 @@
 // the experience and resumes the game; the purchase-challenge pop-up follows, and "Keep Mining"
 // plays on with the rising board sped up. Screenshots of the dialog, its sheet and the pop-up.
 
+#include "e2e/Modes/RequiresBundle.h"
 #include "MineDriver.h"
 
 #include "Game/InGameMenu/LevelUp/LevelUpMenu.h"
@@ -34,6 +35,7 @@ void tapButton(ShellHarness& shell, ui::View* button)
 
 TEST(MineLevelUp, PlaysUntilTheCharacterLevelsUpAndAdvancesAMasteryThroughTheDialog)
 {
+    QUELM_REQUIRE_BUNDLE();
     std::srand(77);
     ShellHarness shell;
     launchIntoTown(shell);

@@ -4,6 +4,7 @@
 // game back, plays on to a loss, shows the game-over screen and returns to the town. Two such
 // runs in fresh homes give the same screenshots byte for byte; known places are checked.
 
+#include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
 #include "support/shell/ShellHarness.h"
 
@@ -74,6 +75,7 @@ int brightness(ShellHarness::Rgb c) { return c.r + c.g + c.b; }
 
 TEST(MineScriptRun, TwoRunsOfTheSameScriptsGiveTheSameScreenshotsAtKnownPlaces)
 {
+    QUELM_REQUIRE_BUNDLE();
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
     fs::path const first = playBothParts("first");
