@@ -131,7 +131,7 @@ void MapStandInView::openLocationScreen(VYUIViewController* screen, Box const& p
         location->setMapZone(nullptr);
         location->refreshData();
     }
-    FrontController::pauseGameAndScaleModalController(screen, ui::Point(place.centreX(), place.centreY()));
+    FrontController::pauseGameAndScaleModalController(screen, ui::Point{place.centreX(), place.centreY()});
 }
 
 void MapStandInView::onTouchesEnded(InputMessageList const& changed, InputMessageList const& all)

@@ -178,7 +178,7 @@ ns::Ref<UILiteTableViewSection> LevelUpMenu::createTableSection(int section, UIS
         row->addChild(ns::make<UILiteLabel>(ui::Rect(44, 0, textWidth, 18), text.name, font, colour, 0).get());
         row->addChild(
             ns::make<UILiteLabel>(ui::Rect(float(int(textWidth + 54)), 0, 40, 18), text.level, font, colour, 2).get());
-        row->addChild(UILiteLabel::createWithMaxWidth(int(textWidth + 50), ui::Point(44, 18), text.description,
+        row->addChild(UILiteLabel::createWithMaxWidth(int(textWidth + 50), ui::Point{44, 18}, text.description,
                                                       ui::Font::systemFontOfSize(12), colour)
                           .get());
         rows.push_back(row);

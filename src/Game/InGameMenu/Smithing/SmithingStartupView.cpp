@@ -181,7 +181,7 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
         hint->setBackgroundColor(ui::Color::clearColor());
         hint->setNumberOfLines(2);
         hint->setShadowColor(ui::Color::blackColor());
-        hint->setShadowOffset(ui::Size(1, 1));
+        hint->setShadowOffset(ui::Size{1, 1});
         hint->setTextAlignment(ui::TextAlignment::Center);
         header->addSubview(hint.get());
         mToolsView = ns::make<EquippedToolsView>(ui::Rect(0, 97, 320, 55), getNavigationController());

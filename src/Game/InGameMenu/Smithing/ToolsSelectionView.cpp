@@ -91,7 +91,7 @@ WildBlockView::WildBlockView(ui::Rect const& frame, int wildBlockId) : UILiteVie
     addChild(ns::make<UILiteLabel>(layout.name, name, ui::Font::systemFontOfSize(13), colour, 0).get());
     addChild(ns::make<UILiteLabel>(layout.level, levelText(), ui::Font::systemFontOfSize(13), colour, 2).get());
     std::string const description = mWeapon ? mWeapon->getDescription().str() : std::string();
-    addChild(UILiteLabel::createWithMaxWidth(int(layout.descriptionMaxWidth), ui::Point(44, 18), description,
+    addChild(UILiteLabel::createWithMaxWidth(int(layout.descriptionMaxWidth), ui::Point{44, 18}, description,
                                              ui::Font::systemFontOfSize(12), colour)
                  .get());
 }
