@@ -255,6 +255,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quelm: %s\n", problem.c_str());
         return 1;
     }
+    // Before the notice below: whoever reads it may stop the run at once, and the run must still
+    // save and quit rather than die.
+    std::signal(SIGINT, onTerminationSignal);
+    std::signal(SIGTERM, onTerminationSignal);
+    // A closed terminal or ended session: save and quit as for SIGTERM.
+    std::signal(SIGHUP, onTerminationSignal);
     if (options.host.headless && !scriptQuits(options.host) && options.quitAfter < 0)
         std::fputs("quelm: this headless run has no end (no quit step, --frames or --quit-after): stop it with "
                    "Ctrl+C\n",
@@ -267,10 +273,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quelm: %s\n", lockError.c_str());
         return 1;
     }
-    std::signal(SIGINT, onTerminationSignal);
-    std::signal(SIGTERM, onTerminationSignal);
-    // A closed terminal or ended session: save and quit as for SIGTERM.
-    std::signal(SIGHUP, onTerminationSignal);
 
     ns::Ref<MainApplication> application = ns::make<MainApplication>();
     ns::Ref<ns::Timer> signalWatch = ns::Timer::create(0.1, ns::Repeat::Yes, [&application](ns::Timer&) {
