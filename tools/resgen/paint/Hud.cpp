@@ -128,10 +128,17 @@ void pauseButton(cairo_t* cr)
 void progressFrame(cairo_t* cr, double w, double h)
 {
     metalPanel(cr, 1, 1, w - 2, h - 2, h / 2 - 1, hex(0x2a303c), hex(0xc8a050));
+    // The frame is drawn over the bar's fill: its slot is a clear window the fill shows through,
+    // with a thin dark lip so an empty bar still reads as a groove.
     cairo_new_path(cr);
-    roundedRect(cr, 6, 6, w - 12, h - 12, (h - 12) / 2);
+    roundedRect(cr, 5, 5, w - 10, h - 10, (h - 10) / 2);
     setColor(cr, hex(0x06080c), 0.85);
     cairo_fill(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    roundedRect(cr, 6, 6, w - 12, h - 12, (h - 12) / 2);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 } // namespace
