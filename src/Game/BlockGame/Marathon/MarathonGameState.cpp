@@ -59,7 +59,8 @@ std::unique_ptr<CharacterTraits> makeActor(onPointer<CharacterDescriptor> charac
                                              std::vector<CharacterSkillDescriptor>{});
 }
 
-// The Mine's game record ("mining"). The account stand-in keeps no per-mode records yet, so the
+// STAND-IN: replaced by the accounts subsystem's saved "mining" record.
+// The Mine's game record ("mining"). The local account keeps no per-mode records yet, so the
 // Mine keeps one for the life of the process.
 Statistics::Game& miningStatistics()
 {

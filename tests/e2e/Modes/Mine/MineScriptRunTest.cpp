@@ -49,7 +49,7 @@ fs::path playBothParts(std::string const& name)
     fs::path const shots = fs::temp_directory_path() / ("quelm-mine-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(shots);
     fs::create_directories(shots);
-    for (char const* part : {"mine-part1", "mine-part2"}) {
+    for (char const* part : {"mine-first-launch", "mine-second-launch"}) {
         std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/" + part + ".script";
         EXPECT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--seed", "5", "--script", script, "--screenshots",
                        shots.string(), "--quit-after", "200"}),
