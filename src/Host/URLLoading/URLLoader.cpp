@@ -239,11 +239,13 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential, CurlEasyPtr spare)
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
 {
     const URLRequest& request = transfer.connection->originalRequest();
-    // A spare handle was reset: it holds no option of the transfer it served.
-    transfer.easy = spare ? std::move(spare) : CurlEasyPtr(curl().easy_init());
+    // Every transfer gets a fresh handle: a reset one keeps a pointer to the header fields it
+    // freed (libcurl 7.88), and a reply opening with a continuation line then reads freed memory.
+    // Connections are kept by the multi handle, so a fresh easy handle still reuses them.
+    transfer.easy = CurlEasyPtr(curl().easy_init());
     CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
@@ -425,12 +427,7 @@ void URLLoader::takeCommands()
         transfer->deadline = command.connection->originalRequest().deadlineInterval();
         if (!(transfer->deadline > 0))
             transfer->deadline = URLRequest::kDefaultDeadlineInterval;
-        CurlEasyPtr spare;
-        if (!m_spareEasy.empty()) {
-            spare = std::move(m_spareEasy.back());
-            m_spareEasy.pop_back();
-        }
-        if (!makeEasy(*transfer, command.credential, std::move(spare))) {
+        if (!makeEasy(*transfer, command.credential)) {
             transfer->post([connection = transfer->connection] {
                 connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
             });
@@ -453,12 +450,6 @@ void URLLoader::removeTransfer(size_t index)
     std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
     curl().multi_remove_handle(m_multi.get(), transfer->easy.get());
-    // Kept for a later transfer, reset while the header list and body it points at still live.
-    constexpr size_t kMaxSpareEasy = 4;
-    if (transfer->easy && m_spareEasy.size() < kMaxSpareEasy) {
-        curl().easy_reset(transfer->easy.get());
-        m_spareEasy.push_back(std::move(transfer->easy));
-    }
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)

@@ -55,9 +55,6 @@ private:
     bool m_stopping = false;
     CurlMultiPtr m_multi;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
-    // Easy handles of ended transfers, reset and kept for the next ones (loader thread only):
-    // making a handle is a good part of a request's own cost.
-    std::vector<CurlEasyPtr> m_spareEasy;
     std::thread m_thread;
 };
 

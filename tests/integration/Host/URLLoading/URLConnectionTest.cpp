@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -503,4 +508,76 @@ TEST_F(URLConnectionTest, ATricklingBodyFailsAtTheDeadlineThoughNeverIdle)
     // Bytes kept arriving, and it was the deadline, not the 5 s idle time-out, that ended it.
     EXPECT_FALSE(recorder.data.empty());
     EXPECT_EQ(recorder.error->description, "deadline passed");
+}
+
+namespace {
+
+// Serves canned replies, one per connection and in order, on a raw loopback socket: replies the
+// test service's library would never write (a reply whose first header line is a continuation).
+class CannedReplies
+{
+public:
+    explicit CannedReplies(std::vector<std::string> replies) : m_replies(std::move(replies))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~CannedReplies()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/canned"; }
+
+private:
+    void serve()
+    {
+        for (const std::string& reply : m_replies) {
+            int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            char request[4096];
+            (void)::recv(client, request, sizeof request, 0);
+            (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_RDWR);
+            ::close(client);
+        }
+    }
+
+    std::vector<std::string> m_replies;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A continuation line where the first header field should be is a malformed reply; it fails the
+// load it came with, however many loads ran before it (the first one leaves its header fields behind).
+TEST(URLConnectionRawReplyTest, AFoldedFirstHeaderFailsAfterEarlierLoads)
+{
+    CannedReplies server({"HTTP/1.1 200 OK\r\nX-Earlier: kept until the next load\r\nContent-Length: 2\r\n\r\nok",
+                          "HTTP/1.1 200 OK\r\n folded: onto nothing\r\nContent-Length: 2\r\n\r\nok"});
+    for (int load = 0; load < 2; ++load) {
+        Recorder recorder;
+        ns::URLRequest request(server.url(), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 5.0);
+        auto connection = ns::URLConnection::create(request, &recorder);
+        ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+        if (load == 0) {
+            EXPECT_EQ(recorder.data, "ok");
+            EXPECT_FALSE(recorder.error);
+        } else {
+            EXPECT_TRUE(recorder.error);
+        }
+        ASSERT_TRUE(runUntilLetGo(connection));
+    }
 }
