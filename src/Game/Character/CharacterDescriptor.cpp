@@ -220,6 +220,16 @@ void CharacterDescriptor::serialize(ISerializer* serializer)
                 ns::log("Stored mastery %zu level %u is past its %u levels; kept at %u", i, level, most, most);
             mUnlockableGroupLevels[i] = std::min(level, most);
         }
+        // A keyless stream holds its values in order only: levels stored for masteries this game
+        // does not have are read past, so the item lists after them are read from their own place.
+        if (reading && !serializer->supportsKeys()) {
+            int const stored = std::min(storedLevels, static_cast<int>(kMaxStoredEntries));
+            for (int i = static_cast<int>(mUnlockableGroupLevels.size()); i < stored; ++i) {
+                unsigned int ignored = 0;
+                std::snprintf(key, sizeof key, "unlockable_level_%d", i);
+                serializer->io(key, ignored);
+            }
+        }
     }
     for (ReferenceList* list : {&mReferenceLists.at(&Skill::s_RTTI), &mReferenceLists.at(&Scroll::s_RTTI),
                                 &mReferenceLists.at(&Equipment::s_RTTI)})

@@ -358,6 +358,35 @@ TEST_F(CharacterTest, KeylessFormsSkipTheBestRecords)
     EXPECT_EQ(back->getBestBlockGameStats().mHighestMultiplier, 3u);
 }
 
+// A keyless save made when the game had more masteries: the levels it holds for masteries that
+// are gone are read past, and the item lists after them still read from their own place.
+TEST_F(CharacterTest, AKeylessSaveWithMoreMasteriesStaysInStep)
+{
+    readDefinitions(threeMasteries());
+    onPointer<CharacterDescriptor> hero = newCharacter();
+    readXml(*hero, "<character><specification><num_unlockable_levels>3</num_unlockable_levels>"
+                   "<unlockable_level_0>2</unlockable_level_0><unlockable_level_1>1</unlockable_level_1>"
+                   "<unlockable_level_2>1</unlockable_level_2></specification></character>");
+    hero->addItemToInventory(item<Scroll>(2));
+    hero->addItemToInventory(item<Skill>(14));
+    PositionalTape tape(false);
+    tape.AddRef();
+    hero->serialize(&tape);
+
+    UnlockablesRepository::Initialize();
+    readDefinitions(document({group("A", "sorcerer", {level(1, blueprint("A1"), equipment("A1w"))}),
+                              group("B", "strategist", {level(1, blueprint("B1"), equipment("B1w"))})}));
+    onPointer<CharacterDescriptor> back(new CharacterDescriptor("Default", nullptr));
+    ASSERT_EQ(back->getUnlockableGroupLevels().size(), 2u);
+    tape.rewindForReading();
+    back->serialize(&tape);
+    EXPECT_TRUE(tape.mValues.empty());
+    EXPECT_EQ(back->getUnlockableGroupLevels(), (std::vector<unsigned int>{1, 1})); // each held at its count
+    EXPECT_TRUE(back->ownsItem(item<Scroll>(2).get()));
+    EXPECT_FALSE(back->ownsItem(item<Scroll>(1).get()));
+    EXPECT_TRUE(back->ownsItem(item<Skill>(14).get()));
+}
+
 TEST_F(CharacterTest, ItemListsLogTheirChangesUntilTheNextSave)
 {
     onPointer<CharacterDescriptor> hero = newCharacter();
