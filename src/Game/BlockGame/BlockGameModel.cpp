@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the puzzle engine's rule engine.
 #include "Game/BlockGame/BlockGameModel.h"
 
 #include "Game/BlockGame/BlockGameData.h"

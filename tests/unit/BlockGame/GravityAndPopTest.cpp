@@ -237,3 +237,38 @@ TEST_F(GravityAndPopTest, OwnPopDelayAndShatteredWhileWaiting)
     ASSERT_EQ(game.view->popped.size(), 1u);
     EXPECT_EQ(game.view->popped[0], std::make_pair(2, 8));
 }
+
+// A run that forms when blocks land after an earlier pop is found like any other: the block that
+// rested on the popping run carries the chain mark, so the landed run extends the chain, waits
+// the chain's longer pop delay and clears; the chain ends when the board comes to rest.
+TEST_F(GravityAndPopTest, ARunFormedByLandingBlocksPopsAndExtendsTheChain)
+{
+    TestGame game(false, false);
+    game.startPlaying();
+    draw(*game.data, {"", "", "", "", "", ".F....", ".W....", ".W....", "FWFN.."});
+    game.model->updateBlockStatesNow();
+    for (int y = 6; y <= 8; ++y)
+        EXPECT_TRUE(game.data->isBlockPopping(1, y)) << y;
+    EXPECT_EQ(game.data->getChainLength(), 0u);
+
+    // The water run pops and leaves; the fire block falls three cells onto the bottom row.
+    int ticks = 0;
+    for (; ticks < 60 * 20 && !game.data->isBlockPopping(0, 8); ++ticks)
+        game.tick();
+    ASSERT_TRUE(game.data->isBlockPopping(0, 8)) << "the landed run stays standing";
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(game.data->isBlockPopping(x, 8), x < 3) << x;
+    EXPECT_EQ(game.data->getChainLength(), 1u);
+    // A chain of one waits 3.3 + 0.525 s before its first block pops (the model's clock has
+    // already counted down the frame in which the run was found).
+    EXPECT_NEAR(game.data->getBlockAtLocation(0, 8).getTimeUntilPopping(), 3.825f - 1.0f / 60.0f, 1e-4f);
+
+    for (; ticks < 60 * 20 && !game.data->isGridSettled(); ++ticks)
+        game.tick();
+    ASSERT_TRUE(game.data->isGridSettled());
+    EXPECT_EQ(picture(*game.data), (std::vector<std::string>{"......", "......", "......", "......", "......", "......",
+                                                             "......", "......", "...N.."}));
+    EXPECT_EQ(game.data->getChainLength(), 0u);
+    EXPECT_EQ(game.data->getSessionGameStats().mHighestMultiplier, 2u);
+    EXPECT_EQ(game.data->getSessionGameStats().mMostBlocksPoppedInChain, 3u);
+}

@@ -8,7 +8,6 @@
 #include "Game/Skill.h"
 
 #include <cstdio>
-#include <set>
 
 using namespace towertest;
 
@@ -42,11 +41,6 @@ std::vector<Solution> recordedSolutions()
     return solutions;
 }
 
-// Boards whose recorded solution needs a run of three that forms when blocks land after an
-// earlier pop (a cascade): the puzzle engine leaves such a landed run standing, so these boards
-// do not clear. Recorded in the note for the engine; the other seventeen clear.
-std::set<std::pair<std::string, unsigned int>> const cgLandedRunBoards = {{"earth", 4}, {"wind", 3}, {"shadow", 4}};
-
 } // namespace
 
 TEST_F(TowerTest, EveryShippedMagicbookIsCompletedWithItsRecordedSolution)
@@ -55,8 +49,6 @@ TEST_F(TowerTest, EveryShippedMagicbookIsCompletedWithItsRecordedSolution)
     ASSERT_EQ(solutions.size(), 20u);
     for (Solution const& solution : solutions) {
         SCOPED_TRACE(solution.element + " " + std::to_string(solution.level));
-        if (cgLandedRunBoards.count({solution.element, solution.level}))
-            continue;
         onPointer<Magicbook const> book = ownedMagicbook(solution.element, solution.level);
         ASSERT_TRUE(book);
         ASSERT_EQ(book->getNumTurns(), solution.turns);
@@ -68,8 +60,16 @@ TEST_F(TowerTest, EveryShippedMagicbookIsCompletedWithItsRecordedSolution)
         game.startPlaying();
         for (auto const& swap : solution.swaps) {
             ASSERT_TRUE(game.turn->allowInput());
+            // A drag only moves resting blocks.
+            ASSERT_TRUE(game.data->isBlockMovable(swap[0], swap[1]));
+            ASSERT_TRUE(game.data->isBlockMovable(swap[2], swap[3]));
             game.swap(swap[0], swap[1], swap[2], swap[3]);
-            game.run(5.0f); // the matches pop and the blocks above settle
+            game.tick();
+            // The matches pop, the blocks above land and any runs they form pop in turn, until the
+            // board rests (a chain's pops wait several seconds each).
+            for (int frames = 0; frames < 60 * 60 && !game.data->isGridSettled(); ++frames)
+                game.tick();
+            ASSERT_TRUE(game.data->isGridSettled());
         }
         game.run(6.0f); // the outro, then the game over
         EXPECT_EQ(game.turn->getTurnsLeft(), int(solution.turns - solution.swaps.size()));
