@@ -265,6 +265,23 @@ TEST_F(LaunchTest, AnUnknownAudioDriverWarnsAndPlaysOnTheDefault)
     EXPECT_EQ(lineCount(result.err), 1u) << result.err;
 }
 
+TEST_F(LaunchTest, TheSoundLibraryKeepsItsComplaintsOutOfTheTerminal)
+{
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
+    // The Mine starts its music, which opens the sound device through ALSA: on a machine
+    // without a sound card its library complains, and the game falls back to silent output.
+    fs::path const script = scratch() / "mine.script";
+    std::ofstream(script) << "wait 1\ntap 160 325\nwait 1\ntap 160 240\nwait 1\ntap 125 93\nwait 1.5\n"
+                             "tap 160 393\nwait 4\nquit\n";
+    Result result = launch({"--headless", "--fixed-step", "--script", script.string()},
+                           {{"QUELM_AUDIO_DRIVER", "alsa"}}, scratch());
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    // The run did reach a game (it was saved on quitting).
+    EXPECT_TRUE(fs::exists(home() / "Documents" / "QuelmGameStateHashed.vyml"));
+}
+
 TEST_F(LaunchTest, AHeadlessRunWithNoEndSaysSoOnce)
 {
     if (!QUELM_HAS_BUNDLE)
