@@ -154,6 +154,34 @@ TEST_F(LaunchTest, AFirstLaunchAndANormalQuitPrintNothingAndVerboseShowsTheFullL
     }
 }
 
+TEST_F(LaunchTest, ADamagedSaveIsReportedByItsFileAndKept)
+{
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
+    ASSERT_EQ(launch({"--headless", "--frames", "10"}, {}, scratch()).code, 0);
+    fs::path const save = home() / "Documents" / "QuelmWorldState.vyml";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << "not a save";
+
+    Result result = launch({"--headless", "--frames", "10"}, {}, scratch());
+    EXPECT_EQ(result.code, 0);
+    // Only what the player may act on, each line about that file, one of them naming it whole.
+    ASSERT_FALSE(result.err.empty());
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("quelm: ", 0), 0u) << line;
+        EXPECT_NE(line.find("QuelmWorldState.vyml"), std::string::npos) << line;
+    }
+    EXPECT_NE(result.err.find(save.string()), std::string::npos) << result.err;
+    // The damaged file is kept beside the others as it was.
+    int kept = 0;
+    for (auto const& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.path().filename().string().rfind("QuelmWorldState.vyml.damaged.", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(readAll(entry.path()), "not a save");
+        }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
 {
     ASSERT_EQ(launch({"--headless", "--frames", "10"}, {}, scratch()).code, 0);
