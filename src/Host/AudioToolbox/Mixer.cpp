@@ -3,7 +3,10 @@
 #include "Host/Foundation/Log.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <utility>
 
 namespace audio {
@@ -13,6 +16,36 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kFramesPerCallback = 1024;
+
+// ALSA's library writes its own complaints to stderr (on a machine without a sound card, a
+// screenful while SDL looks for a device). They go to the full log instead.
+__attribute__((format(printf, 5, 6))) void alsaLibraryMessage(const char* file, int line, const char* function,
+                                                              int error, const char* format, ...)
+{
+    if (!ns::isLogged(ns::LogLevel::Debug))
+        return;
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    if (error)
+        ns::logDebug("ALSA lib %s:%d:(%s) %s (error %d)", file, line, function, message, error);
+    else
+        ns::logDebug("ALSA lib %s:%d:(%s) %s", file, line, function, message);
+}
+
+void quietAlsaLibrary()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The library SDL loads when it tries ALSA; kept loaded, so the handler stays in place.
+    void* library = dlopen("libasound.so.2", RTLD_NOW);
+    if (!library)
+        return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler)
+        setHandler(&alsaLibraryMessage);
+}
 
 } // namespace
 
@@ -54,6 +87,7 @@ Mixer::Mixer()
     want.callback = &Mixer::callback;
     want.userdata = this;
 
+    quietAlsaLibrary();
     for (int attempt = 0; attempt < 2 && !m_device; ++attempt) {
         if (attempt == 1) {
             // No usable sound device: play into SDL's silent, real-time dummy output.

@@ -72,19 +72,35 @@ uint64_t Layer::frameCount() const
     return m_frameCount;
 }
 
+uint64_t Layer::changedFrameCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_changedFrameCount;
+}
+
 void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
 {
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
         const size_t row = size_t(width) * 4;
+        bool changed = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
         m_frame.resize(row * size_t(height));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&m_frame[size_t(y) * row], bottomUpRGBA + size_t(height - 1 - y) * row, row);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* stored = &m_frame[size_t(y) * row];
+            const uint8_t* drawn = bottomUpRGBA + size_t(height - 1 - y) * row;
+            if (!changed && std::memcmp(stored, drawn, row) == 0)
+                continue;
+            changed = true;
+            std::memcpy(stored, drawn, row);
+        }
         m_frameWidth = width;
         m_frameHeight = height;
         ++m_frameCount;
-        callback = m_callback;
+        if (changed) {
+            ++m_changedFrameCount;
+            callback = m_callback;
+        }
     }
     if (callback)
         callback();

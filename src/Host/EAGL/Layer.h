@@ -38,8 +38,9 @@ public:
     void setFrameInterval(double seconds);
     double frameInterval() const;
 
-    // Called on the presenting thread after each frame has been stored (keep it short; the
-    // main thread is usually woken from here).
+    // Called on the presenting thread after a frame that differs from the one before has been
+    // stored (keep it short; the main thread is usually woken from here). A frame drawn again
+    // unchanged calls nothing, so a still picture is not composited again.
     void setPresentCallback(std::function<void()> callback);
 
     // Copies the latest frame: RGBA, 8 bits each, top row first, as drawn (alpha as the GL
@@ -47,9 +48,11 @@ public:
     bool copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Number of frames presented so far.
     uint64_t frameCount() const;
+    // Number of presented frames that differed from the frame before (the first counts).
+    uint64_t changedFrameCount() const;
 
     // Host use (Context::presentRenderbuffer): stores a frame given bottom row first (as GL
-    // reads it), calls the callback, then waits for the next refresh tick.
+    // reads it), calls the callback when it changed, then waits for the next refresh tick.
     void present(const uint8_t* bottomUpRGBA, int width, int height);
 
 private:
@@ -66,6 +69,7 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     uint64_t m_frameCount = 0;
+    uint64_t m_changedFrameCount = 0;
     std::function<void()> m_callback;
     double m_frameInterval = 1.0 / 60.0;
     double m_lastTick = 0.0; // the refresh tick the last present waited for

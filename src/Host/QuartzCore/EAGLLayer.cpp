@@ -20,7 +20,7 @@ EAGLLayer::~EAGLLayer() { m_drawable->setPresentCallback(nullptr); }
 
 void EAGLLayer::refreshPicture()
 {
-    uint64_t count = m_drawable->frameCount();
+    uint64_t count = m_drawable->changedFrameCount();
     if (count == m_pictureFrame && m_picture)
         return;
     int w = 0, h = 0;

@@ -26,20 +26,23 @@ constexpr int kHeight = 480;
 // "x y width height" of the window when it last closed (not fullscreen).
 constexpr const char* kGeometryKey = "QuelmWindowGeometry";
 
-// The remembered window place when it still fits on a display.
-bool rememberedGeometry(SDL_Rect& rect)
+// Replaces `place` with the remembered window place when that still fits on a display (a
+// monitor unplugged since must not leave the window out of sight).
+void useRememberedGeometry(SDL_Rect& place)
 {
     std::string text = ns::UserDefaults::standard().stringForKey(kGeometryKey);
+    SDL_Rect rect;
     if (std::sscanf(text.c_str(), "%d %d %d %d", &rect.x, &rect.y, &rect.w, &rect.h) != 4 || rect.w < kWidth ||
         rect.h < kHeight)
-        return false;
+        return;
     for (int i = 0, count = SDL_GetNumVideoDisplays(); i < count; ++i) {
         SDL_Rect display, overlap;
         if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&rect, &display, &overlap) &&
-            overlap.w >= kWidth / 2 && overlap.h >= kHeight / 2)
-            return true;
+            overlap.w >= kWidth / 2 && overlap.h >= kHeight / 2) {
+            place = rect;
+            return;
+        }
     }
-    return false;
 }
 
 void setIcon(SDL_Window* window)
@@ -117,7 +120,7 @@ public:
             scale = std::max(1, std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight));
         SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                        kWidth * scale, kHeight * scale};
-        rememberedGeometry(place);
+        useRememberedGeometry(place);
         m_window.reset(SDL_CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE));
         if (!m_window) {
             ns::logError("SDL window: %s", SDL_GetError());

@@ -154,6 +154,34 @@ TEST_F(LaunchTest, AFirstLaunchAndANormalQuitPrintNothingAndVerboseShowsTheFullL
     }
 }
 
+TEST_F(LaunchTest, ADamagedSaveIsReportedByItsFileAndKept)
+{
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
+    ASSERT_EQ(launch({"--headless", "--frames", "10"}, {}, scratch()).code, 0);
+    fs::path const save = home() / "Documents" / "QuelmWorldState.vyml";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << "not a save";
+
+    Result result = launch({"--headless", "--frames", "10"}, {}, scratch());
+    EXPECT_EQ(result.code, 0);
+    // Only what the player may act on, each line about that file, one of them naming it whole.
+    ASSERT_FALSE(result.err.empty());
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("quelm: ", 0), 0u) << line;
+        EXPECT_NE(line.find("QuelmWorldState.vyml"), std::string::npos) << line;
+    }
+    EXPECT_NE(result.err.find(save.string()), std::string::npos) << result.err;
+    // The damaged file is kept beside the others as it was.
+    int kept = 0;
+    for (auto const& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.path().filename().string().rfind("QuelmWorldState.vyml.damaged.", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(readAll(entry.path()), "not a save");
+        }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
 {
     ASSERT_EQ(launch({"--headless", "--frames", "10"}, {}, scratch()).code, 0);
@@ -263,6 +291,23 @@ TEST_F(LaunchTest, AnUnknownAudioDriverWarnsAndPlaysOnTheDefault)
         << result.err;
     EXPECT_NE(result.err.find("dummy"), std::string::npos);
     EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+}
+
+TEST_F(LaunchTest, TheSoundLibraryKeepsItsComplaintsOutOfTheTerminal)
+{
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle: the game warns about its missing art";
+    // The Mine starts its music, which opens the sound device through ALSA: on a machine
+    // without a sound card its library complains, and the game falls back to silent output.
+    fs::path const script = scratch() / "mine.script";
+    std::ofstream(script) << "wait 1\ntap 160 325\nwait 1\ntap 160 240\nwait 1\ntap 125 93\nwait 1.5\n"
+                             "tap 160 393\nwait 4\nquit\n";
+    Result result = launch({"--headless", "--fixed-step", "--script", script.string()},
+                           {{"QUELM_AUDIO_DRIVER", "alsa"}}, scratch());
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    // The run did reach a game (it was saved on quitting).
+    EXPECT_TRUE(fs::exists(home() / "Documents" / "QuelmGameStateHashed.vyml"));
 }
 
 TEST_F(LaunchTest, AHeadlessRunWithNoEndSaysSoOnce)

@@ -140,3 +140,47 @@ TEST(UIWindowed, DesktopKeysMinimumSizeAndRememberedPlace)
     app->window = nullptr;
     ca::AnimationEngine::shared().setFixedStep(false);
 }
+
+TEST(UIWindowed, TheWindowOpensWhereItWasLastClosed)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (CTest runs this through xvfb-run)";
+    struct Case
+    {
+        const char* remembered;
+        bool kept;
+    };
+    // A place that no longer fits a display, or a size below one phone screen, is not used.
+    for (const Case& c : {Case{"40 30 400 600", true}, Case{"40 30 200 300", false}, Case{"9000 9000 400 600", false},
+                          Case{"nonsense", false}}) {
+        SCOPED_TRACE(c.remembered);
+        ns::UserDefaults::standard().setString(c.remembered, "QuelmWindowGeometry");
+        HostOptions options;
+        options.fixedStep = true;
+        options.script = HeadlessScript::parse("frames 2\nquit\n");
+        ASSERT_TRUE(options.script);
+        auto app = ns::make<WindowedApp>();
+        auto host = std::make_unique<Host>(*app, options);
+        int x = -1, y = -1, w = 0, h = 0;
+        ns::RunLoop::main().postAfter(0.01, [&] {
+            SDL_Window* window = theWindow();
+            ASSERT_NE(window, nullptr);
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+        });
+        EXPECT_EQ(host->run(), 0);
+        host.reset();
+        if (c.kept) {
+            EXPECT_EQ(x, 40);
+            EXPECT_EQ(y, 30);
+            EXPECT_EQ(w, 400);
+            EXPECT_EQ(h, 600);
+        } else {
+            EXPECT_GE(w, 320);
+            EXPECT_GE(h, 480);
+            EXPECT_FALSE(x == 9000 && y == 9000);
+        }
+        app->window = nullptr;
+        ca::AnimationEngine::shared().setFixedStep(false);
+    }
+}
