@@ -37,7 +37,7 @@ endfunction()
 # quelm_test_suite(<name> DIRS <folders under tests/> DEPS <targets>)
 # One GoogleTest executable per suite; every test is registered with CTest.
 function(quelm_test_suite name)
-  cmake_parse_arguments(Q "" "" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT" "DIRS;DEPS;LABELS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS Q_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -51,10 +51,19 @@ function(quelm_test_suite name)
   # gtest_discover_tests passes one label through intact, not a list: join them
   # ("unit_tsan"), which `ctest -L <regex>` still selects by either part.
   list(JOIN Q_LABELS "_" labels)
+  # End-to-end plays run whole games on the fixed-step clock: their result never depends on
+  # time, but on a loaded or small machine they take many minutes, so only a hang should stop
+  # them. Other suites keep the presets' limit unless they ask for their own.
+  set(timeout "")
+  if(Q_TIMEOUT)
+    set(timeout TIMEOUT ${Q_TIMEOUT})
+  elseif("e2e" IN_LIST Q_LABELS)
+    set(timeout TIMEOUT 1800)
+  endif()
   # The suites check log lines of every level, so they log everything (QUELM_VERBOSE).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1")
+    ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1" ${timeout})
   # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
   if("tsan" IN_LIST Q_LABELS)
     if(NOT TARGET quelm_tsan_suites)
