@@ -229,6 +229,9 @@ int main(int argc, char** argv)
     // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    // One heap for all threads: the game thread's and the loaders' blocks are freed and reused
+    // in the one heap instead of each thread keeping its own partly used one resident.
+    mallopt(M_ARENA_MAX, 1);
     ns::markMainThread();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();

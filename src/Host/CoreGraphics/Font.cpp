@@ -9,6 +9,11 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -61,12 +66,47 @@ struct PatternDeleter
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// The bytes of each font file opened so far, mapped once and kept for the process: every face
+// of a file (a font keeps two, and the same file backs many fonts) reads the one mapping
+// instead of mapping the file again. Guarded by gLibraryMutex.
+struct MappedFile
+{
+    const FT_Byte* bytes = nullptr;
+    FT_Long size = 0;
+};
+
+MappedFile mapFontFile(const std::string& path)
+{
+    static std::map<std::string, MappedFile> files;
+    if (auto it = files.find(path); it != files.end())
+        return it->second;
+    MappedFile mapped;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return mapped;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (bytes != MAP_FAILED)
+            mapped = {static_cast<const FT_Byte*>(bytes), FT_Long(info.st_size)};
+    }
+    ::close(fd);
+    if (mapped.bytes)
+        files.emplace(path, mapped);
+    return mapped;
+}
+
 FT_Face openFace(const std::string& path)
 {
     std::lock_guard lock(gLibraryMutex);
     FT_Library lib = library();
     FT_Face opened = nullptr;
-    if (!lib || FT_New_Face(lib, path.c_str(), 0, &opened) != 0)
+    if (!lib)
+        return nullptr;
+    MappedFile file = mapFontFile(path);
+    if (!file.bytes || FT_New_Memory_Face(lib, file.bytes, file.size, 0, &opened) != 0)
         return nullptr;
     FacePtr face(opened);
     if (!FT_IS_SCALABLE(face))

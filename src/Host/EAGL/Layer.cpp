@@ -66,6 +66,15 @@ bool Layer::copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const
     return true;
 }
 
+bool Layer::readFrame(const std::function<void(const uint8_t* rgba, int width, int height)>& read) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_frameCount == 0)
+        return false;
+    read(m_frame.data(), m_frameWidth, m_frameHeight);
+    return true;
+}
+
 uint64_t Layer::frameCount() const
 {
     std::lock_guard lock(m_mutex);

@@ -46,6 +46,9 @@ public:
     // Copies the latest frame: RGBA, 8 bits each, top row first, as drawn (alpha as the GL
     // frame holds it). Returns false before the first present.
     bool copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // Hands the latest frame (same layout) to `read` without copying it, under the lock that
+    // presents take; returns false before the first present.
+    bool readFrame(const std::function<void(const uint8_t* rgba, int width, int height)>& read) const;
     // Number of frames presented so far.
     uint64_t frameCount() const;
     // Number of presented frames that differed from the frame before (the first counts).

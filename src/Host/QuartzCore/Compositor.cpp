@@ -112,6 +112,8 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
             cairo_push_group(cr);
         Transition* t = layer.activeTransition(now);
         if (!t) {
+            // The picture a finished transition started from is not shown again.
+            layer.setTransitionFrom(nullptr);
             paintPicture(cr, picture, ox, oy, 1);
         } else {
             double p = t->progressAt(now - t->runState().start);
@@ -196,9 +198,20 @@ cg::CairoSurfacePtr Compositor::pictureOf(Layer& layer, double now)
     LayerState s = layer.presentationState(now);
     int w = std::max(1, static_cast<int>(std::ceil(s.bounds.width())));
     int h = std::max(1, static_cast<int>(std::ceil(s.bounds.height())));
-    cg::CairoSurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    // The layer's picture of the last composite is redrawn in place when nothing else holds it
+    // (a transition may still start from it): one full-size picture per layer, not two.
+    cairo_surface_t* kept = layer.snapshot();
+    bool reuse = kept && cairo_surface_get_reference_count(kept) == 1 && cairo_image_surface_get_width(kept) == w &&
+                 cairo_image_surface_get_height(kept) == h;
+    cg::CairoSurfacePtr picture =
+        reuse ? cg::retainSurface(kept) : cg::CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     {
         cg::CairoContextPtr cr(cairo_create(picture.get()));
+        if (reuse) {
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        }
         cairo_translate(cr.get(), -s.bounds.x(), -s.bounds.y());
         drawLayerBody(cr.get(), layer, now);
     }

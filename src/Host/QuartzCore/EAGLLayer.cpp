@@ -23,27 +23,29 @@ void EAGLLayer::refreshPicture()
     uint64_t count = m_drawable->changedFrameCount();
     if (count == m_pictureFrame && m_picture)
         return;
-    int w = 0, h = 0;
-    if (!m_drawable->copyFrame(m_scratch, w, h) || w <= 0 || h <= 0)
-        return;
-    m_pictureFrame = count;
-    if (!m_picture || cairo_image_surface_get_width(m_picture.get()) != w ||
-        cairo_image_surface_get_height(m_picture.get()) != h)
-        m_picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_surface_flush(m_picture.get());
-    unsigned char* out = cairo_image_surface_get_data(m_picture.get());
-    int stride = cairo_image_surface_get_stride(m_picture.get());
     bool opaque = m_drawable->isOpaque();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
-        const uint8_t* in = m_scratch.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, in += 4) {
-            uint32_t a = opaque ? 255 : in[3];
-            uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    // Converted straight from the drawable's frame: no third full-size copy of it.
+    m_drawable->readFrame([&](const uint8_t* rgba, int w, int h) {
+        if (w <= 0 || h <= 0)
+            return;
+        m_pictureFrame = count;
+        if (!m_picture || cairo_image_surface_get_width(m_picture.get()) != w ||
+            cairo_image_surface_get_height(m_picture.get()) != h)
+            m_picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        cairo_surface_flush(m_picture.get());
+        unsigned char* out = cairo_image_surface_get_data(m_picture.get());
+        int stride = cairo_image_surface_get_stride(m_picture.get());
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
+            const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+            for (int x = 0; x < w; ++x, in += 4) {
+                uint32_t a = opaque ? 255 : in[3];
+                uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
         }
-    }
-    cairo_surface_mark_dirty(m_picture.get());
+        cairo_surface_mark_dirty(m_picture.get());
+    });
 }
 
 void EAGLLayer::drawContents(cairo_t* cr)

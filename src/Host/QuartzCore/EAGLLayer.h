@@ -6,7 +6,6 @@
 #include "Host/QuartzCore/Layer.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace ca {
 
@@ -28,7 +27,6 @@ private:
     ns::Ref<eagl::Layer> m_drawable;
     cg::CairoSurfacePtr m_picture;
     uint64_t m_pictureFrame = 0;
-    std::vector<uint8_t> m_scratch;
 };
 
 } // namespace ca

@@ -14,6 +14,7 @@
 #include "Host/UIKit/Window.h"
 
 #include <cmath>
+#include <malloc.h>
 
 namespace ui {
 
@@ -117,10 +118,17 @@ void Host::frame(double seconds)
     if (!window)
         return;
     View::layoutTree(*window);
-    if (ca::takeNeedsComposite() || engine.isAnimating()) {
+    const bool animating = engine.isAnimating();
+    if (ca::takeNeedsComposite() || animating) {
         m_compositor.composite(window->layer());
         m_backend->present(m_compositor.image());
     }
+    // A screen change has settled: hand the pages its pictures and drawing state left free in
+    // the heap back to the system (the heap keeps them otherwise, see main).
+    static bool wasAnimating = false;
+    if (wasAnimating && !animating)
+        malloc_trim(0);
+    wasAnimating = animating;
 }
 
 void Host::runScript(double seconds)

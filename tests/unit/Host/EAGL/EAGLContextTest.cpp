@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <thread>
@@ -152,6 +153,12 @@ TEST_F(EAGLTest, ClearsToTransparentAndDrawsAQuadThatPresentsTopRowFirst)
     EXPECT_EQ(frame[(1 * kSize + 5) * 4 + 0], 255); // row 1 from the top: red
     EXPECT_EQ(frame[(1 * kSize + 5) * 4 + 3], 255);
     EXPECT_EQ(frame[((kSize - 2) * kSize + 5) * 4 + 3], 0); // near the bottom: clear
+    // Reading in place hands over the same frame.
+    bool same = false;
+    EXPECT_TRUE(layer->readFrame([&](const uint8_t* rgba, int width, int height) {
+        same = width == w && height == h && std::equal(frame.begin(), frame.end(), rgba);
+    }));
+    EXPECT_TRUE(same);
     // Presenting keeps the game's framebuffer bound.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
