@@ -1,9 +1,9 @@
 #pragma once
-// STAND-IN: replaced by the board view of the block game presentation (BlockGameView).
 // The board view as the rules engine talks to it: every hook the model, its states, policies and
 // controllers call, each doing nothing here, plus the board geometry of the drawing space (rest
 // centres of the cells). The board shake only records its values. A game without any view runs
-// too: the model then pops and empties cells on its own (see BlockGameModel).
+// too: the model then pops and empties cells on its own (see BlockGameModel). The drawing view
+// (View/BlockGameBoardView) fills every hook in; the engine never includes it.
 
 #include "GameComponent/IGameComponent.h"
 #include "Math/onColor.h"
@@ -14,7 +14,10 @@
 #include <vector>
 
 class AnimationDescriptor;
+class BlockData;
 class MatchedBlocks;
+class OrbQueuedForPop;
+struct OrbDescriptor;
 struct PopWispSpiral;
 
 class BlockGameView : public ShakableBoard
@@ -134,6 +137,13 @@ public:
     {}
     virtual void changeBlockPopSounds(std::vector<char const*> const& /*sounds*/) {}
 
+    // The orbs the score policy queues on matched blocks, flying to the display's "score"
+    // counter or to the block type's resource counter when the block pops: their look (orb,
+    // glow and motion blur) and what they credit on arrival.
+    static OrbQueuedForPop createScoreOrb(float value, float chainLength);
+    static OrbQueuedForPop createResourceOrb(onPointer<BlockData const> const& blockType, float amount);
+    static OrbDescriptor getResourceOrbDescriptor(onPointer<BlockData const> const& blockType);
+
     // Touch handling of ordinary play (drag, swap, taps, two-finger swipe).
     virtual void resetAllChosenBlocks() {}
     virtual void chooseBlockAt(onVector2 const& /*p*/) {}
@@ -152,8 +162,9 @@ private:
     float mOverlayAlpha = 0.0f;
 };
 
-// STAND-IN: replaced by the scrollable board view (BlockGameScrollableView).
-// The rising board's view: it slides the board by a visual offset.
+// The rising board's view as the engine sees it: the visual offset the rising refresh policy
+// sets. The drawing view derives from it for every board (a board that never rises keeps the
+// offset at zero).
 class BlockGameScrollableView : public BlockGameView
 {
 public:

@@ -1,8 +1,6 @@
 #pragma once
-// STAND-IN: replaced by the puzzle engine's view effects.
 // A saved visual effect anchored to a block and drawn by the board view; base of particle
-// systems and the class-power effects. (Minimal form: what the media engine's particle
-// systems need until the board view exists.)
+// systems and the class-power effects.
 
 #include "GameComponent/IGameComponent.h"
 #include "Kernel/IO/ISerializer.h"

@@ -28,7 +28,11 @@ void AnimatedSprite::tick(float dt)
     if (!mPlaying)
         return;
     mCountdown -= dt;
-    if (mCountdown > 0)
+    // A frame lasting a whole number of ticks must step on its last tick: subtracting the tick
+    // in single precision leaves a sliver above zero (0.25 s less 15 ticks of 1/60 s), which
+    // would hold every frame one tick longer.
+    constexpr float kRoundingSlack = 1e-4f;
+    if (mCountdown > kRoundingSlack)
         return;
     const int frames = mDescriptor->getNumFrames();
     const float oneFrame = mDescriptor->getDurationOfOneFrame();

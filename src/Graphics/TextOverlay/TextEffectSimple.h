@@ -7,6 +7,8 @@
 #include "Math/onColor.h"
 #include "Math/onVector2.h"
 
+#include <string>
+
 class TextEffectSimple : public IGameComponent
 {
 public:
@@ -17,6 +19,9 @@ public:
     void render() override;
 
     float getElapsed() const { return mElapsed; }
+    std::string getText() const { return mText.str(); }
+    onVector2 const& getStartPosition() const { return mStartPosition; }
+    onVector2 const& getEndPosition() const { return mEndPosition; }
 
 protected:
     bool nviTick(float dt) override;

@@ -235,6 +235,21 @@ TEST_F(BoardDrawing, ScriptedGameDragPopsWithEffectsAndOrbsAndATiltTurnsTheBoard
             nearAPoppedBlock |= (at - g.view->getGridCellStaticPosition(x, 7)).Length() < 3.5f; // 2.3 diagonally
         EXPECT_TRUE(nearAPoppedBlock) << at.x << ", " << at.y;
     }
+    // Each popped block breaks into nine pieces of its own picture, flying apart.
+    auto pieces = g.view->getEffectLayer(BlockGameBoardView::kParticleLayerEffects)
+                      .getComponentsDescendantFrom(&ParticleSystem::s_RTTI);
+    int shattered = 0;
+    for (auto const& c : pieces) {
+        ParticleSystem const* system = onCheckedCast<ParticleSystem>(c.get());
+        if (system->getParticles().size() != 9)
+            continue;
+        ++shattered;
+        float spread = 0.0f;
+        for (Particle const& p : system->getParticles())
+            spread = std::max(spread, (p.mPosition - system->getPosition()).Length());
+        EXPECT_GT(spread, 10.0f);
+    }
+    EXPECT_GE(shattered, 1);
     // Shatter pieces of the fire blocks' picture fly about the popped cells.
     int redPixels = 0;
     for (int y = 400; y < 480; ++y)

@@ -2,6 +2,7 @@
 // effect queue and its notices, chain texts, orbs and the HUD widgets' answers to changes.
 #include "unit/BlockGameView/BoardViewHarness.h"
 
+#include "Game/BlockGame/Orbs/OrbBehaviors.h"
 #include "Game/BlockGame/View/FullScreenTextNotice.h"
 #include "Game/BlockGame/View/OneShotAnimatingSpriteEffect.h"
 #include "Graphics/TextOverlay/TextEffectSimple.h"
@@ -244,6 +245,40 @@ TEST_F(BoardView, OrbsWithoutAnAnchorAreDroppedQuietly)
     EXPECT_NEAR(two.back().y, 197.7f, 1e-4f);
     EXPECT_EQ(BlockGameBoardView::orbStartPoints(p, 3, 46.0f).size(), 3u);
     EXPECT_TRUE(BlockGameBoardView::orbStartPoints(p, 4, 46.0f).empty());
+}
+
+// Matched blocks carry orbs with a look of their own: a pale gold score orb, and a resource orb
+// in its block type's colour; orb and trail additive, the glow without a picture.
+TEST_F(BoardView, ScoreAndResourceOrbsCarryTheirLook)
+{
+    onPointer<BlockData const> const fire = bgtest::typeFor('F');
+    struct Case
+    {
+        OrbQueuedForPop orb;
+        onColor colour;
+        char const* anchor;
+    };
+    Case const cases[] = {
+        {BlockGameView::createScoreOrb(30.0f, 1.0f), onColor(1.0f, 0.93f, 0.6f, 1.0f), "score"},
+        {BlockGameView::createResourceOrb(fire, 2.0f), fire->getAssociatedColor(), fire->getUniqueName()}};
+    for (Case const& c : cases) {
+        OrbDescriptor const& look = c.orb.getOrbDescriptor();
+        for (int layer = 0; layer < 3; ++layer) {
+            EXPECT_EQ(look.mColors[layer].r, c.colour.r) << c.anchor << layer;
+            EXPECT_EQ(look.mColors[layer].a, c.colour.a) << c.anchor << layer;
+        }
+        EXPECT_GT(look.mColors[0].a, 0.0f) << c.anchor;
+        EXPECT_EQ(look.mTextures[0].str(), "tex_generic_orb");
+        EXPECT_EQ(look.mTextures[1].str(), "");
+        EXPECT_EQ(look.mTextures[2].str(), "tex_resource_orb_blur");
+        EXPECT_EQ(look.mBlending[0], kVyglBlendingAdditive);
+        EXPECT_EQ(look.mBlending[1], VyglBlendingMode(0));
+        EXPECT_EQ(look.mBlending[2], kVyglBlendingAdditive);
+        EXPECT_EQ(c.orb.getAnchorHashedNameSdbm(), onSdbmHashedString(c.anchor));
+        EXPECT_TRUE(c.orb.getBehavior()) << c.anchor;
+    }
+    EXPECT_NE(dynamic_cast<OrbIncreaseScore*>(cases[0].orb.getBehavior().get()), nullptr);
+    EXPECT_NE(dynamic_cast<OrbIncreaseResource*>(cases[1].orb.getBehavior().get()), nullptr);
 }
 
 TEST_F(BoardView, PopTimerReportsTheEndOnceAndResetsTheSprite)

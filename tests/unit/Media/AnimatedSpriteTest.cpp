@@ -106,4 +106,29 @@ TEST(AnimatedSprite, RandomDirectionNeverRepeatsAFrame)
     EXPECT_EQ(single.getCurrentFrame(), 0);
 }
 
+// Frames lasting whole numbers of 1/60 s ticks step on their last tick, so a sheet plays for
+// exactly its duration on the fixed step.
+TEST(AnimatedSprite, FramesOfWholeTicksStepOnTheirLastTick)
+{
+    struct Case
+    {
+        int frames;
+        float duration;
+    };
+    for (Case c : {Case{10, 2.5f}, Case{15, 2.5f}, Case{10, 1.0f}, Case{12, 1.0f}, Case{4, 1.0f}}) {
+        AnimatedSprite sprite;
+        CountingObserver observer;
+        sprite.mObserver = &observer;
+        sprite.changeDescriptor(
+            onPointer<AnimationDescriptor const>(new AnimationDescriptor("", c.frames, c.duration, false)), 1.0f,
+            AnimatedSprite::kForward);
+        int ticks = 0;
+        while (observer.calls == 0 && ticks < 1000) {
+            sprite.tick(1.0f / 60.0f);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, int(c.duration * 60.0f + 0.5f)) << c.frames << " frames in " << c.duration << " s";
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
+#include "Game/BlockGame/BlockGameView.h"
 #include "Game/BlockGame/Generic/MatchedBlocks.h"
 #include "Game/BlockGame/Generic/OrbQueuedForPop.h"
 #include "Game/BlockGame/Orbs/OrbBehaviors.h"
@@ -50,14 +51,9 @@ void ResourcesAndXpScorePolicy::onBlocksCleared(MatchedBlocks const& matched, on
     for (unsigned int i = 0; i < matched.getNumBlocksInAllMatches() && i < tuples.size(); ++i) {
         BlockInstanceDescriptor const& d = matched.getBlockAcrossMatches(i);
         BlockInstance& block = data->getBlockAtLocation(int(d.mColumn), int(d.mRow));
-        if (mQueueResourceOrbs && d.mBlockType) {
-            block.queueOrbForNextPop(OrbQueuedForPop(
-                OrbDescriptor(),
-                new OrbIncreaseResource(d.mBlockType->getUniqueBlockTypeIdentifier(), tuples[i].mResource),
-                d.mBlockType->getUniqueName()));
-        }
-        block.queueOrbForNextPop(OrbQueuedForPop(
-            OrbDescriptor(), new OrbIncreaseScore(tuples[i].mScore, data->getClearedChainLength()), "score"));
+        if (mQueueResourceOrbs && d.mBlockType)
+            block.queueOrbForNextPop(BlockGameView::createResourceOrb(d.mBlockType, tuples[i].mResource));
+        block.queueOrbForNextPop(BlockGameView::createScoreOrb(tuples[i].mScore, data->getClearedChainLength()));
     }
     if (mAwardExperience && mCharacter) {
         float const before = mCharacter->getNextUnlockablePercentageComplete();

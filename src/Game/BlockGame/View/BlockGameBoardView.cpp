@@ -278,6 +278,12 @@ void BlockGameBoardView::addHudWidget(char const* key, onPointer<UiGameHudWidget
         data->addListenerForData(key, widget.get());
 }
 
+onPointer<UiGameHudWidget> BlockGameBoardView::getHudWidget(char const* key) const
+{
+    auto const found = mHudWidgets.find(onSdbmHashedString(key));
+    return found == mHudWidgets.end() ? onPointer<UiGameHudWidget>() : found->second;
+}
+
 void BlockGameBoardView::renderHudHelpers(float alpha, bool showPauseButton)
 {
     if (mPauseButtonShown && showPauseButton)

@@ -193,6 +193,8 @@ public:
     onPointer<IBlockGameHud> setHud(onPointer<IBlockGameHud> hud, float transitionTime);
     onPointer<IBlockGameHud> getHud() const { return mHud; }
     void addHudWidget(char const* key, onPointer<UiGameHudWidget> widget);
+    // The widget registered under a value key, or empty.
+    onPointer<UiGameHudWidget> getHudWidget(char const* key) const;
     // The class mini-games' displays (see Huds/).
     void showTapToPopHud(float fraction, float fadeTime) override;
     void showDragToSwapHud(float fraction, float fadeTime) override;

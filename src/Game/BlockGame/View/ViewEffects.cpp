@@ -163,9 +163,9 @@ void BlockGameBoardView::shatterBlock(int column, int row, onVector2 const& impu
     onVector2 const cell{float(column), float(row)};
     drawBlockAsEmpty(cell);
     if (EffectFactory* factory = EffectFactory::Instance(); factory && type)
-        addEffectComponent(
-            factory->createShatterEffect(impulse, getBlockCurrentPosition(cell), type, getGravityVectorForParticles()),
-            kParticleLayerEffects);
+        addEffectComponent(factory->createShatterEffect(impulse, getBlockCurrentPosition(cell),
+                                                        type->getIdleDescriptor(), getGravityVectorForParticles()),
+                           kParticleLayerEffects);
     model->getBlockGameData()->getBlockAtLocation(column, row).clearTimeUntilPopping();
     removePoppingWispFor(column, row);
 }
