@@ -16,6 +16,23 @@ constexpr uint32_t kMaxSide = 16384;
 
 using MakeImage = ns::Ref<Image> (*)(const uint8_t*, int, int, ColorSpace, AlphaInfo);
 
+// Whether every chunk after the signature fits in the data. A chunk announcing more bytes than
+// there are is damaged, and libpng would first reserve and clear room for it: a 100-byte input
+// could make it allocate a gigabyte.
+bool chunksFitIn(const uint8_t* data, size_t size)
+{
+    constexpr size_t kSignature = 8, kLengthAndType = 8, kCrc = 4;
+    size_t at = kSignature;
+    while (size >= at + kLengthAndType) {
+        const uint64_t length = uint64_t(data[at]) << 24 | uint64_t(data[at + 1]) << 16 | uint64_t(data[at + 2]) << 8 |
+                                uint64_t(data[at + 3]);
+        if (length + kLengthAndType + kCrc > size - at)
+            return false;
+        at += size_t(length) + kLengthAndType + kCrc;
+    }
+    return true;
+}
+
 // Finishes a read begun on `image` (and frees it): straight RGBA8 out of any PNG layout.
 ns::Ref<Image> decode(png_image& image, MakeImage make)
 {
@@ -98,7 +115,7 @@ ns::Ref<Image> Image::createWithPNGFile(const std::string& path)
 
 ns::Ref<Image> Image::createWithPNGData(const uint8_t* data, size_t size)
 {
-    if (!data || size == 0)
+    if (!data || size == 0 || !chunksFitIn(data, size))
         return nullptr;
     png_image image;
     std::memset(&image, 0, sizeof image);

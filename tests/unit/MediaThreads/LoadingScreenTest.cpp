@@ -70,8 +70,18 @@ protected:
     }
     void TearDown() override
     {
+        FakeAsset::releaseSlowLoads();
         LoadingScreenHost::install(nullptr);
         AssetRepository::Shutdown();
+    }
+
+    // Keeps the loading thread busy with a held slow load, so what the state queues stays queued
+    // until releaseSlowLoads(): otherwise the thread may load it before the screen first looks.
+    static void occupyTheLoadingThread()
+    {
+        FakeAsset::holdSlowLoads();
+        AssetRepository::Instance()->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_occupier", "slow_occupier");
+        FakeAsset::waitForSlowLoad();
     }
 
     // Waits until the loading thread has taken every queued entry.
@@ -104,6 +114,7 @@ protected:
 
 TEST_F(LoadingScreenTest, WithoutPanelHandsOverOnceTheQueuesAreEmpty)
 {
+    occupyTheLoadingThread();
     parent->tick(0.001f); // first tick: the state is initialized and ticked once
     EXPECT_EQ(state->ticks, 1);
     EXPECT_TRUE(screen->getSkipTapToContinue());
@@ -113,6 +124,7 @@ TEST_F(LoadingScreenTest, WithoutPanelHandsOverOnceTheQueuesAreEmpty)
     EXPECT_FALSE(parent->findComponentByTypeRecursively(&Marker::s_RTTI).isNull());
     EXPECT_EQ(parent->findComponentByTypeRecursively(&LoadingScreen::s_RTTI).get(), screen.get());
 
+    FakeAsset::releaseSlowLoads();
     ASSERT_GT(tickUntilHandedOver(), 1);
     EXPECT_EQ(state->ticks, 1); // held back, never ticked while waiting
     EXPECT_EQ(parent->getComponentByType(&ComponentContainer::s_RTTI).get(), state.get());
@@ -132,12 +144,14 @@ TEST_F(LoadingScreenTest, PanelWaitsForATapAfterLoading)
 {
     PanelHost host;
     LoadingScreenHost::install(&host);
+    occupyTheLoadingThread();
     parent->tick(0.001f);
     EXPECT_EQ(host.shown, 1);
     std::shared_ptr<LoadingScreenObserver> observer = screen->getObserver();
     // A tap while loading does nothing.
     observer->onDismiss();
     EXPECT_EQ(screen->getState(), LoadingScreen::kLoading);
+    FakeAsset::releaseSlowLoads();
     ASSERT_TRUE(waitForEmptyQueues());
     parent->tick(0.016f);
     ASSERT_EQ(screen->getState(), LoadingScreen::kWaitingForTap);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -331,6 +333,30 @@ TEST(CGContext, PNGRoundTripKeepsPixelsAndSourceLayout)
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(cg::Image::createWithPNGData(junk, sizeof junk));
     std::filesystem::remove_all(dir);
+}
+
+// A chunk announcing a gigabyte in an 88-byte image is refused before any room is made for it.
+TEST(CGContext, APNGChunkLongerThanItsDataIsRefusedWithoutReservingItsLength)
+{
+    const uint8_t image[] = {0x89, 'P',  'N',  'G',  0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 'I',  'H',  'D',
+                             'R',  0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0xc3,
+                             0xfc, 0x8f, 0xb8, 0x40, 0x00, 0x00, 0x06, 's',  'P',  'L',  'T',  'E',  0x25, 0x00, 0x00,
+                             0x00, 0x00, 0xff, 0x6c, 0xa1, 0xfd, 0x8e, 0x00, 0x00, 0x00, 0x01, 't',  'R',  'N',  'S',
+                             0x80, 0xad, 0x5e, 0x5b, 0x46, 0x00, 0xfd, 0x00, 0x0b, 'I',  'D',  'A',  0x54, 0x78, 0x9c,
+                             0x63, 0x60, 0x60, 0x04, 0x00, 0x00, 0x04, 0x00, 0x02, 0xbf, 0x7a, 0x3f, 0x4a};
+    auto peakKiB = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+        return 0L;
+    };
+    const bool reset = bool(std::ofstream("/proc/self/clear_refs") << "5");
+    const long before = peakKiB();
+    EXPECT_FALSE(cg::Image::createWithPNGData(image, sizeof image));
+    if (reset && before > 0) {
+        EXPECT_LT(peakKiB() - before, 64L * 1024);
+    }
 }
 
 TEST(CGContext, BadNumbersAreIgnoredAndLaterDrawingStillWorks)
