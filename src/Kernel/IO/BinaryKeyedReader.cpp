@@ -61,8 +61,9 @@ void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
 BinaryKeyedReader::OpenScope BinaryKeyedReader::openScopeAt(uint32_t scope) const
 {
     if (scope == kNone)
-        return OpenScope{kNone, kNone, 0, 0};
-    return OpenScope{scope, kNone, mEntries[scope].begin, mEntries[scope].size};
+        return OpenScope{kNone, 0, 0, 0};
+    uint32_t const size = mEntries[scope].size;
+    return OpenScope{scope, size <= kLinearScope ? 0 : kNone, mEntries[scope].begin, size};
 }
 
 void BinaryKeyedReader::loadBytes(BinarySource& source)
@@ -250,55 +251,68 @@ void BinaryKeyedReader::closeScope(std::vector<Entry>& pending, size_t firstPend
 
 // Lookups -----------------------------------------------------------------------------------
 
-uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
+uint64_t BinaryKeyedReader::textKeyOf(char const* name) const
 {
-    if (mForm == KeyForm::SdbmHash)
-        return onSdbmHash(name);
     auto found = mTextKeys.find(std::string(name ? name : ""));
     return found == mTextKeys.end() ? kNoKey : found->second;
+}
+
+inline uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
+{
+    if (mForm == KeyForm::SdbmHash) [[likely]]
+        return onSdbmHash(name);
+    return textKeyOf(name);
 }
 
 uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key)
 {
     if (!key)
         return kNoKey;
-    if (key == mNextLookupKey) {
-        mNextLookupKey = nullptr;
-        return mNextLookupStreamKey;
-    }
     // Hashed keys carry their hash; any other kind is hashed from its text.
     if (mForm == KeyForm::SdbmHash)
         return key->sdbmHash();
     return streamKeyOfName(key->getAsString());
 }
 
-uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
+inline uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
 {
-    if (mOpenScopes.empty() || key == kNoKey)
+    if (mOpenScopes.empty() || key == kNoKey) [[unlikely]]
         return kNone;
     OpenScope& open = mOpenScopes.back();
-    if (open.scope == kNone)
-        return kNone;
+    uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
+    if (open.size > kLinearScope)
+        return takeOrdered(open, order);
+    // A small scope (or one the stream lacks, which has no entries): searched in stream order
+    // from its first untaken entry.
     Entry* const first = mEntries.data() + open.begin;
     Entry* const last = first + open.size;
-    uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
-    if (open.size <= kLinearScope) {
-        uint32_t const wanted = isScope ? kScopeBit : 0;
-        for (Entry* entry = first; entry != last; ++entry) {
-            if (entry->key == uint32_t(key) && (entry->flags & (kScopeBit | kTakenBit)) == wanted) {
-                entry->flags |= kTakenBit;
-                return uint32_t(entry - mEntries.data());
+    uint32_t const wanted = isScope ? kScopeBit : 0;
+    for (Entry* entry = first + open.hint; entry != last; ++entry) {
+        if (entry->key == uint32_t(key) && (entry->flags & (kScopeBit | kTakenBit)) == wanted) {
+            entry->flags |= kTakenBit;
+            if (entry == first + open.hint) {
+                uint32_t hint = open.hint + 1;
+                while (hint < open.size && (first[hint].flags & kTakenBit))
+                    ++hint;
+                open.hint = hint;
             }
+            return uint32_t(entry - mEntries.data());
         }
-        return kNone;
     }
+    return kNone;
+}
+
+uint32_t BinaryKeyedReader::takeOrdered(OpenScope& open, uint64_t order)
+{
+    Entry* const first = mEntries.data() + open.begin;
+    Entry* const last = first + open.size;
     // A series asks for one key again and again: try the run of the last lookup first.
-    Entry* run = open.lastRun < open.size ? first + open.lastRun : last;
+    Entry* run = open.hint < open.size ? first + open.hint : last;
     if (run == last || run->order() != order) {
         run = std::lower_bound(first, last, order, [](Entry const& e, uint64_t o) { return e.order() < o; });
         if (run == last || run->order() != order)
             return kNone;
-        open.lastRun = uint32_t(run - first);
+        open.hint = uint32_t(run - first);
     }
     Entry* const next = run + (run->flags & kCountMask);
     if (next >= last || next->order() != order)
@@ -316,6 +330,15 @@ std::optional<BinaryKeyedReader::DataItem> BinaryKeyedReader::findItemAtCurrentS
     return DataItem(mBytes.data() + value.begin, value.size);
 }
 
+inline std::optional<BinaryKeyedReader::DataItem> BinaryKeyedReader::takeValue(char const* name)
+{
+    uint32_t const found = take(false, streamKeyOfName(name));
+    if (found == kNone)
+        return std::nullopt;
+    Entry const& value = mEntries[found];
+    return DataItem(mBytes.data() + value.begin, value.size);
+}
+
 void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
 {
     uint32_t const found = take(false, streamKeyOfName("num_elements"));
@@ -327,9 +350,14 @@ void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
     count = std::min(stored, entries);
 }
 
-void BinaryKeyedReader::onScopePushed(ISerializerKey* key)
+void BinaryKeyedReader::enterScope(uint64_t streamKey) { mOpenScopes.push_back(openScopeAt(take(true, streamKey))); }
+
+void BinaryKeyedReader::onScopePushed(ISerializerKey* key) { enterScope(streamKeyOf(key)); }
+
+void BinaryKeyedReader::openScope(char const* name, ScopeDescriptor& scope)
 {
-    mOpenScopes.push_back(openScopeAt(take(true, streamKeyOf(key))));
+    scope.mKey = keyForScope(name, scope.mHolder);
+    enterScope(streamKeyOfName(name));
 }
 
 void BinaryKeyedReader::onScopePopped(ISerializerKey*)
@@ -349,46 +377,71 @@ onRTTI const* BinaryKeyedReader::beginDecodeType()
 
 // Typed reads: a value shorter than the type's width leaves the variable as it was.
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, bool& value)
+namespace {
+
+using DataItem = BinaryKeyedReader::DataItem;
+
+inline void decode(DataItem item, bool& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 1)
-        value = (*item)[0] != 0;
+    if (item.size() >= 1)
+        value = item[0] != 0;
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, int& value)
+inline void decode(DataItem item, int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = static_cast<int>(LittleEndian::getU32(item->data()));
+    if (item.size() >= 4)
+        value = static_cast<int>(LittleEndian::getU32(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, unsigned int& value)
+inline void decode(DataItem item, unsigned int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = LittleEndian::getU32(item->data());
+    if (item.size() >= 4)
+        value = LittleEndian::getU32(item.data());
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, float& value)
+inline void decode(DataItem item, float& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = LittleEndian::toFloat(LittleEndian::getU32(item->data()));
+    if (item.size() >= 4)
+        value = LittleEndian::toFloat(LittleEndian::getU32(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, double& value)
+inline void decode(DataItem item, double& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 8)
-        value = LittleEndian::toDouble(LittleEndian::getU64(item->data()));
+    if (item.size() >= 8)
+        value = LittleEndian::toDouble(LittleEndian::getU64(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, std::string& value)
+inline void decode(DataItem item, std::string& value)
 {
-    if (auto item = findItemAtCurrentScope(key))
-        value.assign(reinterpret_cast<char const*>(item->data()), item->size());
+    value.assign(reinterpret_cast<char const*>(item.data()), item.size());
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value)
+inline void decode(DataItem item, onRetainedPtr<NSString>& value)
 {
-    if (auto item = findItemAtCurrentScope(key)) {
-        std::string_view bytes(reinterpret_cast<char const*>(item->data()), item->size());
-        value = onRetainedPtr<NSString>(StoredTextEncoding::decode(bytes));
+    std::string_view bytes(reinterpret_cast<char const*>(item.data()), item.size());
+    value = onRetainedPtr<NSString>(StoredTextEncoding::decode(bytes));
+}
+
+} // namespace
+
+#define QUELM_KEYED_READS(Type)                                                                                        \
+    void BinaryKeyedReader::nviIo(ISerializerKey* key, Type& value)                                                    \
+    {                                                                                                                  \
+        if (auto item = findItemAtCurrentScope(key))                                                                   \
+            decode(*item, value);                                                                                      \
+    }                                                                                                                  \
+    void BinaryKeyedReader::ioByName(char const* name, Type& value)                                                    \
+    {                                                                                                                  \
+        if (auto item = takeValue(name))                                                                               \
+            decode(*item, value);                                                                                      \
     }
-}
+
+QUELM_KEYED_READS(bool)
+QUELM_KEYED_READS(int)
+QUELM_KEYED_READS(unsigned int)
+QUELM_KEYED_READS(float)
+QUELM_KEYED_READS(double)
+QUELM_KEYED_READS(std::string)
+QUELM_KEYED_READS(onRetainedPtr<NSString>)
+
+#undef QUELM_KEYED_READS

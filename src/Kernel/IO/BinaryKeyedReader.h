@@ -16,6 +16,7 @@
 #include "Common/onPointer.h"
 #include "Kernel/IO/BinarySource.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Kernel/IO/UninitialisedAllocator.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,13 +76,20 @@ public:
     void endEncodeType() override {}
 
 protected:
-    // The stream key of `key` for the next lookup with it, known by the caller (spares asking
-    // the key); used once.
-    void setNextLookupKey(ISerializerKey const* key, uint32_t streamKey)
-    {
-        mNextLookupKey = key;
-        mNextLookupStreamKey = streamKey;
-    }
+    // Reads by name go straight to the parsed records: the name's stream key, the lookup and the
+    // decoding in one call, with no key object.
+    void ioByName(char const* name, bool& value) override;
+    void ioByName(char const* name, int& value) override;
+    void ioByName(char const* name, unsigned int& value) override;
+    void ioByName(char const* name, float& value) override;
+    void ioByName(char const* name, double& value) override;
+    void ioByName(char const* name, std::string& value) override;
+    void ioByName(char const* name, onRetainedPtr<NSString>& value) override;
+    void openScope(char const* name, ScopeDescriptor& scope) override;
+
+    // Opens the next untaken scope of the stream key in the open scope (or a scope the stream
+    // lacks, where every lookup finds nothing).
+    void enterScope(uint64_t streamKey);
 
     void nviIo(ISerializerKey* key, bool& value) override;
     void nviIo(ISerializerKey* key, int& value) override;
@@ -115,8 +123,11 @@ private:
     };
     struct OpenScope
     {
-        uint32_t scope;   // index of the scope's entry; kNone for a scope the stream lacks
-        uint32_t lastRun; // the run of the last lookup in an ordered scope, as an offset
+        uint32_t scope; // index of the scope's entry; kNone for a scope the stream lacks
+        // In a small scope, the offset before which every entry is taken (reads mostly ask
+        // in stream order, so a lookup usually matches right there); in an ordered one, the
+        // run of the last lookup as an offset (kNone before the first).
+        uint32_t hint;
         // The scope's own entries (copied from its entry, which every lookup would read).
         uint32_t begin;
         uint32_t size;
@@ -133,12 +144,17 @@ private:
     static constexpr uint64_t kNoKey = UINT64_MAX;
     uint64_t streamKeyOf(ISerializerKey const* key);
     uint64_t streamKeyOfName(char const* name) const;
+    uint64_t textKeyOf(char const* name) const;
     // The next untaken entry of (kind, key) in the open scope, marked taken; kNone when none.
     uint32_t take(bool isScope, uint64_t key);
+    uint32_t takeOrdered(OpenScope& open, uint64_t order);
+    // The bytes of the next untaken value of the name in the open scope, marked taken.
+    std::optional<DataItem> takeValue(char const* name);
     uint32_t currentScope() const { return mOpenScopes.empty() ? kNone : mOpenScopes.back().scope; }
 
     KeyForm mForm;
-    std::vector<uint8_t> mBytes;
+    // Filled straight from the source: never set to zeros first.
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> mBytes;
     // Whether the source reported its end as soon as its last byte was read (a memory source);
     // a file source reports it only after a read found nothing, so its last byte is a record.
     bool mLastByteEndsStream = true;
@@ -150,6 +166,4 @@ private:
     std::unordered_map<std::string, uint32_t> mTextKeys;
     uint32_t mRoot = kNone;
     std::vector<OpenScope> mOpenScopes;
-    ISerializerKey const* mNextLookupKey = nullptr;
-    uint32_t mNextLookupStreamKey = 0;
 };
