@@ -229,36 +229,56 @@ uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key)
 
 inline uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
 {
-    if (mOpenScopes.empty() || key == kNoKey) [[unlikely]]
+    // The common case, kept small enough to inline: the first untaken entry of the open scope
+    // is the one asked for.
+    if (!mOpenScopes.empty()) [[likely]] {
+        OpenScope& open = mOpenScopes.back();
+        uint32_t const at = open.hint;
+        if (at != open.end && open.ordered == kNone) {
+            Entry* const entries = mEntries.data();
+            Entry& entry = entries[at];
+            if (entry.key == uint32_t(key) && key != kNoKey &&
+                (entry.flags & (kScopeBit | kTakenBit)) == (isScope ? kScopeBit : 0)) {
+                entry.flags |= kTakenBit;
+                uint32_t next = at + entry.skip();
+                while (next != open.end && (entries[next].flags & kTakenBit))
+                    [[unlikely]] next += entries[next].skip();
+                open.hint = next;
+                return at;
+            }
+        }
+    }
+    return takeSearching(isScope, key);
+}
+
+uint32_t BinaryKeyedReader::takeSearching(bool isScope, uint64_t key)
+{
+    if (mOpenScopes.empty() || key == kNoKey)
         return kNone;
     OpenScope& open = mOpenScopes.back();
     uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
     if (open.ordered != kNone)
         return takeOrdered(open, order);
-    // Entries before the hint are all taken, so the first match from there on is the first
-    // untaken one of the key.
-    Entry* const entries = mEntries.data();
-    uint32_t const wanted = isScope ? kScopeBit : 0;
-    uint32_t at = open.hint;
-    if (at != open.end) [[likely]] {
-        Entry& entry = entries[at];
-        if (entry.key == uint32_t(key) && (entry.flags & (kScopeBit | kTakenBit)) == wanted) {
-            entry.flags |= kTakenBit;
-            uint32_t next = at + entry.skip();
-            while (next != open.end && (entries[next].flags & kTakenBit))
-                next += entries[next].skip();
-            open.hint = next;
-            return at;
-        }
-    }
+    if (open.hint == open.end)
+        return kNone; // every entry is taken
     if (open.count > kLinearScope) {
         orderScope(open);
         return takeOrdered(open, order);
     }
-    for (; at != open.end; at += entries[at].skip()) {
+    // Entries before the hint are all taken, so the first match from there on is the first
+    // untaken one of the key.
+    Entry* const entries = mEntries.data();
+    uint32_t const wanted = isScope ? kScopeBit : 0;
+    for (uint32_t at = open.hint; at != open.end; at += entries[at].skip()) {
         Entry& entry = entries[at];
         if (entry.key == uint32_t(key) && (entry.flags & (kScopeBit | kTakenBit)) == wanted) {
             entry.flags |= kTakenBit;
+            if (at == open.hint) {
+                uint32_t next = at + entry.skip();
+                while (next != open.end && (entries[next].flags & kTakenBit))
+                    next += entries[next].skip();
+                open.hint = next;
+            }
             return at;
         }
     }

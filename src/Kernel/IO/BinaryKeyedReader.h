@@ -151,6 +151,7 @@ private:
     uint64_t textKeyOf(char const* name) const;
     // The next untaken entry of (kind, key) in the open scope, marked taken; kNone when none.
     uint32_t take(bool isScope, uint64_t key);
+    uint32_t takeSearching(bool isScope, uint64_t key);
     uint32_t takeOrdered(OpenScope& open, uint64_t order);
     // Indexes the open scope's entries by kind and key (once, on its first lookup out of order).
     void orderScope(OpenScope& open);
