@@ -123,30 +123,44 @@ bool BinaryKeyedReader::readTextKeyAt(size_t& position, uint32_t& key)
 
 void BinaryKeyedReader::parse()
 {
-    // The open scopes, innermost last, by the index of their entry; nesting is bounded, so
-    // this needs no allocation.
+    // The open scopes, innermost last: the index of each one's entry and how many entries of
+    // its own it has so far. Nesting is bounded, so this needs no allocation.
     uint32_t stack[kMaxDepth];
+    uint32_t counts[kMaxDepth];
     size_t depth = 0;
-    // About one entry per eight bytes at most in the streams the game writes; a guess, not a
-    // bound.
-    mEntries.reserve(mBytes.size() / 8 + 1);
+    // The table is filled through a local pointer and grown by hand: the records are most of
+    // the work of a read. About one entry per eight bytes at most in the streams the game
+    // writes; a guess, not a bound.
+    mEntries.resize(mBytes.size() / 8 + 16);
+    Entry* table = mEntries.data();
+    uint32_t capacity = uint32_t(mEntries.size());
+    uint32_t used = 0;
+    auto const add = [&](Entry const& entry) {
+        if (used == capacity) [[unlikely]] {
+            mEntries.resize(size_t(capacity) * 2);
+            table = mEntries.data();
+            capacity = uint32_t(mEntries.size());
+        }
+        table[used++] = entry;
+    };
     auto const closeTop = [&] {
-        Entry& scope = mEntries[stack[--depth]];
-        scope.size = uint32_t(mEntries.size()) - stack[depth] - 1;
+        --depth;
+        Entry& scope = table[stack[depth]];
+        scope.begin = counts[depth];
+        scope.size = used - stack[depth] - 1;
     };
 
     uint8_t const* const bytes = mBytes.data();
     size_t const end = mBytes.size();
+    // With a memory source the stream has ended once its last byte is read as a marker; that
+    // byte is not processed (normally the root's closing "*").
+    size_t const lastMarker = mLastByteEndsStream && end > 0 ? end - 1 : end;
     size_t position = 0;
     char const* problem = nullptr;
     size_t recordStart = 0;
-    while (position < end) {
+    while (position < lastMarker) {
         recordStart = position;
         uint8_t const marker = bytes[position++];
-        // With a memory source the stream has ended once its last byte is read as a marker; that
-        // byte is not processed (normally the root's closing "*").
-        if (position == end && mLastByteEndsStream)
-            break;
         uint32_t key = 0;
         if (marker == BinaryKeyed::DataMarker) {
             if (depth == 0) {
@@ -156,8 +170,8 @@ void BinaryKeyedReader::parse()
             } else if (end - position >= 4 && LittleEndian::getU32(bytes + position) <= end - position - 4) {
                 uint32_t const length = LittleEndian::getU32(bytes + position);
                 position += 4;
-                mEntries.push_back(Entry{key, 0, uint32_t(position), length});
-                ++mEntries[stack[depth - 1]].begin;
+                add(Entry{key, 0, uint32_t(position), length});
+                ++counts[depth - 1];
                 position += length;
                 continue;
             } else {
@@ -171,11 +185,13 @@ void BinaryKeyedReader::parse()
             } else {
                 // A new outermost scope replaces any earlier root.
                 if (depth == 0)
-                    mRoot = uint32_t(mEntries.size());
+                    mRoot = used;
                 else
-                    ++mEntries[stack[depth - 1]].begin;
-                stack[depth++] = uint32_t(mEntries.size());
-                mEntries.push_back(Entry{key, kScopeBit, 0, 0});
+                    ++counts[depth - 1];
+                stack[depth] = used;
+                counts[depth] = 0;
+                ++depth;
+                add(Entry{key, kScopeBit, 0, 0});
                 continue;
             }
         } else if (marker == BinaryKeyed::ScopeMarkerEnd) {
@@ -200,6 +216,7 @@ void BinaryKeyedReader::parse()
     // Scopes still open hold what was read of them, as if they had been closed.
     while (depth > 0)
         closeTop();
+    mEntries.resize(used);
 }
 
 // Lookups -----------------------------------------------------------------------------------

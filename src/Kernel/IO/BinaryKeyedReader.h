@@ -167,7 +167,7 @@ private:
     bool mLastByteEndsStream = true;
     char const* mDamage = nullptr;
     // Every record in stream order.
-    std::vector<Entry> mEntries;
+    std::vector<Entry, UninitialisedAllocator<Entry>> mEntries;
     // The indexes of indexed scopes: each one's entries, ordered by kind and key, then by
     // stream order.
     std::vector<uint32_t> mOrdered;
