@@ -40,6 +40,7 @@ bool BinaryKeyedReader::StaticStringKey::lessthan(ISerializerKey const* other) c
 BinaryKeyedReader::BinaryKeyedReader(bool serializeResourcesExternally, KeyForm form) : mForm(form)
 {
     setSerializeResourcesExternally(serializeResourcesExternally);
+    mOpenScopes.reserve(8);
 }
 
 void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)

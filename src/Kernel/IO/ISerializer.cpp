@@ -18,7 +18,11 @@ bool ISerializer::StringKey::lessthan(ISerializerKey const* other) const
     return std::strcmp(getAsString(), other->getAsString()) < 0;
 }
 
-ISerializer::ISerializer() = default;
+ISerializer::ISerializer()
+{
+    // Models nest a few scopes deep: room for them at once rather than growing step by step.
+    mActiveScopes.reserve(8);
+}
 ISerializer::~ISerializer() = default;
 
 onPointer<ISerializerKey> ISerializer::createKey(char const* name) const
