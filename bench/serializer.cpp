@@ -88,17 +88,23 @@ void BM_KeyedWrite(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// One whole read, kept out of line so that an instruction counter can be pointed at it
+// (valgrind --tool=callgrind --toggle-collect='*readKeyedOnce*').
+[[gnu::noinline]] void readKeyedOnce(std::vector<char> const& stream)
+{
+    onPointer<BinarySource> source(new BinaryMemorySource(stream.data(), unsigned(stream.size())));
+    onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, true));
+    BenchModel read;
+    read.serialize(reader.get());
+    benchmark::DoNotOptimize(read.cells.data());
+}
+
 void BM_KeyedRead(benchmark::State& state)
 {
     BenchModel model = BenchModel::make(int(state.range(0)));
     std::vector<char> stream = writeStream(model);
-    for (auto _ : state) {
-        onPointer<BinarySource> source(new BinaryMemorySource(stream.data(), unsigned(stream.size())));
-        onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, true));
-        BenchModel read;
-        read.serialize(reader.get());
-        benchmark::DoNotOptimize(read.cells.data());
-    }
+    for (auto _ : state)
+        readKeyedOnce(stream);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
@@ -120,24 +126,31 @@ std::string writePeerStream(BenchModel const& model)
     return message.SerializeAsString();
 }
 
-// The peer: decoding the same model from protobuf bytes into the same structs.
+// The peer: decoding the same model from protobuf bytes into the same structs (out of line
+// like readKeyedOnce). False when the bytes do not parse.
+[[gnu::noinline]] bool readProtobufOnce(std::string const& stream)
+{
+    quelm_bench::Model message;
+    if (!message.ParseFromArray(stream.data(), int(stream.size())))
+        return false;
+    BenchModel read;
+    read.score = message.score();
+    read.cells.reserve(size_t(message.cells_size()));
+    for (quelm_bench::Cell const& cell : message.cells())
+        read.cells.push_back({cell.type(), cell.flags(), cell.timer(), cell.age(), cell.falling(), cell.look().name()});
+    benchmark::DoNotOptimize(read.cells.data());
+    return true;
+}
+
 void BM_ProtobufRead(benchmark::State& state)
 {
     BenchModel model = BenchModel::make(int(state.range(0)));
     std::string stream = writePeerStream(model);
     for (auto _ : state) {
-        quelm_bench::Model message;
-        if (!message.ParseFromArray(stream.data(), int(stream.size()))) {
+        if (!readProtobufOnce(stream)) {
             state.SkipWithError("protobuf parse failed");
             break;
         }
-        BenchModel read;
-        read.score = message.score();
-        read.cells.reserve(size_t(message.cells_size()));
-        for (quelm_bench::Cell const& cell : message.cells())
-            read.cells.push_back(
-                {cell.type(), cell.flags(), cell.timer(), cell.age(), cell.falling(), cell.look().name()});
-        benchmark::DoNotOptimize(read.cells.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));

@@ -40,12 +40,14 @@ bool BinaryKeyedReader::StaticStringKey::lessthan(ISerializerKey const* other) c
 BinaryKeyedReader::BinaryKeyedReader(bool serializeResourcesExternally, KeyForm form) : mForm(form)
 {
     setSerializeResourcesExternally(serializeResourcesExternally);
+    mOpenScopes.reserve(8);
 }
 
 void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
 {
     mBytes.clear();
     mEntries.clear();
+    mOrdered.clear();
     mTextKeys.clear();
     mRoot = kNone;
     mDamage = nullptr;
@@ -61,8 +63,9 @@ void BinaryKeyedReader::readFromSourceNow(onPointer<BinarySource> source)
 BinaryKeyedReader::OpenScope BinaryKeyedReader::openScopeAt(uint32_t scope) const
 {
     if (scope == kNone)
-        return OpenScope{kNone, kNone, 0, 0};
-    return OpenScope{scope, kNone, mEntries[scope].begin, mEntries[scope].size};
+        return OpenScope{kNone, 0, 0, 0, kNone, kNone};
+    Entry const& entry = mEntries[scope];
+    return OpenScope{scope, scope + 1, scope + 1 + entry.size, entry.begin, kNone, kNone};
 }
 
 void BinaryKeyedReader::loadBytes(BinarySource& source)
@@ -121,77 +124,76 @@ bool BinaryKeyedReader::readTextKeyAt(size_t& position, uint32_t& key)
 
 void BinaryKeyedReader::parse()
 {
-    // Each open scope collects its entries at the end of `pending`; when it closes they move to
-    // the index. An open scope is known by where its entries start in `pending` and by where
-    // its own entry is (in its parent's run of `pending`, or `root` for the outermost).
-    struct Open
-    {
-        size_t firstPending;
-        size_t self;
-    };
-    constexpr size_t kRootSelf = SIZE_MAX;
-    std::vector<Entry> pending;
-    pending.reserve(64);
-    // The open scopes, innermost last; nesting is bounded, so this needs no allocation.
-    Open stack[kMaxDepth];
+    // The open scopes, innermost last: the index of each one's entry and how many entries of
+    // its own it has so far. Nesting is bounded, so this needs no allocation.
+    uint32_t stack[kMaxDepth];
+    uint32_t counts[kMaxDepth];
     size_t depth = 0;
-    Entry root{};
-    bool hasRoot = false;
-    // About one entry per twelve bytes in the streams the game writes; a guess, not a bound.
-    mEntries.reserve(mBytes.size() / 12 + 1);
+    // The table is filled through a local pointer and grown by hand: the records are most of
+    // the work of a read. About one entry per eight bytes at most in the streams the game
+    // writes; a guess, not a bound.
+    mEntries.resize(mBytes.size() / 8 + 16);
+    Entry* table = mEntries.data();
+    uint32_t capacity = uint32_t(mEntries.size());
+    uint32_t used = 0;
+    auto const add = [&](Entry const& entry) {
+        if (used == capacity) [[unlikely]] {
+            mEntries.resize(size_t(capacity) * 2);
+            table = mEntries.data();
+            capacity = uint32_t(mEntries.size());
+        }
+        table[used++] = entry;
+    };
     auto const closeTop = [&] {
-        Open const top = stack[--depth];
-        Entry scope = top.self == kRootSelf ? root : pending[top.self];
-        closeScope(pending, top.firstPending, scope);
-        if (top.self == kRootSelf)
-            root = scope;
-        else
-            pending[top.self] = scope;
+        --depth;
+        Entry& scope = table[stack[depth]];
+        scope.begin = counts[depth];
+        scope.size = used - stack[depth] - 1;
     };
 
+    uint8_t const* const bytes = mBytes.data();
     size_t const end = mBytes.size();
+    // With a memory source the stream has ended once its last byte is read as a marker; that
+    // byte is not processed (normally the root's closing "*").
+    size_t const lastMarker = mLastByteEndsStream && end > 0 ? end - 1 : end;
     size_t position = 0;
     char const* problem = nullptr;
     size_t recordStart = 0;
-    while (position < end) {
+    while (position < lastMarker) {
         recordStart = position;
-        uint8_t const marker = mBytes[position++];
-        // With a memory source the stream has ended once its last byte is read as a marker; that
-        // byte is not processed (normally the root's closing "*").
-        if (position == end && mLastByteEndsStream)
-            break;
+        uint8_t const marker = bytes[position++];
         uint32_t key = 0;
-        if (marker == BinaryKeyed::ScopeMarkerBegin) {
+        if (marker == BinaryKeyed::DataMarker) {
+            if (depth == 0) {
+                problem = "a value lies outside every scope";
+            } else if (!readKeyAt(position, key)) {
+                problem = "a value key is cut off";
+            } else if (end - position >= 4 && LittleEndian::getU32(bytes + position) <= end - position - 4) {
+                uint32_t const length = LittleEndian::getU32(bytes + position);
+                position += 4;
+                add(Entry{key, 0, uint32_t(position), length});
+                ++counts[depth - 1];
+                position += length;
+                continue;
+            } else {
+                problem = "a value is cut off";
+            }
+        } else if (marker == BinaryKeyed::ScopeMarkerBegin) {
             if (!readKeyAt(position, key)) {
                 problem = "a scope key is cut off";
             } else if (depth >= kMaxDepth) {
                 problem = "scopes nest too deeply";
             } else {
-                Entry const scope{key, kScopeBit, 0, 0};
-                if (depth == 0) {
-                    // A new outermost scope replaces any earlier root.
-                    root = scope;
-                    hasRoot = true;
-                    stack[depth++] = Open{pending.size(), kRootSelf};
-                } else {
-                    pending.push_back(scope);
-                    stack[depth++] = Open{pending.size(), pending.size() - 1};
-                }
+                // A new outermost scope replaces any earlier root.
+                if (depth == 0)
+                    mRoot = used;
+                else
+                    ++counts[depth - 1];
+                stack[depth] = used;
+                counts[depth] = 0;
+                ++depth;
+                add(Entry{key, kScopeBit, 0, 0});
                 continue;
-            }
-        } else if (marker == BinaryKeyed::DataMarker) {
-            if (depth == 0) {
-                problem = "a value lies outside every scope";
-            } else if (!readKeyAt(position, key)) {
-                problem = "a value key is cut off";
-            } else if (end - position >= 4 && LittleEndian::getU32(mBytes.data() + position) <= end - position - 4) {
-                uint32_t const length = LittleEndian::getU32(mBytes.data() + position);
-                position += 4;
-                pending.push_back(Entry{key, 0, uint32_t(position), length});
-                position += length;
-                continue;
-            } else {
-                problem = "a value is cut off";
             }
         } else if (marker == BinaryKeyed::ScopeMarkerEnd) {
             if (depth > 0) {
@@ -208,108 +210,155 @@ void BinaryKeyedReader::parse()
     }
     if (problem)
         mDamage = problem;
-    else if (!hasRoot)
+    else if (mRoot == kNone)
         mDamage = "the stream holds no record";
     else if (depth > 0)
         mDamage = "scopes are still open at the end";
     // Scopes still open hold what was read of them, as if they had been closed.
     while (depth > 0)
         closeTop();
-    if (hasRoot) {
-        mRoot = uint32_t(mEntries.size());
-        mEntries.push_back(root);
-    }
-}
-
-void BinaryKeyedReader::closeScope(std::vector<Entry>& pending, size_t firstPending, Entry& scope)
-{
-    auto const first = pending.begin() + std::ptrdiff_t(firstPending);
-    auto const count = size_t(pending.end() - first);
-    // Stable, so entries of one kind and key keep their stream order. Small scopes stay in
-    // stream order; mid-sized ones are sorted in place without an allocation.
-    auto const before = [](Entry const& a, Entry const& b) { return a.order() < b.order(); };
-    if (count <= kLinearScope) {
-    } else if (count <= 32) {
-        for (auto i = first + 1; i < pending.end(); ++i)
-            for (auto j = i; j > first && before(*j, *(j - 1)); --j)
-                std::iter_swap(j, j - 1);
-    } else if (!std::is_sorted(first, pending.end(), before)) {
-        std::stable_sort(first, pending.end(), before);
-    }
-    scope.begin = uint32_t(mEntries.size());
-    scope.size = uint32_t(count);
-    if (count <= kLinearScope) {
-        // The common small scope: copied entry by entry, cheaper than a bulk move this short.
-        for (auto entry = first; entry != pending.end(); ++entry)
-            mEntries.push_back(*entry);
-    } else {
-        mEntries.insert(mEntries.end(), first, pending.end());
-    }
-    pending.resize(firstPending);
+    mEntries.resize(used);
 }
 
 // Lookups -----------------------------------------------------------------------------------
 
-uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
+uint64_t BinaryKeyedReader::textKeyOf(char const* name) const
 {
-    if (mForm == KeyForm::SdbmHash)
-        return onSdbmHash(name);
     auto found = mTextKeys.find(std::string(name ? name : ""));
     return found == mTextKeys.end() ? kNoKey : found->second;
+}
+
+inline uint64_t BinaryKeyedReader::streamKeyOfName(char const* name) const
+{
+    if (mForm == KeyForm::SdbmHash) [[likely]]
+        return onSdbmHash(name);
+    return textKeyOf(name);
 }
 
 uint64_t BinaryKeyedReader::streamKeyOf(ISerializerKey const* key)
 {
     if (!key)
         return kNoKey;
-    if (key == mNextLookupKey) {
-        mNextLookupKey = nullptr;
-        return mNextLookupStreamKey;
-    }
     // Hashed keys carry their hash; any other kind is hashed from its text.
     if (mForm == KeyForm::SdbmHash)
         return key->sdbmHash();
     return streamKeyOfName(key->getAsString());
 }
 
-uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
+inline uint32_t BinaryKeyedReader::take(bool isScope, uint64_t key)
+{
+    // The common case, kept small enough to inline: the first untaken entry of the open scope
+    // is the one asked for.
+    if (!mOpenScopes.empty()) [[likely]] {
+        OpenScope& open = mOpenScopes.back();
+        uint32_t const at = open.hint;
+        if (at != open.end && open.ordered == kNone) {
+            Entry* const entries = mEntries.data();
+            Entry& entry = entries[at];
+            if (entry.key == uint32_t(key) && key != kNoKey &&
+                (entry.flags & (kScopeBit | kTakenBit)) == (isScope ? kScopeBit : 0)) {
+                entry.flags |= kTakenBit;
+                uint32_t next = at + entry.skip();
+                while (next != open.end && (entries[next].flags & kTakenBit))
+                    [[unlikely]] next += entries[next].skip();
+                open.hint = next;
+                return at;
+            }
+        }
+    }
+    return takeSearching(isScope, key);
+}
+
+uint32_t BinaryKeyedReader::takeSearching(bool isScope, uint64_t key)
 {
     if (mOpenScopes.empty() || key == kNoKey)
         return kNone;
     OpenScope& open = mOpenScopes.back();
-    if (open.scope == kNone)
-        return kNone;
-    Entry* const first = mEntries.data() + open.begin;
-    Entry* const last = first + open.size;
     uint64_t const order = (uint64_t(isScope ? kScopeBit : 0) << 1) | key;
-    if (open.size <= kLinearScope) {
-        uint32_t const wanted = isScope ? kScopeBit : 0;
-        for (Entry* entry = first; entry != last; ++entry) {
-            if (entry->key == uint32_t(key) && (entry->flags & (kScopeBit | kTakenBit)) == wanted) {
-                entry->flags |= kTakenBit;
-                return uint32_t(entry - mEntries.data());
-            }
-        }
-        return kNone;
+    if (open.ordered != kNone)
+        return takeOrdered(open, order);
+    if (open.hint == open.end)
+        return kNone; // every entry is taken
+    if (open.count > kLinearScope) {
+        orderScope(open);
+        return takeOrdered(open, order);
     }
+    // Entries before the hint are all taken, so the first match from there on is the first
+    // untaken one of the key.
+    Entry* const entries = mEntries.data();
+    uint32_t const wanted = isScope ? kScopeBit : 0;
+    for (uint32_t at = open.hint; at != open.end; at += entries[at].skip()) {
+        Entry& entry = entries[at];
+        if (entry.key == uint32_t(key) && (entry.flags & (kScopeBit | kTakenBit)) == wanted) {
+            entry.flags |= kTakenBit;
+            if (at == open.hint) {
+                uint32_t next = at + entry.skip();
+                while (next != open.end && (entries[next].flags & kTakenBit))
+                    next += entries[next].skip();
+                open.hint = next;
+            }
+            return at;
+        }
+    }
+    return kNone;
+}
+
+void BinaryKeyedReader::orderScope(OpenScope& open)
+{
+    open.ordered = uint32_t(mOrdered.size());
+    for (uint32_t at = open.scope + 1; at != open.end; at += mEntries[at].skip())
+        mOrdered.push_back(at);
+    auto const first = mOrdered.begin() + open.ordered;
+    // Stable, so entries of one kind and key keep their stream order.
+    std::stable_sort(first, mOrdered.end(),
+                     [this](uint32_t a, uint32_t b) { return mEntries[a].order() < mEntries[b].order(); });
+    // Each run counts its taken entries, which are a prefix of it: every lookup so far took the
+    // first untaken entry of its key.
+    for (auto run = first; run != mOrdered.end();) {
+        uint64_t const order = mEntries[*run].order();
+        auto next = run;
+        uint32_t taken = 0;
+        for (; next != mOrdered.end() && mEntries[*next].order() == order; ++next)
+            taken += (mEntries[*next].flags & kTakenBit) ? 1 : 0;
+        mEntries[*run].flags += taken;
+        run = next;
+    }
+}
+
+uint32_t BinaryKeyedReader::takeOrdered(OpenScope& open, uint64_t order)
+{
+    uint32_t const* const first = mOrdered.data() + open.ordered;
+    uint32_t const* const last = first + open.count;
+    auto const orderAt = [this](uint32_t const* at) { return mEntries[*at].order(); };
     // A series asks for one key again and again: try the run of the last lookup first.
-    Entry* run = open.lastRun < open.size ? first + open.lastRun : last;
-    if (run == last || run->order() != order) {
-        run = std::lower_bound(first, last, order, [](Entry const& e, uint64_t o) { return e.order() < o; });
-        if (run == last || run->order() != order)
+    uint32_t const* run = open.lastRun < open.count ? first + open.lastRun : last;
+    if (run == last || orderAt(run) != order) {
+        run =
+            std::lower_bound(first, last, order, [this](uint32_t at, uint64_t o) { return mEntries[at].order() < o; });
+        if (run == last || orderAt(run) != order)
             return kNone;
         open.lastRun = uint32_t(run - first);
     }
-    Entry* const next = run + (run->flags & kCountMask);
-    if (next >= last || next->order() != order)
+    uint32_t const* const next = run + (mEntries[*run].flags & kCountMask);
+    if (next >= last || orderAt(next) != order)
         return kNone;
-    ++run->flags;
-    return uint32_t(next - mEntries.data());
+    ++mEntries[*run].flags;
+    mEntries[*next].flags |= kTakenBit;
+    return *next;
 }
 
 std::optional<BinaryKeyedReader::DataItem> BinaryKeyedReader::findItemAtCurrentScope(ISerializerKey* key)
 {
     uint32_t const found = take(false, streamKeyOf(key));
+    if (found == kNone)
+        return std::nullopt;
+    Entry const& value = mEntries[found];
+    return DataItem(mBytes.data() + value.begin, value.size);
+}
+
+inline std::optional<BinaryKeyedReader::DataItem> BinaryKeyedReader::takeValue(char const* name)
+{
+    uint32_t const found = take(false, streamKeyOfName(name));
     if (found == kNone)
         return std::nullopt;
     Entry const& value = mEntries[found];
@@ -323,13 +372,18 @@ void BinaryKeyedReader::serializeNumElementsInScopeSeries(unsigned int& count)
         return;
     uint32_t stored = LittleEndian::getU32(mBytes.data() + mEntries[found].begin);
     // Every element is an entry of the series scope: a larger count is damage.
-    uint32_t entries = mOpenScopes.empty() ? 0 : mOpenScopes.back().size;
+    uint32_t entries = mOpenScopes.empty() ? 0 : mOpenScopes.back().count;
     count = std::min(stored, entries);
 }
 
-void BinaryKeyedReader::onScopePushed(ISerializerKey* key)
+void BinaryKeyedReader::enterScope(uint64_t streamKey) { mOpenScopes.push_back(openScopeAt(take(true, streamKey))); }
+
+void BinaryKeyedReader::onScopePushed(ISerializerKey* key) { enterScope(streamKeyOf(key)); }
+
+void BinaryKeyedReader::openScope(char const* name, ScopeDescriptor& scope)
 {
-    mOpenScopes.push_back(openScopeAt(take(true, streamKeyOf(key))));
+    scope.mKey = keyForScope(name, scope.mHolder);
+    enterScope(streamKeyOfName(name));
 }
 
 void BinaryKeyedReader::onScopePopped(ISerializerKey*)
@@ -349,46 +403,71 @@ onRTTI const* BinaryKeyedReader::beginDecodeType()
 
 // Typed reads: a value shorter than the type's width leaves the variable as it was.
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, bool& value)
+namespace {
+
+using DataItem = BinaryKeyedReader::DataItem;
+
+inline void decode(DataItem item, bool& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 1)
-        value = (*item)[0] != 0;
+    if (item.size() >= 1)
+        value = item[0] != 0;
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, int& value)
+inline void decode(DataItem item, int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = static_cast<int>(LittleEndian::getU32(item->data()));
+    if (item.size() >= 4)
+        value = static_cast<int>(LittleEndian::getU32(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, unsigned int& value)
+inline void decode(DataItem item, unsigned int& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = LittleEndian::getU32(item->data());
+    if (item.size() >= 4)
+        value = LittleEndian::getU32(item.data());
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, float& value)
+inline void decode(DataItem item, float& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 4)
-        value = LittleEndian::toFloat(LittleEndian::getU32(item->data()));
+    if (item.size() >= 4)
+        value = LittleEndian::toFloat(LittleEndian::getU32(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, double& value)
+inline void decode(DataItem item, double& value)
 {
-    if (auto item = findItemAtCurrentScope(key); item && item->size() >= 8)
-        value = LittleEndian::toDouble(LittleEndian::getU64(item->data()));
+    if (item.size() >= 8)
+        value = LittleEndian::toDouble(LittleEndian::getU64(item.data()));
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, std::string& value)
+inline void decode(DataItem item, std::string& value)
 {
-    if (auto item = findItemAtCurrentScope(key))
-        value.assign(reinterpret_cast<char const*>(item->data()), item->size());
+    value.assign(reinterpret_cast<char const*>(item.data()), item.size());
 }
 
-void BinaryKeyedReader::nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value)
+inline void decode(DataItem item, onRetainedPtr<NSString>& value)
 {
-    if (auto item = findItemAtCurrentScope(key)) {
-        std::string_view bytes(reinterpret_cast<char const*>(item->data()), item->size());
-        value = onRetainedPtr<NSString>(StoredTextEncoding::decode(bytes));
+    std::string_view bytes(reinterpret_cast<char const*>(item.data()), item.size());
+    value = onRetainedPtr<NSString>(StoredTextEncoding::decode(bytes));
+}
+
+} // namespace
+
+#define QUELM_KEYED_READS(Type)                                                                                        \
+    void BinaryKeyedReader::nviIo(ISerializerKey* key, Type& value)                                                    \
+    {                                                                                                                  \
+        if (auto item = findItemAtCurrentScope(key))                                                                   \
+            decode(*item, value);                                                                                      \
+    }                                                                                                                  \
+    void BinaryKeyedReader::ioByName(char const* name, Type& value)                                                    \
+    {                                                                                                                  \
+        if (auto item = takeValue(name))                                                                               \
+            decode(*item, value);                                                                                      \
     }
-}
+
+QUELM_KEYED_READS(bool)
+QUELM_KEYED_READS(int)
+QUELM_KEYED_READS(unsigned int)
+QUELM_KEYED_READS(float)
+QUELM_KEYED_READS(double)
+QUELM_KEYED_READS(std::string)
+QUELM_KEYED_READS(onRetainedPtr<NSString>)
+
+#undef QUELM_KEYED_READS

@@ -4,9 +4,12 @@
 // not been taken yet, in stream order, and leaves the variable alone when there is none.
 //
 // The parse makes a handful of allocations per stream, not per record: the bytes are kept in
-// one buffer that the values point into, and each scope's entries sit in one shared index,
-// sorted by kind and key so that a lookup is a binary search plus a per-key cursor (taken
-// entries of a key are always a prefix of that key's run).
+// one buffer that the values point into, and the records sit in one table in stream order, each
+// scope followed by everything inside it. Reads mostly ask for a scope's entries in the order
+// they were written, so a lookup first tries the scope's first untaken entry; otherwise a small
+// scope is searched in full and a large one gets an index of its entries ordered by kind and
+// key, searched by halving with a per-key cursor (taken entries of a key are always a prefix of
+// that key's run).
 //
 // Outside bytes are bounded: a value is kept only when all its stated bytes arrived (nothing is
 // allocated beyond what the data holds), nesting deeper than kMaxDepth, a stray marker or a
@@ -16,6 +19,7 @@
 #include "Common/onPointer.h"
 #include "Kernel/IO/BinarySource.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Kernel/IO/UninitialisedAllocator.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,13 +79,20 @@ public:
     void endEncodeType() override {}
 
 protected:
-    // The stream key of `key` for the next lookup with it, known by the caller (spares asking
-    // the key); used once.
-    void setNextLookupKey(ISerializerKey const* key, uint32_t streamKey)
-    {
-        mNextLookupKey = key;
-        mNextLookupStreamKey = streamKey;
-    }
+    // Reads by name go straight to the parsed records: the name's stream key, the lookup and the
+    // decoding in one call, with no key object.
+    void ioByName(char const* name, bool& value) override;
+    void ioByName(char const* name, int& value) override;
+    void ioByName(char const* name, unsigned int& value) override;
+    void ioByName(char const* name, float& value) override;
+    void ioByName(char const* name, double& value) override;
+    void ioByName(char const* name, std::string& value) override;
+    void ioByName(char const* name, onRetainedPtr<NSString>& value) override;
+    void openScope(char const* name, ScopeDescriptor& scope) override;
+
+    // Opens the next untaken scope of the stream key in the open scope (or a scope the stream
+    // lacks, where every lookup finds nothing).
+    void enterScope(uint64_t streamKey);
 
     void nviIo(ISerializerKey* key, bool& value) override;
     void nviIo(ISerializerKey* key, int& value) override;
@@ -96,60 +107,73 @@ private:
     static constexpr uint32_t kScopeBit = 0x80000000u;
     static constexpr uint32_t kTakenBit = 0x40000000u;
     static constexpr uint32_t kCountMask = 0x3FFFFFFFu;
-    // A scope with at most this many entries keeps them in stream order and is searched in
-    // full; a larger one has them ordered by kind and key and is searched by halving.
+    // A scope with at most this many entries is searched in full when its first untaken entry
+    // is not the one asked for; a larger one is then indexed by kind and key.
     static constexpr uint32_t kLinearScope = 8;
 
-    // One value or scope of the stream. A value's range is bytes of mBytes; a scope's range is
-    // its own entries in mEntries. In a small scope each entry carries its taken flag; in an
-    // ordered one the first entry of each run of one kind and key counts how many of the run
-    // were taken (they are always a prefix of the run).
+    // One value or scope of the stream, in stream order; a scope's entry is followed by every
+    // entry inside it. A value's range is bytes of mBytes; a scope's is the number of its own
+    // entries (`begin`) and of all entries inside it (`size`). Each entry carries its taken
+    // flag; in an indexed scope the first entry of each run of one kind and key also counts how
+    // many of the run were taken.
     struct Entry
     {
         uint32_t key;
-        uint32_t flags; // kScopeBit for a scope, then kTakenBit or the run's taken count
+        uint32_t flags; // kScopeBit for a scope, kTakenBit, and a run's taken count
         uint32_t begin;
         uint32_t size;
 
         uint64_t order() const { return (uint64_t(flags & kScopeBit) << 1) | key; }
+        // The entry after this one and all it holds.
+        uint32_t skip() const { return (flags & kScopeBit) ? size + 1 : 1; }
     };
     struct OpenScope
     {
-        uint32_t scope;   // index of the scope's entry; kNone for a scope the stream lacks
-        uint32_t lastRun; // the run of the last lookup in an ordered scope, as an offset
-        // The scope's own entries (copied from its entry, which every lookup would read).
-        uint32_t begin;
-        uint32_t size;
+        uint32_t scope; // index of the scope's entry; kNone for a scope the stream lacks
+        uint32_t hint;  // index of its first untaken entry (`end` when all are taken)
+        uint32_t end;   // index past everything it holds
+        uint32_t count; // how many entries of its own it has
+        // Once indexed: where its entries' indexes start in mOrdered, and the run of the last
+        // lookup as an offset there (kNone before the first).
+        uint32_t ordered;
+        uint32_t lastRun;
     };
     OpenScope openScopeAt(uint32_t scope) const;
 
     void loadBytes(BinarySource& source);
     void parse();
-    // Moves the entries a scope collected into the index, ordered, and points the scope at them.
-    void closeScope(std::vector<Entry>& pending, size_t firstPending, Entry& scope);
     bool readKeyAt(size_t& position, uint32_t& key);
     bool readTextKeyAt(size_t& position, uint32_t& key);
     // The stream form of a lookup key; kNoKey when the stream holds no such key at all.
     static constexpr uint64_t kNoKey = UINT64_MAX;
     uint64_t streamKeyOf(ISerializerKey const* key);
     uint64_t streamKeyOfName(char const* name) const;
+    uint64_t textKeyOf(char const* name) const;
     // The next untaken entry of (kind, key) in the open scope, marked taken; kNone when none.
     uint32_t take(bool isScope, uint64_t key);
+    uint32_t takeSearching(bool isScope, uint64_t key);
+    uint32_t takeOrdered(OpenScope& open, uint64_t order);
+    // Indexes the open scope's entries by kind and key (once, on its first lookup out of order).
+    void orderScope(OpenScope& open);
+    // The bytes of the next untaken value of the name in the open scope, marked taken.
+    std::optional<DataItem> takeValue(char const* name);
     uint32_t currentScope() const { return mOpenScopes.empty() ? kNone : mOpenScopes.back().scope; }
 
     KeyForm mForm;
-    std::vector<uint8_t> mBytes;
+    // Filled straight from the source: never set to zeros first.
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> mBytes;
     // Whether the source reported its end as soon as its last byte was read (a memory source);
     // a file source reports it only after a read found nothing, so its last byte is a record.
     bool mLastByteEndsStream = true;
     char const* mDamage = nullptr;
-    // Every scope's entries, one slice per scope, then the root's own entry.
-    std::vector<Entry> mEntries;
+    // Every record in stream order.
+    std::vector<Entry, UninitialisedAllocator<Entry>> mEntries;
+    // The indexes of indexed scopes: each one's entries, ordered by kind and key, then by
+    // stream order.
+    std::vector<uint32_t> mOrdered;
     // Text form only: each distinct stored name (cut at 63 characters and at a zero byte) and
     // the number that stands for it.
     std::unordered_map<std::string, uint32_t> mTextKeys;
     uint32_t mRoot = kNone;
     std::vector<OpenScope> mOpenScopes;
-    ISerializerKey const* mNextLookupKey = nullptr;
-    uint32_t mNextLookupStreamKey = 0;
 };

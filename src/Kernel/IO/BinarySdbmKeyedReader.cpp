@@ -3,15 +3,15 @@
 ON_IMPLEMENT_RTTI(BinarySdbmKeyedReader, BinaryKeyedReader);
 
 BinarySdbmKeyedReader::BinarySdbmKeyedReader(onPointer<BinarySource> source, bool serializeResourcesExternally)
-    : BinaryKeyedReader(serializeResourcesExternally, KeyForm::SdbmHash), mValueKey(new SdbmSerializerKey({}))
+    : BinaryKeyedReader(serializeResourcesExternally, KeyForm::SdbmHash)
 {
     readFromSourceNow(source);
 }
 
-SdbmSerializerKey* BinarySdbmKeyedReader::scopeKeySlot(uint32_t hash) const
+inline SdbmSerializerKey* BinarySdbmKeyedReader::scopeKeySlot(uint32_t hash) const
 {
     onPointer<SdbmSerializerKey>& slot = mScopeKeys[hash % mScopeKeys.size()];
-    if (slot && slot->getHash().getHash() == hash)
+    if (slot && slot->getHash().getHash() == hash) [[likely]]
         return slot.get();
     // The slot's key is put out; a scope still open with it holds it without a reference, so
     // then it is kept until the reader goes.
@@ -34,16 +34,12 @@ onPointer<ISerializerKey> BinarySdbmKeyedReader::createKey(char const* name) con
 
 ISerializerKey* BinarySdbmKeyedReader::keyForScope(char const* name, onPointer<ISerializerKey>&)
 {
-    uint32_t const hash = onSdbmHash(name);
-    SdbmSerializerKey* key = scopeKeySlot(hash);
-    setNextLookupKey(key, hash);
-    return key;
+    return scopeKeySlot(onSdbmHash(name));
 }
 
-ISerializerKey* BinarySdbmKeyedReader::keyForValue(char const* name, onPointer<ISerializerKey>&)
+void BinarySdbmKeyedReader::openScope(char const* name, ScopeDescriptor& scope)
 {
     uint32_t const hash = onSdbmHash(name);
-    mValueKey->reset(onSdbmHashedString::fromHash(hash));
-    setNextLookupKey(mValueKey.get(), hash);
-    return mValueKey.get();
+    scope.mKey = scopeKeySlot(hash);
+    enterScope(hash);
 }

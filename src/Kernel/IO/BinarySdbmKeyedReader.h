@@ -17,12 +17,11 @@ public:
     onPointer<ISerializerKey> createKey(char const* name) const override;
 
 protected:
-    ISerializerKey* keyForValue(char const* name, onPointer<ISerializerKey>& holder) override;
     ISerializerKey* keyForScope(char const* name, onPointer<ISerializerKey>& holder) override;
+    // The name is hashed once, for the scope's key and for the lookup.
+    void openScope(char const* name, ScopeDescriptor& scope) override;
 
 private:
-    // Reused for every value read: a lookup never keeps its key.
-    onPointer<SdbmSerializerKey> mValueKey;
     // The key in the slot of `hash`, made when the slot holds another.
     SdbmSerializerKey* scopeKeySlot(uint32_t hash) const;
 

@@ -18,20 +18,11 @@ bool ISerializer::StringKey::lessthan(ISerializerKey const* other) const
     return std::strcmp(getAsString(), other->getAsString()) < 0;
 }
 
-ISerializer::Scope::Scope(ISerializer* serializer, char const* name, bool isSeries)
-    : mSerializer(name != NoScope ? serializer : nullptr)
+ISerializer::ISerializer()
 {
-    if (mSerializer)
-        mSerializer->pushScope(name, isSeries);
+    // Models nest a few scopes deep: room for them at once rather than growing step by step.
+    mActiveScopes.reserve(8);
 }
-
-ISerializer::Scope::~Scope()
-{
-    if (mSerializer)
-        mSerializer->popScope();
-}
-
-ISerializer::ISerializer() = default;
 ISerializer::~ISerializer() = default;
 
 onPointer<ISerializerKey> ISerializer::createKey(char const* name) const
@@ -63,46 +54,46 @@ onPointer<ISerializer> ISerializer::createSerializerForInnerStreamOfType(onRTTI 
 
 void ISerializer::storeInnerStreamOfType(ISerializer*, onRTTI const*) {}
 
-void ISerializer::io(char const* key, bool& value)
+void ISerializer::ioByName(char const* name, bool& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, int& value)
+void ISerializer::ioByName(char const* name, int& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, unsigned int& value)
+void ISerializer::ioByName(char const* name, unsigned int& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, float& value)
+void ISerializer::ioByName(char const* name, float& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, double& value)
+void ISerializer::ioByName(char const* name, double& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, std::string& value)
+void ISerializer::ioByName(char const* name, std::string& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
-void ISerializer::io(char const* key, onRetainedPtr<NSString>& value)
+void ISerializer::ioByName(char const* name, onRetainedPtr<NSString>& value)
 {
     onPointer<ISerializerKey> holder;
-    nviIo(keyForValue(key, holder), value);
+    nviIo(keyForValue(name, holder), value);
 }
 
 void ISerializer::io(char const* key, onHashedString& value)
@@ -126,6 +117,11 @@ void ISerializer::pushScope(char const* name, bool isSeries)
 {
     ScopeDescriptor& scope = mActiveScopes.emplace_back();
     scope.mIsSeries = isSeries;
+    openScope(name, scope);
+}
+
+void ISerializer::openScope(char const* name, ScopeDescriptor& scope)
+{
     scope.mKey = keyForScope(name, scope.mHolder);
     onScopePushed(scope.mKey);
 }

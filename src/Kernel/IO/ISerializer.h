@@ -59,8 +59,17 @@ public:
     class Scope
     {
     public:
-        Scope(ISerializer* serializer, char const* name, bool isSeries = false);
-        ~Scope();
+        Scope(ISerializer* serializer, char const* name, bool isSeries = false)
+            : mSerializer(name != NoScope ? serializer : nullptr)
+        {
+            if (mSerializer)
+                mSerializer->pushScope(name, isSeries);
+        }
+        ~Scope()
+        {
+            if (mSerializer)
+                mSerializer->popScope();
+        }
         Scope(Scope const&) = delete;
         Scope& operator=(Scope const&) = delete;
 
@@ -91,13 +100,13 @@ public:
     virtual void storeInnerStreamOfType(ISerializer* inner, onRTTI const* type);
 
     // Values ----------------------------------------------------------------------------------
-    void io(char const* key, bool& value);
-    void io(char const* key, int& value);
-    void io(char const* key, unsigned int& value);
-    void io(char const* key, float& value);
-    void io(char const* key, double& value);
-    void io(char const* key, std::string& value);
-    void io(char const* key, onRetainedPtr<NSString>& value);
+    void io(char const* key, bool& value) { ioByName(key, value); }
+    void io(char const* key, int& value) { ioByName(key, value); }
+    void io(char const* key, unsigned int& value) { ioByName(key, value); }
+    void io(char const* key, float& value) { ioByName(key, value); }
+    void io(char const* key, double& value) { ioByName(key, value); }
+    void io(char const* key, std::string& value) { ioByName(key, value); }
+    void io(char const* key, onRetainedPtr<NSString>& value) { ioByName(key, value); }
     // A hashed name travels as its bare 32-bit hash through the unsigned hook.
     void io(char const* key, onHashedString& value);
     // A scope under the name (none for NoScope) holding "r", "g", "b", "a".
@@ -156,6 +165,20 @@ protected:
     virtual void nviIo(ISerializerKey* key, double& value) = 0;
     virtual void nviIo(ISerializerKey* key, std::string& value) = 0;
     virtual void nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value) = 0;
+
+    // One value exchange (io) under its name. By default nviIo with the key from keyForValue;
+    // a form may answer the name directly, sparing the key and a second virtual call per value.
+    virtual void ioByName(char const* name, bool& value);
+    virtual void ioByName(char const* name, int& value);
+    virtual void ioByName(char const* name, unsigned int& value);
+    virtual void ioByName(char const* name, float& value);
+    virtual void ioByName(char const* name, double& value);
+    virtual void ioByName(char const* name, std::string& value);
+    virtual void ioByName(char const* name, onRetainedPtr<NSString>& value);
+
+    // Opens the scope just pushed under its name: by default fills in its key from keyForScope
+    // and calls onScopePushed; a form may do both in one step.
+    virtual void openScope(char const* name, ScopeDescriptor& scope);
 
     // The key of one value exchange (io). By default a new key from createKey, kept alive by
     // `holder`. A form whose nviIo never keeps the key nor calls io again may answer one key it

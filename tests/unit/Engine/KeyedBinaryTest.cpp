@@ -200,6 +200,62 @@ TEST(KeyedBinaryReader, RepeatedKeysAreTakenInStreamOrder)
     EXPECT_EQ(third, 77);
 }
 
+// Reads that ask in another order than the stream's still take, for each key, its first
+// untaken value in stream order, whether the scope is small or large, and whether some of its
+// entries were already taken in order before the first read out of order.
+TEST(KeyedBinaryReader, ReadsOutOfStreamOrderTakeEachKeyInStreamOrder)
+{
+    struct Case
+    {
+        char const* name;
+        int width;   // keys k0..k(width-1), each written twice: value 100 + key, then 200 + key
+        int inOrder; // how many keys are read in stream order before the rest, backwards
+    };
+    for (Case const c : {Case{"small", 3, 0}, Case{"small, partly in order", 3, 1}, Case{"large", 12, 0},
+                         Case{"large, partly in order", 12, 5}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (int k = 0; k < c.width; ++k)
+            names.push_back("k" + std::to_string(k));
+        Bytes bytes = writeKeyed([&](ISerializer* s) {
+            ISerializer::Scope scope(s, "scope");
+            for (int round = 1; round <= 2; ++round) {
+                for (int k = 0; k < c.width; ++k) {
+                    int value = round * 100 + k;
+                    s->io(names[size_t(k)].c_str(), value);
+                }
+            }
+            int after = 7;
+            s->io("after", after);
+        });
+        std::vector<int> first(size_t(c.width), -1), second(size_t(c.width), -1), third(size_t(c.width), -1);
+        int after = -1;
+        readKeyed(bytes, [&](ISerializer* s) {
+            ISerializer::Scope scope(s, "scope");
+            std::vector<int> order;
+            for (int k = 0; k < c.inOrder; ++k)
+                order.push_back(k);
+            for (int k = c.width - 1; k >= c.inOrder; --k)
+                order.push_back(k);
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i == size_t(c.inOrder))
+                    s->io("after", after);
+                s->io(names[size_t(order[i])].c_str(), first[size_t(order[i])]);
+            }
+            for (int k : order)
+                s->io(names[size_t(k)].c_str(), second[size_t(k)]);
+            for (int k : order)
+                s->io(names[size_t(k)].c_str(), third[size_t(k)]);
+        });
+        EXPECT_EQ(after, 7);
+        for (int k = 0; k < c.width; ++k) {
+            EXPECT_EQ(first[size_t(k)], 100 + k) << names[size_t(k)];
+            EXPECT_EQ(second[size_t(k)], 200 + k) << names[size_t(k)];
+            EXPECT_EQ(third[size_t(k)], -1) << names[size_t(k)];
+        }
+    }
+}
+
 TEST(KeyedBinaryReader, MissingKeysAndScopesKeepValues)
 {
     Bytes bytes = writeKeyed([](ISerializer* s) {
