@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -430,17 +429,14 @@ TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
 TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 {
     Child const first = start(mHome, "wait 1000\n");
-    fs::path const lockFile = mHome / "quelm.lock";
-    // Waits until the first program holds the lock.
+    // Waits until the first program reads its saves, which it does only once it holds the lock.
+    // (Probing the lock by taking it would make the first program find the folder in use.)
     for (;;) {
-        int const fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-        bool const held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (held)
+        std::string const log = readFile(first.log);
+        if (log.find(std::string("Missing live version of file (") + kGameFile) != std::string::npos)
             break;
         int status = 0;
-        ASSERT_EQ(::waitpid(first.pid, &status, WNOHANG), 0);
+        ASSERT_EQ(::waitpid(first.pid, &status, WNOHANG), 0) << log;
         ::sched_yield();
     }
     Child const second = start(mHome, "quit\n", 0, {}, ".second");
