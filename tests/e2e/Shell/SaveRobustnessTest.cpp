@@ -81,6 +81,21 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
     return child;
 }
 
+// True when a process holds a lock on `file`, as /proc/locks lists it ("... MAJOR:MINOR:INODE ..."),
+// without taking the lock.
+bool heldByAnyProcess(fs::path const& file)
+{
+    struct stat info{};
+    if (::stat(file.c_str(), &info) != 0)
+        return false;
+    std::string const inode = ":" + std::to_string(info.st_ino) + " ";
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+        if (line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
 int wait(Child const& child)
 {
     int status = 0;
@@ -429,14 +444,12 @@ TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
 TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 {
     Child const first = start(mHome, "wait 1000\n");
-    // Waits until the first program reads its saves, which it does only once it holds the lock.
-    // (Probing the lock by taking it would make the first program find the folder in use.)
-    for (;;) {
-        std::string const log = readFile(first.log);
-        if (log.find(std::string("Missing live version of file (") + kGameFile) != std::string::npos)
-            break;
+    // Waits until the first program holds the lock, read from the kernel's lock table: probing by
+    // taking the lock would make the first program find its folder in use.
+    fs::path const lockFile = mHome / "quelm.lock";
+    while (!heldByAnyProcess(lockFile)) {
         int status = 0;
-        ASSERT_EQ(::waitpid(first.pid, &status, WNOHANG), 0) << log;
+        ASSERT_EQ(::waitpid(first.pid, &status, WNOHANG), 0) << readFile(first.log);
         ::sched_yield();
     }
     Child const second = start(mHome, "quit\n", 0, {}, ".second");
