@@ -1,5 +1,6 @@
 // The program itself in a real window (run under a virtual X server by the test command):
-// a script taps "Play" on the start-up screen and the screenshots show both screens.
+// a script taps "Play" on the start-up screen and the screenshots show both screens. The clocks
+// run on the fixed step, so the script's waits are frames, not seconds of a busy machine.
 
 #include "support/TempHome.h"
 
@@ -64,7 +65,7 @@ TEST(ShellWindow, TheProgramRunsAScriptInARealWindow)
     std::filesystem::create_directories(shots);
     std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/window.script";
 
-    ASSERT_EQ(run({QUELM_EXE, "--script", script, "--screenshots", shots.string(), "--quit-after", "30"}), 0);
+    ASSERT_EQ(run({QUELM_EXE, "--fixed-step", "--script", script, "--screenshots", shots.string(), "--quit-after", "30"}), 0);
 
     std::string const launch = (shots / "window-launch.png").string();
     std::string const map = (shots / "window-map.png").string();
