@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -89,19 +90,33 @@ uint64_t Layer::changedFrameCount() const
 
 void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
 {
+    const size_t row = size_t(width) * 4;
+    presentBands(width, height, [&](int y, int rows, uint8_t* out) {
+        std::memcpy(out, bottomUpRGBA + size_t(y) * row, size_t(rows) * row);
+    });
+}
+
+void Layer::presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read)
+{
+    constexpr int kBandRows = 48;
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
         const size_t row = size_t(width) * 4;
         bool changed = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
         m_frame.resize(row * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            uint8_t* stored = &m_frame[size_t(y) * row];
-            const uint8_t* drawn = bottomUpRGBA + size_t(height - 1 - y) * row;
-            if (!changed && std::memcmp(stored, drawn, row) == 0)
-                continue;
-            changed = true;
-            std::memcpy(stored, drawn, row);
+        std::vector<uint8_t> band(row * size_t(std::min(kBandRows, height)));
+        for (int y = 0; y < height; y += kBandRows) {
+            const int rows = std::min(kBandRows, height - y);
+            read(y, rows, band.data());
+            for (int r = 0; r < rows; ++r) {
+                uint8_t* stored = &m_frame[size_t(height - 1 - (y + r)) * row];
+                const uint8_t* drawn = &band[size_t(r) * row];
+                if (!changed && std::memcmp(stored, drawn, row) == 0)
+                    continue;
+                changed = true;
+                std::memcpy(stored, drawn, row);
+            }
         }
         m_frameWidth = width;
         m_frameHeight = height;

@@ -57,6 +57,10 @@ public:
     // Host use (Context::presentRenderbuffer): stores a frame given bottom row first (as GL
     // reads it), calls the callback when it changed, then waits for the next refresh tick.
     void present(const uint8_t* bottomUpRGBA, int width, int height);
+    // The same for a frame read a band of rows at a time: `read(y, rows, out)` puts rows y to
+    // y + rows - 1, counted from the bottom, into `out`, bottom row first (as GL reads them).
+    // Only a band is held besides the stored frame.
+    void presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read);
 
 private:
     Layer(int width, int height);
