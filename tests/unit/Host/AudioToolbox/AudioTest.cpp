@@ -1,4 +1,4 @@
-// Audio services on SDL's silent real-time "dummy" output: CAF reading (PCM and ALAC), an
+// Audio services on the silent real-time "dummy" output: CAF reading (PCM and ALAC), an
 // output queue whose buffer callbacks arrive on the owning run loop, system sounds from
 // several threads, and the session's interruption hook.
 
