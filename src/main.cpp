@@ -1,6 +1,6 @@
 // Quelm: program entry point. Seeds the C random generator (from --seed, QUELM_SEED or the clock), installs the
 // uncaught-exception handler and runs the application object (MainApplication) on the host: an SDL window by default,
-// or headless (the screen composited in memory, audio into SDL's dummy output).
+// or headless (the screen composited in memory, audio into the built-in silent output).
 
 #include "Host/Foundation/InstanceLock.h"
 #include "Host/Foundation/Log.h"

@@ -37,8 +37,6 @@ EffectFactory::EffectFactory()
 {
     if (AssetRepository* assets = AssetRepository::Instance())
         mFont = assets->_blockAndLoad<QuartzFont>(sGameTrueTypeFontAssetName, cgGameTrueTypeFontFile);
-    mScratchBuffer = QuartzOffscreenBuffer::Create(512, 64, false, true);
-    setupScratchContext();
 }
 
 EffectFactory::~EffectFactory()
@@ -63,6 +61,11 @@ void EffectFactory::setupScratchContext()
 ns::Ref<Texture2D> EffectFactory::createFancyTextTexture(float size, onVector2 const& offset, std::string const& text,
                                                          Asset<QuartzFont> font)
 {
+    // Made for the first text: screens without one (menus, the map) do without its memory.
+    if (!mScratchBuffer) {
+        mScratchBuffer = QuartzOffscreenBuffer::Create(512, 64, false, true);
+        setupScratchContext();
+    }
     if (!mScratchBuffer)
         return nullptr;
     mScratchBuffer->Bind();

@@ -23,7 +23,8 @@ class AnimationDescriptor;
 class EffectFactory
 {
 public:
-    // Loads the font at once on the calling thread and makes the 512 x 64 scratch buffer.
+    // Loads the font at once on the calling thread (the 512 x 64 scratch buffer is made for the
+    // first text).
     static void Initialize();
     static void Shutdown();
     static EffectFactory* Instance() { return s_UniqueInstance; }

@@ -14,7 +14,6 @@
 eagl::Context* EGLWrapper::sContext = nullptr;
 GLuint EGLWrapper::sViewFramebuffer = 0;
 GLuint EGLWrapper::sViewRenderbuffer = 0;
-GLuint EGLWrapper::sDepthRenderbuffer = 0;
 
 void EGLWrapper::initialize()
 {
@@ -59,10 +58,6 @@ void deleteBuffers()
     EGLWrapper::sViewFramebuffer = 0;
     eagl::glDeleteRenderbuffersOES(1, &EGLWrapper::sViewRenderbuffer);
     EGLWrapper::sViewRenderbuffer = 0;
-    if (EGLWrapper::sDepthRenderbuffer) {
-        eagl::glDeleteRenderbuffersOES(1, &EGLWrapper::sDepthRenderbuffer);
-        EGLWrapper::sDepthRenderbuffer = 0;
-    }
 }
 
 } // namespace
@@ -76,15 +71,8 @@ void EGLWrapper::createFramebuffer(eagl::Layer* layer, bool retryOnFailure)
     sContext->renderbufferStorage(GL_RENDERBUFFER_OES, layer);
     eagl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
                                        sViewRenderbuffer);
-    GLint width = 0, height = 0;
-    eagl::glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_WIDTH_OES, &width);
-    eagl::glGetRenderbufferParameterivOES(GL_RENDERBUFFER_OES, GL_RENDERBUFFER_HEIGHT_OES, &height);
-    eagl::glGenRenderbuffersOES(1, &sDepthRenderbuffer);
-    eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sDepthRenderbuffer);
-    eagl::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, width, height);
-    eagl::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-                                       sDepthRenderbuffer);
-
+    // No depth buffer: everything is drawn in order with the depth test off, and one would
+    // only cost a screenful of memory and its clearing every frame.
     if (eagl::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES || !retryOnFailure)
         return;
     ns::logError("Error -- Failed to make complete framebuffer object %d",

@@ -49,7 +49,6 @@ public:
 
     static GLuint sViewFramebuffer;
     static GLuint sViewRenderbuffer;
-    static GLuint sDepthRenderbuffer;
 
 private:
     static eagl::Context* sContext; // retained

@@ -1,6 +1,10 @@
 #include "Host/AudioToolbox/Mixer.h"
 
+#include "Host/AudioToolbox/Converter.h"
+#include "Host/AudioToolbox/Drivers.h"
+#include "Host/AudioToolbox/SilentOutput.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/SDLLibrary.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -47,6 +51,33 @@ void quietAlsaLibrary()
         setHandler(&alsaLibraryMessage);
 }
 
+// A converter of SDL's, for sources played on an SDL device.
+class SDLStream final : public MixerStream
+{
+public:
+    SDLStream(const ns::SDLLibrary& sdl, SDL_AudioStream* stream) : m_sdl(sdl), m_stream(stream) {}
+    ~SDLStream() override { m_sdl.FreeAudioStream(m_stream); }
+    SDLStream(const SDLStream&) = delete;
+    SDLStream& operator=(const SDLStream&) = delete;
+
+    void put(const void* data, int bytes) override { m_sdl.AudioStreamPut(m_stream, data, bytes); }
+    int available() override { return m_sdl.AudioStreamAvailable(m_stream); }
+    int get(void* out, int bytes) override { return m_sdl.AudioStreamGet(m_stream, out, bytes); }
+    void flush() override { m_sdl.AudioStreamFlush(m_stream); }
+
+private:
+    const ns::SDLLibrary& m_sdl;
+    SDL_AudioStream* m_stream;
+};
+
+std::string askedDriver()
+{
+    for (const char* name : {"QUELM_AUDIO_DRIVER", "SDL_AUDIODRIVER"})
+        if (const char* driver = std::getenv(name); driver && *driver)
+            return driver;
+    return {};
+}
+
 } // namespace
 
 Mixer& Mixer::shared()
@@ -67,18 +98,44 @@ void Mixer::closeAtExit()
     SDL_AudioDeviceID device;
     {
         std::lock_guard lock(m.m_mutex);
+        m.m_open = false;
         device = m.m_device.exchange(0);
         m.m_entries.clear();
     }
-    if (device)
-        SDL_CloseAudioDevice(device); // waits for the device thread
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.m_silent.reset(); // waits for its thread
+    if (device) {
+        const ns::SDLLibrary& sdl = *ns::SDLLibrary::shared();
+        sdl.CloseAudioDevice(device); // waits for the device thread
+        sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 Mixer::Mixer()
 {
+    // Before the output starts pulling.
+    m_scratch.resize(size_t(kFramesPerCallback) * kChannels * 4);
+    const std::string asked = askedDriver();
+    std::string problem;
+    if (asked == kSilentDriver || !openDevice(problem)) {
+        if (asked != kSilentDriver && !problem.empty())
+            ns::logWarning("audio: no output device (%s); playing into the silent output", problem.c_str());
+        m_rate = kRate;
+        m_driver = kSilentDriver;
+        m_silent = std::make_unique<SilentOutput>([this](float* out, int frames) { mix(out, frames); }, kRate,
+                                                  kFramesPerCallback);
+    }
+    m_open = true;
+}
+
+bool Mixer::openDevice(std::string& problem)
+{
+    const ns::SDLLibrary* sdl = ns::SDLLibrary::shared();
+    if (!sdl) {
+        problem = ns::SDLLibrary::problem();
+        return false;
+    }
     if (const char* driver = std::getenv("QUELM_AUDIO_DRIVER"); driver && *driver)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        sdl->SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
@@ -88,40 +145,52 @@ Mixer::Mixer()
     want.userdata = this;
 
     quietAlsaLibrary();
-    for (int attempt = 0; attempt < 2 && !m_device; ++attempt) {
-        if (attempt == 1) {
-            // No usable sound device: play into SDL's silent, real-time dummy output.
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            continue;
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
+    SDL_AudioSpec got{};
+    SDL_AudioDeviceID device = 0;
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        device = sdl->OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        if (!device)
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (!m_device) {
-        ns::logWarning("audio: no output device (%s)", SDL_GetError());
-        m_spec = want;
-        SDL_TLSCleanup();
-        return;
+    if (!device) {
+        // No usable sound device: the caller plays into the silent output, as SDL's own silent
+        // driver would.
+        const char* error = sdl->GetError();
+        ns::logDebug("audio: no sound device (%s)", error && *error ? error : "?");
+        sdl->TLSCleanup();
+        return false;
     }
-    m_driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-    m_scratch.resize(size_t(m_spec.samples) * kChannels * 4);
-    SDL_PauseAudioDevice(m_device, 0);
+    m_device = device;
+    m_rate = got.freq;
+    m_driver = sdl->GetCurrentAudioDriver() ? sdl->GetCurrentAudioDriver() : "";
+    sdl->PauseAudioDevice(device, 0);
     // SDL keeps per-thread error state that it never frees for threads it did not make.
-    SDL_TLSCleanup();
+    sdl->TLSCleanup();
+    return true;
 }
 
 bool Mixer::add(const std::shared_ptr<MixerSource>& source, SDL_AudioFormat format, int channels, int rate)
 {
-    if (!m_device)
+    if (!m_open)
         return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, kChannels, m_spec.freq);
-    if (!stream) {
-        SDL_TLSCleanup();
-        return false;
+    std::unique_ptr<MixerStream> stream;
+    if (m_device) {
+        const ns::SDLLibrary& sdl = *ns::SDLLibrary::shared();
+        SDL_AudioStream* converter = sdl.NewAudioStream(format, Uint8(channels), rate, AUDIO_F32SYS, kChannels, m_rate);
+        if (!converter) {
+            sdl.TLSCleanup();
+            return false;
+        }
+        stream = std::make_unique<SDLStream>(sdl, converter);
+    } else {
+        auto converter = std::make_unique<Converter>(SDL_AUDIO_ISFLOAT(format), SDL_AUDIO_ISBIGENDIAN(format), channels,
+                                                     rate, m_rate);
+        if (!converter->valid() || SDL_AUDIO_BITSIZE(format) != (SDL_AUDIO_ISFLOAT(format) ? 32 : 16))
+            return false;
+        stream = std::move(converter);
     }
     std::lock_guard lock(m_mutex);
-    m_entries.push_back({source, std::unique_ptr<SDL_AudioStream, StreamDeleter>(stream), false});
+    m_entries.push_back({source, std::move(stream), false});
     return true;
 }
 
@@ -141,12 +210,14 @@ void Mixer::remove(const MixerSource* source)
 void Mixer::setManualClock(bool on)
 {
     if (SDL_AudioDeviceID device = m_device.load())
-        SDL_PauseAudioDevice(device, on ? 1 : 0);
+        ns::SDLLibrary::shared()->PauseAudioDevice(device, on ? 1 : 0);
+    else if (m_silent)
+        m_silent->setPaused(on);
 }
 
 void Mixer::advance(int frames)
 {
-    if (!m_device.load() || frames <= 0)
+    if (!m_open || frames <= 0)
         return;
     std::vector<float> out(size_t(frames) * kChannels);
     mix(out.data(), frames);
@@ -173,19 +244,19 @@ void Mixer::mix(float* out, int frames)
                 ++it;
                 continue;
             }
-            while (SDL_AudioStreamAvailable(e.stream.get()) < needBytes && e.source->feed(e.stream.get())) {
+            while (e.stream->available() < needBytes && e.source->feed(*e.stream)) {
             }
-            if (SDL_AudioStreamAvailable(e.stream.get()) < needBytes && !e.flushed && e.source->exhausted()) {
-                SDL_AudioStreamFlush(e.stream.get()); // let the converter give out its tail
+            if (e.stream->available() < needBytes && !e.flushed && e.source->exhausted()) {
+                e.stream->flush(); // let the converter give out its tail
                 e.flushed = true;
             }
-            const int got = std::max(0, SDL_AudioStreamGet(e.stream.get(), m_scratch.data(), needBytes));
+            const int got = std::max(0, e.stream->get(m_scratch.data(), needBytes));
             const int gotSamples = got / int(sizeof(float));
             const float gain = e.source->gain();
             for (int i = 0; i < gotSamples; ++i)
                 out[i] += m_scratch[size_t(i)] * gain;
             e.source->mixed(m_scratch.data(), gotSamples / kChannels);
-            if (e.flushed && SDL_AudioStreamAvailable(e.stream.get()) == 0) {
+            if (e.flushed && e.stream->available() == 0) {
                 finished.push_back(std::move(e.source));
                 it = m_entries.erase(it);
             } else {

@@ -1,11 +1,14 @@
 #pragma once
 // Internal: the one audio output of the process. Audio queues and system sounds are sources
-// of one mixer that feeds one SDL audio device (float, stereo, 44.1 kHz); each source gets
-// its own converter from its format to the device's.
+// of one mixer that feeds one output (float, stereo, 44.1 kHz); each source gets its own
+// converter from its format to the output's.
 //
-// The device is opened at first use. The driver is SDL's choice unless QUELM_AUDIO_DRIVER
-// (or SDL_AUDIODRIVER) names one; when no device can be opened, SDL's "dummy" driver is
-// used, which consumes audio in real time without a sound card.
+// The output is opened at first use. QUELM_AUDIO_DRIVER (or SDL_AUDIODRIVER) "dummy" is the
+// built-in silent output, which consumes audio in real time without a sound card and without
+// loading SDL. Any other driver is an SDL audio device (SDL's choice unless one is named);
+// when none can be opened, the silent output is used.
+
+#include "Host/AudioToolbox/MixerStream.h"
 
 #include <SDL2/SDL.h>
 
@@ -17,12 +20,14 @@
 
 namespace audio {
 
+class SilentOutput;
+
 class MixerSource
 {
 public:
     virtual ~MixerSource() = default;
     // On the mixer thread: puts more data into `stream`; false when nothing more is ready.
-    virtual bool feed(SDL_AudioStream* stream) = 0;
+    virtual bool feed(MixerStream& stream) = 0;
     // Everything has been fed and nothing more will come.
     virtual bool exhausted() const = 0;
     // Paused sources are skipped (they keep their place).
@@ -39,9 +44,9 @@ class Mixer
 public:
     static Mixer& shared();
 
-    bool isOpen() const { return m_device != 0; }
+    bool isOpen() const { return m_open; }
     std::string driverName() const { return m_driver; }
-    int sampleRate() const { return m_spec.freq; }
+    int sampleRate() const { return m_rate; }
 
     // Adds a source whose data has the given SDL format; false when it cannot be converted.
     bool add(const std::shared_ptr<MixerSource>& source, SDL_AudioFormat format, int channels, int rate);
@@ -56,22 +61,23 @@ public:
 
 private:
     Mixer();
+    // Opens an SDL audio device; false when none opens (with the reason in `problem` when SDL
+    // itself cannot be loaded).
+    bool openDevice(std::string& problem);
     static void callback(void* user, Uint8* stream, int length);
     static void closeAtExit();
     void mix(float* out, int frames);
 
-    struct StreamDeleter
-    {
-        void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-    };
     struct Entry
     {
         std::shared_ptr<MixerSource> source;
-        std::unique_ptr<SDL_AudioStream, StreamDeleter> stream; // the source's converter
+        std::unique_ptr<MixerStream> stream; // the source's converter
         bool flushed = false;
     };
-    std::atomic<SDL_AudioDeviceID> m_device{0};
-    SDL_AudioSpec m_spec{};
+    std::atomic<bool> m_open{false};
+    std::atomic<SDL_AudioDeviceID> m_device{0}; // 0 on the silent output
+    std::unique_ptr<SilentOutput> m_silent;
+    int m_rate = 0;
     std::string m_driver;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;

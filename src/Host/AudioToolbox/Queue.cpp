@@ -72,7 +72,7 @@ class Queue::Source : public MixerSource
 public:
     explicit Source(std::shared_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
-    bool feed(SDL_AudioStream* stream) override
+    bool feed(MixerStream& stream) override
     {
         QueueBuffer* buffer;
         uint64_t generation;
@@ -85,7 +85,7 @@ public:
             generation = m_impl->generation;
             // The bytes are copied into the converter here, so the owner may refill the
             // buffer as soon as it is handed back.
-            SDL_AudioStreamPut(stream, buffer->audioData, int(buffer->audioDataByteSize));
+            stream.put(buffer->audioData, int(buffer->audioDataByteSize));
         }
         std::shared_ptr<Impl> impl = m_impl;
         impl->post([impl, buffer, generation] {

@@ -34,12 +34,12 @@ public:
     explicit Voice(std::shared_ptr<const Sound> sound) : m_sound(std::move(sound)) { ++gActive; }
     ~Voice() override { --gActive; }
 
-    bool feed(SDL_AudioStream* stream) override
+    bool feed(MixerStream& stream) override
     {
         if (m_fed)
             return false;
         m_fed = true;
-        SDL_AudioStreamPut(stream, m_sound->samples.data(), int(m_sound->samples.size() * sizeof(int16_t)));
+        stream.put(m_sound->samples.data(), int(m_sound->samples.size() * sizeof(int16_t)));
         return true;
     }
     bool exhausted() const override { return m_fed; }

@@ -153,6 +153,8 @@ public:
     cairo_t* cairo() const { return m_cr.get(); }
     cairo_surface_t* cairoSurface() const { return m_surface.get(); }
     void didDrawExternally();
+    // True when the drawing library draws straight into the caller's memory (no copy kept).
+    bool drawsInPlace() const { return m_drawsInPlace; }
 
 private:
     enum class Layout { RGBAPremultiplied, RGBX, NativeARGB, NativeXRGB, XRGB1555, Gray, GrayAlpha, Alpha };

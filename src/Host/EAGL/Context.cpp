@@ -202,12 +202,12 @@ bool Context::presentRenderbuffer(unsigned target)
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // Read a band at a time straight into the layer's frame: no second full-size copy.
+    layer->presentBands(width, height, [&](int y, int rows, uint8_t* out) {
+        glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    });
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(previous));
-
-    layer->present(pixels.data(), width, height);
     return true;
 }
 

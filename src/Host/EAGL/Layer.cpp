@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -60,13 +61,20 @@ bool Layer::copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const
     std::lock_guard lock(m_mutex);
     if (m_frameCount == 0)
         return false;
-    rgba = m_frame;
+    rgba.resize(m_frame.size() * 4);
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+        const uint32_t p = m_frame[i];
+        rgba[i * 4 + 0] = uint8_t(p >> 16);
+        rgba[i * 4 + 1] = uint8_t(p >> 8);
+        rgba[i * 4 + 2] = uint8_t(p);
+        rgba[i * 4 + 3] = uint8_t(p >> 24);
+    }
     width = m_frameWidth;
     height = m_frameHeight;
     return true;
 }
 
-bool Layer::readFrame(const std::function<void(const uint8_t* rgba, int width, int height)>& read) const
+bool Layer::readFrame(const std::function<void(const uint32_t* argb, int width, int height)>& read) const
 {
     std::lock_guard lock(m_mutex);
     if (m_frameCount == 0)
@@ -89,19 +97,37 @@ uint64_t Layer::changedFrameCount() const
 
 void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
 {
+    const size_t row = size_t(width) * 4;
+    presentBands(width, height, [&](int y, int rows, uint8_t* out) {
+        std::memcpy(out, bottomUpRGBA + size_t(y) * row, size_t(rows) * row);
+    });
+}
+
+void Layer::presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read)
+{
+    constexpr int kBandRows = 48;
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
         const size_t row = size_t(width) * 4;
         bool changed = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
-        m_frame.resize(row * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            uint8_t* stored = &m_frame[size_t(y) * row];
-            const uint8_t* drawn = bottomUpRGBA + size_t(height - 1 - y) * row;
-            if (!changed && std::memcmp(stored, drawn, row) == 0)
-                continue;
-            changed = true;
-            std::memcpy(stored, drawn, row);
+        m_frame.resize(size_t(width) * size_t(height));
+        std::vector<uint8_t> band(row * size_t(std::min(kBandRows, height)));
+        std::vector<uint32_t> pixels(static_cast<size_t>(width));
+        for (int y = 0; y < height; y += kBandRows) {
+            const int rows = std::min(kBandRows, height - y);
+            read(y, rows, band.data());
+            for (int r = 0; r < rows; ++r) {
+                const uint8_t* drawn = &band[size_t(r) * row];
+                for (int x = 0; x < width; ++x, drawn += 4)
+                    pixels[size_t(x)] = uint32_t(drawn[3]) << 24 | uint32_t(drawn[0]) << 16 | uint32_t(drawn[1]) << 8 |
+                                        uint32_t(drawn[2]);
+                uint32_t* stored = &m_frame[size_t(height - 1 - (y + r)) * size_t(width)];
+                if (!changed && std::memcmp(stored, pixels.data(), row) == 0)
+                    continue;
+                changed = true;
+                std::memcpy(stored, pixels.data(), row);
+            }
         }
         m_frameWidth = width;
         m_frameHeight = height;

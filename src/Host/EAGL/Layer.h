@@ -46,9 +46,10 @@ public:
     // Copies the latest frame: RGBA, 8 bits each, top row first, as drawn (alpha as the GL
     // frame holds it). Returns false before the first present.
     bool copyFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
-    // Hands the latest frame (same layout) to `read` without copying it, under the lock that
-    // presents take; returns false before the first present.
-    bool readFrame(const std::function<void(const uint8_t* rgba, int width, int height)>& read) const;
+    // Hands the latest frame to `read` without copying it, under the lock that presents take:
+    // 32-bit pixels 0xAARRGGBB in the machine's byte order (the drawing library's own layout),
+    // top row first, `width` pixels a row. Returns false before the first present.
+    bool readFrame(const std::function<void(const uint32_t* argb, int width, int height)>& read) const;
     // Number of frames presented so far.
     uint64_t frameCount() const;
     // Number of presented frames that differed from the frame before (the first counts).
@@ -57,6 +58,10 @@ public:
     // Host use (Context::presentRenderbuffer): stores a frame given bottom row first (as GL
     // reads it), calls the callback when it changed, then waits for the next refresh tick.
     void present(const uint8_t* bottomUpRGBA, int width, int height);
+    // The same for a frame read a band of rows at a time: `read(y, rows, out)` puts rows y to
+    // y + rows - 1, counted from the bottom, into `out`, bottom row first (as GL reads them).
+    // Only a band is held besides the stored frame.
+    void presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read);
 
 private:
     Layer(int width, int height);
@@ -68,7 +73,7 @@ private:
     bool m_opaque = false;
     bool m_retainedBacking = false;
     std::string m_colorFormat = "RGBA8";
-    std::vector<uint8_t> m_frame;
+    std::vector<uint32_t> m_frame; // 0xAARRGGBB, top row first
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     uint64_t m_frameCount = 0;

@@ -23,9 +23,8 @@ void EAGLLayer::refreshPicture()
     uint64_t count = m_drawable->changedFrameCount();
     if (count == m_pictureFrame && m_picture)
         return;
-    bool opaque = m_drawable->isOpaque();
-    // Converted straight from the drawable's frame: no third full-size copy of it.
-    m_drawable->readFrame([&](const uint8_t* rgba, int w, int h) {
+    // Premultiplied from the drawable's frame: no third full-size copy of it.
+    m_drawable->readFrame([&](const uint32_t* argb, int w, int h) {
         if (w <= 0 || h <= 0)
             return;
         m_pictureFrame = count;
@@ -37,10 +36,11 @@ void EAGLLayer::refreshPicture()
         int stride = cairo_image_surface_get_stride(m_picture.get());
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(out + y * stride);
-            const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-            for (int x = 0; x < w; ++x, in += 4) {
-                uint32_t a = opaque ? 255 : in[3];
-                uint32_t r = in[0] * a / 255, g = in[1] * a / 255, b = in[2] * a / 255;
+            const uint32_t* in = argb + static_cast<size_t>(y) * static_cast<size_t>(w);
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = in[x] >> 24;
+                uint32_t r = (in[x] >> 16 & 255) * a / 255, g = (in[x] >> 8 & 255) * a / 255,
+                         b = (in[x] & 255) * a / 255;
                 row[x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
         }
@@ -48,20 +48,39 @@ void EAGLLayer::refreshPicture()
     });
 }
 
-void EAGLLayer::drawContents(cairo_t* cr)
+void EAGLLayer::paintFrame(cairo_t* cr, cairo_surface_t* frame) const
 {
-    refreshPicture();
-    if (!m_picture)
-        return;
     const ui::Rect& b = bounds();
-    double sx = b.width() / cairo_image_surface_get_width(m_picture.get());
-    double sy = b.height() / cairo_image_surface_get_height(m_picture.get());
+    double sx = b.width() / cairo_image_surface_get_width(frame);
+    double sy = b.height() / cairo_image_surface_get_height(frame);
     cairo_save(cr);
     cairo_translate(cr, b.x(), b.y());
     cairo_scale(cr, sx, sy);
-    cairo_set_source_surface(cr, m_picture.get(), 0, 0);
+    cairo_set_source_surface(cr, frame, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+void EAGLLayer::drawContents(cairo_t* cr)
+{
+    if (m_drawable->isOpaque()) {
+        // An opaque frame is painted straight from the drawable's pixels (their alpha taken
+        // as full), under the drawable's lock: no full-size picture of this layer's own.
+        m_picture.reset();
+        m_drawable->readFrame([&](const uint32_t* argb, int w, int h) {
+            if (w <= 0 || h <= 0)
+                return;
+            cg::CairoSurfacePtr frame(
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb)),
+                                                    CAIRO_FORMAT_RGB24, w, h, w * int(sizeof(uint32_t))));
+            paintFrame(cr, frame.get());
+            cairo_surface_finish(frame.get()); // the pixels are the drawable's: nothing reads them later
+        });
+        return;
+    }
+    refreshPicture();
+    if (m_picture)
+        paintFrame(cr, m_picture.get());
 }
 
 } // namespace ca

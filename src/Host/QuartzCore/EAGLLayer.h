@@ -22,7 +22,10 @@ public:
 
 private:
     explicit EAGLLayer(ns::Ref<eagl::Layer> drawable);
+    // A translucent drawable's frame, premultiplied into m_picture when it changed.
     void refreshPicture();
+    // Paints a picture of the drawable's size scaled to the bounds.
+    void paintFrame(cairo_t* cr, cairo_surface_t* frame) const;
 
     ns::Ref<eagl::Layer> m_drawable;
     cg::CairoSurfacePtr m_picture;

@@ -1,6 +1,7 @@
 #include "Host/UIKit/Desktop.h"
 
-#include <SDL.h>
+#include "Host/UIKit/SDLHandles.h"
+
 #include <cstdlib>
 
 namespace ui {
@@ -15,20 +16,23 @@ std::string displayProblem()
     };
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"))
         return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (!ns::SDLLibrary::shared())
+        return "the window library: " + ns::SDLLibrary::problem();
     // The same hint the window's backend sets, so the check sees what the window will get.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::string problem = SDL_GetError();
+    sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string problem = sdl().GetError();
         return problem.empty() ? "no video driver" : problem;
     }
-    std::string problem = SDL_GetNumVideoDisplays() > 0 ? "" : "no display attached";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::string problem = sdl().GetNumVideoDisplays() > 0 ? "" : "no display attached";
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return problem;
 }
 
 void showErrorDialog(const std::string& title, const std::string& message)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+    if (ns::SDLLibrary::shared())
+        sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 } // namespace ui

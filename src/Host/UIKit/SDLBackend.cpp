@@ -12,7 +12,6 @@
 #include "Host/UIKit/Host.h"
 #include "Host/UIKit/SDLHandles.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
 #include <cstdio>
@@ -35,9 +34,9 @@ void useRememberedGeometry(SDL_Rect& place)
     if (std::sscanf(text.c_str(), "%d %d %d %d", &rect.x, &rect.y, &rect.w, &rect.h) != 4 || rect.w < kWidth ||
         rect.h < kHeight)
         return;
-    for (int i = 0, count = SDL_GetNumVideoDisplays(); i < count; ++i) {
+    for (int i = 0, count = sdl().GetNumVideoDisplays(); i < count; ++i) {
         SDL_Rect display, overlap;
-        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&rect, &display, &overlap) &&
+        if (sdl().GetDisplayBounds(i, &display) == 0 && sdl().IntersectRect(&rect, &display, &overlap) &&
             overlap.w >= kWidth / 2 && overlap.h >= kHeight / 2) {
             place = rect;
             return;
@@ -55,11 +54,11 @@ void setIcon(SDL_Window* window)
     if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(png);
         // The icon borrows the picture's pixels: it goes first.
-        SDLSurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
+        SDLSurfacePtr icon(sdl().CreateRGBSurfaceWithFormatFrom(
             cairo_image_surface_get_data(png), cairo_image_surface_get_width(png), cairo_image_surface_get_height(png),
             32, cairo_image_surface_get_stride(png), SDL_PIXELFORMAT_ARGB8888));
         if (icon)
-            SDL_SetWindowIcon(window, icon.get());
+            sdl().SetWindowIcon(window, icon.get());
     }
 }
 
@@ -98,59 +97,63 @@ public:
 
     bool open() override
     {
+        if (!ns::SDLLibrary::shared()) {
+            ns::logError("SDL: %s", ns::SDLLibrary::problem().c_str());
+            return false;
+        }
         // Any GL the window's video driver sets up goes through EGL, like the game's own
         // context: a GLX context left current on the main thread would keep the game's EGL
         // context from being made current there at launch. A value in the environment wins.
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (!m_video.init()) {
-            ns::logError("SDL video: %s", SDL_GetError());
+            ns::logError("SDL video: %s", sdl().GetError());
             return false;
         }
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         // Only a 320 x 480 image is shown, so SDL's software renderer suffices, and the
         // window then needs no GL context next to the game's own (the environment's
         // SDL_RENDER_DRIVER still wins).
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // The largest whole scale that fits 90% of the desktop, at least 1.
         int scale = 1;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        if (sdl().GetDisplayUsableBounds(0, &usable) == 0)
             scale = std::max(1, std::min(usable.w * 9 / 10 / kWidth, usable.h * 9 / 10 / kHeight));
         SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                        kWidth * scale, kHeight * scale};
         useRememberedGeometry(place);
-        m_window.reset(SDL_CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE));
+        m_window.reset(sdl().CreateWindow("Quelm", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE));
         if (!m_window) {
-            ns::logError("SDL window: %s", SDL_GetError());
+            ns::logError("SDL window: %s", sdl().GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(m_window.get(), kWidth, kHeight);
+        sdl().SetWindowMinimumSize(m_window.get(), kWidth, kHeight);
         setIcon(m_window.get());
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+        m_renderer.reset(sdl().CreateRenderer(m_window.get(), -1, 0));
         if (!m_renderer)
-            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+            m_renderer.reset(sdl().CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!m_renderer) {
-            ns::logError("SDL renderer: %s", SDL_GetError());
+            ns::logError("SDL renderer: %s", sdl().GetError());
             return false;
         }
         // Scales with letterboxing and maps mouse positions to screen points.
-        SDL_RenderSetLogicalSize(m_renderer.get(), kWidth, kHeight);
-        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          kWidth, kHeight));
-        SDL_StopTextInput();
+        sdl().RenderSetLogicalSize(m_renderer.get(), kWidth, kHeight);
+        m_texture.reset(sdl().CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            kWidth, kHeight));
+        sdl().StopTextInput();
         return m_texture != nullptr;
     }
 
     Point fingerPoint(float fx, float fy) const
     {
         int w = 0, h = 0;
-        SDL_GetWindowSize(m_window.get(), &w, &h);
+        sdl().GetWindowSize(m_window.get(), &w, &h);
         float sx = 1, sy = 1;
-        SDL_RenderGetScale(m_renderer.get(), &sx, &sy);
+        sdl().RenderGetScale(m_renderer.get(), &sx, &sy);
         SDL_Rect vp;
-        SDL_RenderGetViewport(m_renderer.get(), &vp);
+        sdl().RenderGetViewport(m_renderer.get(), &vp);
         return {fx * static_cast<float>(w) / sx - static_cast<float>(vp.x),
                 fy * static_cast<float>(h) / sy - static_cast<float>(vp.y)};
     }
@@ -158,7 +161,7 @@ public:
     void pollEvents(Input& input, Application& application) override
     {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl().PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT:
                 application.terminate();
@@ -240,32 +243,32 @@ public:
         if (image) {
             cairo_surface_flush(image);
             // Cairo's ARGB32 is native-endian 32-bit ARGB, which is SDL's ARGB8888.
-            SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(image),
-                              cairo_image_surface_get_stride(image));
+            sdl().UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(image),
+                                cairo_image_surface_get_stride(image));
         }
-        SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer.get());
-        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
-        SDL_RenderPresent(m_renderer.get());
+        sdl().SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+        sdl().RenderClear(m_renderer.get());
+        sdl().RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        sdl().RenderPresent(m_renderer.get());
     }
 
     void toggleFullscreen()
     {
-        bool const fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        bool const fullscreen = (sdl().GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!fullscreen)
             rememberGeometry();
-        SDL_SetWindowFullscreen(m_window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        sdl().SetWindowFullscreen(m_window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         present(nullptr);
     }
 
     // Keeps the window's place for the next run (not while fullscreen: the place before it).
     void rememberGeometry()
     {
-        if (!m_window || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if (!m_window || (sdl().GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             return;
         SDL_Rect r;
-        SDL_GetWindowPosition(m_window.get(), &r.x, &r.y);
-        SDL_GetWindowSize(m_window.get(), &r.w, &r.h);
+        sdl().GetWindowPosition(m_window.get(), &r.x, &r.y);
+        sdl().GetWindowSize(m_window.get(), &r.w, &r.h);
         char text[64];
         std::snprintf(text, sizeof text, "%d %d %d %d", r.x, r.y, r.w, r.h);
         ns::UserDefaults& defaults = ns::UserDefaults::standard();
@@ -278,9 +281,9 @@ public:
     void setTextInputActive(bool on) override
     {
         if (on)
-            SDL_StartTextInput();
+            sdl().StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl().StopTextInput();
     }
 
 private:

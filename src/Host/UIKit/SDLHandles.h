@@ -1,20 +1,24 @@
 #pragma once
 // Owners of SDL handles: each destroys its window, renderer, texture or surface when it goes, and the
 // video subsystem is left once its owner goes. Declare them in that order (subsystem first) so
-// members are destroyed texture, renderer, window, then the subsystem.
+// members are destroyed texture, renderer, window, then the subsystem. Only made once
+// ns::SDLLibrary::shared() has opened the library.
 
-#include <SDL.h>
+#include "Host/Foundation/SDLLibrary.h"
 
 #include <memory>
 
 namespace ui {
 
+// The opened SDL library; callers have checked that ns::SDLLibrary::shared() is not null.
+inline const ns::SDLLibrary& sdl() { return *ns::SDLLibrary::shared(); }
+
 struct SDLDeleter
 {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_Window* window) const { sdl().DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { sdl().DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { sdl().DestroyTexture(texture); }
+    void operator()(SDL_Surface* surface) const { sdl().FreeSurface(surface); }
 };
 
 using SDLWindowPtr = std::unique_ptr<SDL_Window, SDLDeleter>;
@@ -30,7 +34,7 @@ public:
     ~SDLVideoSubsystem()
     {
         if (m_entered)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDLVideoSubsystem(SDLVideoSubsystem const&) = delete;
     SDLVideoSubsystem& operator=(SDLVideoSubsystem const&) = delete;
@@ -38,7 +42,7 @@ public:
     // False (and nothing to leave) when SDL refuses.
     bool init()
     {
-        m_entered = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        m_entered = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
         return m_entered;
     }
 

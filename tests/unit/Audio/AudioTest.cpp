@@ -1,4 +1,4 @@
-// Music on the audio thread (SDL's dummy driver), buffer sizing, the three user-default
+// Music on the audio thread (the silent "dummy" output), buffer sizing, the three user-default
 // switches, and sound effects.
 #include "Audio/AQWrapper.h"
 #include "Audio/AudioPlayer.h"

@@ -1,4 +1,4 @@
-// Audio services on SDL's silent real-time "dummy" output: CAF reading (PCM and ALAC), an
+// Audio services on the silent real-time "dummy" output: CAF reading (PCM and ALAC), an
 // output queue whose buffer callbacks arrive on the owning run loop, system sounds from
 // several threads, and the session's interruption hook.
 
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -342,6 +344,17 @@ TEST(SystemSound, PlaysFromSeveralThreadsAndVibrateDoesNothing)
     audio::SystemSoundID missing = 0;
     EXPECT_EQ(audio::createSystemSoundID((AudioEnvironment::dir / "nope.caf").string(), &missing),
               audio::kFileNotFoundError);
+}
+
+TEST(AudioOutput, TheSilentOutputLeavesTheDesktopLibrariesUnloaded)
+{
+    if (std::string(std::getenv("QUELM_AUDIO_DRIVER")) != "dummy")
+        GTEST_SKIP() << "another driver was asked for";
+    EXPECT_EQ(audio::Mixer::shared().driverName(), "dummy");
+    EXPECT_TRUE(audio::Mixer::shared().isOpen());
+    std::ifstream maps("/proc/self/maps");
+    const std::string loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(loaded.find("libSDL2"), std::string::npos);
 }
 
 void onInterruption(void* user, uint32_t state) { static_cast<std::vector<uint32_t>*>(user)->push_back(state); }

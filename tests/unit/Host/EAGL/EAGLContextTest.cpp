@@ -153,10 +153,13 @@ TEST_F(EAGLTest, ClearsToTransparentAndDrawsAQuadThatPresentsTopRowFirst)
     EXPECT_EQ(frame[(1 * kSize + 5) * 4 + 0], 255); // row 1 from the top: red
     EXPECT_EQ(frame[(1 * kSize + 5) * 4 + 3], 255);
     EXPECT_EQ(frame[((kSize - 2) * kSize + 5) * 4 + 3], 0); // near the bottom: clear
-    // Reading in place hands over the same frame.
+    // Reading in place hands over the same frame, as 0xAARRGGBB pixels.
     bool same = false;
-    EXPECT_TRUE(layer->readFrame([&](const uint8_t* rgba, int width, int height) {
-        same = width == w && height == h && std::equal(frame.begin(), frame.end(), rgba);
+    EXPECT_TRUE(layer->readFrame([&](const uint32_t* argb, int width, int height) {
+        same = width == w && height == h;
+        for (size_t i = 0; same && i < frame.size() / 4; ++i)
+            same = argb[i] == (uint32_t(frame[i * 4 + 3]) << 24 | uint32_t(frame[i * 4]) << 16 |
+                               uint32_t(frame[i * 4 + 1]) << 8 | uint32_t(frame[i * 4 + 2]));
     }));
     EXPECT_TRUE(same);
     // Presenting keeps the game's framebuffer bound.

@@ -1,0 +1,49 @@
+#include "Host/AudioToolbox/SilentOutput.h"
+
+#include <chrono>
+#include <pthread.h>
+
+namespace audio {
+
+SilentOutput::SilentOutput(std::function<void(float*, int)> pull, int rate, int frames)
+    : m_pull(std::move(pull)), m_rate(rate), m_frames(frames), m_thread([this] { run(); })
+{}
+
+SilentOutput::~SilentOutput()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SilentOutput::setPaused(bool paused)
+{
+    std::lock_guard lock(m_mutex);
+    m_paused = paused;
+}
+
+void SilentOutput::run()
+{
+    pthread_setname_np(pthread_self(), "quelm-audio");
+    using Clock = std::chrono::steady_clock;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(m_frames) / m_rate));
+    std::vector<float> buffer(size_t(m_frames) * 2);
+    auto next = Clock::now();
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        // Pulled under the lock: once setPaused(true) returns, no pull is under way.
+        if (!m_paused)
+            m_pull(buffer.data(), m_frames);
+        next += period;
+        // After a stall (a suspended machine) the output starts afresh rather than catching up.
+        if (const auto now = Clock::now(); now > next + 10 * period)
+            next = now;
+        m_wake.wait_until(lock, next, [this] { return m_stop; });
+    }
+}
+
+} // namespace audio
