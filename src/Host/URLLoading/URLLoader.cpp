@@ -239,13 +239,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
+// `fresh` is a handle straight from easy_init that no transfer has used, or null.
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential, CurlEasyPtr fresh)
 {
     const URLRequest& request = transfer.connection->originalRequest();
     // Every transfer gets a fresh handle: a reset one keeps a pointer to the header fields it
     // freed (libcurl 7.88), and a reply opening with a continuation line then reads freed memory.
     // Connections are kept by the multi handle, so a fresh easy handle still reuses them.
-    transfer.easy = CurlEasyPtr(curl().easy_init());
+    transfer.easy = fresh ? std::move(fresh) : CurlEasyPtr(curl().easy_init());
     CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
@@ -339,6 +340,7 @@ URLLoader::~URLLoader()
     // Each easy handle leaves the multi handle before either goes.
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
+    m_spareEasy.reset();
     m_commands.clear();
 }
 
@@ -393,11 +395,16 @@ void URLLoader::run()
             CURLcode code = message->data.result;
             size_t index = static_cast<size_t>(found - m_transfers.begin());
             finishTransfer(**found, code);
+            // The starting thread hears of the end before the handle is taken down.
+            (*found)->flush();
             removeTransfer(index);
         }
         expireIdleTransfers();
         for (auto& transfer : m_transfers)
             transfer->flush();
+        // With nothing running, the handle for the next transfer is made now rather than on its way.
+        if (m_transfers.empty() && !m_spareEasy)
+            m_spareEasy.reset(curl().easy_init());
         curl().multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
     }
 }
@@ -427,7 +434,7 @@ void URLLoader::takeCommands()
         transfer->deadline = command.connection->originalRequest().deadlineInterval();
         if (!(transfer->deadline > 0))
             transfer->deadline = URLRequest::kDefaultDeadlineInterval;
-        if (!makeEasy(*transfer, command.credential)) {
+        if (!makeEasy(*transfer, command.credential, std::move(m_spareEasy))) {
             transfer->post([connection = transfer->connection] {
                 connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
             });
@@ -503,7 +510,8 @@ long URLLoader::pollMilliseconds() const
             std::min(transfer->lastActivity + transfer->timeout, transfer->started + transfer->deadline) - now;
         wait = std::min(wait, static_cast<long>(std::ceil(std::max(left, 0.0) * 1000.0)));
     }
-    return std::max(wait, 1L);
+    // 0 is libcurl asking to be driven again at once.
+    return std::max(wait, 0L);
 }
 
 } // namespace ns

@@ -55,6 +55,8 @@ private:
     bool m_stopping = false;
     CurlMultiPtr m_multi;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
+    // A handle made while idle and never used, taken by the next transfer (loader thread only).
+    CurlEasyPtr m_spareEasy;
     std::thread m_thread;
 };
 
