@@ -31,6 +31,13 @@ struct URLLoader::Transfer
 
     // The response being read.
     int status = 0;
+    bool http1 = false;
+    // When the response's body has this many bytes, the transfer has surely succeeded (see
+    // announcedBodyLength); -1 when that is not known from the head.
+    curl_off_t announcedLength = -1;
+    // The end was told to the starting thread with the last body byte, before libcurl closed
+    // or kept the connection; libcurl's own end then adds nothing.
+    bool finishedEarly = false;
     HTTPURLResponse::HeaderFields headers;
     bool sawResponse = false;
     bool inHeaders = false;
@@ -108,6 +115,37 @@ std::optional<std::string> basicChallengeRealm(const HTTPURLResponse::HeaderFiel
     return std::nullopt;
 }
 
+// The body length of an HTTP/1.x response to a request other than HEAD that announces exactly
+// one Content-Length and no Transfer-Encoding: libcurl stops reading at that length and ends the
+// transfer with success, so its last byte is the end. -1 for anything else (chunked or
+// close-delimited bodies, bodiless statuses, no or repeated lengths, HTTP/2).
+curl_off_t announcedBodyLength(const URLLoader::Transfer& transfer, const HTTPURLResponse::HeaderFields& headers)
+{
+    if (!transfer.http1 || transfer.status == 204 || transfer.status == 304 ||
+        transfer.connection->originalRequest().httpMethod() == "HEAD")
+        return -1;
+    const std::string* length = nullptr;
+    for (const auto& [name, value] : headers) {
+        if (headerNamesEqual(name, "Transfer-Encoding"))
+            return -1;
+        if (headerNamesEqual(name, "Content-Length")) {
+            if (length)
+                return -1;
+            length = &value;
+        }
+    }
+    constexpr size_t kMostDigits = 18; // stays below curl_off_t's limit
+    if (!length || length->empty() || length->size() > kMostDigits)
+        return -1;
+    curl_off_t bytes = 0;
+    for (char c : *length) {
+        if (c < '0' || c > '9')
+            return -1;
+        bytes = bytes * 10 + (c - '0');
+    }
+    return bytes > 0 ? bytes : -1;
+}
+
 URLError errorFor(CURLcode code)
 {
     URLError::Code kind = URLError::Unknown;
@@ -166,6 +204,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         // A status line starts a new response (interim ones included).
         transfer.headers.clear();
         transfer.inHeaders = true;
+        transfer.http1 = line.substr(0, 7) == "HTTP/1.";
         return length;
     }
     if (!transfer.inHeaders)
@@ -181,6 +220,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
             make<HTTPURLResponse>(transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
         transfer.headers.clear();
         transfer.received = 0;
+        transfer.announcedLength = -1;
         transfer.challengeBody.clear();
         transfer.challenged = false;
         if (transfer.status == 401) {
@@ -192,6 +232,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
             }
         }
         transfer.sawResponse = true;
+        transfer.announcedLength = announcedBodyLength(transfer, response->allHeaderFields());
         transfer.post([connection = transfer.connection, response] { connection->deliverResponse(response); });
         return length;
     }
@@ -226,6 +267,12 @@ size_t onData(char* data, size_t size, size_t count, void* user)
     }
     std::vector<uint8_t> bytes(data, data + length);
     transfer.post([connection = transfer.connection, bytes = std::move(bytes)] { connection->deliverData(bytes); });
+    if (transfer.announcedLength > 0 && transfer.received == static_cast<size_t>(transfer.announcedLength)) {
+        // The whole body is here: the starting thread hears now, while libcurl winds down.
+        transfer.finishedEarly = true;
+        transfer.post([connection = transfer.connection] { connection->deliverFinish(); });
+        transfer.flush();
+    }
     return length;
 }
 
@@ -461,6 +508,8 @@ void URLLoader::removeTransfer(size_t index)
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
 {
+    if (transfer.finishedEarly)
+        return;
     auto code = static_cast<CURLcode>(curlCode);
     auto connection = transfer.connection;
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
