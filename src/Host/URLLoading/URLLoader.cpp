@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 #include <strings.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -369,8 +371,12 @@ URLLoader::URLLoader()
     if (!CurlLibrary::shared())
         return;
     m_multi.reset(curl().multi_init());
-    if (m_multi)
-        m_thread = std::thread([this] { run(); });
+    if (!m_multi)
+        return;
+    // Starting threads wake the loader through an event counter of its own rather than
+    // libcurl's wake-up socket pair: one read, not a read until empty, per wake-up.
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_thread = std::thread([this] { run(); });
 }
 
 URLLoader::~URLLoader()
@@ -381,9 +387,11 @@ URLLoader::~URLLoader()
     }
     if (!m_multi)
         return;
-    curl().multi_wakeup(m_multi.get());
+    wake();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
     // Each easy handle leaves the multi handle before either goes.
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
@@ -403,7 +411,7 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         std::lock_guard lock(m_mutex);
         m_commands.push_back({connection, std::move(credential), false, connection.get()});
     }
-    curl().multi_wakeup(m_multi.get());
+    wake();
 }
 
 void URLLoader::cancel(const URLConnection* connection)
@@ -414,7 +422,18 @@ void URLLoader::cancel(const URLConnection* connection)
         std::lock_guard lock(m_mutex);
         m_commands.push_back({nullptr, std::nullopt, true, connection});
     }
-    curl().multi_wakeup(m_multi.get());
+    wake();
+}
+
+void URLLoader::wake()
+{
+    if (m_wakeFd < 0) {
+        curl().multi_wakeup(m_multi.get());
+        return;
+    }
+    uint64_t one = 1;
+    // A full counter (never, in practice) is still readable, so the wake-up is not lost.
+    (void)!::write(m_wakeFd, &one, sizeof one);
 }
 
 void URLLoader::run()
@@ -452,7 +471,13 @@ void URLLoader::run()
         // With nothing running, the handle for the next transfer is made now rather than on its way.
         if (m_transfers.empty() && !m_spareEasy)
             m_spareEasy.reset(curl().easy_init());
-        curl().multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+        curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
+        curl().multi_poll(multi, m_wakeFd >= 0 ? &woken : nullptr, m_wakeFd >= 0 ? 1 : 0,
+                          static_cast<int>(pollMilliseconds()), nullptr);
+        if (woken.revents) {
+            uint64_t count = 0;
+            (void)!::read(m_wakeFd, &count, sizeof count);
+        }
     }
 }
 
