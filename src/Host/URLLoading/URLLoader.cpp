@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 #include <strings.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,13 @@ struct URLLoader::Transfer
 
     // The response being read.
     int status = 0;
+    bool http1 = false;
+    // When the response's body has this many bytes, the transfer has surely succeeded (see
+    // announcedBodyLength); -1 when that is not known from the head.
+    curl_off_t announcedLength = -1;
+    // The end was told to the starting thread with the last body byte, before libcurl closed
+    // or kept the connection; libcurl's own end then adds nothing.
+    bool finishedEarly = false;
     HTTPURLResponse::HeaderFields headers;
     bool sawResponse = false;
     bool inHeaders = false;
@@ -108,6 +117,37 @@ std::optional<std::string> basicChallengeRealm(const HTTPURLResponse::HeaderFiel
     return std::nullopt;
 }
 
+// The body length of an HTTP/1.x response to a request other than HEAD that announces exactly
+// one Content-Length and no Transfer-Encoding: libcurl stops reading at that length and ends the
+// transfer with success, so its last byte is the end. -1 for anything else (chunked or
+// close-delimited bodies, bodiless statuses, no or repeated lengths, HTTP/2).
+curl_off_t announcedBodyLength(const URLLoader::Transfer& transfer, const HTTPURLResponse::HeaderFields& headers)
+{
+    if (!transfer.http1 || transfer.status == 204 || transfer.status == 304 ||
+        transfer.connection->originalRequest().httpMethod() == "HEAD")
+        return -1;
+    const std::string* length = nullptr;
+    for (const auto& [name, value] : headers) {
+        if (headerNamesEqual(name, "Transfer-Encoding"))
+            return -1;
+        if (headerNamesEqual(name, "Content-Length")) {
+            if (length)
+                return -1;
+            length = &value;
+        }
+    }
+    constexpr size_t kMostDigits = 18; // stays below curl_off_t's limit
+    if (!length || length->empty() || length->size() > kMostDigits)
+        return -1;
+    curl_off_t bytes = 0;
+    for (char c : *length) {
+        if (c < '0' || c > '9')
+            return -1;
+        bytes = bytes * 10 + (c - '0');
+    }
+    return bytes > 0 ? bytes : -1;
+}
+
 URLError errorFor(CURLcode code)
 {
     URLError::Code kind = URLError::Unknown;
@@ -166,6 +206,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         // A status line starts a new response (interim ones included).
         transfer.headers.clear();
         transfer.inHeaders = true;
+        transfer.http1 = line.substr(0, 7) == "HTTP/1.";
         return length;
     }
     if (!transfer.inHeaders)
@@ -181,6 +222,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
             make<HTTPURLResponse>(transfer.connection->originalRequest().url(), transfer.status, transfer.headers);
         transfer.headers.clear();
         transfer.received = 0;
+        transfer.announcedLength = -1;
         transfer.challengeBody.clear();
         transfer.challenged = false;
         if (transfer.status == 401) {
@@ -192,6 +234,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
             }
         }
         transfer.sawResponse = true;
+        transfer.announcedLength = announcedBodyLength(transfer, response->allHeaderFields());
         transfer.post([connection = transfer.connection, response] { connection->deliverResponse(response); });
         return length;
     }
@@ -226,6 +269,12 @@ size_t onData(char* data, size_t size, size_t count, void* user)
     }
     std::vector<uint8_t> bytes(data, data + length);
     transfer.post([connection = transfer.connection, bytes = std::move(bytes)] { connection->deliverData(bytes); });
+    if (transfer.announcedLength > 0 && transfer.received == static_cast<size_t>(transfer.announcedLength)) {
+        // The whole body is here: the starting thread hears now, while libcurl winds down.
+        transfer.finishedEarly = true;
+        transfer.post([connection = transfer.connection] { connection->deliverFinish(); });
+        transfer.flush();
+    }
     return length;
 }
 
@@ -239,13 +288,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
+// `fresh` is a handle straight from easy_init that no transfer has used, or null.
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential, CurlEasyPtr fresh)
 {
     const URLRequest& request = transfer.connection->originalRequest();
     // Every transfer gets a fresh handle: a reset one keeps a pointer to the header fields it
     // freed (libcurl 7.88), and a reply opening with a continuation line then reads freed memory.
     // Connections are kept by the multi handle, so a fresh easy handle still reuses them.
-    transfer.easy = CurlEasyPtr(curl().easy_init());
+    transfer.easy = fresh ? std::move(fresh) : CurlEasyPtr(curl().easy_init());
     CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
@@ -321,8 +371,12 @@ URLLoader::URLLoader()
     if (!CurlLibrary::shared())
         return;
     m_multi.reset(curl().multi_init());
-    if (m_multi)
-        m_thread = std::thread([this] { run(); });
+    if (!m_multi)
+        return;
+    // Starting threads wake the loader through an event counter of its own rather than
+    // libcurl's wake-up socket pair: one read, not a read until empty, per wake-up.
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_thread = std::thread([this] { run(); });
 }
 
 URLLoader::~URLLoader()
@@ -333,12 +387,15 @@ URLLoader::~URLLoader()
     }
     if (!m_multi)
         return;
-    curl().multi_wakeup(m_multi.get());
+    wake();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
     // Each easy handle leaves the multi handle before either goes.
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
+    m_spareEasy.reset();
     m_commands.clear();
 }
 
@@ -354,7 +411,7 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         std::lock_guard lock(m_mutex);
         m_commands.push_back({connection, std::move(credential), false, connection.get()});
     }
-    curl().multi_wakeup(m_multi.get());
+    wake();
 }
 
 void URLLoader::cancel(const URLConnection* connection)
@@ -365,7 +422,18 @@ void URLLoader::cancel(const URLConnection* connection)
         std::lock_guard lock(m_mutex);
         m_commands.push_back({nullptr, std::nullopt, true, connection});
     }
-    curl().multi_wakeup(m_multi.get());
+    wake();
+}
+
+void URLLoader::wake()
+{
+    if (m_wakeFd < 0) {
+        curl().multi_wakeup(m_multi.get());
+        return;
+    }
+    uint64_t one = 1;
+    // A full counter (never, in practice) is still readable, so the wake-up is not lost.
+    (void)!::write(m_wakeFd, &one, sizeof one);
 }
 
 void URLLoader::run()
@@ -393,12 +461,23 @@ void URLLoader::run()
             CURLcode code = message->data.result;
             size_t index = static_cast<size_t>(found - m_transfers.begin());
             finishTransfer(**found, code);
+            // The starting thread hears of the end before the handle is taken down.
+            (*found)->flush();
             removeTransfer(index);
         }
         expireIdleTransfers();
         for (auto& transfer : m_transfers)
             transfer->flush();
-        curl().multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+        // With nothing running, the handle for the next transfer is made now rather than on its way.
+        if (m_transfers.empty() && !m_spareEasy)
+            m_spareEasy.reset(curl().easy_init());
+        curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
+        curl().multi_poll(multi, m_wakeFd >= 0 ? &woken : nullptr, m_wakeFd >= 0 ? 1 : 0,
+                          static_cast<int>(pollMilliseconds()), nullptr);
+        if (woken.revents) {
+            uint64_t count = 0;
+            (void)!::read(m_wakeFd, &count, sizeof count);
+        }
     }
 }
 
@@ -427,7 +506,7 @@ void URLLoader::takeCommands()
         transfer->deadline = command.connection->originalRequest().deadlineInterval();
         if (!(transfer->deadline > 0))
             transfer->deadline = URLRequest::kDefaultDeadlineInterval;
-        if (!makeEasy(*transfer, command.credential)) {
+        if (!makeEasy(*transfer, command.credential, std::move(m_spareEasy))) {
             transfer->post([connection = transfer->connection] {
                 connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
             });
@@ -454,6 +533,8 @@ void URLLoader::removeTransfer(size_t index)
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
 {
+    if (transfer.finishedEarly)
+        return;
     auto code = static_cast<CURLcode>(curlCode);
     auto connection = transfer.connection;
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -503,7 +584,8 @@ long URLLoader::pollMilliseconds() const
             std::min(transfer->lastActivity + transfer->timeout, transfer->started + transfer->deadline) - now;
         wait = std::min(wait, static_cast<long>(std::ceil(std::max(left, 0.0) * 1000.0)));
     }
-    return std::max(wait, 1L);
+    // 0 is libcurl asking to be driven again at once.
+    return std::max(wait, 0L);
 }
 
 } // namespace ns

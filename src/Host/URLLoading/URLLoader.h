@@ -35,6 +35,7 @@ public:
 private:
     URLLoader();
     void run();
+    void wake();
     void takeCommands();
     void addTransfer(std::unique_ptr<Transfer> transfer);
     void removeTransfer(size_t index);
@@ -54,7 +55,10 @@ private:
     std::vector<Command> m_commands;
     bool m_stopping = false;
     CurlMultiPtr m_multi;
+    int m_wakeFd = -1;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
+    // A handle made while idle and never used, taken by the next transfer (loader thread only).
+    CurlEasyPtr m_spareEasy;
     std::thread m_thread;
 };
 

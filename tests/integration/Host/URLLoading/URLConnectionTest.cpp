@@ -581,3 +581,36 @@ TEST(URLConnectionRawReplyTest, AFoldedFirstHeaderFailsAfterEarlierLoads)
         ASSERT_TRUE(runUntilLetGo(connection));
     }
 }
+
+// A load ends where the reply's framing ends it: at the announced length (bytes past it are not
+// body), and not at an announced length that chunked framing overrides.
+TEST(URLConnectionRawReplyTest, ALoadEndsWhereTheReplyFramingEndsIt)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* body;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokay", "ok", false},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nyes", "yes", false},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\nok\r\n", "ok", true},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nok", "ok", true},
+    };
+    std::vector<std::string> replies;
+    for (const Case& c : cases)
+        replies.emplace_back(c.reply);
+    CannedReplies server(replies);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Recorder recorder;
+        ns::URLRequest request(server.url(), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 5.0);
+        auto connection = ns::URLConnection::create(request, &recorder);
+        ASSERT_TRUE(runUntil([&] { return recorder.done; }));
+        EXPECT_EQ(recorder.data, c.body);
+        EXPECT_EQ(bool(recorder.error), c.fails);
+        EXPECT_EQ(recorder.events.back(), c.fails ? "fail" : "finish");
+        ASSERT_TRUE(runUntilLetGo(connection));
+    }
+}

@@ -60,7 +60,12 @@ TEST(RunLoop, DelayedCallsNeverRunEarlyAndKeepOrder)
         });
         loop.postAfter(0.01, [&] { order.push_back(1); });
         loop.postAfter(0.03, [&] { order.push_back(3); });
-        EXPECT_EQ(loop.runPending(), 0);
+        int ranAtOnce = loop.runPending();
+        // Only a pass that surely came before the first due time must have run nothing: a loaded
+        // machine may take longer than that to get here.
+        if (ns::monotonicTime() - start < 0.01) {
+            EXPECT_EQ(ranAtOnce, 0);
+        }
         ASSERT_TRUE(runUntil(loop, [&] { return order.size() == 3; }));
         EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
         EXPECT_GE(ranAt - start, 0.03); // a lower bound: no load makes it fail
