@@ -499,8 +499,10 @@ TEST_F(URLConnectionTest, ATricklingBodyFailsAtTheDeadlineThoughNeverIdle)
     trickle.trickleSeconds = 0.02;
     service.route("GET", "trickle", trickle);
     Recorder recorder;
-    ns::URLRequest request(service.url("trickle"), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 5.0);
-    request.setDeadlineInterval(0.5);
+    // The deadline runs on the real clock: long enough for the first bytes to arrive on a loaded
+    // machine under a sanitizer, and well short of the idle time-out.
+    ns::URLRequest request(service.url("trickle"), ns::URLRequest::CachePolicy::ReloadIgnoringLocalCacheData, 10.0);
+    request.setDeadlineInterval(3.0);
     auto connection = ns::URLConnection::create(request, &recorder);
     ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
