@@ -3,6 +3,7 @@
 #include "Host/AudioToolbox/Converter.h"
 #include "Host/AudioToolbox/Drivers.h"
 #include "Host/AudioToolbox/SilentOutput.h"
+#include "Host/Foundation/DynamicLibrary.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/SDLLibrary.h"
 
@@ -10,7 +11,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <utility>
 
 namespace audio {
@@ -43,10 +43,9 @@ void quietAlsaLibrary()
 {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     // The library SDL loads when it tries ALSA; kept loaded, so the handler stays in place.
-    void* library = dlopen("libasound.so.2", RTLD_NOW);
-    if (!library)
-        return;
-    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    ns::DynamicLibrary library("libasound.so.2");
+    int (*setHandler)(Handler) = nullptr;
+    library.take(setHandler, "snd_lib_error_set_handler");
     if (setHandler)
         setHandler(&alsaLibraryMessage);
 }

@@ -1,9 +1,8 @@
 #include "Host/Foundation/SDLLibrary.h"
 
-#include <dlfcn.h>
+#include "Host/Foundation/DynamicLibrary.h"
 
 #include <optional>
-#include <type_traits>
 
 namespace ns {
 
@@ -21,23 +20,13 @@ struct Opened
 Opened open()
 {
     Opened opened;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        opened.problem = std::string("cannot open ") + kLibraryName + " (" + (reason ? reason : "?") + ")";
-        return opened;
-    }
+    DynamicLibrary file(kLibraryName);
     SDLLibrary library{};
-    auto take = [&](auto& entry, const char* name) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
-        if (!entry && opened.problem.empty())
-            opened.problem = std::string(kLibraryName) + " has no " + name;
-    };
-#define QUELM_SDL_TAKE(name) take(library.name, "SDL_" #name);
+#define QUELM_SDL_TAKE(name) file.take(library.name, "SDL_" #name);
     QUELM_SDL_FUNCTIONS(QUELM_SDL_TAKE)
 #undef QUELM_SDL_TAKE
-    // The library stays loaded for the life of the process, like a linked one.
-    if (opened.problem.empty())
+    opened.problem = file.problem();
+    if (file.usable())
         opened.library = library;
     return opened;
 }
