@@ -1,5 +1,5 @@
-// One request round trip to the loopback test service: through ns::URLConnection (loader
-// thread, delivery on the caller's run loop) next to a bare libcurl easy request.
+// One request round trip to the loopback test service: through ns::URLConnection (the transfer
+// driven by the caller's run loop, delivery on that loop) next to a bare libcurl easy request.
 
 #if __has_include("support/testservice/TestService.h")
 

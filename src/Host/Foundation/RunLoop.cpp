@@ -4,13 +4,20 @@
 #include "Host/Foundation/Object.h"
 #include "Host/Foundation/Timer.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,6 +52,33 @@ struct RunLoop::State
     double manualSeconds = 0; // summed as given, rounded once, so steps do not drift
     // Loops that were ever the main loop are never freed (others keep references to them).
     bool immortal = false;
+
+    // Sources and the poll results of the last wait (owning thread only).
+    std::vector<Source*> sources;
+    std::vector<pollfd> polled;
+    std::vector<size_t> polledCounts;
+    bool havePolled = false;
+    // While the owner waits in poll (guarded by the mutex), a change is signalled through this
+    // counter as well as the condition variable. Made with the first source.
+    bool polling = false;
+    int wakeFd = -1;
+
+    ~State()
+    {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+
+    // After a change made under the lock: wakes a waiter in poll (`polling` as read then).
+    void signal(bool wasPolling)
+    {
+        wake.notify_all();
+        if (wasPolling) {
+            uint64_t one = 1;
+            // A full counter (never, in practice) is still readable: the wake-up is not lost.
+            (void)!::write(wakeFd, &one, sizeof one);
+        }
+    }
 };
 
 namespace {
@@ -185,14 +219,16 @@ bool RunLoop::isAlive() const
 
 void RunLoop::post(Call call)
 {
+    bool polling;
     {
         std::lock_guard lock(m_state->mutex);
         if (!m_state->alive)
             return; // `call` is destroyed here, outside the loop's lock.
         m_state->calls.push_back(std::move(call));
         ++m_state->generation;
+        polling = m_state->polling;
     }
-    m_state->wake.notify_all();
+    m_state->signal(polling);
 }
 
 void RunLoop::postAndWait(Call call)
@@ -215,6 +251,7 @@ void RunLoop::postAndWait(Call call)
 
 void RunLoop::postAfter(double seconds, Call call)
 {
+    bool polling;
     {
         std::lock_guard lock(m_state->mutex);
         if (!m_state->alive)
@@ -222,14 +259,16 @@ void RunLoop::postAfter(double seconds, Call call)
         const Clock::time_point due = loopNow(*m_state) + delayOf(seconds, m_state->manualClock);
         m_state->delayed.emplace(std::make_pair(due, m_state->nextSequence++), std::move(call));
         ++m_state->generation;
+        polling = m_state->polling;
     }
-    m_state->wake.notify_all();
+    m_state->signal(polling);
 }
 
 void RunLoop::addTimer(const Ref<Timer>& timer)
 {
     if (!timer)
         return;
+    bool polling;
     {
         std::lock_guard lock(m_state->mutex);
         if (!m_state->alive)
@@ -237,8 +276,9 @@ void RunLoop::addTimer(const Ref<Timer>& timer)
         const Clock::duration interval = delayOf(timer->interval(), m_state->manualClock);
         m_state->timers.push_back({timer, loopNow(*m_state) + interval, interval});
         ++m_state->generation;
+        polling = m_state->polling;
     }
-    m_state->wake.notify_all();
+    m_state->signal(polling);
 }
 
 void RunLoop::setManualClock(bool on)
@@ -267,12 +307,14 @@ void RunLoop::advanceClock(double seconds)
 
 void RunLoop::stop()
 {
+    bool polling;
     {
         std::lock_guard lock(m_state->mutex);
         m_state->stopRequested = true;
         ++m_state->generation;
+        polling = m_state->polling;
     }
-    m_state->wake.notify_all();
+    m_state->signal(polling);
 }
 
 void RunLoop::finish()
@@ -289,6 +331,9 @@ void RunLoop::finish()
         ++m_state->generation;
     }
     m_state->wake.notify_all();
+    // Finish runs on the owning thread, which is therefore not waiting in poll.
+    m_state->sources.clear();
+    m_state->havePolled = false;
     if (t_currentState == m_state.get()) {
         t_current = nullptr;
         t_currentState = nullptr;
@@ -301,6 +346,8 @@ int RunLoop::runPass(bool& stopped)
     AutoreleasePool pool;
     int ran = 0;
     State& s = *m_state;
+    // First, so what the sources post (a reply's delivery) runs in this same pass.
+    serveSources();
 
     // Only what was queued when the pass began; later posts wait for the next pass.
     size_t queued;
@@ -425,6 +472,8 @@ void RunLoop::runUntil(Clock::time_point deadline, bool forever)
                     consider(entry.due);
         }
 
+        if (!s.sources.empty() && waitOnSources(lock, bounded, wakeAt))
+            continue;
         uint64_t seen = s.generation;
         auto changed = [&] { return s.generation != seen; };
         if (bounded)
@@ -432,6 +481,131 @@ void RunLoop::runUntil(Clock::time_point deadline, bool forever)
         else
             s.wake.wait(lock, changed);
     }
+}
+
+void RunLoop::addSource(Source* source)
+{
+    State& s = *m_state;
+    if (!source || std::find(s.sources.begin(), s.sources.end(), source) != s.sources.end())
+        return;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.alive)
+            return;
+    }
+    if (s.wakeFd < 0) {
+        s.wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (s.wakeFd < 0) {
+            ns::logError("run loop: no wake-up counter for a source (errno %d)", errno);
+            return;
+        }
+    }
+    s.sources.push_back(source);
+    s.havePolled = false;
+}
+
+void RunLoop::removeSource(Source* source)
+{
+    State& s = *m_state;
+    auto found = std::find(s.sources.begin(), s.sources.end(), source);
+    if (found == s.sources.end())
+        return;
+    s.sources.erase(found);
+    // Poll results are kept per source in order: drop them rather than hand them to the wrong one.
+    s.havePolled = false;
+}
+
+namespace {
+
+// Appends every source's descriptors; returns the earliest moment any of them must run.
+Clock::time_point gatherDescriptors(const std::vector<RunLoop::Source*>& sources, std::vector<pollfd>& descriptors,
+                                    std::vector<size_t>& counts)
+{
+    descriptors.clear();
+    counts.clear();
+    Clock::time_point due = Clock::time_point::max();
+    for (RunLoop::Source* source : sources) {
+        size_t before = descriptors.size();
+        due = std::min(due, source->prepare(descriptors));
+        counts.push_back(descriptors.size() - before);
+    }
+    return due;
+}
+
+// poll, waiting at most `limit` (for ever when none), retried after a signal.
+void pollFor(std::vector<pollfd>& descriptors, std::optional<Clock::duration> limit)
+{
+    timespec timeout{};
+    if (limit) {
+        auto left = std::max(*limit, Clock::duration::zero());
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        timeout.tv_sec = static_cast<time_t>(seconds.count());
+        timeout.tv_nsec = static_cast<long>(std::chrono::nanoseconds(left - seconds).count());
+    }
+    while (::ppoll(descriptors.data(), descriptors.size(), limit ? &timeout : nullptr, nullptr) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+void RunLoop::serveSources()
+{
+    State& s = *m_state;
+    if (s.sources.empty())
+        return;
+    std::vector<Source*> sources = s.sources;
+    if (!s.havePolled) {
+        gatherDescriptors(sources, s.polled, s.polledCounts);
+        if (!s.polled.empty())
+            pollFor(s.polled, Clock::duration::zero());
+    }
+    s.havePolled = false;
+    // Taken out, so a source that adds or removes sources while it runs changes nothing here.
+    std::vector<pollfd> polled = std::move(s.polled);
+    std::vector<size_t> counts = std::move(s.polledCounts);
+    size_t offset = 0;
+    for (size_t i = 0; i < sources.size() && i < counts.size(); ++i) {
+        std::span<const pollfd> mine(polled.data() + offset, counts[i]);
+        offset += counts[i];
+        // A source removed by an earlier one in this pass is gone.
+        if (std::find(s.sources.begin(), s.sources.end(), sources[i]) != s.sources.end())
+            sources[i]->perform(mine);
+    }
+    s.polled = std::move(polled);
+    s.polledCounts = std::move(counts);
+}
+
+bool RunLoop::waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, Clock::time_point wakeAt)
+{
+    State& s = *m_state;
+    // From here a change made by another thread also writes the counter, so a post made while
+    // the descriptors are gathered still ends the poll below at once.
+    s.polling = true;
+    const uint64_t seen = s.generation;
+    lock.unlock();
+    Clock::time_point due = gatherDescriptors(s.sources, s.polled, s.polledCounts);
+    if (s.polled.empty() && due == Clock::time_point::max()) {
+        lock.lock();
+        s.polling = false;
+        // A change made while the sources were asked is looked at before any idle wait.
+        return s.generation != seen;
+    }
+    if (bounded)
+        due = std::min(due, wakeAt);
+    std::optional<Clock::duration> limit;
+    if (due != Clock::time_point::max())
+        limit = due - Clock::now();
+    s.polled.push_back({s.wakeFd, POLLIN, 0});
+    pollFor(s.polled, limit);
+    if (s.polled.back().revents & POLLIN) {
+        uint64_t count = 0;
+        (void)!::read(s.wakeFd, &count, sizeof count);
+    }
+    s.polled.pop_back();
+    s.havePolled = true;
+    lock.lock();
+    s.polling = false;
+    return true;
 }
 
 void RunLoop::runFor(double seconds) { runUntil(dueAfter(seconds), false); }

@@ -14,10 +14,18 @@
 //   destroyed without running (postAndWait returns at once). Keep a RunLoop alive across
 //   threads by holding state() (RunLoop(state) makes a handle) or the ns::Thread.
 // - The main thread's loop lives as long as the process.
+// - Sources (file descriptors to watch, with a moment to run by) are served on the owning
+//   thread in every pass, and a loop with active sources waits in poll rather than idly, so a
+//   descriptor turning ready wakes it at once (the URL loader drives its sockets this way).
+
+#include <poll.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
 
 namespace ns {
 
@@ -28,6 +36,20 @@ class RunLoop
 {
 public:
     using Call = std::function<void()>;
+
+    // Something besides calls and timers that the loop waits on. Used on the owning thread only.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        // Before each wait: appends the descriptors to watch and returns the latest moment of
+        // the real clock at which perform() must run (time_point::max() for none). A source with
+        // neither is idle and the loop waits as if it had none.
+        virtual std::chrono::steady_clock::time_point prepare(std::vector<pollfd>& descriptors) = 0;
+        // In each pass: the descriptors of the last prepare() with their poll results (revents
+        // 0 when not ready). Due work is the source's to check against the clock.
+        virtual void perform(std::span<const pollfd> descriptors) = 0;
+    };
 
     // The calling thread's loop, created on first use.
     static RunLoop& current();
@@ -67,6 +89,10 @@ public:
     bool hasManualClock() const;
     void advanceClock(double seconds);
 
+    // Adds or removes a source; owning thread only. A finished loop drops its sources.
+    void addSource(Source* source);
+    void removeSource(Source* source);
+
     // True when called on the thread that owns this loop.
     bool isCurrent() const;
     // False once the owning thread has ended.
@@ -88,6 +114,12 @@ public:
 private:
     // Returns the number of calls and timers run; `stopped` tells whether stop() was seen.
     int runPass(bool& stopped);
+    // Serves the sources with the results of the wait's poll, or of a poll made now.
+    void serveSources();
+    // Waits in poll on the sources' descriptors and the wake-up counter (the lock is held on
+    // entry and on return). False when no source has anything to wait on and nothing changed
+    // meanwhile: the caller then waits idly.
+    bool waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, std::chrono::steady_clock::time_point wakeAt);
     void runUntil(std::chrono::steady_clock::time_point deadline, bool forever);
 
     std::shared_ptr<State> m_state;

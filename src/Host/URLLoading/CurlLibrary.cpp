@@ -27,11 +27,9 @@ std::optional<CurlLibrary> open()
     file.take(library.multi_init, "curl_multi_init");
     file.take(library.multi_add_handle, "curl_multi_add_handle");
     file.take(library.multi_remove_handle, "curl_multi_remove_handle");
-    file.take(library.multi_perform, "curl_multi_perform");
+    file.take(library.multi_setopt, "curl_multi_setopt");
+    file.take(library.multi_socket_action, "curl_multi_socket_action");
     file.take(library.multi_info_read, "curl_multi_info_read");
-    file.take(library.multi_poll, "curl_multi_poll");
-    file.take(library.multi_wakeup, "curl_multi_wakeup");
-    file.take(library.multi_timeout, "curl_multi_timeout");
     file.take(library.multi_cleanup, "curl_multi_cleanup");
     if (!file.usable()) {
         ns::logError("url: %s; no request can be made", file.problem().c_str());

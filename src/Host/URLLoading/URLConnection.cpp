@@ -12,8 +12,11 @@ Ref<URLConnection> URLConnection::create(const URLRequest& request, URLConnectio
     auto url = URL::parse(request.url());
     if (!url || !url->isHTTP())
         return nullptr;
+    URLLoader* loader = URLLoader::current();
+    if (!loader)
+        return nullptr; // the thread is ending
     auto connection = Ref<URLConnection>::adopt(new URLConnection(request, std::move(*url), delegate));
-    URLLoader::shared().start(connection, std::nullopt);
+    loader->start(connection, std::nullopt);
     return connection;
 }
 
@@ -28,7 +31,17 @@ void URLConnection::cancel()
 {
     if (m_cancelled.exchange(true))
         return;
-    URLLoader::shared().cancel(this);
+    // The transfer runs on the starting thread: it is dropped there.
+    RunLoop loop(m_startingLoop);
+    if (loop.isCurrent()) {
+        if (URLLoader* loader = URLLoader::existing())
+            loader->cancel(this);
+        return;
+    }
+    loop.post([self = Ref<URLConnection>(this)] {
+        if (URLLoader* loader = URLLoader::existing())
+            loader->cancel(self.get());
+    });
 }
 
 void URLConnection::postToStartingThread(RunLoop::Call call) const { RunLoop(m_startingLoop).post(std::move(call)); }
@@ -99,7 +112,12 @@ void URLConnection::deliverChallenge(const Ref<HTTPURLResponse>& response, std::
     case URLAuthenticationChallenge::Answer::UseCredential:
         if (m_challengeCount == 0) {
             ++m_challengeCount;
-            URLLoader::shared().start(Ref<URLConnection>(this), challenge->credential());
+            // Delivered on the starting thread, whose loader runs the retry.
+            if (URLLoader* loader = URLLoader::current()) {
+                loader->start(Ref<URLConnection>(this), challenge->credential());
+                return;
+            }
+            deliverFailure({URLError::Unknown, "cannot start the transfer"});
             return;
         }
         // A refused credential is never sent again on this connection.

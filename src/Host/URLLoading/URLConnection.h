@@ -1,7 +1,7 @@
 #pragma once
-// An asynchronous HTTP(S) load. It starts at once on creation; its delegate calls arrive on
-// the run loop of the thread that created it, which must run that loop. The transfers of all
-// connections run on one loader thread of the process.
+// An asynchronous HTTP(S) load. It starts at once on creation; its transfer runs on the thread
+// that created it while that thread runs its run loop, and its delegate calls arrive on that
+// loop. cancel() may be called from any thread.
 //
 // Rules of this loader, whatever the request says:
 // - no local cache of replies; no cookies;

@@ -4,10 +4,7 @@
 #include "Host/URLLoading/CurlLibrary.h"
 #include "Host/URLLoading/URLConnection.h"
 
-#include <pthread.h>
 #include <strings.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +46,8 @@ struct URLLoader::Transfer
     Ref<HTTPURLResponse> challengeResponse;
     std::vector<uint8_t> challengeBody;
 
-    // Deliveries made during one loader pass, sent to the starting thread together by flush(),
-    // so a waiting loop wakes once per pass rather than once per callback.
+    // Deliveries made while libcurl runs, posted to the starting thread's loop together by
+    // flush(): a delegate never runs inside libcurl, where it could not start or cancel a load.
     std::vector<RunLoop::Call> outbox;
 
     ~Transfer() { flush(); }
@@ -288,14 +285,13 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-// `fresh` is a handle straight from easy_init that no transfer has used, or null.
-CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential, CurlEasyPtr fresh)
+CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>& credential)
 {
     const URLRequest& request = transfer.connection->originalRequest();
     // Every transfer gets a fresh handle: a reset one keeps a pointer to the header fields it
     // freed (libcurl 7.88), and a reply opening with a continuation line then reads freed memory.
     // Connections are kept by the multi handle, so a fresh easy handle still reuses them.
-    transfer.easy = fresh ? std::move(fresh) : CurlEasyPtr(curl().easy_init());
+    transfer.easy.reset(curl().easy_init());
     CURL* easy = transfer.easy.get();
     if (!easy)
         return nullptr;
@@ -359,44 +355,66 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
 
 } // namespace
 
-URLLoader& URLLoader::shared()
+namespace {
+
+// The thread's loader; cleared as the thread ends, so nothing reaches a loader that is gone.
+thread_local URLLoader* t_loader = nullptr;
+thread_local bool t_ending = false;
+
+struct LoaderOwner
 {
-    static URLLoader loader;
-    return loader;
+    std::unique_ptr<URLLoader> loader;
+    ~LoaderOwner()
+    {
+        t_ending = true;
+        loader.reset();
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+URLLoader* URLLoader::current()
+{
+    if (t_loader || t_ending)
+        return t_loader;
+    // The loop first, so that it outlives the loader at the thread's end.
+    (void)RunLoop::current();
+    thread_local LoaderOwner owner;
+    owner.loader.reset(new URLLoader);
+    return t_loader;
 }
 
-URLLoader::URLLoader()
+URLLoader* URLLoader::existing() { return t_loader; }
+
+URLLoader::URLLoader() : m_loop(RunLoop::current().state())
 {
+    t_loader = this;
     // Opening the library also initialises it globally, once, before any handle is made.
     if (!CurlLibrary::shared())
         return;
     m_multi.reset(curl().multi_init());
     if (!m_multi)
         return;
-    // Starting threads wake the loader through an event counter of its own rather than
-    // libcurl's wake-up socket pair: one read, not a read until empty, per wake-up.
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    m_thread = std::thread([this] { run(); });
+    curl().multi_setopt(m_multi.get(), CURLMOPT_SOCKETFUNCTION, &URLLoader::onSocket);
+    curl().multi_setopt(m_multi.get(), CURLMOPT_SOCKETDATA, this);
+    curl().multi_setopt(m_multi.get(), CURLMOPT_TIMERFUNCTION, &URLLoader::onTimer);
+    curl().multi_setopt(m_multi.get(), CURLMOPT_TIMERDATA, this);
+    RunLoop(m_loop).addSource(this);
 }
 
 URLLoader::~URLLoader()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    if (!m_multi)
-        return;
-    wake();
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
-    // Each easy handle leaves the multi handle before either goes.
+    t_loader = nullptr;
+    RunLoop(m_loop).removeSource(this);
+    // Each easy handle leaves the multi handle before either goes; nothing is delivered now.
+    for (auto& transfer : m_transfers)
+        transfer->outbox.clear();
     while (!m_transfers.empty())
         removeTransfer(m_transfers.size() - 1);
-    m_spareEasy.reset();
-    m_commands.clear();
+    // Before the socket list it may still report to.
+    m_multi.reset();
 }
 
 void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential)
@@ -407,121 +425,134 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         });
         return;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_commands.push_back({connection, std::move(credential), false, connection.get()});
+    if (connection->isCancelled())
+        return;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->connection = connection;
+    transfer->timeout = connection->originalRequest().timeoutInterval();
+    if (!(transfer->timeout > 0))
+        transfer->timeout = URLRequest::kDefaultTimeoutInterval;
+    transfer->deadline = connection->originalRequest().deadlineInterval();
+    if (!(transfer->deadline > 0))
+        transfer->deadline = URLRequest::kDefaultDeadlineInterval;
+    if (!makeEasy(*transfer, credential)) {
+        // Posted as the transfer goes.
+        transfer->post([connection] { connection->deliverFailure({URLError::Unknown, "cannot start the transfer"}); });
+        return;
     }
-    wake();
+    transfer->touch();
+    transfer->started = transfer->lastActivity;
+    curl().multi_add_handle(m_multi.get(), transfer->easy.get());
+    m_transfers.push_back(std::move(transfer));
+    // Connects and sends now, so the request is on its way before the caller waits.
+    drive(CURL_SOCKET_TIMEOUT, 0);
+    for (auto& running : m_transfers)
+        running->flush();
 }
 
 void URLLoader::cancel(const URLConnection* connection)
 {
-    if (!m_multi)
+    for (size_t i = m_transfers.size(); i-- > 0;) {
+        if (m_transfers[i]->connection.get() == connection) {
+            m_transfers[i]->outbox.clear();
+            removeTransfer(i);
+        }
+    }
+}
+
+int URLLoader::onSocket(void*, int socket, int what, void* user, void*)
+{
+    auto& sockets = static_cast<URLLoader*>(user)->m_sockets;
+    auto found = std::find_if(sockets.begin(), sockets.end(), [&](const auto& entry) { return entry.first == socket; });
+    if (what == CURL_POLL_REMOVE) {
+        if (found != sockets.end())
+            sockets.erase(found);
+        return 0;
+    }
+    short events = 0;
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
+        events |= POLLIN;
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
+        events |= POLLOUT;
+    if (found != sockets.end())
+        found->second = events;
+    else
+        sockets.emplace_back(socket, events);
+    return 0;
+}
+
+int URLLoader::onTimer(void*, long milliseconds, void* user)
+{
+    auto& loader = *static_cast<URLLoader*>(user);
+    if (milliseconds < 0)
+        loader.m_curlDue.reset();
+    else
+        loader.m_curlDue = Clock::now() + std::chrono::milliseconds(milliseconds);
+    return 0;
+}
+
+Clock::time_point URLLoader::prepare(std::vector<pollfd>& descriptors)
+{
+    // Idle: connections kept for reuse need no watching, and the loop may wait as it likes.
+    if (m_transfers.empty())
+        return Clock::time_point::max();
+    for (const auto& [socket, events] : m_sockets)
+        descriptors.push_back({socket, events, 0});
+    Clock::time_point due = m_curlDue.value_or(Clock::time_point::max());
+    const double now = monotonicTime();
+    const Clock::time_point clockNow = Clock::now();
+    for (const auto& transfer : m_transfers) {
+        double left =
+            std::min(transfer->lastActivity + transfer->timeout, transfer->started + transfer->deadline) - now;
+        auto wait = std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(std::max(left, 0.0)));
+        due = std::min(due, clockNow + wait);
+    }
+    return due;
+}
+
+void URLLoader::perform(std::span<const pollfd> descriptors)
+{
+    if (m_transfers.empty())
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_commands.push_back({nullptr, std::nullopt, true, connection});
-    }
-    wake();
-}
-
-void URLLoader::wake()
-{
-    if (m_wakeFd < 0) {
-        curl().multi_wakeup(m_multi.get());
-        return;
-    }
-    uint64_t one = 1;
-    // A full counter (never, in practice) is still readable, so the wake-up is not lost.
-    (void)!::write(m_wakeFd, &one, sizeof one);
-}
-
-void URLLoader::run()
-{
-    pthread_setname_np(pthread_self(), "quelm-url");
-    CURLM* multi = m_multi.get();
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping)
-                return;
-        }
-        takeCommands();
-        int running = 0;
-        curl().multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& transfer) {
-                return transfer->easy.get() == message->easy_handle;
-            });
-            if (found == m_transfers.end())
-                continue;
-            CURLcode code = message->data.result;
-            size_t index = static_cast<size_t>(found - m_transfers.begin());
-            finishTransfer(**found, code);
-            // The starting thread hears of the end before the handle is taken down.
-            (*found)->flush();
-            removeTransfer(index);
-        }
-        expireIdleTransfers();
-        for (auto& transfer : m_transfers)
-            transfer->flush();
-        // With nothing running, the handle for the next transfer is made now rather than on its way.
-        if (m_transfers.empty() && !m_spareEasy)
-            m_spareEasy.reset(curl().easy_init());
-        curl_waitfd woken{m_wakeFd, CURL_WAIT_POLLIN, 0};
-        curl().multi_poll(multi, m_wakeFd >= 0 ? &woken : nullptr, m_wakeFd >= 0 ? 1 : 0,
-                          static_cast<int>(pollMilliseconds()), nullptr);
-        if (woken.revents) {
-            uint64_t count = 0;
-            (void)!::read(m_wakeFd, &count, sizeof count);
-        }
-    }
-}
-
-void URLLoader::takeCommands()
-{
-    std::vector<Command> commands;
-    {
-        std::lock_guard lock(m_mutex);
-        commands.swap(m_commands);
-    }
-    for (auto& command : commands) {
-        if (command.cancel) {
-            for (size_t i = m_transfers.size(); i-- > 0;) {
-                if (m_transfers[i]->connection.get() == command.target)
-                    removeTransfer(i);
-            }
+    for (const pollfd& descriptor : descriptors) {
+        if (!descriptor.revents)
             continue;
-        }
-        if (command.connection->isCancelled())
-            continue;
-        auto transfer = std::make_unique<Transfer>();
-        transfer->connection = command.connection;
-        transfer->timeout = command.connection->originalRequest().timeoutInterval();
-        if (!(transfer->timeout > 0))
-            transfer->timeout = URLRequest::kDefaultTimeoutInterval;
-        transfer->deadline = command.connection->originalRequest().deadlineInterval();
-        if (!(transfer->deadline > 0))
-            transfer->deadline = URLRequest::kDefaultDeadlineInterval;
-        if (!makeEasy(*transfer, command.credential, std::move(m_spareEasy))) {
-            transfer->post([connection = transfer->connection] {
-                connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
-            });
-            continue;
-        }
-        transfer->touch();
-        transfer->started = transfer->lastActivity;
-        addTransfer(std::move(transfer));
+        int events = 0;
+        if (descriptor.revents & (POLLIN | POLLHUP | POLLERR))
+            events |= CURL_CSELECT_IN;
+        if (descriptor.revents & POLLOUT)
+            events |= CURL_CSELECT_OUT;
+        if (descriptor.revents & POLLERR)
+            events |= CURL_CSELECT_ERR;
+        drive(descriptor.fd, events);
     }
+    if (m_curlDue && *m_curlDue <= Clock::now()) {
+        m_curlDue.reset();
+        drive(CURL_SOCKET_TIMEOUT, 0);
+    }
+    expireIdleTransfers();
+    for (auto& transfer : m_transfers)
+        transfer->flush();
 }
 
-void URLLoader::addTransfer(std::unique_ptr<Transfer> transfer)
+void URLLoader::drive(int socket, int events)
 {
-    curl().multi_add_handle(m_multi.get(), transfer->easy.get());
-    m_transfers.push_back(std::move(transfer));
+    int running = 0;
+    curl().multi_socket_action(m_multi.get(), socket, events, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl().multi_info_read(m_multi.get(), &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
+                                  [&](const auto& transfer) { return transfer->easy.get() == message->easy_handle; });
+        if (found == m_transfers.end())
+            continue;
+        CURLcode code = message->data.result;
+        finishTransfer(**found, code);
+        // The starting thread hears of the end before the handle is taken down.
+        (*found)->flush();
+        removeTransfer(static_cast<size_t>(found - m_transfers.begin()));
+    }
 }
 
 void URLLoader::removeTransfer(size_t index)
@@ -569,23 +600,6 @@ void URLLoader::expireIdleTransfers()
         });
         removeTransfer(i);
     }
-}
-
-long URLLoader::pollMilliseconds() const
-{
-    long wait = 1000;
-    long curlWait = -1;
-    curl().multi_timeout(m_multi.get(), &curlWait);
-    if (curlWait >= 0)
-        wait = std::min(wait, curlWait);
-    double now = monotonicTime();
-    for (const auto& transfer : m_transfers) {
-        double left =
-            std::min(transfer->lastActivity + transfer->timeout, transfer->started + transfer->deadline) - now;
-        wait = std::min(wait, static_cast<long>(std::ceil(std::max(left, 0.0) * 1000.0)));
-    }
-    // 0 is libcurl asking to be driven again at once.
-    return std::max(wait, 0L);
 }
 
 } // namespace ns

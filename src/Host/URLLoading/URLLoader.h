@@ -1,65 +1,65 @@
 #pragma once
-// The process's one loader thread: a libcurl multi handle that runs every connection's
-// transfer and posts the events back to each connection's starting thread. Started on first
-// use (which is when libcurl is loaded), stopped at exit. Without libcurl every load fails.
+// The loader of one thread: a libcurl multi handle whose sockets and timer are a source of the
+// thread's run loop, so each connection's transfer runs on the thread that started it, while
+// that thread runs its loop, and its events reach the delegate there with no hand-off between
+// threads. Made when a thread starts its first transfer (which is when libcurl is loaded);
+// it ends with its thread. Without libcurl every load fails.
 
 #include "Host/Foundation/Object.h"
+#include "Host/Foundation/RunLoop.h"
 #include "Host/URLLoading/CurlHandles.h"
 #include "Host/URLLoading/URLCredential.h"
 
-#include <condition_variable>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace ns {
 
 class URLConnection;
 
-class URLLoader
+class URLLoader final : public RunLoop::Source
 {
 public:
-    static URLLoader& shared();
-    ~URLLoader();
+    // The calling thread's loader, made on first use; null once the thread is ending.
+    static URLLoader* current();
+    // The calling thread's loader if it has one (null once the thread is ending).
+    static URLLoader* existing();
+    ~URLLoader() override;
+    URLLoader(const URLLoader&) = delete;
+    URLLoader& operator=(const URLLoader&) = delete;
 
-    // Queues a transfer for `connection`, with `credential` sent as Basic authorization when
-    // given (only ever after the server asked for it).
+    // Starts a transfer for `connection` at once, with `credential` sent as Basic
+    // authorization when given (only ever after the server asked for it). Its events are
+    // posted to this thread's loop, never delivered from inside this call.
     void start(const Ref<URLConnection>& connection, std::optional<URLCredential> credential);
-    // Drops the transfer of `connection`, if any is queued or running.
+    // Drops the transfer of `connection`, if any runs.
     void cancel(const URLConnection* connection);
+
+    std::chrono::steady_clock::time_point prepare(std::vector<pollfd>& descriptors) override;
+    void perform(std::span<const pollfd> descriptors) override;
 
     struct Transfer;
 
 private:
     URLLoader();
-    void run();
-    void wake();
-    void takeCommands();
-    void addTransfer(std::unique_ptr<Transfer> transfer);
+    static int onSocket(void* easy, int socket, int what, void* loader, void* socketData);
+    static int onTimer(void* multi, long milliseconds, void* loader);
+    // Lets libcurl act on `socket` (or on its timer), then ends the transfers it finished.
+    void drive(int socket, int events);
     void removeTransfer(size_t index);
     void finishTransfer(Transfer& transfer, int curlCode);
     void expireIdleTransfers();
-    long pollMilliseconds() const;
 
-    struct Command
-    {
-        Ref<URLConnection> connection;
-        std::optional<URLCredential> credential;
-        bool cancel = false;
-        const URLConnection* target = nullptr;
-    };
-
-    std::mutex m_mutex;
-    std::vector<Command> m_commands;
-    bool m_stopping = false;
+    std::shared_ptr<RunLoop::State> m_loop;
     CurlMultiPtr m_multi;
-    int m_wakeFd = -1;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
-    // A handle made while idle and never used, taken by the next transfer (loader thread only).
-    CurlEasyPtr m_spareEasy;
-    std::thread m_thread;
+    // The sockets libcurl asked to watch, with the poll events it wants.
+    std::vector<std::pair<int, short>> m_sockets;
+    // When libcurl wants its timer run (unset for never).
+    std::optional<std::chrono::steady_clock::time_point> m_curlDue;
 };
 
 } // namespace ns

@@ -92,7 +92,8 @@ protected:
 
     RecordedRequest onlyRequest()
     {
-        EXPECT_TRUE(service.waitForRequests(1));
+        // The request goes out as this thread runs its loop.
+        EXPECT_TRUE(webtest::runUntil([&] { return !service.requests().empty(); }));
         auto requests = service.requests();
         EXPECT_EQ(requests.size(), 1u);
         service.clearRequests();

@@ -371,12 +371,6 @@ size_t TestService::requestCount() const
     return m_impl->log.size();
 }
 
-bool TestService::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
-{
-    std::unique_lock lock(m_impl->mutex);
-    return m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->log.size() >= count; });
-}
-
 void TestService::clearRequests()
 {
     std::lock_guard lock(m_impl->mutex);

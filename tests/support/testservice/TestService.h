@@ -93,8 +93,6 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;
-    // Waits until at least `count` requests were recorded; false on time-out.
-    bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     void clearRequests();
 
     struct Impl;

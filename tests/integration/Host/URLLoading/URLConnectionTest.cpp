@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -398,6 +399,35 @@ TEST_F(URLConnectionTest, CancelStopsEveryFurtherDelegateCall)
     other->cancel();
     ASSERT_TRUE(runUntilLetGo(other));
     EXPECT_TRUE(early.events.empty());
+}
+
+// The transfer runs on the starting thread; a cancel from another thread reaches it there and
+// nothing reaches the delegate once cancel() has returned.
+TEST_F(URLConnectionTest, ACancelFromAnotherThreadDropsTheTransferOnItsOwn)
+{
+    Reply never = Reply::xml("<late/>");
+    never.delaySeconds = 600; // only the cancel can end this load
+    service.route("GET", "never.xml", never);
+    Recorder recorder;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> heardAfterCancel{false};
+    recorder.onResponse = [&](ns::URLConnection&) { heardAfterCancel = cancelled.load(); };
+    std::atomic<ns::URLConnection*> started{nullptr};
+    bool letGo = false;
+    auto worker = ns::Thread::create("requester", [&](ns::Thread&) {
+        auto connection = load(recorder, "never.xml");
+        started = connection.get();
+        letGo = runUntilLetGo(connection);
+    });
+    worker->start();
+    while (!started.load())
+        std::this_thread::yield();
+    started.load()->cancel();
+    cancelled = true;
+    worker->join();
+    EXPECT_TRUE(letGo);
+    EXPECT_FALSE(heardAfterCancel.load());
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(URLConnectionTest, TruncatedBodyIsAnError)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -260,4 +262,149 @@ TEST(RunLoop, OnTheManualClockDelayedCallsAndTimersFollowAdvanceClockOnly)
         loop.setManualClock(false);
         EXPECT_FALSE(loop.hasManualClock());
     });
+}
+
+namespace {
+
+// A source watching the read end of a pipe; `due` is the moment it asks to run by.
+class PipeSource : public ns::RunLoop::Source
+{
+public:
+    explicit PipeSource(bool watch) : m_watch(watch)
+    {
+        if (::pipe(m_pipe) != 0)
+            m_pipe[0] = m_pipe[1] = -1;
+    }
+    ~PipeSource() override
+    {
+        ::close(m_pipe[0]);
+        ::close(m_pipe[1]);
+    }
+    std::chrono::steady_clock::time_point prepare(std::vector<pollfd>& descriptors) override
+    {
+        if (m_watch)
+            descriptors.push_back({m_pipe[0], POLLIN, 0});
+        return due;
+    }
+    void perform(std::span<const pollfd> descriptors) override
+    {
+        ++performed;
+        for (const pollfd& descriptor : descriptors) {
+            if (descriptor.revents & POLLIN) {
+                char byte = 0;
+                if (::read(m_pipe[0], &byte, 1) == 1)
+                    ++bytesRead;
+            }
+        }
+        if (onPerform)
+            onPerform();
+    }
+    void write() { (void)!::write(m_pipe[1], "x", 1); }
+
+    std::chrono::steady_clock::time_point due = std::chrono::steady_clock::time_point::max();
+    std::atomic<int> bytesRead{0};
+    int performed = 0;
+    std::function<void()> onPerform;
+
+private:
+    bool m_watch;
+    int m_pipe[2];
+};
+
+} // namespace
+
+// A loop in run() with nothing else to do wakes for a descriptor that turns ready, and for a
+// source's due time, each on the loop's own thread.
+TEST(RunLoop, ASourceWakesARunningLoopForItsDescriptorAndItsDueTime)
+{
+    PipeSource* watched = nullptr;
+    std::atomic<bool> ready{false};
+    auto worker = ns::Thread::create("source", [&](ns::Thread& self) {
+        PipeSource source(true);
+        source.onPerform = [&] {
+            if (source.bytesRead == 1)
+                self.runLoop().stop();
+        };
+        self.runLoop().addSource(&source);
+        watched = &source;
+        ready = true;
+        self.runLoop().run();
+        EXPECT_EQ(source.bytesRead.load(), 1);
+
+        PipeSource timed(false);
+        timed.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+        timed.onPerform = [&] {
+            if (std::chrono::steady_clock::now() >= timed.due)
+                self.runLoop().stop();
+        };
+        self.runLoop().removeSource(&source);
+        self.runLoop().addSource(&timed);
+        self.runLoop().run();
+        EXPECT_GE(std::chrono::steady_clock::now(), timed.due);
+        self.runLoop().removeSource(&timed);
+    });
+    worker->start();
+    while (!ready)
+        std::this_thread::yield();
+    watched->write();
+    worker->join();
+}
+
+// Posts from other threads reach a loop waiting on a source, whether the source watches a
+// descriptor (the loop waits in poll) or is idle (the loop waits as it would without it).
+TEST(RunLoop, PostsWakeALoopWaitingOnASource)
+{
+    for (bool watch : {true, false}) {
+        std::atomic<int> calls{0};
+        std::atomic<bool> ready{false};
+        auto worker = ns::Thread::create("sleeper", [&](ns::Thread& self) {
+            PipeSource source(watch);
+            self.runLoop().addSource(&source);
+            ready = true;
+            self.runLoop().run();
+            self.runLoop().removeSource(&source);
+        });
+        worker->start();
+        while (!ready)
+            std::this_thread::yield();
+        std::vector<std::thread> posters;
+        for (int i = 0; i < 4; ++i)
+            posters.emplace_back([&] {
+                for (int j = 0; j < 50; ++j)
+                    worker->perform([&] { ++calls; }, j % 10 == 0);
+            });
+        for (auto& poster : posters)
+            poster.join();
+        worker->perform([&] { ns::RunLoop::current().stop(); }, false);
+        worker->join();
+        EXPECT_EQ(calls.load(), 200) << (watch ? "watching" : "idle");
+    }
+}
+
+// A source that another removes during a pass is not called, in that pass or later.
+TEST(RunLoop, ASourceRemovedDuringAPassIsNotCalled)
+{
+    PipeSource first(true);
+    PipeSource second(true);
+    int secondAfterRemoval = 0;
+    bool removed = false;
+    onWorker([&](ns::RunLoop& loop) {
+        first.onPerform = [&] {
+            loop.removeSource(&second);
+            removed = true;
+        };
+        second.onPerform = [&] {
+            if (removed)
+                ++secondAfterRemoval;
+        };
+        loop.addSource(&first);
+        loop.addSource(&second);
+        first.write();
+        second.write();
+        loop.runPending();
+        loop.runPending();
+    });
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(first.bytesRead.load(), 1);
+    EXPECT_EQ(secondAfterRemoval, 0);
 }
