@@ -353,10 +353,6 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     return easy;
 }
 
-} // namespace
-
-namespace {
-
 // The thread's loader; cleared as the thread ends, so nothing reaches a loader that is gone.
 thread_local URLLoader* t_loader = nullptr;
 thread_local bool t_ending = false;
