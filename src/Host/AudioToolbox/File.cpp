@@ -1,11 +1,16 @@
 #include "Host/AudioToolbox/File.h"
+#include "Host/AudioToolbox/PcmCaf.h"
+#include "Host/AudioToolbox/SndfileLibrary.h"
 #include "Host/Foundation/FileHandle.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace audio {
 
@@ -47,19 +52,73 @@ sf_count_t memRead(void* ptr, sf_count_t count, void* user)
 sf_count_t memWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t memTell(void* user) { return static_cast<Memory*>(user)->position; }
 
+size_t readMemoryAt(const Memory& m, uint64_t offset, void* into, size_t size)
+{
+    if (offset >= m.bytes.size())
+        return 0;
+    const size_t n = std::min<uint64_t>(size, m.bytes.size() - offset);
+    std::memcpy(into, m.bytes.data() + offset, n);
+    return n;
+}
+
+size_t readFileAt(int fd, uint64_t offset, void* into, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, static_cast<uint8_t*>(into) + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+// What the rest of the reader needs of a file, whichever way it is read.
+struct Shape
+{
+    int sampleRate = 0;
+    int channels = 0;
+    int64_t frames = 0;
+    int subFormat = 0; // libsndfile's encoding (SF_FORMAT_PCM_16 for the built-in reader)
+};
+
 } // namespace
 
+// A file is read either by the built-in reader of 16-bit PCM CAF (`pcm` set; bytes from `fd` or
+// `memory`) or by the decoder library (`file` set).
 struct File::Handle
 {
+    const SndfileLibrary* library = nullptr;
     SNDFILE* file = nullptr;
     SF_INFO info{};
+    std::optional<PcmCafLayout> pcm;
+    int fd = -1;
     std::unique_ptr<Memory> memory;
     SF_VIRTUAL_IO io{&memLength, &memSeek, &memRead, &memWrite, &memTell};
     std::mutex mutex;
     ~Handle()
     {
         if (file)
-            sf_close(file);
+            library->close(file);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    size_t readAt(uint64_t offset, void* into, size_t size) const
+    {
+        return memory ? readMemoryAt(*memory, offset, into, size) : readFileAt(fd, offset, into, size);
+    }
+    bool readPcm(uint64_t length)
+    {
+        pcm = readPcmCafLayout([this](uint64_t o, void* into, size_t n) { return readAt(o, into, n); }, length);
+        return pcm.has_value();
+    }
+    Shape shape() const
+    {
+        if (pcm)
+            return {pcm->sampleRate, pcm->channels, pcm->frames, SF_FORMAT_PCM_16};
+        return {info.samplerate, info.channels, info.frames, info.format & SF_FORMAT_SUBMASK};
     }
 };
 
@@ -69,8 +128,23 @@ ns::Ref<File> File::openForReading(const std::string& path, Status* status)
 {
     auto file = std::unique_ptr<File>(new File());
     file->m_handle = std::make_unique<Handle>();
-    file->m_handle->file = sf_open(path.c_str(), SFM_READ, &file->m_handle->info);
-    if (!file->m_handle->file) {
+    Handle& h = *file->m_handle;
+    h.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (h.fd < 0) {
+        // The decoder library could not open it either: no need to load it to say so.
+        if (status)
+            *status = kFileNotFoundError;
+        return nullptr;
+    }
+    struct stat about;
+    if (::fstat(h.fd, &about) == 0 && S_ISREG(about.st_mode) && h.readPcm(uint64_t(about.st_size)))
+        return open(std::move(file), status);
+    ::close(h.fd);
+    h.fd = -1;
+    h.library = SndfileLibrary::shared();
+    if (h.library)
+        h.file = h.library->open(path.c_str(), SFM_READ, &h.info);
+    if (!h.file) {
         if (status) {
             ns::FilePtr probe(std::fopen(path.c_str(), "rb"));
             *status = probe ? kUnsupportedFileTypeError : kFileNotFoundError;
@@ -88,7 +162,11 @@ ns::Ref<File> File::openWithData(const uint8_t* data, size_t size, Status* statu
     h.memory = std::make_unique<Memory>();
     if (data && size)
         h.memory->bytes.assign(data, data + size);
-    h.file = sf_open_virtual(&h.io, SFM_READ, &h.info, h.memory.get());
+    if (h.readPcm(h.memory->bytes.size()))
+        return open(std::move(file), status);
+    h.library = SndfileLibrary::shared();
+    if (h.library)
+        h.file = h.library->open_virtual(&h.io, SFM_READ, &h.info, h.memory.get());
     if (!h.file) {
         if (status)
             *status = kUnsupportedFileTypeError;
@@ -99,8 +177,8 @@ ns::Ref<File> File::openWithData(const uint8_t* data, size_t size, Status* statu
 
 ns::Ref<File> File::open(std::unique_ptr<File> file, Status* status)
 {
-    const SF_INFO& info = file->m_handle->info;
-    if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1 || info.samplerate > 384000 ||
+    const Shape info = file->m_handle->shape();
+    if (info.channels < 1 || info.channels > kMaxChannels || info.sampleRate < 1 || info.sampleRate > 384000 ||
         info.frames < 0) {
         if (status)
             *status = kUnsupportedDataFormatError;
@@ -108,7 +186,7 @@ ns::Ref<File> File::open(std::unique_ptr<File> file, Status* status)
     }
     const uint32_t channels = uint32_t(info.channels);
     StreamBasicDescription& f = file->m_format;
-    f.sampleRate = info.samplerate;
+    f.sampleRate = info.sampleRate;
     f.formatID = kAudioFormatLinearPCM;
     f.formatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
     f.bytesPerPacket = f.bytesPerFrame = 2 * channels;
@@ -118,7 +196,7 @@ ns::Ref<File> File::open(std::unique_ptr<File> file, Status* status)
 
     StreamBasicDescription& d = file->m_fileFormat;
     d = f;
-    const int sub = info.format & SF_FORMAT_SUBMASK;
+    const int sub = info.subFormat;
     const bool alac =
         sub == SF_FORMAT_ALAC_16 || sub == SF_FORMAT_ALAC_20 || sub == SF_FORMAT_ALAC_24 || sub == SF_FORMAT_ALAC_32;
     if (alac) {
@@ -165,11 +243,21 @@ Status File::readPackets(uint32_t* outNumBytes, StreamPacketDescription* descrip
     if (startingPacket >= m_frames || wanted == 0)
         return kNoError; // nothing more: the caller sees 0 packets
     wanted = uint32_t(std::min<int64_t>(wanted, m_frames - startingPacket));
-    if (sf_seek(m_handle->file, startingPacket, SEEK_SET) < 0)
-        return kInvalidFileError;
-    const sf_count_t got = sf_readf_short(m_handle->file, static_cast<short*>(buffer), wanted);
-    if (got < 0)
-        return kInvalidFileError;
+    int64_t got = 0;
+    Handle& h = *m_handle;
+    if (h.pcm) {
+        const uint32_t frameBytes = h.pcm->bytesPerFrame();
+        const size_t read =
+            h.readAt(h.pcm->dataOffset + uint64_t(startingPacket) * frameBytes, buffer, size_t(wanted) * frameBytes);
+        got = int64_t(read / frameBytes);
+        pcmCafToNative(*h.pcm, buffer, size_t(got) * uint32_t(h.pcm->channels));
+    } else {
+        if (h.library->seek(h.file, startingPacket, SEEK_SET) < 0)
+            return kInvalidFileError;
+        got = h.library->readf_short(h.file, static_cast<short*>(buffer), wanted);
+        if (got < 0)
+            return kInvalidFileError;
+    }
     *ioNumPackets = uint32_t(got);
     if (outNumBytes)
         *outNumBytes = uint32_t(got) * m_format.bytesPerPacket;

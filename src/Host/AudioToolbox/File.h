@@ -1,6 +1,7 @@
 #pragma once
 // Reading audio files (CAF with linear PCM or lossless-compressed audio; anything else the
-// decoder library reads works too).
+// decoder library reads works too). Plain 16-bit PCM CAF is read without the decoder library
+// (see PcmCaf.h), which is opened for the first file that needs it.
 //
 // The file is decoded as it is read, so every file presents itself as 16-bit signed native-
 // endian linear PCM at its own sample rate and channel count: a packet is one frame

@@ -156,6 +156,11 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, s.opacity);
         }
+    } else if (s.opacity < 1 && showsOnlyItsBacking(cr, layer, s)) {
+        if (cairo_surface_t* backing = layer.backing()) {
+            cairo_set_source_surface(cr, backing, layer.bounds().x(), layer.bounds().y());
+            cairo_paint_with_alpha(cr, s.opacity);
+        }
     } else {
         bool group = s.opacity < 1;
         if (group)
@@ -167,6 +172,24 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
         }
     }
     cairo_restore(cr);
+}
+
+// A fading layer that shows nothing but its backing, placed on whole pixels, is painted with its
+// opacity in one go: the same pixels as painting it into a group and the group with the opacity,
+// without a group picture the size of the clip (often the screen) for every frame of the fade.
+bool Compositor::showsOnlyItsBacking(cairo_t* cr, Layer& layer, const LayerState& s)
+{
+    if (!s.backgroundColor.isClear() || layer.masksToBounds() || !layer.sublayers().empty() ||
+        !layer.contentIsBacking())
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double x = m.x0 + layer.bounds().x(), y = m.y0 + layer.bounds().y();
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x != std::floor(x) || y != std::floor(y))
+        return false;
+    layer.displayIfNeeded();
+    // A display pass may have added sublayers.
+    return layer.sublayers().empty();
 }
 
 // The layer's background, content and sublayers in its own coordinates.

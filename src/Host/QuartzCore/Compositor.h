@@ -19,6 +19,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace ca {
 
 class Layer;
+struct LayerState;
 
 class Compositor
 {
@@ -50,6 +51,7 @@ public:
 private:
     void drawLayer(cairo_t* cr, Layer& layer, double now);
     void drawLayerBody(cairo_t* cr, Layer& layer, double now);
+    bool showsOnlyItsBacking(cairo_t* cr, Layer& layer, const LayerState& s);
     cg::CairoSurfacePtr pictureOf(Layer& layer, double now);
 
     int m_width;

@@ -19,6 +19,7 @@ public:
     // The drawable a renderbuffer takes its storage from.
     eagl::Layer& drawable() const { return *m_drawable; }
     void drawContents(cairo_t* cr) override;
+    bool contentIsBacking() const override { return false; }
 
 private:
     explicit EAGLLayer(ns::Ref<eagl::Layer> drawable);

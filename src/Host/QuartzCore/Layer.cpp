@@ -219,6 +219,12 @@ void Layer::displayIfNeeded()
         m_needsDisplay = false;
         return;
     }
+    if (!m_delegate->hasContentToDraw(*this)) {
+        // Drawn, it would be a clear picture: painting none shows the same.
+        m_needsDisplay = false;
+        m_backing.reset();
+        return;
+    }
     if (m_backing &&
         (cairo_image_surface_get_width(m_backing.get()) != w || cairo_image_surface_get_height(m_backing.get()) != h))
         m_needsDisplay = true;

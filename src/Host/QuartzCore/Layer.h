@@ -32,6 +32,9 @@ public:
     // `cr` is set up in the layer's bounds coordinates and cleared. Returns false when the
     // delegate has no content of its own: the layer then drops its backing and asks no more.
     virtual bool drawLayer(Layer& layer, cairo_t* cr) = 0;
+    // False while the delegate has nothing to show (an image view without an image): the layer
+    // then holds no backing and does not call drawLayer, and asks again at its next display.
+    virtual bool hasContentToDraw(const Layer& layer) const { return true; }
 };
 
 // The values that are shown at a moment: the model with running animations applied.
@@ -88,6 +91,8 @@ public:
     // Paints this layer's own content (not sublayers) in bounds coordinates; subclasses with
     // content from elsewhere (the GL layer) override it.
     virtual void drawContents(cairo_t* cr);
+    // False when drawContents shows more than the backing.
+    virtual bool contentIsBacking() const { return true; }
 
     // Animations. Adding copies the animation; an animation under the same key is removed
     // (and told it did not finish). Transitions also take a picture of the layer as it was

@@ -17,6 +17,9 @@ public:
     Image* image() const { return m_image.get(); }
     void setImage(const ns::Ref<Image>& image);
     void drawRect(cg::Context& context, const Rect& rect) override;
+    // Without an image there is nothing to draw: no backing is kept (a subclass that draws
+    // more than the image says so here too).
+    bool hasContentToDraw(const ca::Layer&) const override { return m_image.get() != nullptr; }
     Size sizeThatFits(Size) const override { return m_image ? m_image->size() : Size{0, 0}; }
 
 private:

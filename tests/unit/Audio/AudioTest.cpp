@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -257,4 +258,22 @@ TEST_F(AudioTest, SoundEffectsFollowTheirSwitchAtEveryLoad)
     EXPECT_FALSE(SoundEffect::assetFromFile(""));
     EXPECT_FALSE(SoundEffect::assetFromFile("no such sound"));
     EXPECT_FALSE(SoundEffect::initWithContentsOfFile("/nonexistent/pop.caf"));
+}
+
+TEST_F(AudioTest, PlainPcmMusicAndSoundsLeaveTheDecoderLibraryUnloaded)
+{
+    // The game's sound effects are 16-bit PCM CAF: reading them (and missing files) must not load
+    // libsndfile and its codec libraries, a megabyte of resident memory.
+    AQWrapper::Initialize();
+    AQWrapper* aq = AQWrapper::Instance();
+    aq->playStream("Other Loop");
+    ASSERT_TRUE(pumpUntil([&] { return aq->isCurrentlyPlaying("Other Loop"); }));
+    playFor(0.3);
+    ns::Ref<SoundEffect> pop = SoundEffect::assetFromFile("pop");
+    ASSERT_TRUE(pop);
+    pop->play();
+    EXPECT_FALSE(SoundEffect::initWithContentsOfFile("/nonexistent/pop.caf"));
+    std::ifstream maps("/proc/self/maps");
+    std::string const loaded((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(loaded.find("libsndfile"), std::string::npos);
 }

@@ -1,10 +1,17 @@
 #include "UITestSupport.h"
 
+#include "Host/CoreGraphics/Context.h"
+#include "Host/CoreGraphics/Gradient.h"
+#include "Host/CoreGraphics/Image.h"
 #include "Host/QuartzCore/Compositor.h"
+#include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/View.h"
 #include "Host/UIKit/ViewAnimation.h"
 
+#include <cairo.h>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 using namespace ui;
 
@@ -32,6 +39,25 @@ protected:
         return compositor.colorAt(x, y);
     }
 };
+
+// Translucent content of its own: a soft dark spot, as the dialogs' spotlight draws.
+class Spot : public View
+{
+public:
+    using View::View;
+    void drawRect(cg::Context& context, const Rect&) override
+    {
+        auto gradient = cg::Gradient::create({cg::Color{0.2f, 0.4f, 0, 0.1f}, cg::Color{0, 0, 0, 0.9f}}, {0, 1});
+        context.drawRadialGradient(gradient.get(), {60, 50}, 0, {60, 50}, 70, cg::kGradientDrawsAfterEndLocation);
+    }
+};
+
+std::vector<uint8_t> pixels(const ca::Compositor& compositor)
+{
+    cairo_surface_t* image = compositor.image();
+    const auto* data = cairo_image_surface_get_data(image);
+    return {data, data + cairo_image_surface_get_stride(image) * cairo_image_surface_get_height(image)};
+}
 
 void expectColor(Color c, float r, float g, float b)
 {
@@ -107,4 +133,40 @@ TEST_F(UICompositor, AnimatedFrameShowsInBetween)
     run(0.6);
     expectColor(at(160, 150), 0, 0, 1);
     expectColor(at(210, 150), 1, 0, 0);
+}
+
+TEST_F(UICompositor, AFadingViewOfItsOwnContentLooksAsWhenDrawnAsAGroup)
+{
+    // Such a view is painted with its opacity in one go rather than through a group picture: the
+    // pixels must be the same. An empty subview makes the second one go through a group.
+    auto alone = ns::make<Spot>(Rect{10, 20, 120, 100});
+    auto grouped = ns::make<Spot>(Rect{10, 20, 120, 100});
+    grouped->addSubview(View::create({0, 0, 1, 1}).get());
+    for (float alpha : {0.8f, 0.37f, 0.05f}) {
+        std::vector<uint8_t> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            View* spot = i == 0 ? alone.get() : grouped.get();
+            spot->setAlpha(alpha);
+            red->addSubview(spot);
+            compositor.composite(root->layer());
+            frames[i] = pixels(compositor);
+            spot->removeFromSuperview();
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << "alpha " << alpha;
+    }
+}
+
+TEST_F(UICompositor, AnImageViewShowsAnImageGivenAfterItWasShownEmpty)
+{
+    auto picture = ns::make<ImageView>(Rect{0, 0, 40, 40});
+    red->addSubview(picture.get());
+    expectColor(at(120, 120), 1, 0, 0); // nothing to draw yet
+    std::vector<uint8_t> green(4 * 4 * 4);
+    for (size_t i = 0; i < green.size(); i += 4)
+        std::memcpy(&green[i], "\x00\xff\x00\xff", 4);
+    picture->setImage(Image::imageWithCGImage(cg::Image::createWithPremultipliedRGBA(
+        green.data(), 4, 4, cg::ColorSpace::DeviceRGB, cg::kImageAlphaPremultipliedLast)));
+    expectColor(at(120, 120), 0, 1, 0);
+    picture->setImage(nullptr);
+    expectColor(at(120, 120), 1, 0, 0);
 }
