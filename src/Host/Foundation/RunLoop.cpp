@@ -57,6 +57,7 @@ struct RunLoop::State
     std::vector<Source*> sources;
     std::vector<pollfd> polled;
     std::vector<size_t> polledCounts;
+    Clock::time_point polledDue = Clock::time_point::max(); // the sources' own, at that wait
     bool havePolled = false;
     // While the owner waits in poll (guarded by the mutex), a change is signalled through this
     // counter as well as the condition variable. Made with the first source.
@@ -553,14 +554,20 @@ void RunLoop::serveSources()
     State& s = *m_state;
     if (s.sources.empty())
         return;
-    std::vector<Source*> sources = s.sources;
+    Clock::time_point due = s.polledDue;
     if (!s.havePolled) {
-        gatherDescriptors(sources, s.polled, s.polledCounts);
+        due = gatherDescriptors(s.sources, s.polled, s.polledCounts);
         if (!s.polled.empty())
             pollFor(s.polled, Clock::duration::zero());
     }
     s.havePolled = false;
+    // Nothing ready and nothing due (an idle loader, say): the pass goes on at no further cost.
+    const bool ready =
+        std::any_of(s.polled.begin(), s.polled.end(), [](const pollfd& descriptor) { return descriptor.revents != 0; });
+    if (!ready && due > Clock::now())
+        return;
     // Taken out, so a source that adds or removes sources while it runs changes nothing here.
+    std::vector<Source*> sources = s.sources;
     std::vector<pollfd> polled = std::move(s.polled);
     std::vector<size_t> counts = std::move(s.polledCounts);
     size_t offset = 0;
@@ -590,6 +597,7 @@ bool RunLoop::waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, Cl
         // A change made while the sources were asked is looked at before any idle wait.
         return s.generation != seen;
     }
+    s.polledDue = due;
     if (bounded)
         due = std::min(due, wakeAt);
     std::optional<Clock::duration> limit;

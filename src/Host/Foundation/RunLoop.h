@@ -15,8 +15,9 @@
 //   threads by holding state() (RunLoop(state) makes a handle) or the ns::Thread.
 // - The main thread's loop lives as long as the process.
 // - Sources (file descriptors to watch, with a moment to run by) are served on the owning
-//   thread in every pass, and a loop with active sources waits in poll rather than idly, so a
-//   descriptor turning ready wakes it at once (the URL loader drives its sockets this way).
+//   thread in the pass where one is ready or due, and a loop with active sources waits in poll
+//   rather than idly, so a descriptor turning ready wakes it at once (the URL loader drives its
+//   sockets this way).
 
 #include <poll.h>
 
@@ -46,8 +47,9 @@ public:
         // the real clock at which perform() must run (time_point::max() for none). A source with
         // neither is idle and the loop waits as if it had none.
         virtual std::chrono::steady_clock::time_point prepare(std::vector<pollfd>& descriptors) = 0;
-        // In each pass: the descriptors of the last prepare() with their poll results (revents
-        // 0 when not ready). Due work is the source's to check against the clock.
+        // In a pass where a descriptor of any source is ready or the earliest due time has come:
+        // the descriptors of the last prepare() with their poll results (revents 0 when not
+        // ready). Which of its own work is due is the source's to check against the clock.
         virtual void perform(std::span<const pollfd> descriptors) = 0;
     };
 
