@@ -377,8 +377,9 @@ void addBlocks(Catalogue& c)
         const Element el = static_cast<Element>(e);
         const std::string name = kElementNames[e];
         addPicture(c, name + "_block.png", Kind::Texture, 46, 46, [el](Canvas& k) { paintResourceBlock(k.cr, el); });
-        addPicture(c, "resource_icon_" + name + ".png", Kind::Texture, 30, 30,
-                   [el](Canvas& k) { inBox(k.cr, 0, 0, 30, 46, [el](cairo_t* cr) { paintResourceIcon(cr, el); }); });
+        // HUD counters and menu rows lay these out as 20 x 20 icons.
+        addPicture(c, "resource_icon_" + name + ".png", Kind::Texture, 20, 20,
+                   [el](Canvas& k) { inBox(k.cr, 0, 0, 20, 46, [el](cairo_t* cr) { paintResourceIcon(cr, el); }); });
         addPicture(c, "elemental_block_" + name + ".png", Kind::Texture, 46, 46,
                    [el](Canvas& k) { paintElementalBlock(k.cr, el); });
         addPicture(c, name + "_glow.png", Kind::Texture, 64, 64,

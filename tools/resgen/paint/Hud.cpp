@@ -73,17 +73,14 @@ void hudFrame(cairo_t* cr, const Mode& m)
     strokeLine(cr, {1, 1, 1}, 0.5, 0.035);
     cairo_new_path(cr);
     cairo_restore(cr);
-    // Inner trim round the window: light below right, shadow above left (the frame stands proud).
-    cairo_new_path(cr);
-    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6,
-                m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
-    strokeLine(cr, p.trim, 2.5);
-    cairo_new_path(cr);
-    // Top bar where the counters sit.
-    const double barH = m.boardTop - 10;
+    // Top bar where the counters sit. It reaches down to the board window: the resource counters'
+    // numbers hang below their 20-point icons (centred 19 points under an icon at y 50) and end
+    // just above the board, so the bar has no edge across them.
+    const double barBottom = m.boardTop - 3;
+    const double barH = barBottom - 2;
     metalPanel(cr, 2, 2, 316, barH, 8, hex(0x2a303c), p.trim);
     cairo_new_path(cr);
-    roundedRect(cr, 52, 10, 216, barH - 16, 6);
+    roundedRect(cr, 48, 8, 224, barBottom - 8, 6);
     setColor(cr, hex(0x0a0c12), 0.6);
     cairo_fill(cr);
     for (double x : {10.0, 310.0}) {
@@ -91,9 +88,12 @@ void hudFrame(cairo_t* cr, const Mode& m)
             rivet(cr, x, y, 2.5, p.trim);
         }
     }
-    // The place's light gem in the middle of the bar.
-    glow(cr, 160, barH + 2, 24, p.accent, 0.6);
-    paintGem(cr, GemCut::Octagon, 160, barH + 2, 7, p.accent);
+    // Inner trim round the window: light below right, shadow above left (the frame stands proud).
+    cairo_new_path(cr);
+    roundedRect(cr, kBoardLeft - 3, m.boardTop - 3, kBoardRight - kBoardLeft + 6,
+                m.boardBottom - m.boardTop + 6 + (m.boardBottom >= 480 ? 20 : 0), 5);
+    strokeLine(cr, p.trim, 2.5);
+    cairo_new_path(cr);
     if (m.boardBottom < 480) {
         metalPanel(cr, 2, m.boardBottom + 6, 316, 480 - m.boardBottom - 8, 8, hex(0x2a303c), p.trim);
     }
