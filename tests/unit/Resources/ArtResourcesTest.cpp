@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +119,8 @@ std::map<std::string, std::pair<int, int>> fixedSizes()
     const char* classes[] = {"sorcerer", "strategist", "illusionist", "dreameater", "alchemist", "timestopper"};
     for (const char* e : elements) {
         sizes[std::string(e) + "_block.png"] = {46, 46};
+        // HUD counters are laid out for 20-point icons (the number hangs below by the icon's height).
+        sizes[std::string("resource_icon_") + e + ".png"] = {20, 20};
         sizes[std::string("elemental_block_") + e + ".png"] = {46, 46};
     }
     for (const char* c : classes) {
@@ -234,6 +237,54 @@ void expectGlyphsFit(const std::string& sheet, const std::string& metricsName, i
     }
 }
 
+// Fonts loaded with an extra width list their glyphs' ink: the white body of each glyph fills the
+// span the game samples (width plus extra width round the cell middle) but for half the extra width
+// on either side, which holds the outline. Padding in the widths would show as gaps between digits.
+void expectInkWidthGlyphs(const std::string& sheet, const std::string& metricsName, int extraWidth,
+                          const std::string& glyphs)
+{
+    SCOPED_TRACE(sheet);
+    const std::vector<int> m = readMetrics(metricsName);
+    ASSERT_GE(m.size(), 6u);
+    const int kind = m[0], cellW = m[1], cellH = m[2];
+    Png png;
+    ASSERT_TRUE(decode(readBytes(kResources / sheet), png));
+    for (char ch : glyphs) {
+        int cell = -1, width = 0;
+        if (kind == 10) {
+            for (size_t i = 3; i + 1 < m.size(); i += 2) {
+                if (m[i] == static_cast<unsigned char>(ch)) {
+                    cell = static_cast<int>((i - 3) / 2);
+                    width = m[i + 1];
+                    break;
+                }
+            }
+        } else {
+            cell = static_cast<unsigned char>(ch) - m[3];
+            width = m[6 + static_cast<size_t>(cell)];
+        }
+        ASSERT_GE(cell, 0) << ch;
+        const int w = width + extraWidth;
+        const int cellX = cellW * (cell % 16), cellY = cellH * (cell / 16);
+        const int sampleLeft = static_cast<int>(cellX + cellW * 0.5) - static_cast<int>(w * 0.5);
+        int first = cellX + cellW, last = -1;
+        for (int y = cellY; y < cellY + cellH; ++y) {
+            for (int x = cellX; x < cellX + cellW; ++x) {
+                const uint8_t* p = &png.rgba[(static_cast<size_t>(y) * png.width + x) * 4];
+                if (p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        ASSERT_GE(last, first) << "no white body for '" << ch << "'";
+        EXPECT_GE(first, sampleLeft) << ch;
+        EXPECT_LT(last, sampleLeft + w) << ch;
+        EXPECT_LE(first - sampleLeft, extraWidth / 2 + 1) << ch;
+        EXPECT_LE(sampleLeft + w - 1 - last, extraWidth / 2 + 1) << ch;
+    }
+}
+
 std::string runGenerator(const fs::path& out, const std::string& only)
 {
     const std::string command =
@@ -313,6 +364,9 @@ TEST(ArtResources, FontMetricsFitTheirSheets)
         printable.push_back(ch);
     }
     expectGlyphsFit("ticker_font.png", "ticker_font.oci", 0, printable);
+    expectInkWidthGlyphs("hud_font_small.png", "hud_font_small.oci", 2, "0123456789/+-M");
+    expectInkWidthGlyphs("hud_font_small_bright.png", "hud_font_small.oci", 2, "0123456789/M");
+    expectInkWidthGlyphs("multiplier_font_large.png", "multiplier_font_large.oci", 10, "x0123456789");
 }
 
 TEST(ArtResources, SkinEdgesMatchTheSkinBorders)
