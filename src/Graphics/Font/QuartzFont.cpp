@@ -16,6 +16,11 @@ ns::Ref<QuartzFont> QuartzFont::createWithFontPath(const std::string& name)
 
 QuartzFont::~QuartzFont() = default;
 
+float QuartzFont::widthOfText(const std::string& text, int size) const
+{
+    return _font ? _font->widthOfGlyphs(_font->glyphsForString(text), float(size)) : 0.0f;
+}
+
 void QuartzFont::drawTextFromCenter(const std::string& text, cg::Point point, int size) const
 {
     const cg::AffineTransform flipped{1, 0, 0, -1, 0, 0};

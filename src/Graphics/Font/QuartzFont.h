@@ -28,6 +28,10 @@ public:
     int getAssetSize() const { return 8; }
     const cg::Font* font() const { return _font.get(); }
 
+    // The advance width of the text at the size (what drawTextFromCenter centres); 0 without a
+    // font file.
+    float widthOfText(const std::string& text, int size) const;
+
     // Text centred horizontally on the point and its lower-case body centred vertically;
     // fill mode and the text matrix (1, 0, 0, -1, 0, 0) for y-down contexts.
     void drawTextFromCenter(const std::string& text, cg::Point point, int size) const;

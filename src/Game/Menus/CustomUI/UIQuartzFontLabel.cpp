@@ -3,6 +3,8 @@
 #include "Graphics/Effects/EffectFactory.h"
 #include "Host/CoreGraphics/Context.h"
 
+#include <algorithm>
+
 UIQuartzFontLabel::UIQuartzFontLabel(ui::Rect const& frame, std::string text, Asset<QuartzFont> font, int size,
                                      ui::Color const& color)
     : ui::View(frame), mFont(std::move(font)), mText(std::move(text)), mColor(color), mFontSize(size)
@@ -25,11 +27,44 @@ Asset<QuartzFont> UIQuartzFontLabel::gameFontAsset()
     return factory ? factory->getTrueTypeFontAsset() : Asset<QuartzFont>();
 }
 
+void UIQuartzFontLabel::setCoveredEnds(float left, float right)
+{
+    mCoveredLeft = std::max(left, 0.0f);
+    mCoveredRight = std::max(right, 0.0f);
+    setNeedsDisplay();
+}
+
+UIQuartzFontLabel::Placement UIQuartzFontLabel::placementInWidth(float width) const
+{
+    Placement placement{width * 0.5f, mFontSize};
+    if (mCoveredLeft <= 0 && mCoveredRight <= 0)
+        return placement;
+    // Loads the font at once when it is not loaded yet.
+    ns::Ref<QuartzFont> font = mFont.get();
+    if (!font)
+        return placement;
+    float const covered = std::max(mCoveredLeft, mCoveredRight);
+    if (font->widthOfText(mText, mFontSize) <= width - 2 * covered)
+        return placement;
+    float const open = std::max(width - mCoveredLeft - mCoveredRight, 0.0f);
+    placement.centreX = mCoveredLeft + open * 0.5f;
+    while (placement.size > std::min(kSmallestFittedSize, mFontSize) && font->widthOfText(mText, placement.size) > open)
+        --placement.size;
+    return placement;
+}
+
 void UIQuartzFontLabel::drawRect(cg::Context& context, ui::Rect const& rect)
 {
     context.setFillColor(mColor.cgColor());
     // Loads the font at once when it is not loaded yet.
     ns::Ref<QuartzFont> font = mFont.get();
-    if (font)
+    if (!font)
+        return;
+    if (mCoveredLeft <= 0 && mCoveredRight <= 0) {
         font->drawTextFromCenter(mText, {rect.midX(), rect.midY()}, mFontSize);
+        return;
+    }
+    ui::Rect const b = bounds();
+    Placement const placement = placementInWidth(b.width());
+    font->drawTextFromCenter(mText, {b.x() + placement.centreX, b.midY()}, placement.size);
 }

@@ -28,6 +28,21 @@ public:
     void setColor(ui::Color const& color) { mColor = color; }
     int fontSize() const { return mFontSize; }
 
+    // Points at the label's left and right ends that something in front hides (the navigation
+    // bar's buttons). A text too wide for the open middle at the label's centre is centred in the
+    // open span instead, and drawn smaller (down to kSmallestFittedSize) when even that is too
+    // narrow, so no letter goes under a button.
+    void setCoveredEnds(float left, float right);
+    static constexpr int kSmallestFittedSize = 14;
+
+    // Where the text goes in bounds of that width: its centre x and its size.
+    struct Placement
+    {
+        float centreX;
+        int size;
+    };
+    Placement placementInWidth(float width) const;
+
     void drawRect(cg::Context& context, ui::Rect const& rect) override;
 
 private:
@@ -35,4 +50,6 @@ private:
     std::string mText;
     ui::Color mColor;
     int mFontSize;
+    float mCoveredLeft = 0;
+    float mCoveredRight = 0;
 };

@@ -294,6 +294,10 @@ ns::Ref<ui::View> UISkin::skinnedNavigationBar(std::string const& title, bool us
     auto titleLabel = ns::make<UIQuartzFontLabel>(ui::Rect{0, 10, s, 44}, title, UIQuartzFontLabel::gameFontAsset(), 26,
                                                   ui::Color::whiteColor());
     titleLabel->setOpaque(false);
+    // The buttons lie over the title's ends: the title keeps to the space they leave open.
+    constexpr float kButtonClearance = 2;
+    titleLabel->setCoveredEnds(useBackButton ? 3 + mNavBarBackButtonDesc.size.width + kButtonClearance : 0,
+                               useForwardButton ? 3 + mNavBarForwardButtonDesc.size.width + kButtonClearance : 0);
     bar->addSubview(titleLabel.get());
     if (ns::Ref<ui::Image> dingbat = namedImage(mNavBarDingbatImageName)) {
         ui::Size size = imageSize(dingbat.get());
