@@ -5,8 +5,10 @@
 #include "Game/Menus/CustomUI/UIAssert.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Host/UIKit/Button.h"
 #include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/Screen.h"
+#include "Host/UIKit/TableView.h"
 #include "Platform/FrontController.h"
 
 #include <algorithm>
@@ -107,6 +109,52 @@ void VYUIViewController::addNavigationBarWithText(std::string const& text, bool 
         [this](ui::Control* sender) { _onNavBarForward(sender); });
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationBar.get());
+    keepListsBelowNavigationBar();
+}
+
+namespace {
+
+// Cuts every list (table view) under `parent` that is laid out from the top of the screen at `top`;
+// `originY` is the parent's y in the controller's view.
+void cutListsAt(ui::View* parent, float originY, float top, ui::View const* bar)
+{
+    for (ns::Ref<ui::View> const& child : parent->subviews()) {
+        if (child.get() == bar)
+            continue;
+        ui::Rect frame = child->frame();
+        float const y = originY + frame.y();
+        auto* list = dynamic_cast<ui::TableView*>(child.get());
+        if (!list) {
+            cutListsAt(child.get(), y, top, bar);
+            continue;
+        }
+        ui::EdgeInsets inset = list->contentInset();
+        // Where its content rests on screen: a view already cut keeps its first top.
+        bool const fromTheTop = y + inset.top <= 0;
+        if (!fromTheTop || y >= top || originY + frame.maxY() <= top)
+            continue;
+        float const cut = top - y;
+        ui::Point const offset = list->contentOffset();
+        inset.top -= cut;
+        list->setContentInset(inset);
+        list->setFrame({frame.x(), frame.y() + cut, frame.width(), frame.height() - cut});
+        list->setContentOffset({offset.x, offset.y + cut});
+    }
+}
+
+} // namespace
+
+void VYUIViewController::keepListsBelowNavigationBar()
+{
+    if (!mNavigationBar || !view())
+        return;
+    // The bar's lower edge, its buttons included (they hang below the 40-point bar).
+    ui::Rect const bar = mNavigationBar->frame();
+    float bottom = bar.maxY();
+    for (ns::Ref<ui::View> const& part : mNavigationBar->subviews())
+        if (dynamic_cast<ui::Button*>(part.get()))
+            bottom = std::max(bottom, bar.y() + part->frame().maxY());
+    cutListsAt(view(), 0, bottom, mNavigationBar.get());
 }
 
 void VYUIViewController::addNavigationFooterBar()

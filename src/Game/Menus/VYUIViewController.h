@@ -125,6 +125,10 @@ protected:
     std::string mBackButtonText;
 
 private:
+    // A list scrolled up disappears at the navigation bar's lower edge instead of running on under
+    // the bar and its buttons: full-screen lists start there, their content where it was.
+    void keepListsBelowNavigationBar();
+
     SheetAction mConfirmationSheetAction = nullptr;
     SheetAction mConfirmationSheetSecondOptionAction = nullptr;
     ns::Ref<ui::View> mNavigationBar;

@@ -1,7 +1,7 @@
 // Menu navigation: back, forward and footer rules from the place in the stack and the game
 // under the menus; pushing and popping with the observer; the drill-down root sliding up over
 // a deep page and back down; the shared background stack; the base controller's bars, sheets
-// and loading overlay.
+// and loading overlay; lists laid out from the top of the screen cut at the bar's lower edge.
 
 #include "MenuKitTestSupport.h"
 
@@ -9,6 +9,7 @@
 #include "Game/Menus/UINavigationObserver.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Host/UIKit/Button.h"
+#include "Host/UIKit/TableView.h"
 #include "Host/UIKit/Window.h"
 
 #include <string>
@@ -366,4 +367,36 @@ TEST_F(Navigation, BaseControllerBarsSheetsAndLoadingOverlay)
     EXPECT_EQ(page->navigationBar()->superview(), page->view());
     // Let the sheets' slides end: running animations keep their views alive.
     run(0.5);
+}
+
+TEST_F(Navigation, ListsLaidOutFromTheTopGoOutOfSightAtTheBarsLowerEdge)
+{
+    ns::Ref<Screen> location = screen("Tower");
+    auto nav = makeStack(location.get());
+    nav->mode = 2; // the map under the menus: a "Map" back button, 46 high at y 10
+    auto full = ns::make<ui::TableView>(ui::Rect{0, 0, 320, 480}, ui::TableViewStyle::Grouped);
+    auto below = ns::make<ui::TableView>(ui::Rect{0, 40, 320, 440}, ui::TableViewStyle::Grouped);
+    ns::Ref<ui::View> holder = ui::View::create({0, 0, 320, 480});
+    holder->addSubview(full.get());
+    location->view()->addSubview(holder.get());
+    location->view()->addSubview(below.get());
+    full->setContentSize({320, 900});
+
+    location->viewWillAppear(false);
+    // Cut at y 56 (the button's lower edge), its content where it was: content y 72 still at 72.
+    EXPECT_EQ(full->frame(), ui::Rect(0, 56, 320, 424));
+    EXPECT_FLOAT_EQ(full->contentInset().top, -56);
+    EXPECT_FLOAT_EQ(full->contentOffset().y, 56);
+    EXPECT_FLOAT_EQ(full->convertPointToView({0, 72}, nullptr).y, 72);
+    // Scrolled to its end, its last point is at the screen's bottom as before.
+    full->setContentOffset(full->maximumContentOffset());
+    EXPECT_FLOAT_EQ(full->convertPointToView({0, 900}, nullptr).y, 480);
+    // A list placed under the bar is left as it is.
+    EXPECT_EQ(below->frame(), ui::Rect(0, 40, 320, 440));
+
+    // Appearing again (the bars are rebuilt) cuts nothing more.
+    full->setContentOffset({0, 56});
+    location->viewWillAppear(false);
+    EXPECT_EQ(full->frame(), ui::Rect(0, 56, 320, 424));
+    EXPECT_FLOAT_EQ(full->contentOffset().y, 56);
 }

@@ -176,9 +176,21 @@ void UILiteTableViewController::tableViewDidSelectRow(ui::TableView&, ui::IndexP
     getSection(indexPath.section)->rowSelected(indexPath.row);
 }
 
+void UILiteTableViewController::revealFooterOfSection(int section)
+{
+    ui::TableView* table = tableView();
+    if (!table)
+        return;
+    ui::Rect const footer = table->rectForFooterInSection(section);
+    if (footer.height() > 0)
+        table->scrollRectToVisible(footer, true);
+}
+
 void UILiteTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     std::vector<ILiteTableViewScrollListener*> listeners = mLiteTableViewScrollListeners;
     for (ILiteTableViewScrollListener* listener : listeners)
-        listener->tableViewScrolled(scrollView.contentOffset().y, scrollView.contentSize().height);
+        // Measured from the resting offset: a table cut below the navigation bar rests further down.
+        listener->tableViewScrolled(scrollView.contentOffset().y - scrollView.minimumContentOffset().y,
+                                    scrollView.contentSize().height);
 }
