@@ -240,14 +240,14 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     page->onCellSelected(0, 5);
     shell.frameFor(1.0);
     ASSERT_EQ(screen->toolsView()->getSelectedBlockIDs().size(), 1u);
+    // The first slot shows the sorcerer's picture now.
+    EXPECT_FALSE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
 
     // The first blueprint ("Cinder Wand"), then "Attempt Blueprint".
     shell.tap(160, 355);
-    shell.frameFor(0.3);
+    shell.frameFor(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     shot(shell, "smith-chosen");
-    // The first slot shows the sorcerer's picture now.
-    EXPECT_FALSE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
     ui::Button* attempt = findButton(screen->view(), "Attempt Blueprint");
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);

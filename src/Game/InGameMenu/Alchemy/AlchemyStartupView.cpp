@@ -224,8 +224,12 @@ void AlchemyStartupView::itemSelectedInSection(int section, int row)
         return;
     }
     onPointer<Magicbook const> book = mMagicbooks[std::size_t(row)]->getMagicbook();
-    if (book)
-        selectedMagicbookID_ = static_cast<unsigned int>(book->getUniqueId());
+    if (!book)
+        return;
+    selectedMagicbookID_ = static_cast<unsigned int>(book->getUniqueId());
+    // The chosen row stays lit; "Attempt Magicbook" below the list comes into sight.
+    if (mMagicbooksTable)
+        mMagicbooksTable->revealFooterOfSection(section);
 }
 
 void AlchemyStartupView::onStartGame(ui::Control*)

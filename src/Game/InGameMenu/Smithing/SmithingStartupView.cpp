@@ -229,6 +229,9 @@ void SmithingStartupView::itemSelectedInSection(int section, int row)
         return;
     }
     selectedBlueprint = mBlueprints[std::size_t(row)]->getBlueprint();
+    // The chosen row stays lit; "Attempt Blueprint" below the list comes into sight.
+    if (mBlueprintsTable)
+        mBlueprintsTable->revealFooterOfSection(section);
 }
 
 void SmithingStartupView::onStartGame(ui::Control*)

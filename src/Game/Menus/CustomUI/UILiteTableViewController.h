@@ -24,6 +24,8 @@ public:
     ui::TableView* tableView() const { return mTableView.get(); }
 
     void redecorate();
+    // Scrolls the section's footer into sight (animated): where a list's action button lies.
+    void revealFooterOfSection(int section);
     float getDecoratedHeight() const { return mDecoratedHeight; }
     void onCellRequestedReload();
     void reloadTableContents();
