@@ -256,10 +256,10 @@ void addSkins(Catalogue& c)
 {
     // Skin 4: the heavy-metal box. Edge images are uniform along their length (stretched between
     // the 80-point insets); corners are 80 x 80 and continue the bands to their far edges.
-    // Half transparent: a chosen table row is lit from behind (the table's white highlight lies under
-    // the row's background), which an opaque tile would hide.
+    // Partly transparent: a chosen table row is lit from behind (the table's white highlight lies
+    // under the row's background), which a nearly opaque tile would hide; dark enough to read on.
     addPicture(c, "ZozivAzuroSkinBackground.png", Kind::MenuImage, 64, 64,
-               [](Canvas& k) { boxBackground(k, hex(0x101828), 0.5); });
+               [](Canvas& k) { boxBackground(k, hex(0x101828), 0.65); });
     addFrameSet(c, kHeavyMetal, "ZozivAzuroSkinLeftEdge.png", "ZozivAzuroSkinRightEdge.png",
                 "ZozivAzuroSkinTopEdge.png", "ZozivAzuroSkinBottomEdge.png", "ZozivAzuroSkinTopLeftCorner.png",
                 "ZozivAzuroSkinTopRightCorner.png", "ZozivAzuroSkinBottomLeftCorner.png",

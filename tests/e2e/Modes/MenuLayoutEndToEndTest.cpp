@@ -1,0 +1,228 @@
+// How the menus and the Mine's display look to a player, checked on screenshots of the whole
+// program (headless, fixed step): navigation-bar titles clear of the bar's buttons, lists that
+// scroll out of sight at the bar instead of under it, a chosen magicbook lit with its "Attempt"
+// button brought into sight, and the Mine's counters with tight two- and three-digit numbers
+// inside the display's top bar.
+
+#include "e2e/Modes/Mine/MineDriver.h"
+#include "e2e/Modes/RequiresBundle.h"
+
+#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Block/BlockSetRepository.h"
+#include "Game/BlockGame/BlockGameData.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
+#include "Game/Menus/CustomUI/UILiteTableViewController.h"
+#include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
+#include "Host/UIKit/Button.h"
+#include "Platform/LoadingPanel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace minetest;
+
+namespace {
+
+template <typename T> T* findInTree(ui::View* root)
+{
+    if (!root)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(root))
+        return found;
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        if (T* found = findInTree<T>(child.get()))
+            return found;
+    return nullptr;
+}
+
+ui::Button* findButtonTitled(ui::View* root, std::string const& title)
+{
+    if (!root)
+        return nullptr;
+    if (auto* button = dynamic_cast<ui::Button*>(root);
+        button && button->titleForState(ui::ControlStateNormal) == title)
+        return button;
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        if (ui::Button* found = findButtonTitled(child.get(), title))
+            return found;
+    return nullptr;
+}
+
+ui::Rect onScreen(ui::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
+
+int brightness(ShellHarness::Rgb c) { return c.r + c.g + c.b; }
+
+// The navigation bar's title is drawn where no button of the bar covers it.
+void expectTitleClearOfButtons(ui::View* page, std::vector<std::string> const& buttons)
+{
+    UIQuartzFontLabel* title = findInTree<UIQuartzFontLabel>(page);
+    ASSERT_NE(title, nullptr);
+    ns::Ref<QuartzFont> font = UIQuartzFontLabel::gameFontAsset().get();
+    ASSERT_TRUE(font);
+    UIQuartzFontLabel::Placement const placement = title->placementInWidth(title->bounds().width());
+    float const width = font->widthOfText(title->text(), placement.size);
+    ui::Rect const label = onScreen(title);
+    float const left = label.x() + placement.centreX - width * 0.5f;
+    float const right = label.x() + placement.centreX + width * 0.5f;
+    EXPECT_GT(width, 0.0f);
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, 320.0f);
+    for (std::string const& name : buttons) {
+        SCOPED_TRACE(name);
+        ui::Button* button = findButtonTitled(page, name);
+        ASSERT_NE(button, nullptr);
+        ui::Rect const b = onScreen(button);
+        EXPECT_TRUE(right <= b.x() || left >= b.maxX()) << title->text() << " spans " << left << ".." << right;
+    }
+}
+
+// The white body of a bitmapped number in the box: its columns, and the widest run of columns
+// without white between the first and the last.
+struct NumberInk
+{
+    int first = -1, last = -1, top = -1, bottom = -1, widestGap = 0;
+};
+
+NumberInk whiteInk(ShellHarness& shell, int x0, int y0, int x1, int y1)
+{
+    NumberInk ink;
+    int gap = 0;
+    for (int x = x0; x <= x1; ++x) {
+        bool white = false;
+        for (int y = y0; y <= y1; ++y) {
+            ShellHarness::Rgb const c = shell.pixel(x, y);
+            if (c.r > 215 && c.g > 215 && c.b > 215) {
+                white = true;
+                ink.top = ink.top < 0 ? y : std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+        if (white) {
+            if (ink.first >= 0)
+                ink.widestGap = std::max(ink.widestGap, gap);
+            ink.first = ink.first < 0 ? x : ink.first;
+            ink.last = x;
+            gap = 0;
+        } else if (ink.first >= 0) {
+            ++gap;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
+{
+    QUELM_REQUIRE_BUNDLE();
+    ShellHarness shell;
+    launchIntoTown(shell);
+    LocalAccountStandIn::ensureLocalAccount();
+    ResourceInventory purse;
+    for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
+        purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);
+    character()->updateInventory(purse, 0);
+
+    MapStandInView::Box const tower = MapStandInView::kTowerLocation;
+    shell.tap(tower.centreX(), tower.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<AlchemyStartupView>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    AlchemyStartupView* screen = topScreen<AlchemyStartupView>(shell);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->magicbooks().size(), 3u);
+    shell.screenshot("layout-tower-list");
+    expectTitleClearOfButtons(screen->view(), {"Map"});
+
+    // The band under the bar, between and below its "Map" button, before any scrolling.
+    std::vector<ShellHarness::Rgb> band;
+    for (int y = 41; y < 56; y += 2)
+        for (int x = 120; x < 320; x += 20)
+            band.push_back(shell.pixel(x, y));
+
+    // Scrolled to its end, the list goes out of sight at the bar's lower edge: the band is as it was.
+    drag(shell, {300, 430}, {300, 120});
+    shell.frameFor(1.0);
+    shell.screenshot("layout-tower-scrolled");
+    size_t at = 0;
+    for (int y = 41; y < 56; y += 2)
+        for (int x = 120; x < 320; x += 20, ++at) {
+            ShellHarness::Rgb const c = shell.pixel(x, y);
+            EXPECT_TRUE(quelm::test::near(c, band[at].r, band[at].g, band[at].b, 2)) << x << "," << y;
+        }
+
+    // Back to the top, then the first magicbook: its row lights up against the second, and the list
+    // brings "Attempt Magicbook" into sight.
+    drag(shell, {300, 120}, {300, 440});
+    shell.frameFor(1.0);
+    ui::TableView* table = screen->table()->tableView();
+    ui::IndexPath const first{1, 1}; // after the section's top framing row
+    ui::Rect row = table->convertRectToView(table->rectForRowAtIndexPath(first), nullptr);
+    ASSERT_LT(row.maxY(), 440.0f) << "the first magicbook is not on screen";
+    shell.tap(row.midX(), row.midY());
+    shell.frameFor(1.0);
+    ASSERT_NE(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
+    shell.screenshot("layout-tower-chosen");
+    row = table->convertRectToView(table->rectForRowAtIndexPath(first), nullptr);
+    ui::Rect const other = table->convertRectToView(table->rectForRowAtIndexPath({1, 2}), nullptr);
+    ASSERT_GE(row.y(), 56.0f);
+    ASSERT_LT(other.maxY(), 440.0f);
+    // A point of each row's own background, above its text and clear of the box's edges.
+    int const x = 160, dy = 3;
+    EXPECT_GT(brightness(shell.pixel(x, int(row.y()) + dy)), brightness(shell.pixel(x, int(other.y()) + dy)) + 25);
+    ui::Button* attempt = findButtonTitled(screen->view(), AlchemyStartupView::kStartTitle);
+    ASSERT_NE(attempt, nullptr);
+    ui::Rect const button = onScreen(attempt);
+    EXPECT_GE(button.y(), 56.0f);
+    EXPECT_LE(button.maxY(), 440.0f) << "the footer bar covers the screen's last 40 points";
+    // Pressing it where it is shown starts the Tower.
+    shell.tap(button.midX(), button.midY());
+    EXPECT_TRUE(shell.frameUntil([] { return LoadingPanel::count() == 1; })) << "no loading panel";
+}
+
+TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsTitle)
+{
+    QUELM_REQUIRE_BUNDLE();
+    ShellHarness shell;
+    launchIntoTown(shell);
+    ASSERT_NE(openMineScreen(shell), nullptr);
+    beginMining(shell);
+    // A three-digit score and a two-digit fire count, as the board data announces them.
+    shell.onGameThread([&] {
+        onPointer<BlockGameModel> model = mineModel(shell);
+        ASSERT_TRUE(model);
+        model->getBlockGameData()->notifyDataChanged("score", 0.0f, 161.0f);
+        model->getBlockGameData()->notifyDataChanged("fire", 0.0f, 15.0f);
+    });
+    // The sliding "+161" and "+15" have faded.
+    shell.frameFor(1.5);
+    shell.screenshot("layout-mine-display");
+
+    // "15" under the fire icon (centred at (80, 50), 20 points): its number centred 19 points
+    // below, inside the bar and clear of the board window at y 76.
+    NumberInk const fire = whiteInk(shell, 62, 62, 98, 78);
+    ASSERT_GE(fire.first, 0) << "no fire count drawn";
+    EXPECT_LE(fire.widestGap, 4);
+    EXPECT_GE(fire.top, 62);
+    EXPECT_LE(fire.bottom, 75);
+    EXPECT_NEAR((fire.first + fire.last) * 0.5, 80.0, 2.0);
+    // "161" right of the crystal icon at (160, 20).
+    NumberInk const score = whiteInk(shell, 172, 10, 230, 30);
+    ASSERT_GE(score.first, 0) << "no score drawn";
+    EXPECT_LE(score.widestGap, 4);
+    EXPECT_LE(score.last - score.first, 26) << "three digits spread out";
+
+    // The pause button, the hub, its "Current Game": the title between "Menu" and "Game".
+    shell.tap(20, 20);
+    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
+    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
+    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    shell.screenshot("layout-mine-paused");
+    MarathonPausedView* paused = menuPage<MarathonPausedView>(shell);
+    ASSERT_NE(paused, nullptr);
+    expectTitleClearOfButtons(paused->view(), {"Menu", "Game"});
+}
