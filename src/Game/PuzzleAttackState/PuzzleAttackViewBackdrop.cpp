@@ -20,6 +20,10 @@ namespace {
 
 // The pop bursts join the state beside the views, but particles draw in whatever 2D space is in
 // force: this timeline draws its events in the board's landscape space.
+// A 20-point line of text is taller than 20 points (ascent, descent and leading), and a line that
+// does not fit its box is not drawn at all: the box is made tall enough for one line.
+constexpr float kMovesLeftTextHeight = 28.0f;
+
 class LandscapeTimeline : public Timeline
 {
 public:
@@ -158,7 +162,7 @@ Texture2D* PuzzleAttackViewBackdrop::movesLeftTexture(int movesLeft)
         mMovesLeftTextures.resize(std::size_t(index) + 1);
     if (!mMovesLeftTextures[index])
         mMovesLeftTextures[index] =
-            Texture2D::createWithString(movesLeftText(index), cg::Size{200, 20}, 1, "Arial", 20);
+            Texture2D::createWithString(movesLeftText(index), cg::Size{200, kMovesLeftTextHeight}, 1, "Arial", 20);
     return mMovesLeftTextures[index].get();
 }
 
@@ -172,14 +176,10 @@ void PuzzleAttackViewBackdrop::render()
     renderCharacters(duel->getTeamOne(), acting, 0, 0, 60, 70, false);
     renderCharacters(duel->getTeamTwo(), acting, 420, 0, 480, 70, true);
 
-    // The text is turned upright about y = 300 in the y-down space, centred below the board.
-    vyglPushMatrix();
-    vyglTranslatef(240, 300, 0);
-    vyglScalef(1, -1, 1);
-    vyglTranslatef(-240, -300, 0);
+    // Centred below the board. Text textures are drawn upright in this y-down space already, so
+    // the text is not turned about its line as on the phone.
     if (Texture2D* text = movesLeftTexture(duel->getRemainingMovesThisTurn()))
         text->drawAtPoint(cg::Point{240, 300});
-    vyglPopMatrix();
 }
 
 void PuzzleAttackViewBackdrop::renderCharacters(std::vector<CharacterTraits>& team, CharacterTraits const& acting,
