@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -213,6 +214,23 @@ TEST(PrototypeStates, TheProgramStartsAStateByItsFactoryId)
     std::string const ran = runProgram("--headless --fixed-step --seed 3 --state createTestState --frames 30", &status);
     EXPECT_EQ(status, 0) << ran;
     EXPECT_NE(ran.find("Parameter Value: 0"), std::string::npos) << ran;
+
+    // A game saved by an ordinary run stays as it was through a --state run.
+    std::filesystem::path const script = home.path() / "play.script";
+    {
+        std::FILE* out = std::fopen(script.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("wait 1\ntap 160 325\nwait 2\nquit\n", out);
+        std::fclose(out);
+    }
+    runProgram("--headless --fixed-step --seed 3 --script " + script.string(), &status);
+    ASSERT_EQ(status, 0);
+    std::filesystem::path const saved = home.path() / "Documents" / "QuelmGameStateHashed.vyml";
+    std::string const before = quelm::test::readFile(saved);
+    ASSERT_FALSE(before.empty());
+    runProgram("--headless --fixed-step --seed 3 --state createPuzzleAttackState --frames 120", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(quelm::test::readFile(saved), before);
 }
 
 } // namespace
