@@ -11,6 +11,7 @@
 #include "Host/Foundation/Timer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Kernel/ObjectFactory/ObjectFactory.h"
 #include "Platform/LaunchChecks.h"
 #include "Platform/MainApplication.h"
 
@@ -43,6 +44,8 @@ void printUsage()
               "  --quit-after S     quit after S seconds (on the fixed-step clock with --fixed-step)\n"
               "  --screenshots DIR  where the script's screenshots go (made when missing; default: here)\n"
               "  --seed N           seed the game's random draws with N (also QUELM_SEED; default: the clock)\n"
+              "  --state ID         start the registered game state ID at once (e.g. createPuzzleAttackState,\n"
+              "                     createTestState); the saved game is left as it is\n"
               "  -v, --verbose      log everything (also QUELM_VERBOSE=1); by default only warnings and errors\n"
               "  --version          print the version and quit\n"
               "  -h, --help         print this help and quit\n"
@@ -75,6 +78,8 @@ struct Options
     // The C random generator's seed; the launch time when none is given.
     bool hasSeed = false;
     unsigned int seed = 0;
+    // The factory id of a game state to start instead of the first-launch screens; empty: none.
+    std::string startState;
 };
 
 // A seed as a whole number (decimal), or false.
@@ -153,6 +158,15 @@ bool parseOptions(int argc, char** argv, Options& options)
                 return false;
             }
             options.hasSeed = true;
+        } else if (arg == "--state") {
+            char const* id = value("--state");
+            if (!id)
+                return false;
+            if (!ObjectFactory::Instance().getFunctionByID(onSdbmHashedString(id))) {
+                std::fprintf(stderr, "quelm: no game state is registered as %s (the README lists the ids)\n", id);
+                return false;
+            }
+            options.startState = id;
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -278,6 +292,8 @@ int main(int argc, char** argv)
     }
 
     ns::Ref<MainApplication> application = ns::make<MainApplication>();
+    if (!options.startState.empty())
+        application->setStartState(onSdbmHashedString(options.startState.c_str()));
     ns::Ref<ns::Timer> signalWatch = ns::Timer::create(0.1, ns::Repeat::Yes, [&application](ns::Timer&) {
         if (cgTerminateRequested.exchange(false))
             application->terminate();

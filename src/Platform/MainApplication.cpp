@@ -24,6 +24,7 @@
 #include "Kernel/Game.h"
 #include "Platform/ApplicationFrontController.h"
 #include "Platform/ApplicationGameServices.h"
+#include "Platform/ArgumentPacks/ArgsStartFullScreenGame.h"
 #include "Platform/HostAccelerometerSource.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
@@ -111,8 +112,13 @@ void MainApplication::makeWindowAndViews()
         eagl::Context::setCurrentContext(nullptr);
     }
 
-    ns::Ref<StartupController> startup = StartupController::create();
-    mMainView->pushModalController(startup.get(), false);
+    if (mStartState) {
+        // The requested state replaces the first-launch screens.
+        ns::RunLoop::main().post([this] { launchGame(); });
+    } else {
+        ns::Ref<StartupController> startup = StartupController::create();
+        mMainView->pushModalController(startup.get(), false);
+    }
 
     mMainView->fadeSelfIn();
     mMainWindow->addSubview(mMainView);
@@ -128,7 +134,12 @@ void MainApplication::launchGame()
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());
     mMainView->popAllModalControllers();
-    _loadGameState();
+    if (mStartState) {
+        _startFullScreenGameWithState(ns::Ref<ArgsStartFullScreenGame>::adopt(new ArgsStartFullScreenGame(
+            *mStartState, ObjectFactory::Instance().getEmptyParametersByID(*mStartState), 2)));
+    } else {
+        _loadGameState();
+    }
     _startGameThread();
 }
 

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     ns::Thread* gameThread() const { return mGameThread.get(); }
     // Sent by the first-launch flow when the player may enter the game.
     void launchGame();
+    // Before launching: start this registered game state (a factory id, such as the prototype
+    // states no screen opens) at once, without the first-launch screens or the saved game. The
+    // stored game file is then neither read nor written for the whole run.
+    void setStartState(onSdbmHashedString stateId) { mStartState = stateId; }
     // The menus' forward (back to the game) button.
     void resumeGameFromMenu();
     // Once per frame, from inside the game's frame (game thread).
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<ns::Lock> mGameTickingLock;
     bool mGameWasPausedByResigningActive = false;
     bool mCleanedUp = false;
+    std::optional<onSdbmHashedString> mStartState;
     // The engine clock was given the frame gate's time (lockstep runs).
     bool mClockFollowsFrameGate = false;
 };

@@ -110,7 +110,8 @@ void MainApplication::_saveAll()
     // Until the game file was read or a game started, the running program knows nothing of
     // the saved game: writing it would replace the stored one with "no game".
     onPointer<TransactionalSaveFile> gameFile = fileAt(kGameFile);
-    bool const holdGameFile = !mGameStateLoaded && !mMainGame;
+    // A state started from the command line never replaces the stored game either.
+    bool const holdGameFile = !mGameStateLoaded && (!mMainGame || mStartState);
     ApplicationSaveFiles::saveAll(
         [&](TransactionalSaveFile const& file) { return !(holdGameFile && &file == gameFile.get()); });
 }

@@ -19,6 +19,8 @@ public:
                     std::vector<CharacterSkill> secondSkills, std::vector<CharacterSkillDescriptor> skillDescriptors);
 
     onPointer<CharacterDescriptor> getCharacterDescriptor() const { return mCharacter; }
+    // The actor's own name (it may differ from the record's).
+    std::string const& getName() const { return mName; }
     // Hands both to the record, which marks the account.
     void updateInventory(ResourceInventory const& delta, int crystals);
 

@@ -1,0 +1,3 @@
+#include "Game/PuzzleAttackState/IPuzzleAttackView.h"
+
+ON_IMPLEMENT_RTTI(IPuzzleAttackView, IGameComponent);
