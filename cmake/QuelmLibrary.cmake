@@ -54,16 +54,21 @@ function(quelm_test_suite name)
   # End-to-end plays run whole games on the fixed-step clock: their result never depends on
   # time, but on a loaded or small machine they take many minutes, so only a hang should stop
   # them. Other suites keep the presets' limit unless they ask for their own.
-  set(timeout "")
+  set(extra_properties "")
   if(Q_TIMEOUT)
-    set(timeout TIMEOUT ${Q_TIMEOUT})
+    set(extra_properties TIMEOUT ${Q_TIMEOUT})
   elseif("e2e" IN_LIST Q_LABELS)
-    set(timeout TIMEOUT 1800)
+    set(extra_properties TIMEOUT 1800)
+  endif()
+  # A first run (no timings recorded yet) starts the long end-to-end plays first, so that with
+  # few cores the run does not end waiting on one of them alone.
+  if("e2e" IN_LIST Q_LABELS)
+    list(APPEND extra_properties COST 100)
   endif()
   # The suites check log lines of every level, so they log everything (QUELM_VERBOSE).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1" ${timeout})
+    ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1" ${extra_properties})
   # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
   if("tsan" IN_LIST Q_LABELS)
     if(NOT TARGET quelm_tsan_suites)

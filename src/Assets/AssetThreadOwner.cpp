@@ -53,8 +53,13 @@ void AssetThreadOwner::stopThread()
     const double start = ns::monotonicTime();
     while (!thread->isFinished() && ns::monotonicTime() - start < 1.0)
         std::this_thread::yield();
-    if (!thread->isFinished())
+    if (!thread->isFinished()) {
         ns::logWarning("Asset thread failed to deactivate in time. Probably hanged");
+        return;
+    }
+    // Joined, not only finished: a thread still ending while the process exits is stopped
+    // midway by LeakSanitizer's check at exit, which then fails.
+    thread->join();
 }
 
 void AssetThreadOwner::threadMain(ns::Thread& thread)

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -23,7 +25,8 @@ namespace sc {
 
 namespace {
 
-bool connectWithin(const addrinfo& address, double timeoutSeconds)
+// A connection attempt gives up early when `wakeFd` (if any) becomes readable.
+bool connectWithin(const addrinfo& address, double timeoutSeconds, int wakeFd)
 {
     int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     if (fd < 0)
@@ -32,9 +35,10 @@ bool connectWithin(const addrinfo& address, double timeoutSeconds)
     if (connect(fd, address.ai_addr, address.ai_addrlen) == 0) {
         open = true;
     } else if (errno == EINPROGRESS) {
-        pollfd waiter{fd, POLLOUT, 0};
+        pollfd waiters[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
         int timeoutMs = static_cast<int>(std::ceil(std::max(timeoutSeconds, 0.001) * 1000.0));
-        if (poll(&waiter, 1, timeoutMs) == 1) {
+        if (poll(waiters, wakeFd >= 0 ? 2 : 1, timeoutMs) >= 1 &&
+            (waiters[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             int error = 0;
             socklen_t length = sizeof error;
             open = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -44,9 +48,7 @@ bool connectWithin(const addrinfo& address, double timeoutSeconds)
     return open;
 }
 
-} // namespace
-
-uint32_t probeReachability(const std::string& host, uint16_t port, double timeoutSeconds)
+uint32_t probe(const std::string& host, uint16_t port, double timeoutSeconds, int wakeFd)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -62,7 +64,7 @@ uint32_t probeReachability(const std::string& host, uint16_t port, double timeou
     }
     uint32_t flags = 0;
     for (addrinfo* address = addresses; address; address = address->ai_next) {
-        if (connectWithin(*address, timeoutSeconds)) {
+        if (connectWithin(*address, timeoutSeconds, wakeFd)) {
             flags = kReachabilityFlagsReachable;
             break;
         }
@@ -71,10 +73,23 @@ uint32_t probeReachability(const std::string& host, uint16_t port, double timeou
     return flags;
 }
 
-// Shared with the probing thread, which may outlive the Reachability: a probe blocked in name
-// resolution cannot be interrupted, so the thread is detached and ends on its own afterwards.
+} // namespace
+
+uint32_t probeReachability(const std::string& host, uint16_t port, double timeoutSeconds)
+{
+    return probe(host, port, timeoutSeconds, -1);
+}
+
+// Shared with the probing thread. The Reachability's end stops the thread and joins it; only a
+// probe blocked in name resolution (which nothing interrupts) can make the thread outlive it.
 struct Reachability::Shared
 {
+    ~Shared()
+    {
+        close(wake[0]);
+        close(wake[1]);
+    }
+
     std::string host;
     uint16_t port = 0;
 
@@ -93,6 +108,9 @@ struct Reachability::Shared
     uint32_t reportedFlags = 0;
     Callback callback;
     std::shared_ptr<ns::RunLoop::State> mainLoop;
+
+    // Written once on stopping: a connection attempt in progress gives up at once.
+    int wake[2] = {-1, -1};
 };
 
 namespace {
@@ -104,7 +122,7 @@ void pollLoop(std::shared_ptr<Reachability::Shared> shared)
     while (!shared->stopping) {
         double timeout = shared->probeTimeout;
         lock.unlock();
-        uint32_t flags = probeReachability(shared->host, shared->port, timeout);
+        uint32_t flags = probe(shared->host, shared->port, timeout, shared->wake[0]);
         lock.lock();
         if (shared->stopping)
             break;
@@ -130,6 +148,14 @@ void pollLoop(std::shared_ptr<Reachability::Shared> shared)
     }
 }
 
+void* pollThreadMain(void* argument)
+{
+    std::unique_ptr<std::shared_ptr<Reachability::Shared>> shared(
+        static_cast<std::shared_ptr<Reachability::Shared>*>(argument));
+    pollLoop(*shared);
+    return nullptr;
+}
+
 } // namespace
 
 ns::Ref<Reachability> Reachability::createWithName(const std::string& host, uint16_t port)
@@ -142,17 +168,44 @@ Reachability::Reachability(std::string host, uint16_t port) : m_shared(std::make
     m_shared->host = std::move(host);
     m_shared->port = port;
     m_shared->mainLoop = ns::RunLoop::main().state();
-    std::thread(pollLoop, m_shared).detach();
+    if (pipe2(m_shared->wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_shared->wake[0] = m_shared->wake[1] = -1;
+    auto* argument = new std::shared_ptr<Shared>(m_shared);
+    m_threadStarted = pthread_create(&m_thread, nullptr, pollThreadMain, argument) == 0;
+    if (!m_threadStarted)
+        delete argument;
 }
 
 Reachability::~Reachability()
 {
+    double probeTimeout;
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->stopping = true;
+        probeTimeout = m_shared->probeTimeout;
     }
     m_shared->changed.notify_all();
     m_shared->scheduled = false;
+    if (m_shared->wake[1] >= 0) {
+        [[maybe_unused]] ssize_t const written = write(m_shared->wake[1], "x", 1);
+    }
+    if (!m_threadStarted)
+        return;
+    // Joined, so that the thread is never still ending when the process exits (LeakSanitizer's
+    // check at exit stops every thread and fails on one caught midway). A stopped probe ends at
+    // once; one blocked in name resolution is given the probe time-out and then left to end on
+    // its own.
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    double const wait = probeTimeout + 1.0;
+    deadline.tv_sec += static_cast<time_t>(wait);
+    deadline.tv_nsec += static_cast<long>((wait - std::floor(wait)) * 1e9);
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    if (pthread_timedjoin_np(m_thread, nullptr, &deadline) != 0)
+        pthread_detach(m_thread);
 }
 
 bool Reachability::getFlags(uint32_t& flags)

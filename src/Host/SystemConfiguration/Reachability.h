@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <pthread.h>
 #include <string>
 
 namespace sc {
@@ -50,6 +51,8 @@ public:
 private:
     Reachability(std::string host, uint16_t port);
     std::shared_ptr<Shared> m_shared;
+    pthread_t m_thread{};
+    bool m_threadStarted = false;
 };
 
 // One probe, synchronous: resolves `host` and tries a TCP connection to `port` on each address

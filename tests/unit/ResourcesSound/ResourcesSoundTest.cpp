@@ -114,11 +114,11 @@ class ResourcesSoundTest : public quelm::test::TempHomeTest
 {
 };
 
+// The build ran the generator over the whole bundle already (into the tree's Resources folder):
+// its output there is checked rather than synthesised a second time.
 TEST_F(ResourcesSoundTest, WritesEveryBundleSoundAndTheTrailerLoadableAndLevelled)
 {
-    fs::path out = home() / "Resources";
-    ToolRun generated = tool({out.string()});
-    ASSERT_EQ(generated.status, 0) << generated.output;
+    fs::path out = QUELM_GENERATED_RESOURCES;
 
     // The bundle manifest, when present, is the independent list of names to match.
     bool haveManifest = fs::exists(manifestPath());
