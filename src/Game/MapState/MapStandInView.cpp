@@ -154,7 +154,13 @@ void MapStandInView::openLocationNamed(onRetainedPtr<NSString> const& location)
 
 bool MapStandInView::nviTick(float dt)
 {
-    openLocationNamed(mModel->takeLocationToOpen());
+    // The loading screen that brings a new map in ticks the map's state once before the state
+    // is in the game's tree, and pops the top screen when it hands the map over: a screen
+    // opened on that tick would close at once. An activated location waits for the map's own
+    // ticks.
+    IGameComponent const* state = getParent();
+    if (state && state->getParent())
+        openLocationNamed(mModel->takeLocationToOpen());
     return IInputController::nviTick(dt);
 }
 

@@ -49,7 +49,7 @@ protected:
                                  "echo 'stdout noise'\n"
                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                               << (folder / "args.tmp").string() << "'\n"
-                              << "mv '" << (folder / "args.tmp").string() << "' '" << (folder / "args").string()
+                              << "/bin/mv '" << (folder / "args.tmp").string() << "' '" << (folder / "args").string()
                               << "'\n"
                                  "exit 3\n";
         fs::permissions(opener, fs::perms::owner_all);
