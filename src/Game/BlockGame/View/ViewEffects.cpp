@@ -183,10 +183,10 @@ void BlockGameBoardView::addPopWisps(onVector2 const& cell, PopWispSpiral const&
         spiral.arms, spiral.rings, spiral.chainValue, 1.0f, onVector2(spiral.radius, spiral.radius),
         onVector2(0.0f, 0.0f), onColor(1.0f, 1.0f, 1.0f, 1.0f), onColor(0.0f, 0.0f, 0.0f, 0.0f),
         onColor(0.5f, 0.5f, 0.5f, 0.5f), onMath::TWO_PI * 0.04f, spiral.life);
-    onPointer<ParticleSystem> wisps(new ParticleSystem(
-        assetNamed<Texture2D>("tex_pop_particle_orb"), spiral.arms * spiral.rings,
-        getGridCellStaticPosition(column, row), 0.0f, 1, 0.0f, std::move(initializer), false,
-        VyglBlendingMode(spiral.blending), true));
+    onPointer<ParticleSystem> wisps(
+        new ParticleSystem(assetNamed<Texture2D>("tex_pop_particle_orb"), spiral.arms * spiral.rings,
+                           getGridCellStaticPosition(column, row), 0.0f, 1, 0.0f, std::move(initializer), false,
+                           VyglBlendingMode(spiral.blending), true));
     wisps->setGravityDirection(getGravityVectorForParticles());
     wisps->setAnchorBlock(unsigned(data->getBlockAtLocation(column, row).getUniqueInstanceId()));
     // Ticked once before its first frame, so the wisps are out when it is first drawn.

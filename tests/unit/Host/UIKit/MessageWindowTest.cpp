@@ -15,7 +15,8 @@ struct Picture
     // Native ARGB: bytes B, G, R, A.
     bool isText(int x, int y) const
     {
-        auto const* p = static_cast<uint8_t const*>(context->data()) + size_t(y) * context->bytesPerRow() + size_t(x) * 4;
+        auto const* p =
+            static_cast<uint8_t const*>(context->data()) + size_t(y) * context->bytesPerRow() + size_t(x) * 4;
         return p[0] > 150 && p[1] > 150 && p[2] > 150;
     }
     int textPixels(int x0, int y0, int x1, int y1) const
