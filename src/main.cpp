@@ -268,8 +268,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quelm: %s\n", warning.c_str());
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
-    if (std::string const problem = launchProblem(!options.host.headless); !problem.empty()) {
-        std::fprintf(stderr, "quelm: %s\n", problem.c_str());
+    if (LaunchProblem const problem = launchProblem(!options.host.headless); !problem.message.empty()) {
+        reportLaunchProblem(problem);
         return 1;
     }
     // Before the notice below: whoever reads it may stop the run at once, and the run must still

@@ -7,6 +7,7 @@
 #include "Host/Foundation/Paths.h"
 #include "Host/UIKit/Desktop.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -43,23 +44,27 @@ std::string checkAudioDriver()
     return warning;
 }
 
-std::string launchProblem(bool windowed)
+LaunchProblem launchProblem(bool windowed)
 {
     if (windowed) {
         if (std::string const display = ui::displayProblem(); !display.empty())
-            return "no display to open a window on (" + display + "): run with --headless to play without a window";
+            return {"no display to open a window on (" + display + "): run with --headless to play without a window"};
     }
     if (std::string problem = resourcesProblem(); !problem.empty())
-        return problem;
-    if (std::string const state = ns::stateFolderProblem(); !state.empty()) {
-        std::string message = state + ": the game cannot keep its saves (set QUELM_HOME to a writable folder)";
-        if (windowed)
-            ui::showErrorDialog("Quelm cannot start", message);
-        return message;
-    }
+        return {problem};
+    if (std::string const state = ns::stateFolderProblem(); !state.empty())
+        return {state + ": the game cannot keep its saves (set QUELM_HOME to a writable folder)", windowed};
     std::string const url = Config::serviceUrlFromEnvironment();
     if (!Config::isAcceptableServiceUrl(url))
-        return "the service address " + url +
-               " is neither https nor http to a numeric loopback address (check QUELM_SERVICE_URL)";
+        return {"the service address " + url +
+                " is neither https nor http to a numeric loopback address (check QUELM_SERVICE_URL)"};
     return {};
+}
+
+void reportLaunchProblem(LaunchProblem const& problem)
+{
+    std::fprintf(stderr, "quelm: %s\n", problem.message.c_str());
+    std::fflush(stderr);
+    if (problem.showInWindow)
+        ui::showErrorDialog("Quelm cannot start", problem.message);
 }

@@ -6,9 +6,19 @@
 
 #include <string>
 
-// The one message that stops the launch, or "" when it may go on. `windowed`: a window will
-// be opened (a state-folder problem is then also shown in a dialog).
-[[nodiscard]] std::string launchProblem(bool windowed);
+struct LaunchProblem
+{
+    std::string message; // "" when the launch may go on
+    // The player is also told in a window (a state-folder problem when a window would open).
+    bool showInWindow = false;
+};
+
+// The one problem that stops the launch. `windowed`: a window will be opened.
+[[nodiscard]] LaunchProblem launchProblem(bool windowed);
+
+// The terminal line of a problem ("quelm: " first), then, when asked for, the same message in
+// a window until the player closes it.
+void reportLaunchProblem(LaunchProblem const& problem);
 
 // The warning about QUELM_AUDIO_DRIVER ("" when it is unset or known); an unknown one is
 // removed from the environment, so the default driver is used.

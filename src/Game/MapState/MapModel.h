@@ -7,6 +7,8 @@
 #include "Common/onRetainedPtr.h"
 #include "Graphics/LocationSwitch.h"
 
+#include <utility>
+
 class MapModel : public LocationSwitch
 {
 public:
@@ -16,18 +18,22 @@ public:
     void enableAllLocations(bool enable) override { mEnableAllLocations = enable; }
     bool areAllLocationsEnabled() const { return mEnableAllLocations; }
 
-    // Changes at once to the named zone, then activates the named location in it; the flag is
-    // not used.
+    // Changes at once to the named zone, then activates the named location in it (the view opens
+    // that location's screen on its next tick); the flag is not used.
     void activateZoneLocationNamed(onRetainedPtr<NSString> zone, onRetainedPtr<NSString> location, bool unused)
     {
         mZone = std::move(zone);
-        mActiveLocation = std::move(location);
+        mActiveLocation = location;
+        mLocationToOpen = std::move(location);
     }
     onRetainedPtr<NSString> const& getZone() const { return mZone; }
     onRetainedPtr<NSString> const& getActiveLocation() const { return mActiveLocation; }
+    // The location activated since the last call, once (null when none); the view opens its screen.
+    onRetainedPtr<NSString> takeLocationToOpen() { return std::exchange(mLocationToOpen, nullptr); }
 
 private:
     bool mEnableAllLocations = true;
     onRetainedPtr<NSString> mZone;
     onRetainedPtr<NSString> mActiveLocation;
+    onRetainedPtr<NSString> mLocationToOpen;
 };

@@ -8,6 +8,7 @@
 #include "Game/MapState/MapDialog.h"
 #include "Game/MapState/MapModel.h"
 #include "Game/MapState/MapZones.h"
+#include "Game/MapState/TownMapLocations.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/OpenGL/Texture2D.h"
 #include "Graphics/Rendering/vygl.h"
@@ -66,7 +67,12 @@ MapStandInView::MapStandInView(MapModel* model)
       mTowerScreen(ns::make<AlchemyStartupView>())
 {}
 
-MapStandInView::~MapStandInView() = default;
+MapStandInView::~MapStandInView()
+{
+    for (VYUIViewController* screen : {mMineScreen.get(), mSmithScreen.get(), mTowerScreen.get()})
+        if (auto* location = dynamic_cast<MapLocationViewExtenstion*>(screen))
+            location->setMapZone(nullptr);
+}
 
 void MapStandInView::loadArt()
 {
@@ -128,10 +134,34 @@ void MapStandInView::openLocationScreen(VYUIViewController* screen, Box const& p
     if (!screen)
         return;
     if (auto* location = dynamic_cast<MapLocationViewExtenstion*>(screen)) {
-        location->setMapZone(nullptr);
+        location->setMapZone(&mTownZone);
         location->refreshData();
     }
     FrontController::pauseGameAndScaleModalController(screen, ui::Point{place.centreX(), place.centreY()});
+}
+
+void MapStandInView::openLocationNamed(onRetainedPtr<NSString> const& location)
+{
+    if (!location || mModel->getZone().get() != MapZones::TownZone.get())
+        return;
+    if (location == TownMapLocations::MiningDetails)
+        openLocationScreen(mMineScreen.get(), kMineLocation);
+    else if (location == TownMapLocations::SmithDetails)
+        openLocationScreen(mSmithScreen.get(), kSmithLocation);
+    else if (location == TownMapLocations::AlchemyDetails)
+        openLocationScreen(mTowerScreen.get(), kTowerLocation);
+}
+
+bool MapStandInView::nviTick(float dt)
+{
+    // The loading screen that brings a new map in ticks the map's state once before the state
+    // is in the game's tree, and pops the top screen when it hands the map over: a screen
+    // opened on that tick would close at once. An activated location waits for the map's own
+    // ticks.
+    IGameComponent const* state = getParent();
+    if (state && state->getParent())
+        openLocationNamed(mModel->takeLocationToOpen());
+    return IInputController::nviTick(dt);
 }
 
 void MapStandInView::onTouchesEnded(InputMessageList const& changed, InputMessageList const& all)

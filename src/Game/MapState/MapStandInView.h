@@ -6,8 +6,12 @@
 // town zone shows the town with its places drawn from the bundle's map art; the
 // Mine, the Smith and the Tower open their location screens (one instance each for the life of
 // the map state, scaled in from the place's centre), the sign leads back to the world and the
-// menu button opens the main menu.
+// menu button opens the main menu. A screen hands the town back through its back button: the
+// town zone it was given pops the screens and unpauses the map. A location activated by name
+// (a map started at a location, or asked for one while it runs) has its screen opened on the
+// next tick.
 
+#include "Game/MapState/MapZone.h"
 #include "Host/Foundation/Object.h"
 #include "Input/IInputController.h"
 
@@ -42,6 +46,7 @@ public:
     explicit MapStandInView(MapModel* model);
     ~MapStandInView() override;
 
+    bool nviTick(float dt) override;
     void render() override;
     void onTouchesBegan(InputMessageList const& changed, InputMessageList const& all) override {}
     void onTouchesMoved(InputMessageList const& changed, InputMessageList const& all) override {}
@@ -63,6 +68,7 @@ private:
     void loadArt();
     void renderTown();
     void openLocationScreen(VYUIViewController* screen, Box const& place);
+    void openLocationNamed(onRetainedPtr<NSString> const& location);
 
     MapModel* mModel;
     Art mArt;
@@ -70,4 +76,7 @@ private:
     ns::Ref<VYUIViewController> mMineScreen;
     ns::Ref<VYUIViewController> mSmithScreen;
     ns::Ref<VYUIViewController> mTowerScreen;
+    // The zone the location screens hand the town back to; it outlives them on screen only
+    // while this view lives, so the destructor takes it back from them.
+    MapZone mTownZone;
 };

@@ -6,9 +6,12 @@
 #include "Host/UIKit/Window.h"
 
 #include <cctype>
+#include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -62,18 +65,29 @@ bool Application::openURL(const std::string& url)
         ns::logWarning("openURL: refused a non-web address");
         return false;
     }
-    // argv without a shell: the address is one argument, never interpreted.
+    // argv without a shell: the address is one argument, never interpreted. The opener's own
+    // output goes nowhere: a desktop without a browser is not the player's terminal's business,
+    // and what went wrong is one line in the full log.
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        ns::logWarning("openURL: xdg-open could not be started");
+    int const failure = posix_spawnp(&pid, "xdg-open", &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failure != 0) {
+        ns::logInfo("openURL: no browser opened: xdg-open could not be started (%s)", std::strerror(failure));
         return false;
     }
     // Reap it off the main thread's way: xdg-open returns quickly after handing over.
     std::thread([pid] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            ns::logInfo("openURL: no browser opened: xdg-open ended with status %d",
+                        WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return true;
 }

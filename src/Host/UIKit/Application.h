@@ -41,7 +41,9 @@ public:
     void setDelegate(ApplicationDelegate* delegate) { m_delegate = delegate; }
 
     // Opens an http or https address in the desktop's browser (xdg-open, no shell). Other
-    // schemes, or addresses with control characters, are refused (false).
+    // schemes, or addresses with control characters, are refused (false, a warning). A desktop
+    // without an opener (false) or a browser is one line in the full log; the opener's own
+    // output is discarded.
     bool openURL(const std::string& url);
     static bool isOpenableURL(const std::string& url);
 

@@ -1,5 +1,6 @@
 #include "Host/UIKit/Desktop.h"
 
+#include "Host/UIKit/MessageWindow.h"
 #include "Host/UIKit/SDLHandles.h"
 
 #include <cstdlib>
@@ -29,10 +30,6 @@ std::string displayProblem()
     return problem;
 }
 
-void showErrorDialog(const std::string& title, const std::string& message)
-{
-    if (ns::SDLLibrary::shared())
-        sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
-}
+void showErrorDialog(const std::string& title, const std::string& message) { runMessageWindow(title, message); }
 
 } // namespace ui

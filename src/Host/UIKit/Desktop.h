@@ -7,7 +7,8 @@ namespace ui {
 
 // Why no window can be opened ("" when one can): SDL's video subsystem is tried and closed.
 [[nodiscard]] std::string displayProblem();
-// Tells the player in a modal desktop dialog (when a display is there); returns once closed.
+// Tells the player in a window of the program's own (when a display is there: no desktop dialog
+// helper is needed); returns once the player closed it.
 void showErrorDialog(const std::string& title, const std::string& message);
 
 } // namespace ui

@@ -10,13 +10,16 @@
 #include "Game/BlockGame/BlockGameView.h"
 #include "Game/BlockGame/Generic/IPoppingBehavior.h"
 
-// The wisp spiral of one starting pop.
+// The wisp spiral of one starting pop, as the board view builds it: arms x rings wisps on a
+// circle of `radius` about the cell's rest centre that close in on it over `life` seconds
+// (start colour white, fading to clear; each ring further in at half the last one's colour).
 struct PopWispSpiral
 {
     unsigned int arms = 0;
     unsigned int rings = 0;
     float radius = 0.0f;
-    float speed = 0.0f;
+    // Handed to the spiral as its third value (c x 0.25 + 1), which it keeps but never reads.
+    float chainValue = 0.0f;
     int blending = 1; // additive (1) outside a chain, reverse-subtract (3) in one
     float life = 0.0f;
 };
@@ -36,7 +39,7 @@ public:
         unsigned int arms = static_cast<unsigned int>(float(c) * 0.25f + 2.0f);
         spiral.arms = arms >= 6 ? 5 : arms;
         spiral.rings = (c % 4) + 2;
-        spiral.speed = float(c) * 0.25f + 1.0f;
+        spiral.chainValue = float(c) * 0.25f + 1.0f;
         spiral.blending = c == 0 ? 1 : 3;
         spiral.life = timeUntilPop;
         return spiral;
@@ -48,9 +51,9 @@ public:
             return;
         int const x = int(cell.x);
         int const y = int(cell.y);
-        view->addPopWisps(cell,
-                          wispSpiralFor(data->getChainMultiplier(), data->getChainLength(), BlockGameView::kBlockSize,
-                                        data->getBlockAtLocation(x, y).getTimeUntilPopping()));
+        view->addPopWisps(cell, wispSpiralFor(data->getChainMultiplier(), data->getChainLength(),
+                                              view->getBlockSizeInPixels(false),
+                                              data->getBlockAtLocation(x, y).getTimeUntilPopping()));
     }
 
     void onPop(onVector2 const& cell, BlockGameView* view, BlockGameData* data) const override

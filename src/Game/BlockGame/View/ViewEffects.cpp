@@ -17,6 +17,7 @@
 #include "Graphics/Particles/ParticleInitializerSpiral.h"
 #include "Graphics/Particles/ParticleSystem.h"
 #include "Graphics/TextOverlay/TextEffectSimple.h"
+#include "Math/onMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -175,16 +176,21 @@ void BlockGameBoardView::addPopWisps(onVector2 const& cell, PopWispSpiral const&
     BlockGameData* data = findData();
     if (!data || !data->isBlockCoordinateInGrid(cell) || spiral.arms == 0)
         return;
+    int const column = int(cell.x);
+    int const row = int(cell.y);
     // A spiral of soft particles that closes in on the block while it readies to pop.
     auto initializer = std::make_unique<ParticleInitializerSpiral>(
-        spiral.arms, spiral.rings, 0.0f, 0.5f, onVector2(spiral.radius, spiral.radius), onVector2(0.0f, 0.0f),
-        onColor(1.0f, 1.0f, 1.0f, 0.8f), onColor(1.0f, 1.0f, 1.0f, 0.0f), onColor(0.9f, 0.9f, 0.9f, 1.0f), 30.0f,
-        std::max(spiral.life, 0.1f));
-    onPointer<ParticleSystem> wisps(new ParticleSystem(
-        assetNamed<Texture2D>("tex_pop_particle_orb"), spiral.arms * spiral.rings, getBlockCurrentPosition(cell), 0.0f,
-        1, 0.0f, std::move(initializer), false, VyglBlendingMode(spiral.blending), false));
-    wisps->setAnchorBlock(unsigned(data->getBlockAtLocation(cell).getUniqueInstanceId()));
+        spiral.arms, spiral.rings, spiral.chainValue, 1.0f, onVector2(spiral.radius, spiral.radius),
+        onVector2(0.0f, 0.0f), onColor(1.0f, 1.0f, 1.0f, 1.0f), onColor(0.0f, 0.0f, 0.0f, 0.0f),
+        onColor(0.5f, 0.5f, 0.5f, 0.5f), onMath::TWO_PI * 0.04f, spiral.life);
+    onPointer<ParticleSystem> wisps(
+        new ParticleSystem(assetNamed<Texture2D>("tex_pop_particle_orb"), spiral.arms * spiral.rings,
+                           getGridCellStaticPosition(column, row), 0.0f, 1, 0.0f, std::move(initializer), false,
+                           VyglBlendingMode(spiral.blending), true));
     wisps->setGravityDirection(getGravityVectorForParticles());
+    wisps->setAnchorBlock(unsigned(data->getBlockAtLocation(column, row).getUniqueInstanceId()));
+    // Ticked once before its first frame, so the wisps are out when it is first drawn.
+    wisps->tick(0.01f);
     addEffectComponent(wisps, kParticleLayerEffects);
 }
 

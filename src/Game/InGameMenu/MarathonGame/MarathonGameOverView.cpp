@@ -1,8 +1,8 @@
 #include "Game/InGameMenu/MarathonGame/MarathonGameOverView.h"
 
 #include "Game/InGameMenu/MarathonGame/MarathonScreenParts.h"
-#include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/MapState/MapZones.h"
+#include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UILiteTableViewSection.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -73,8 +73,10 @@ ns::Ref<ui::View> MarathonGameOverView::createFooterForSection(int section, UISk
 
 void MarathonGameOverView::onQuit(ui::Control*) { FrontController::returnToZone(MapZones::TownZone); }
 
+// The town comes back with its Mine screen opening over it: that screen is the town's own, so
+// its "Map" button leads back to the town. (A Mine screen shown over the finished game had no
+// map under it and so no way back but another game.)
 void MarathonGameOverView::onPlayAgain(ui::Control*)
 {
-    ns::Ref<MarathonStartupView> screen = ns::make<MarathonStartupView>();
-    FrontController::pauseGameAndDisplayModalController(screen.get());
+    FrontController::goToMapZone(MapZones::TownZone, TownMapLocations::MiningDetails);
 }

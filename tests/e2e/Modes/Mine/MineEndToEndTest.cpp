@@ -3,12 +3,14 @@
 // "Begin Mining", scripted drags that make a match and tilts, the pause page from the pause
 // button, quitting and relaunching while paused (the board comes back the same), resuming, a
 // top-out loss, the game-over screen with what was collected (credited once and still there
-// after another relaunch), and "Return to Map". Screenshots are taken and checked at known places.
+// after another relaunch), "Mine More" and the Mine screen's "Map" back to the town. Screenshots are taken and checked
+// at known places.
 
-#include "e2e/Modes/RequiresBundle.h"
 #include "MineDriver.h"
+#include "e2e/Modes/RequiresBundle.h"
 
 #include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Host/UIKit/Label.h"
 
@@ -132,11 +134,27 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     ASSERT_NE(over->returnButton(), nullptr);
     EXPECT_GT(shell.pixel(160, 85).r + shell.pixel(160, 85).g, shell.pixel(160, 60).r + shell.pixel(160, 60).g);
 
-    // Back to the map, in the town.
-    shell.tap(160, 85);
-    ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell) && game(shell) && !minePolicy(shell); }));
+    // "Mine More": the town comes back with its Mine screen over it, and that screen's "Map"
+    // button leads to the town, which answers again (the Smith opens). ("Return to Map" is
+    // played by the Mine's script run.)
+    shell.tap(160, 130);
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<MarathonStartupView>(shell) != nullptr; }))
+        << "no Mine screen after \"Mine More\"";
+    shell.frameFor(1.0);
+    shell.screenshot("mine-more");
+    ASSERT_TRUE(game(shell));
+    EXPECT_FALSE(minePolicy(shell));
+    shell.tap(30, 25);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return townShown(shell) && !shell.app().getMainView()->isDisplayingAnything() &&
+               shell.app().getMainView()->isGameRunning();
+    })) << "the Mine screen's \"Map\" did not lead back to the town";
     shell.frameFor(0.5);
     shell.screenshot("mine-back-in-town");
+    MapStandInView::Box const smith = MapStandInView::kSmithLocation;
+    shell.tap(smith.centreX(), smith.centreY());
+    EXPECT_TRUE(shell.frameUntil([&] { return topScreen<SmithingStartupView>(shell) != nullptr; }))
+        << "the town did not answer after the Mine screen";
 
     // What was credited is still there after quitting and relaunching.
     unsigned int const crystalsAfter = player->getNumCrystals();

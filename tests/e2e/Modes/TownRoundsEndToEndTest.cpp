@@ -1,0 +1,98 @@
+// The town answers every time it comes back: the quelm program, headless on the fixed step,
+// goes from the town to the Mine, the Smith and the Tower in turn, each left through its "Map"
+// button, then to the main menu and back, and out to the world and in again, three rounds. Each
+// place's screen must open every round, and each return must show the town as it first was.
+
+#include "e2e/Modes/RequiresBundle.h"
+#include "support/TempHome.h"
+#include "support/shell/ShellHarness.h"
+
+#include "Host/CoreGraphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> pixelsOf(fs::path const& png)
+{
+    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
+    if (!image || image->width() != 320 || image->height() != 480)
+        return {};
+    return image->copyPremultipliedRGBA();
+}
+
+// The share of pixels (0..1) that differ by more than a little between two screenshots.
+double differingShare(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        differing += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+    return double(differing) / double(a.size() / 4);
+}
+
+} // namespace
+
+TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
+{
+    QUELM_REQUIRE_BUNDLE();
+    quelm::test::TempHome home;
+    setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
+    setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+    fs::path const shots = home.path() / "shots";
+    fs::create_directories(shots);
+    std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/town-rounds.script";
+    ASSERT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--seed", "3", "--script", script, "--screenshots",
+                   shots.string(), "--quit-after", "300"}),
+              0);
+
+    std::vector<uint8_t> const town = pixelsOf(shots / "town.png");
+    ASSERT_FALSE(town.empty());
+    std::vector<uint8_t> firstRound[5];
+    char const* const places[] = {"mine", "smith", "tower", "menu", "world"};
+    for (int round = 1; round <= 3; ++round)
+        for (int place = 0; place < 5; ++place) {
+            std::string const prefix = "r" + std::to_string(round) + "-";
+            SCOPED_TRACE(prefix + places[place]);
+            std::vector<uint8_t> const shown = pixelsOf(shots / (prefix + places[place] + ".png"));
+            std::vector<uint8_t> const back = pixelsOf(shots / (prefix + "town-after-" + places[place] + ".png"));
+            ASSERT_FALSE(shown.empty());
+            ASSERT_FALSE(back.empty());
+            // The place's screen covers most of the town ...
+            EXPECT_GT(differingShare(shown, town), 0.4);
+            // ... the same screen every round ...
+            if (round == 1)
+                firstRound[place] = shown;
+            else
+                EXPECT_LT(differingShare(shown, firstRound[place]), 0.01);
+            // ... and leaving it shows the town as it first was, ready for the next place.
+            EXPECT_LT(differingShare(back, town), 0.01);
+        }
+}
