@@ -23,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -51,8 +50,6 @@ struct Scene
 {
     Scene()
     {
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
         useBundle();
         EGLWrapper::initialize();
         layer = eagl::Layer::create(320, 480);

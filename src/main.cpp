@@ -6,6 +6,7 @@
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Object.h"
 #include "Host/Foundation/Paths.h"
+#include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Termination.h"
 #include "Host/Foundation/Timer.h"
@@ -23,7 +24,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -238,14 +238,7 @@ bool scriptQuits(ui::HostOptions const& host)
 
 int main(int argc, char** argv)
 {
-    // The software GL renderer allocates and frees large state copies every frame; with glibc's
-    // defaults the freed top of the heap goes back to the system each time and every frame pays
-    // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-    // One heap for all threads: the game thread's and the loaders' blocks are freed and reused
-    // in the one heap instead of each thread keeping its own partly used one resident.
-    mallopt(M_ARENA_MAX, 1);
+    ns::configureProcessHeap();
     ns::markMainThread();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();

@@ -1,10 +1,12 @@
-// Texture2D from a decoded image: drawn upright into a bitmap of power-of-two size in the
-// layout of the pixel format, then converted to the GL layout of 16-bit and 24-bit formats.
+// Texture2D from a decoded image: drawn upright into a bitmap in the layout of the pixel format
+// (of power-of-two size, or of the image's size plus a transparent edge where the renderer takes
+// any size), then converted to the GL layout of 16-bit and 24-bit formats.
 
 #include "Graphics/OpenGL/Texture2D.h"
 
 #include "Host/CoreGraphics/Context.h"
 #include "Host/CoreGraphics/Image.h"
+#include "Host/EAGL/GLES.h"
 #include "Host/Foundation/Log.h"
 
 #include <cmath>
@@ -34,6 +36,26 @@ unsigned powerOfTwoSide(unsigned d, bool down)
     while (p < d)
         p <<= 1;
     return down ? p >> 1 : p;
+}
+
+// With GL_OES_texture_npot a texture may have any size. A side that is not a power of two then
+// gets one transparent texel row or column instead of the padding up to the next power: the
+// image's edges still blend into transparency under linear filtering, and wrapping past an edge
+// still meets transparent texels, as with the padding, at a fraction of the memory.
+bool takesAnySize()
+{
+    static bool const any = [] {
+        char const* extensions = reinterpret_cast<char const*>(glGetString(GL_EXTENSIONS));
+        return extensions && std::strstr(extensions, "GL_OES_texture_npot") != nullptr;
+    }();
+    return any;
+}
+
+unsigned paddedSide(unsigned d, bool anySize)
+{
+    if (!anySize || d <= 1 || (d & (d - 1)) == 0)
+        return powerOfTwoSide(d, false);
+    return d + 1;
 }
 
 ns::Ref<cg::Context> bitmapContextFor(int format, unsigned width, unsigned height)
@@ -167,8 +189,12 @@ ns::Ref<Texture2D> Texture2D::createWithCGImage(const cg::Image* image, int orie
     if (orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7)
         std::swap(width, height);
 
-    unsigned textureWidth = powerOfTwoSide(unsigned(width), sizeToFit);
-    unsigned textureHeight = powerOfTwoSide(unsigned(height), sizeToFit);
+    // Scaled to fit, the image fills a power-of-two texture; one too large for a texture is
+    // halved until it fits, which needs power-of-two sides too.
+    bool const anySize =
+        !sizeToFit && takesAnySize() && unsigned(width) < cgMaxTextureSize && unsigned(height) < cgMaxTextureSize;
+    unsigned textureWidth = sizeToFit ? powerOfTwoSide(unsigned(width), true) : paddedSide(unsigned(width), anySize);
+    unsigned textureHeight = sizeToFit ? powerOfTwoSide(unsigned(height), true) : paddedSide(unsigned(height), anySize);
     while (textureWidth > cgMaxTextureSize || textureHeight > cgMaxTextureSize) {
         textureWidth /= 2;
         textureHeight /= 2;

@@ -14,8 +14,6 @@ namespace {
 // Images larger than this are refused (a hostile header must not make us allocate gigabytes).
 constexpr uint32_t kMaxSide = 16384;
 
-using MakeImage = ns::Ref<Image> (*)(const uint8_t*, int, int, ColorSpace, AlphaInfo);
-
 // Whether every chunk after the signature fits in the data. A chunk announcing more bytes than
 // there are is damaged, and libpng would first reserve and clear room for it: a 100-byte input
 // could make it allocate a gigabyte.
@@ -33,8 +31,9 @@ bool chunksFitIn(const uint8_t* data, size_t size)
     return true;
 }
 
-// Finishes a read begun on `image` (and frees it): straight RGBA8 out of any PNG layout.
-ns::Ref<Image> decode(png_image& image, MakeImage make)
+// Finishes a read begun on `image` (and frees it): straight RGBA8 out of any PNG layout,
+// premultiplied where it was decoded so only it and the image's own pixels are held at once.
+ns::Ref<Image> decode(png_image& image)
 {
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
         png_image_free(&image);
@@ -48,9 +47,10 @@ ns::Ref<Image> decode(png_image& image, MakeImage make)
         png_image_free(&image);
         return nullptr;
     }
-    return make(pixels.data(), int(image.width), int(image.height),
-                colour ? ColorSpace::DeviceRGB : ColorSpace::DeviceGray,
-                alpha ? kImageAlphaPremultipliedLast : kImageAlphaNone);
+    pixels::premultiply(pixels.data(), pixels.size() / 4);
+    return Image::createWithPremultipliedRGBA(pixels.data(), int(image.width), int(image.height),
+                                              colour ? ColorSpace::DeviceRGB : ColorSpace::DeviceGray,
+                                              alpha ? kImageAlphaPremultipliedLast : kImageAlphaNone);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ ns::Ref<Image> Image::createWithPNGFile(const std::string& path)
         png_image_free(&image);
         return nullptr;
     }
-    return decode(image, &Image::fromStraightRGBA);
+    return decode(image);
 }
 
 ns::Ref<Image> Image::createWithPNGData(const uint8_t* data, size_t size)
@@ -124,7 +124,7 @@ ns::Ref<Image> Image::createWithPNGData(const uint8_t* data, size_t size)
         png_image_free(&image);
         return nullptr;
     }
-    return decode(image, &Image::fromStraightRGBA);
+    return decode(image);
 }
 
 std::vector<uint8_t> Image::copyPremultipliedRGBA() const

@@ -45,12 +45,6 @@ CurrentSlot::~CurrentSlot()
         eglReleaseThread();
 }
 
-ShareGroup::~ShareGroup()
-{
-    if (m_root)
-        eglDestroyContext(detail::display().display, static_cast<EGLContext>(m_root));
-}
-
 Context::Context(int api, void* context, ns::Ref<ShareGroup> sharegroup)
     : m_api(api), m_context(context), m_sharegroup(std::move(sharegroup))
 {}
@@ -58,8 +52,17 @@ Context::Context(int api, void* context, ns::Ref<ShareGroup> sharegroup)
 Context::~Context()
 {
     // Never current here: the current thread retains its context. The read framebuffer
-    // goes with the context.
-    eglDestroyContext(detail::display().display, static_cast<EGLContext>(m_context));
+    // goes with the context. Leaving the group and destroying happen under the group's lock, so
+    // no new context is made to share with this one while it goes.
+    std::map<unsigned, ns::Ref<Layer>> orphans;
+    {
+        std::lock_guard lock(m_sharegroup->m_mutex);
+        std::erase(m_sharegroup->m_members, m_context);
+        eglDestroyContext(detail::display().display, static_cast<EGLContext>(m_context));
+        // The last context took the group's renderbuffers with it.
+        if (m_sharegroup->m_members.empty())
+            orphans.swap(m_sharegroup->m_drawables);
+    }
 }
 
 ns::Ref<Context> Context::create(int api) { return create(api, nullptr); }
@@ -69,13 +72,16 @@ ns::Ref<Context> Context::create(int api, ShareGroup* sharegroup)
     if (api != kRenderingAPIOpenGLES1)
         return nullptr;
     ns::Ref<ShareGroup> group(sharegroup);
-    if (!group) {
-        EGLContext root = createNative(EGL_NO_CONTEXT);
-        if (root == EGL_NO_CONTEXT)
-            return nullptr;
-        group = ns::Ref<ShareGroup>::adopt(new ShareGroup(root));
+    if (!group)
+        group = ns::Ref<ShareGroup>::adopt(new ShareGroup());
+    EGLContext native = EGL_NO_CONTEXT;
+    {
+        std::lock_guard lock(group->m_mutex);
+        void* const share = group->anyMemberLocked();
+        native = createNative(share ? static_cast<EGLContext>(share) : EGL_NO_CONTEXT);
+        if (native != EGL_NO_CONTEXT)
+            group->m_members.push_back(native);
     }
-    EGLContext native = createNative(static_cast<EGLContext>(group->m_root));
     if (native == EGL_NO_CONTEXT) {
         ns::logError("EGL: context creation failed (0x%04X)", eglGetError());
         return nullptr;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace eagl {
 
@@ -23,20 +24,21 @@ class Layer;
 // The only API offered: OpenGL ES 1.x.
 constexpr int kRenderingAPIOpenGLES1 = 1;
 
-// Contexts of one share group see the same textures, buffers and renderbuffers.
+// Contexts of one share group see the same textures, buffers and renderbuffers. The group has no
+// context of its own: a new context shares with one of the group's live contexts, so the group's
+// objects live as long as any of its contexts does.
 class ShareGroup : public ns::Object
 {
-public:
-    ~ShareGroup() override;
-
 private:
     friend class Context;
-    explicit ShareGroup(void* root) : m_root(root) {}
+    ShareGroup() = default;
 
-    // A context that is never made current; the group's contexts share with it, so the group
-    // lives on whichever of its contexts is released first.
-    void* m_root;
+    // The caller holds m_mutex.
+    void* anyMemberLocked() const { return m_members.empty() ? nullptr : m_members.front(); }
+
     std::mutex m_mutex;
+    // The native contexts of the group that are alive.
+    std::vector<void*> m_members;
     // Colour renderbuffer name -> the layer that gave it storage.
     std::map<unsigned, ns::Ref<Layer>> m_drawables;
 };

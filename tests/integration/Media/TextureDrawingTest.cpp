@@ -153,10 +153,12 @@ TEST_F(TextureDrawing, SizesLookupAndFailures)
     writePNG("wide.png", 100, 30, solid(100, 30, {0, 0, 255, 255}));
     ns::Ref<Texture2D> wide = Texture2D::assetFromFile("wide.png");
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->pixelsWide(), 128u);
-    EXPECT_EQ(wide->pixelsHigh(), 32u);
-    EXPECT_FLOAT_EQ(wide->maxS(), 0.78125f);
-    EXPECT_FLOAT_EQ(wide->maxT(), 0.9375f);
+    // The renderer takes any texture size: each side that is not a power of two gets one
+    // transparent texel past the image instead of the padding to the next power.
+    EXPECT_EQ(wide->pixelsWide(), 101u);
+    EXPECT_EQ(wide->pixelsHigh(), 31u);
+    EXPECT_FLOAT_EQ(wide->maxS(), 100.0f / 101.0f);
+    EXPECT_FLOAT_EQ(wide->maxT(), 30.0f / 31.0f);
     {
         Setup2DRenderingState portrait(false);
         wide->drawAtPoint({160, 240}); // 100 x 30 centred

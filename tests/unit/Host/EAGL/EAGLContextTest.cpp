@@ -286,6 +286,39 @@ TEST_F(EAGLTest, ATextureMadeOnTheAssetThreadIsDrawnByTheRenderingContext)
     glDeleteTextures(1, &name);
 }
 
+// The group has no context of its own: its textures live on in whichever of its contexts is
+// left, and a context made later shares with that one.
+TEST(EAGLShareGroup, OutlivesTheContextsItWasMadeThrough)
+{
+    ns::Ref<eagl::Context> first = eagl::Context::create(eagl::kRenderingAPIOpenGLES1);
+    ASSERT_TRUE(first);
+    ns::Ref<eagl::ShareGroup> group(first->sharegroup());
+    ASSERT_TRUE(eagl::Context::setCurrentContext(first.get()));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    std::vector<uint8_t> const texels(4 * 4 * 4, 200);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glFinish();
+    ASSERT_TRUE(eagl::Context::setCurrentContext(nullptr));
+
+    ns::Ref<eagl::Context> second = eagl::Context::create(eagl::kRenderingAPIOpenGLES1, group.get());
+    ASSERT_TRUE(second);
+    first = nullptr;
+    ns::Ref<eagl::Context> third = eagl::Context::create(eagl::kRenderingAPIOpenGLES1, group.get());
+    ASSERT_TRUE(third);
+    second = nullptr;
+    ASSERT_TRUE(eagl::Context::setCurrentContext(third.get()));
+    EXPECT_TRUE(glIsTexture(texture));
+    glDeleteTextures(1, &texture);
+
+    // A context of a new group sees none of it.
+    ns::Ref<eagl::Context> stranger = eagl::Context::create(eagl::kRenderingAPIOpenGLES1);
+    ASSERT_TRUE(stranger);
+    EXPECT_NE(stranger->sharegroup(), group.get());
+    eagl::Context::setCurrentContext(nullptr);
+}
+
 TEST_F(EAGLTest, TakingTheContextOnAnotherThreadAsksTheHolderToReleaseIt)
 {
     // The context is current here (SetUp); a game thread takes it, then this thread takes it

@@ -1,0 +1,19 @@
+#include "Host/Foundation/ProcessHeap.h"
+
+#include <malloc.h>
+
+namespace ns {
+
+void configureProcessHeap()
+{
+    // The software GL renderer allocates and frees large state copies every frame; with glibc's
+    // defaults the freed top of the heap goes back to the system each time and every frame pays
+    // the page faults again. Keep 64 MB before trimming and grow the heap 16 MB at a time.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    // One heap for all threads: the game thread's and the loaders' blocks are freed and reused
+    // in the one heap instead of each thread keeping its own partly used one resident.
+    mallopt(M_ARENA_MAX, 1);
+}
+
+} // namespace ns

@@ -1,0 +1,11 @@
+#pragma once
+// The malloc settings the program runs with. The program applies them first thing in main, and
+// every benchmark of the program's work applies them the same way before it starts (bench/
+// links an object that does it at start-up), so a benchmark measures what the program does.
+
+namespace ns {
+
+// Sets glibc's heap up for this program; call before any thread is started.
+void configureProcessHeap();
+
+} // namespace ns
