@@ -25,6 +25,7 @@ public:
     }
     onRetainedPtr<NSString> const& getZone() const { return mZone; }
     onRetainedPtr<NSString> const& getActiveLocation() const { return mActiveLocation; }
+    bool isStill() const override { return true; }
 
 private:
     bool mEnableAllLocations = true;
