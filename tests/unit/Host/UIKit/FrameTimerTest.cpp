@@ -16,7 +16,9 @@ using ui::FrameTimer;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+// A whole number of the clock's nanoseconds, so the manual clock's sum of steps and the timer's
+// schedule never round apart.
+constexpr double kStep = 1.0 / 64.0;
 
 template <typename F> void onWorker(F body)
 {

@@ -126,7 +126,7 @@ TEST_F(UIScript, RealTimeFramesAreWantedOnlyWhileSomethingMovesOrChanges)
     auto fade = ca::BasicAnimation::create("opacity");
     fade->toValue = 0.5f;
     fade->setDuration(0.1);
-    app->button->layer()->addAnimation(fade, "fade");
+    app->button->layer().addAnimation(fade, "fade");
     EXPECT_EQ(requests, 3);
     int frames = 0;
     do {
