@@ -9,15 +9,13 @@
 #include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Termination.h"
-#include "Host/Foundation/Timer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
 #include "Platform/LaunchChecks.h"
 #include "Platform/MainApplication.h"
+#include "Platform/TerminationSignals.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,10 +27,6 @@
 #include <string>
 
 namespace {
-
-std::atomic<bool> cgTerminateRequested{false};
-
-void onTerminationSignal(int) { cgTerminateRequested.store(true); }
 
 void printUsage()
 {
@@ -267,10 +261,7 @@ int main(int argc, char** argv)
     }
     // Before the notice below: whoever reads it may stop the run at once, and the run must still
     // save and quit rather than die.
-    std::signal(SIGINT, onTerminationSignal);
-    std::signal(SIGTERM, onTerminationSignal);
-    // A closed terminal or ended session: save and quit as for SIGTERM.
-    std::signal(SIGHUP, onTerminationSignal);
+    installTerminationSignals();
     if (options.host.headless && !scriptQuits(options.host) && options.quitAfter < 0)
         std::fputs("quelm: this headless run has no end (no quit step, --frames or --quit-after): stop it with "
                    "Ctrl+C\n",
@@ -287,15 +278,9 @@ int main(int argc, char** argv)
     ns::Ref<MainApplication> application = ns::make<MainApplication>();
     if (!options.startState.empty())
         application->setStartState(onSdbmHashedString(options.startState.c_str()));
-    ns::Ref<ns::Timer> signalWatch = ns::Timer::create(0.1, ns::Repeat::Yes, [&application](ns::Timer&) {
-        if (cgTerminateRequested.exchange(false))
-            application->terminate();
-    });
-    ns::RunLoop::main().addTimer(signalWatch);
+    TerminationSignalWatch const signalWatch([&application] { application->terminate(); });
     if (options.quitAfter >= 0)
         ns::RunLoop::main().postAfter(options.quitAfter, [&application] { application->terminate(); });
 
-    int const status = ui::applicationMain(*application, options.host);
-    signalWatch->invalidate();
-    return status;
+    return ui::applicationMain(*application, options.host);
 }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr char const* streamExtension = "caf";
 constexpr double cgThreadStopTimeout = 2.2;
-constexpr double cgRunLoopSlice = 0.01;
 
 } // namespace
 
@@ -32,9 +31,11 @@ void AudioThreadOwner::startThread()
 
 void AudioThreadOwner::_threadMain(ns::Thread& thread)
 {
+    // Requests and buffer refills are posted to the loop: it sleeps until one comes, and
+    // stopThread() stops it after cancelling.
     while (!thread.isCancelled()) {
         ns::AutoreleasePool pool;
-        ns::RunLoop::current().runFor(cgRunLoopSlice);
+        ns::RunLoop::current().run();
     }
 }
 
@@ -43,6 +44,7 @@ void AudioThreadOwner::stopThread()
     if (!mAudioThread)
         return;
     mAudioThread->cancel();
+    mAudioThread->runLoop().stop();
     double const deadline = ns::monotonicTime() + cgThreadStopTimeout;
     while (!mAudioThread->isFinished() && ns::monotonicTime() < deadline)
         ns::sleepFor(0.001);

@@ -91,6 +91,16 @@ void ComponentContainer::clearAllComponents()
         component.reset();
 }
 
+bool ComponentContainer::isStill() const
+{
+    if (!mWaitingComponents.empty())
+        return false;
+    for (onPointer<IGameComponent> const& child : mComponents)
+        if (!child->isInitialized() || child->isMarkedForRemoval() || !child->isStill())
+            return false;
+    return true;
+}
+
 bool ComponentContainer::nviTick(float dt)
 {
     mIsTicking = true;

@@ -27,6 +27,8 @@ public:
     onPointer<IGameComponent> findComponentByTypeRecursively(onRTTI const* type) override;
     void removeComponentsWithType(onRTTI const* type) override;
     void serialize(ISerializer* serializer) override;
+    // Every child is still, and none waits to join, start or leave.
+    bool isStill() const override;
 
     // Position of the first direct child that is of the type, or the end of the list.
     ComponentList::const_iterator findComponentByType(onRTTI const* type) const;

@@ -39,6 +39,10 @@ public:
 
     // Once per frame: see the header comment.
     bool tick(float dt);
+    // Asked after a tick: true when ticking again would change nothing this component draws and
+    // start nothing, until a touch or a call from outside changes it (the game thread then rests
+    // until one comes). False by default: a component animates until it says otherwise.
+    virtual bool isStill() const { return false; }
 
     void setParent(IGameComponent* parent) { mParent = parent; }
     IGameComponent* getParent() const { return mParent; }

@@ -90,6 +90,8 @@ void Game::addTransitionComponent(onPointer<IGameComponent> component)
     mTransitionComponents->addComponent(std::move(component));
 }
 
+bool Game::isStill() const { return mStateComponents->isStill() && mTransitionComponents->isStill(); }
+
 void Game::tickOnce()
 {
     float const dt = frameTime();

@@ -30,6 +30,8 @@ public:
     // One frame (game thread): tick state and transitions, then draw them and the world.
     void tickOnce();
     void addTransitionComponent(onPointer<IGameComponent> component);
+    // After a tick: no state component and no transition animates (see IGameComponent).
+    bool isStill() const;
     // Writes the header and the component tree into the game save stream.
     void save(ISerializer* serializer);
     // Reads or writes "gameStateId" and the scope "gameParameters".

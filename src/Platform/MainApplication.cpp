@@ -1,6 +1,7 @@
 #include "Platform/MainApplication.h"
 
 #include "Assets/AssetRepository.h"
+#include "Assets/AssetThreadOwner.h"
 #include "Audio/AQWrapper.h"
 #include "Config/ApplicationSaveFiles.h"
 #include "Game/Help/HelpRepository.h"
@@ -41,6 +42,17 @@ constexpr double cgGameThreadRunLoopSlice = 0.001;
 // With no game running only the clock and the world tick: one pass per display frame, so a
 // still screen does not wake the processor a thousand times a second.
 constexpr double cgIdleRunLoopSlice = 1.0 / 60.0;
+
+// A picture is queued or being loaded: the frame after it lands shows it.
+bool assetsLoading()
+{
+    AssetRepository* repository = AssetRepository::Instance();
+    if (!repository)
+        return false;
+    AssetThreadOwner const* loader = repository->getThreadOwner();
+    return AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) ||
+           AssetRepository::hasAssetsToLoad(kAssetPriorityLow) || (loader && loader->isLoadingAnEntry());
+}
 
 } // namespace
 
@@ -163,27 +175,43 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
             runLoop.runPending();
             _tickPass();
             gate.endTurn();
+        } else if (_tickPass()) {
+            // A still screen: no pass until a display frame, a touch or a call wakes the thread
+            // (the clock keeps the first step after the rest within its bound).
+            runLoop.runUntilWork();
         } else {
-            _tickPass();
             runLoop.runFor(mMainView && mMainView->isGameRunning() ? cgGameThreadRunLoopSlice : cgIdleRunLoopSlice);
         }
     }
 }
 
-void MainApplication::_tickPass()
+bool MainApplication::_tickPass()
 {
+    // Asked before the frame as well: a picture that landed during it is drawn by the next.
+    bool still = !assetsLoading();
     if (Clock* clock = Clock::Instance())
         clock->tick();
-    if (mGameTickingLock->tryLock()) {
-        _tickWorld();
-        mMainView->deliverPendingDeactivation();
+    if (!mGameTickingLock->tryLock())
+        return false;
+    _tickWorld();
+    mMainView->deliverPendingDeactivation();
+    bool ticked = false;
+    if (mMainView->isGameRunning()) {
+        mMainView->dispatchInteractions();
         if (mMainView->isGameRunning()) {
-            mMainView->dispatchInteractions();
-            if (mMainView->isGameRunning())
-                _tickGame();
+            _tickGame();
+            ticked = true;
         }
-        mGameTickingLock->unlock();
     }
+    still = still && (!mWorld || mWorld->isStill()) && (!ticked || !mMainGame || mMainGame->isStill());
+    mGameTickingLock->unlock();
+    return still && !assetsLoading();
+}
+
+void MainApplication::_wakeGameThread()
+{
+    if (mGameThread)
+        mGameThread->runLoop().stop();
 }
 
 void MainApplication::_startGameThread()
@@ -204,6 +232,8 @@ void MainApplication::_stopGameThread()
     if (!mGameThread)
         return;
     mGameThread->cancel();
+    // A thread resting on a still picture looks at the flag once woken.
+    mGameThread->runLoop().stop();
     while (mGameThread->isExecuting() || !mGameThread->isFinished())
         ns::sleepFor(0.0005);
     mGameThread->join();
@@ -237,6 +267,7 @@ void MainApplication::_pauseGame()
 {
     if (mMainView)
         mMainView->setIsGameRunning(false);
+    _wakeGameThread();
 }
 
 void MainApplication::_unpauseGame()
@@ -245,6 +276,7 @@ void MainApplication::_unpauseGame()
         return;
     if (mMainView)
         mMainView->setIsGameRunning(true);
+    _wakeGameThread();
 }
 
 void MainApplication::_startGameWithState(onSdbmHashedString stateId, onPointer<ObjectFactory::IParameters> parameters)

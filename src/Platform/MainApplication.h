@@ -177,7 +177,10 @@ public:
 private:
     void _tickThreadMain(ns::Thread& thread);
     // One pass of the game thread: the clock, the world, touches, the game's tick and frame.
-    void _tickPass();
+    // True when nothing animates after it and no picture is loading: the thread may rest.
+    bool _tickPass();
+    // Main thread: a resting game thread takes a pass (the game changed from outside it).
+    void _wakeGameThread();
     void makeWindowAndViews();
 
     std::map<std::string, ns::Ref<OCDelegate>> mUrlActions;

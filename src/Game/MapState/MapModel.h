@@ -30,6 +30,7 @@ public:
     onRetainedPtr<NSString> const& getActiveLocation() const { return mActiveLocation; }
     // The location activated since the last call, once (null when none); the view opens its screen.
     onRetainedPtr<NSString> takeLocationToOpen() { return std::exchange(mLocationToOpen, nullptr); }
+    bool isStill() const override { return true; }
 
 private:
     bool mEnableAllLocations = true;

@@ -48,6 +48,9 @@ public:
 
     bool nviTick(float dt) override;
     void render() override;
+    // The map changes only when touched or sent to another zone; its pictures load in its
+    // first frame.
+    bool isStill() const override { return mArtLoaded; }
     void onTouchesBegan(InputMessageList const& changed, InputMessageList const& all) override {}
     void onTouchesMoved(InputMessageList const& changed, InputMessageList const& all) override {}
     void onTouchesEnded(InputMessageList const& changed, InputMessageList const& all) override;

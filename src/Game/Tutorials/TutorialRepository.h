@@ -11,6 +11,9 @@ class TutorialFlowController final : public IGameComponent
 {
 public:
     ON_DECLARE_RTTI
+
+    // Shows nothing and waits for nothing yet.
+    bool isStill() const override { return true; }
 };
 
 class TutorialRepository

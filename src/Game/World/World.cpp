@@ -12,6 +12,8 @@ void World::tickOnce()
     mComponents->tick(clock ? clock->getDeltaTimeInSeconds() : 0.0f);
 }
 
+bool World::isStill() const { return mComponents->isStill(); }
+
 void World::render() { mComponents->render(); }
 
 void World::serialize(ISerializer* serializer) { mComponents->serialize(serializer); }

@@ -19,6 +19,8 @@ public:
     void addComponent(onPointer<IGameComponent> component);
     // Ticks the components with the clock's frame time; the result is ignored.
     void tickOnce();
+    // After a tick: none of the world's components animates (see IGameComponent).
+    bool isStill() const;
     void render();
     // The components' own keys at the level of the world save stream (no scope of its own).
     void serialize(ISerializer* serializer);

@@ -120,7 +120,7 @@ Mixer::Mixer()
             ns::logWarning("audio: no output device (%s); playing into the silent output", problem.c_str());
         m_rate = kRate;
         m_driver = kSilentDriver;
-        m_silent = std::make_unique<SilentOutput>([this](float* out, int frames) { mix(out, frames); }, kRate,
+        m_silent = std::make_unique<SilentOutput>([this](float* out, int frames) { return mix(out, frames); }, kRate,
                                                   kFramesPerCallback);
     }
     m_open = true;
@@ -188,8 +188,13 @@ bool Mixer::add(const std::shared_ptr<MixerSource>& source, SDL_AudioFormat form
             return false;
         stream = std::move(converter);
     }
-    std::lock_guard lock(m_mutex);
-    m_entries.push_back({source, std::move(stream), false});
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back({source, std::move(stream), false});
+    }
+    // The silent output sleeps while nothing plays.
+    if (m_silent)
+        m_silent->wake();
     return true;
 }
 
@@ -227,12 +232,13 @@ void Mixer::callback(void* user, Uint8* stream, int length)
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * kChannels));
 }
 
-void Mixer::mix(float* out, int frames)
+bool Mixer::mix(float* out, int frames)
 {
     const int samples = frames * kChannels;
     std::fill(out, out + samples, 0.0f);
     const int needBytes = samples * int(sizeof(float));
     std::vector<std::shared_ptr<MixerSource>> finished;
+    bool playing;
     {
         std::lock_guard lock(m_mutex);
         if (m_scratch.size() < size_t(samples))
@@ -262,11 +268,13 @@ void Mixer::mix(float* out, int frames)
                 ++it;
             }
         }
+        playing = !m_entries.empty();
     }
     for (int i = 0; i < samples; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     for (auto& source : finished)
         source->drained();
+    return playing;
 }
 
 } // namespace audio

@@ -66,7 +66,8 @@ private:
     bool openDevice(std::string& problem);
     static void callback(void* user, Uint8* stream, int length);
     static void closeAtExit();
-    void mix(float* out, int frames);
+    // Answers whether any source is left to play after this buffer.
+    bool mix(float* out, int frames);
 
     struct Entry
     {

@@ -2,6 +2,9 @@
 // Internal: the built-in silent output ("dummy"). Its thread pulls one buffer of audio from the
 // mixer per buffer's worth of real time and drops it, as a sound card would play it; paused,
 // it pulls nothing. Used when that driver is asked for or no device can be opened.
+//
+// When a pull answers that nothing more is to be played, the thread sleeps until wake() (a new
+// sound) and then pulls at once: silence costs no wake-ups and a sound starts without delay.
 
 #include <condition_variable>
 #include <functional>
@@ -14,8 +17,9 @@ namespace audio {
 class SilentOutput
 {
 public:
-    // `pull` fills `frames` stereo float frames on the output's thread.
-    SilentOutput(std::function<void(float*, int)> pull, int rate, int frames);
+    // `pull` fills `frames` stereo float frames on the output's thread; it answers whether
+    // anything is left to play.
+    SilentOutput(std::function<bool(float*, int)> pull, int rate, int frames);
     // Stops the thread and waits for it.
     ~SilentOutput();
     SilentOutput(const SilentOutput&) = delete;
@@ -23,17 +27,20 @@ public:
 
     // Once this returns, no pull is under way.
     void setPaused(bool paused);
+    // There is something to play again: a sleeping output pulls now. Any thread.
+    void wake();
 
 private:
     void run();
 
-    std::function<void(float*, int)> m_pull;
+    std::function<bool(float*, int)> m_pull;
     int m_rate;
     int m_frames;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
     bool m_paused = false;
+    bool m_woken = false;
     std::thread m_thread;
 };
 

@@ -440,17 +440,19 @@ int RunLoop::runPending()
     return runPass(stopped);
 }
 
-void RunLoop::runUntil(Clock::time_point deadline, bool forever)
+void RunLoop::runUntil(Clock::time_point deadline, bool forever, bool untilWork)
 {
     State& s = *m_state;
     for (;;) {
         bool stopped = false;
-        runPass(stopped);
+        const int ran = runPass(stopped);
         std::unique_lock lock(s.mutex);
         if (s.stopRequested || !s.alive) {
             s.stopRequested = false;
             return;
         }
+        if (untilWork && ran > 0)
+            return;
         Clock::time_point now = Clock::now();
         if (!forever && now >= deadline)
             return;
@@ -619,5 +621,7 @@ bool RunLoop::waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, Cl
 void RunLoop::runFor(double seconds) { runUntil(dueAfter(seconds), false); }
 
 void RunLoop::run() { runUntil(Clock::time_point::max(), true); }
+
+void RunLoop::runUntilWork() { runUntil(Clock::time_point::max(), true, true); }
 
 } // namespace ns

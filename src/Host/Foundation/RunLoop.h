@@ -75,6 +75,10 @@ public:
     void runFor(double seconds);
     // Runs until stop() is called.
     void run();
+    // Sleeps until there is work (a posted call or a due delayed call or timer; sources are
+    // served meanwhile) or stop() is called, runs that pass and returns: a thread whose own loop
+    // decides its next step rests here until something happens.
+    void runUntilWork();
     // Makes the running run()/runFor() return after its current pass. A stop requested while
     // the loop is not running ends the next run after its first pass (so a stop sent just
     // before a worker enters run() is not lost).
@@ -122,7 +126,7 @@ private:
     // entry and on return). False when no source has anything to wait on and nothing changed
     // meanwhile: the caller then waits idly.
     bool waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, std::chrono::steady_clock::time_point wakeAt);
-    void runUntil(std::chrono::steady_clock::time_point deadline, bool forever);
+    void runUntil(std::chrono::steady_clock::time_point deadline, bool forever, bool untilWork = false);
 
     std::shared_ptr<State> m_state;
 };

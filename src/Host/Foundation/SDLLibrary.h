@@ -55,6 +55,8 @@
     X(DestroyTexture)                                                                                                  \
     X(UpdateTexture)                                                                                                   \
     X(PollEvent)                                                                                                       \
+    X(PumpEvents)                                                                                                      \
+    X(HasEvents)                                                                                                       \
     X(StartTextInput)                                                                                                  \
     X(StopTextInput)
 

@@ -33,9 +33,15 @@ void AnimationEngine::track(Layer* layer)
         if (l.get() == layer)
             return;
     m_layers.emplace_back(layer);
+    // The display tick may be asleep: animating needs frames.
+    setNeedsComposite();
 }
 
-void AnimationEngine::post(std::function<void()> call) { m_posted.push_back(std::move(call)); }
+void AnimationEngine::post(std::function<void()> call)
+{
+    m_posted.push_back(std::move(call));
+    setNeedsComposite();
+}
 
 void AnimationEngine::tick()
 {

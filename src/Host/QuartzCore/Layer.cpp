@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cairo.h>
 #include <cmath>
+#include <mutex>
 
 namespace ca {
 
 namespace {
 
 std::atomic<bool> g_needsComposite{true};
+std::mutex g_compositeObserverMutex;
+std::function<void()> g_compositeObserver;
 
 // Applies one animated value to the state by key path.
 void applyKeyPath(LayerState& s, const std::string& keyPath, const Value& v)
@@ -97,7 +100,24 @@ Value readKeyPath(const LayerState& s, const std::string& keyPath)
 
 } // namespace
 
-void setNeedsComposite() { g_needsComposite.store(true, std::memory_order_release); }
+void setNeedsComposite()
+{
+    if (g_needsComposite.exchange(true, std::memory_order_acq_rel))
+        return;
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(g_compositeObserverMutex);
+        observer = g_compositeObserver;
+    }
+    if (observer)
+        observer();
+}
+
+void setNeedsCompositeObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(g_compositeObserverMutex);
+    g_compositeObserver = std::move(observer);
+}
 
 bool takeNeedsComposite() { return g_needsComposite.exchange(false, std::memory_order_acq_rel); }
 

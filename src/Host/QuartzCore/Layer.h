@@ -13,6 +13,7 @@
 #include "Host/UIKit/Color.h"
 #include "Host/UIKit/Geometry.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,5 +156,8 @@ private:
 void setNeedsComposite();
 // Reads and clears the flag.
 bool takeNeedsComposite();
+// Called (on the thread that set it) each time the flag turns on, so the host can wake its
+// display tick, which sleeps while nothing changes. Empty: nobody is told.
+void setNeedsCompositeObserver(std::function<void()> observer);
 
 } // namespace ca

@@ -54,11 +54,17 @@ void FrameGate::step(double seconds)
 {
     if (seconds > 0)
         m_now.store(m_now.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
-    if (!isLockstep())
-        return;
     std::unique_lock lock(m_mutex);
     if (!m_member)
         return;
+    if (!isLockstep()) {
+        // Something happened on screen (the display tick rests otherwise): a member resting
+        // because its game was still takes a pass.
+        std::shared_ptr<ns::RunLoop::State> member = m_member;
+        lock.unlock();
+        ns::RunLoop(member).stop();
+        return;
+    }
     if (m_late) {
         if (m_ended < m_granted)
             return;

@@ -3,7 +3,7 @@
 // fixed-step runs. In lockstep every display frame moves the gate's clock by one step and, when
 // a drawing thread has joined, lets that thread run exactly one pass (its "turn": tick, draw,
 // present) and waits for the pass to end, so the frame composited next holds the game frame of
-// the same step. Outside lockstep the gate does nothing and the drawing thread runs freely.
+// the same step. Outside lockstep the drawing thread runs freely.
 //
 // - The main thread joins and leaves the drawing thread (before starting it, after joining
 //   it), so whether a frame waits never depends on thread start-up timing.
@@ -11,6 +11,8 @@
 //   main thread posts to it and waits for still run.
 // - A turn that does not end within the timeout is logged and not waited for again; frames go
 //   on without the drawing thread until it ends that turn.
+// - Outside lockstep every display frame wakes the member's run loop (RunLoop::stop), so a
+//   drawing thread resting while its picture is still sees what the frame's input changed.
 
 #include "Host/Foundation/RunLoop.h"
 
@@ -45,7 +47,7 @@ public:
     bool hasMember() const;
 
     // Main thread, once per display frame: moves the clock by `seconds`; in lockstep with a
-    // member, grants it one turn and waits for its end (up to the timeout).
+    // member, grants it one turn and waits for its end (up to the timeout); otherwise wakes it.
     void step(double seconds);
 
     // Drawing thread: waits for the next turn, serving its run loop meanwhile. False when

@@ -4,13 +4,12 @@
 
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/RunLoop.h"
-#include "Host/Foundation/Time.h"
-#include "Host/Foundation/Timer.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
+#include "Host/UIKit/FrameTimer.h"
 #include "Host/UIKit/Window.h"
 
 #include <cmath>
@@ -81,16 +80,17 @@ int Host::run()
             frame(m_options.step);
         }
     } else {
-        double last = ns::monotonicTime();
-        ns::Ref<ns::Timer> timer = ns::Timer::create(m_options.step, ns::Repeat::Yes, [this, &last](ns::Timer&) {
-            double now = ns::monotonicTime();
-            frame(now - last);
-            last = now;
+        FrameTimer timer(ns::RunLoop::main(), m_options.step, [this](double seconds) {
+            frame(seconds);
+            return !m_stopped && wantsFrames();
         });
-        ns::RunLoop::main().addTimer(timer);
+        const std::function<void()> request = timer.requester();
+        ca::setNeedsCompositeObserver(request);
+        m_pollsEvents = !m_backend->watchEvents(ns::RunLoop::main(), request);
+        timer.request();
         while (!m_stopped)
-            ns::RunLoop::main().runFor(0.25);
-        timer->invalidate();
+            ns::RunLoop::main().run();
+        ca::setNeedsCompositeObserver(nullptr);
     }
     if (!m_application.isTerminating())
         m_application.terminate();
@@ -129,6 +129,11 @@ void Host::frame(double seconds)
     if (wasAnimating && !animating)
         malloc_trim(0);
     wasAnimating = animating;
+}
+
+bool Host::wantsFrames() const
+{
+    return m_pollsEvents || !scriptFinished() || m_input.isTilting() || ca::AnimationEngine::shared().isAnimating();
 }
 
 void Host::runScript(double seconds)

@@ -4,12 +4,16 @@
 // input. With the fixed-step clock the loop runs as fast as it can, and animation time, the
 // main run loop's timers and the application's frame gate (the game's clock) move by exactly
 // one step per frame; the game draws one frame per step in lockstep with the display tick, so
-// scripted runs repeat exactly.
+// scripted runs repeat exactly. In real time the display tick rests while the screen is still:
+// frames run while something animates, a tilt key is held or the script has steps left, and
+// a change to the layers (from any thread), a window event or an animation starts them again.
 
+#include "Host/Foundation/RunLoop.h"
 #include "Host/QuartzCore/Compositor.h"
 #include "Host/UIKit/HeadlessScript.h"
 #include "Host/UIKit/Input.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +43,9 @@ public:
     virtual void pollEvents(Input& input, Application& application) = 0;
     virtual void present(cairo_surface_t* image) = 0;
     virtual void setTextInputActive(bool on) {}
+    // Has `wake` called on `loop`'s thread whenever window events wait to be handled, so frames
+    // need not poll for them; false when the backend cannot tell (frames then never rest).
+    virtual bool watchEvents(ns::RunLoop& loop, std::function<void()> wake) { return true; }
 };
 
 std::unique_ptr<Backend> makeSDLBackend();
@@ -58,6 +65,9 @@ public:
     void stop();
     // One display tick of `seconds` (tests drive frames with it).
     void frame(double seconds);
+    // Whether the real-time display tick runs another frame after this one: something animates,
+    // a tilt key is held, the script has steps left, or window events are only seen by polling.
+    bool wantsFrames() const;
     const ca::Compositor& compositor() const { return m_compositor; }
     Input& input() { return m_input; }
     bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
@@ -74,6 +84,7 @@ private:
     ca::Compositor m_compositor;
     Input m_input;
     bool m_stopped = false;
+    bool m_pollsEvents = false;
     bool m_textInput = false;
     size_t m_stepIndex = 0;
     double m_stepElapsed = 0;

@@ -36,6 +36,8 @@ public:
     void update(double seconds);
     // Forgets held keys (focus lost).
     void releaseAll();
+    // A tilt key is held: every frame moves the tilt.
+    bool isTilting() const { return m_left || m_right; }
 
 private:
     void sendTouch(long id, Point p, int phase);

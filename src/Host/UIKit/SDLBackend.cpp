@@ -10,6 +10,7 @@
 #include "Host/Foundation/UserDefaults.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Host/UIKit/SDLEventWatch.h"
 #include "Host/UIKit/SDLHandles.h"
 
 #include <algorithm>
@@ -278,6 +279,12 @@ public:
         }
     }
 
+    bool watchEvents(ns::RunLoop& loop, std::function<void()> wake) override
+    {
+        m_watch = SDLEventWatch::create(m_window.get(), loop, std::move(wake));
+        return m_watch != nullptr;
+    }
+
     void setTextInputActive(bool on) override
     {
         if (on)
@@ -292,6 +299,8 @@ private:
     SDLWindowPtr m_window;
     SDLRendererPtr m_renderer;
     SDLTexturePtr m_texture;
+    // Goes first: it pumps the window's events.
+    std::unique_ptr<SDLEventWatch> m_watch;
     bool m_mouseDown = false;
 };
 

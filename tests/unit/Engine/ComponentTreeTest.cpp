@@ -22,7 +22,9 @@ public:
     void render() override { mLog.lines.push_back("render " + mName); }
 
     bool keepTicking = true;
+    bool still = false;
     onPointer<IGameComponent> addOnTick;
+    bool isStill() const override { return still; }
 
 protected:
     bool nviTick(float) override
@@ -122,6 +124,45 @@ TEST(ComponentContainer, RemovalByTypeIsExactAndSkipsTheTick)
     root->tick(0.1f);
     EXPECT_EQ(root->getAllComponents().size(), 1u);
     EXPECT_TRUE(root->getAllComponents().front()->IsA(&DerivedProbe::s_RTTI));
+}
+
+TEST(ComponentContainer, IsStillOnlyWhenEveryChildHasStartedAndIsStill)
+{
+    Log log;
+    onPointer<ComponentContainer> root(new ComponentContainer);
+    EXPECT_TRUE(root->isStill()); // nothing in it
+    onPointer<Probe> map(new Probe(log, "map"));
+    map->still = true;
+    root->addComponent(map);
+    // A child that has not had its first tick has not started (or drawn) yet.
+    EXPECT_FALSE(root->isStill());
+    root->tick(0.1f);
+    EXPECT_TRUE(root->isStill());
+
+    // One child that animates (the default) keeps the whole tree going, however deep.
+    onPointer<ComponentContainer> inner(new ComponentContainer);
+    onPointer<Probe> fade(new Probe(log, "fade"));
+    inner->addComponent(fade);
+    root->addComponent(inner);
+    root->tick(0.1f);
+    EXPECT_FALSE(root->isStill());
+    fade->still = true;
+    EXPECT_TRUE(root->isStill());
+
+    // A child added during a tick of another waits and is not still until it has started.
+    onPointer<Probe> late(new Probe(log, "late"));
+    late->still = true;
+    map->addOnTick = late;
+    root->tick(0.1f);
+    EXPECT_FALSE(root->isStill());
+    root->tick(0.1f);
+    EXPECT_TRUE(root->isStill());
+
+    // A child marked for removal leaves on the next tick: that tick changes the picture.
+    root->removeComponentsWithType(&Probe::s_RTTI);
+    EXPECT_FALSE(root->isStill());
+    root->tick(0.1f);
+    EXPECT_TRUE(root->isStill());
 }
 
 TEST(ComponentContainer, FindsByTypeAcceptDerivedClasses)

@@ -104,6 +104,35 @@ TEST(RunLoop, StopEndsRunEvenWhenSentBeforeRun)
     });
 }
 
+TEST(RunLoop, RunUntilWorkReturnsAfterThePassThatDidSomething)
+{
+    onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
+        std::string trace;
+        // A call posted before: run in the first pass, which then returns.
+        loop.post([&] { trace += 'p'; });
+        loop.runUntilWork();
+        EXPECT_EQ(trace, "p");
+        // A timer due on the manual clock is work too.
+        auto timer = ns::Timer::singleShot(0.5, [&](ns::Timer&) { trace += 't'; });
+        loop.advanceClock(0.5);
+        loop.runUntilWork();
+        EXPECT_EQ(trace, "pt");
+        // stop() ends the wait with nothing run, also when sent before.
+        loop.stop();
+        loop.runUntilWork();
+        EXPECT_EQ(trace, "pt");
+    });
+    // A call posted from another thread wakes a loop sleeping in it (waiting on the call, not
+    // on time: the post happens once the loop sleeps or is about to).
+    std::atomic<bool> ran{false};
+    auto sleeper = ns::Thread::create("sleeper", [&](ns::Thread&) { ns::RunLoop::current().runUntilWork(); });
+    sleeper->start();
+    sleeper->perform([&] { ran = true; }, false);
+    sleeper->join();
+    EXPECT_TRUE(ran.load());
+}
+
 TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
 {
     onWorker([](ns::RunLoop& loop) {

@@ -1,6 +1,7 @@
 // The frame gate of fixed-step runs: a joined drawing thread runs exactly one pass per display
 // frame and the frame waits for it; nothing waits without lockstep or a member; a late pass is
-// given up on after the timeout; calls posted to the waiting thread still run.
+// given up on after the timeout; calls posted to the waiting thread still run. Outside lockstep
+// a frame wakes a member resting on a still picture.
 
 #include "Host/UIKit/FrameGate.h"
 #include "Host/Foundation/RunLoop.h"
@@ -121,4 +122,40 @@ TEST(FrameGate, TheWaitingThreadServesCallsAndCancelEndsTheWait)
     EXPECT_FALSE(gate.hasMember());
     gate.step(1.0 / 60.0);
     EXPECT_EQ(gate.turnsEnded(), 0u);
+}
+
+TEST(FrameGate, OutsideLockstepEachStepWakesAMemberRestingOnAStillPicture)
+{
+    FrameGate gate(kNeverLate);
+    // The real-time game loop's shape: a pass, then rest until there is work or a wake-up.
+    std::atomic<int> passes{0};
+    auto thread = ns::Thread::create("resting", [&](ns::Thread& t) {
+        while (!t.isCancelled()) {
+            passes.fetch_add(1);
+            passes.notify_all();
+            ns::RunLoop::current().runUntilWork();
+        }
+    });
+    gate.join(thread->runLoop().state());
+    thread->start();
+    passes.wait(0);
+    // Resting: a call finds the pass count where the thread left it, and the call's own pass
+    // follows it.
+    int seen = -1;
+    thread->perform([&] { seen = passes.load(); }, true);
+    EXPECT_EQ(seen, 1);
+    passes.wait(1);
+    thread->perform([&] { seen = passes.load(); }, true);
+    EXPECT_EQ(seen, 2);
+    passes.wait(2);
+    // A display frame wakes it for exactly one pass, without waiting for it.
+    gate.step(1.0 / 60.0);
+    passes.wait(3);
+    thread->perform([&] { seen = passes.load(); }, true);
+    EXPECT_EQ(seen, 4); // the step's pass, then resting again
+    EXPECT_EQ(gate.turnsEnded(), 0u);
+    thread->cancel();
+    gate.step(1.0 / 60.0);
+    thread->join();
+    gate.leave();
 }

@@ -1,5 +1,8 @@
 #include "UITestSupport.h"
 
+#include "Host/QuartzCore/Animation.h"
+#include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/QuartzCore/Layer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Host.h"
@@ -86,6 +89,54 @@ TEST_F(UIScript, HeadlessRunTapsAndSavesScreenshots)
     Color c = host.compositor().colorAt(50, 50);
     EXPECT_NEAR(c.green, 1, 0.01);
     EXPECT_NEAR(host.compositor().colorAt(200, 200).blue, 1, 0.01);
+    app->window = nullptr;
+}
+
+TEST_F(UIScript, RealTimeFramesAreWantedOnlyWhileSomethingMovesOrChanges)
+{
+    HostOptions options;
+    options.headless = true; // real time: frames rest while the screen is still
+    auto app = ns::make<TapApp>();
+    Host host(*app, options);
+    app->finishLaunching();
+    int requests = 0;
+    ca::setNeedsCompositeObserver([&] { ++requests; });
+    const double step = 1.0 / 60;
+    host.frame(step);
+    EXPECT_FALSE(host.wantsFrames());
+
+    // A change on screen asks for a frame once, however many changes come before the frame.
+    app->button->setBackgroundColor(Color::greenColor());
+    app->button->setBackgroundColor(Color::redColor());
+    EXPECT_EQ(requests, 1);
+    host.frame(step);
+    EXPECT_FALSE(host.wantsFrames());
+    EXPECT_NEAR(host.compositor().colorAt(50, 50).red, 1, 0.01);
+    app->button->setBackgroundColor(Color::greenColor());
+    EXPECT_EQ(requests, 2);
+    host.frame(step);
+
+    // A held tilt key moves the tilt every frame.
+    host.input().keyDown(Key::D);
+    EXPECT_TRUE(host.wantsFrames());
+    host.input().keyUp(Key::D);
+    EXPECT_FALSE(host.wantsFrames());
+
+    // An animation asks for frames when it starts and wants them until it ends.
+    auto fade = ca::BasicAnimation::create("opacity");
+    fade->toValue = 0.5f;
+    fade->setDuration(0.1);
+    app->button->layer().addAnimation(fade, "fade");
+    EXPECT_EQ(requests, 3);
+    int frames = 0;
+    do {
+        ca::AnimationEngine::shared().advance(step);
+        host.frame(step);
+        ++frames;
+    } while (host.wantsFrames() && frames < 100);
+    EXPECT_GE(frames, 6);
+    EXPECT_LT(frames, 100);
+    ca::setNeedsCompositeObserver(nullptr);
     app->window = nullptr;
 }
 
