@@ -3,6 +3,7 @@
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/Paths.h"
 
 #include <algorithm>
 #include <mutex>
@@ -78,6 +79,12 @@ bool ApplicationSaveFiles::saveAll(std::function<bool(TransactionalSaveFile cons
 
 void ApplicationSaveFiles::finishInterruptedSave()
 {
+    // Files written whole (the marker, the settings) go through temporaries that a kill between
+    // making and renaming one leaves behind; the state folder is this program's alone now.
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    for (std::string const& folder : {ns::documentsDirectory(), ns::userStateDirectory()})
+        for (std::string const& name : files.removeLeftOverTemporaries(folder))
+            ns::logInfo("Removed %s, left by an interrupted write", name.c_str());
     std::string const marker = markerPath();
     std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
     if (!contents)

@@ -20,7 +20,8 @@ public:
     static bool saveAll(std::function<bool(TransactionalSaveFile const&)> const& include = {});
     // A save stopped between its commits (a kill, a crash, power loss) left some files new and
     // some old: their remaining new versions, all written completely, are committed now, so the
-    // set is whole again. Runs at launch before any file is loaded.
+    // set is whole again. Runs at launch before any file is loaded; it also removes the
+    // temporaries of whole-file writes a kill left in the Documents and state folders.
     static void finishInterruptedSave();
     // In the Documents folder while a save's commits run: the names of its files, one a line.
     static constexpr char const* kCommitMarkerName = "QuelmSaveSet.committing";

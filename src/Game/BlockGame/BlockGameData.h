@@ -6,6 +6,7 @@
 // Game thread only. Cells are (column, row), row 0 at the top; most operations do not check
 // bounds (callers pass cells inside the grid).
 
+#include "Math/onMath.h"
 #include "Common/onPointer.h"
 #include "Common/onSdbmHashedString.h"
 #include "Common/onSmartObject.h"
@@ -133,8 +134,10 @@ public:
                           onVector2* outB) const;
 
     // Chain and statistics ----------------------------------------------------------------------------
-    unsigned int getChainLength() const { return static_cast<unsigned int>(mChainLength); }
-    unsigned int getChainMultiplier() const { return static_cast<unsigned int>(mChainLength + 1.0f); }
+    // The longest chain a restored game may hold; past it the save is damaged.
+    static constexpr float kLongestChain = 1000000.0f;
+    unsigned int getChainLength() const { return onMath::SATURATED<unsigned int>(mChainLength); }
+    unsigned int getChainMultiplier() const { return onMath::SATURATED<unsigned int>(mChainLength + 1.0f); }
     float getClearedChainLength() const { return mChainLength; }
     void adjustClearedChainLength(float delta);
     unsigned int getNumSetsMatchedSinceLastChain() const { return mSetsMatchedSinceLastChain; }

@@ -6,6 +6,7 @@
 #include "Kernel/IO/LittleEndian.h"
 #include "Kernel/IO/StoredTextEncoding.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstring>
 
@@ -425,16 +426,20 @@ inline void decode(DataItem item, unsigned int& value)
         value = LittleEndian::getU32(item.data());
 }
 
+// No model stores an infinity or a NaN: one in a file is damage, and the variable keeps its
+// default (every comparison with a NaN is false, so no later range check would catch it).
 inline void decode(DataItem item, float& value)
 {
     if (item.size() >= 4)
-        value = LittleEndian::toFloat(LittleEndian::getU32(item.data()));
+        if (float const stored = LittleEndian::toFloat(LittleEndian::getU32(item.data())); std::isfinite(stored))
+            value = stored;
 }
 
 inline void decode(DataItem item, double& value)
 {
     if (item.size() >= 8)
-        value = LittleEndian::toDouble(LittleEndian::getU64(item.data()));
+        if (double const stored = LittleEndian::toDouble(LittleEndian::getU64(item.data())); std::isfinite(stored))
+            value = stored;
 }
 
 inline void decode(DataItem item, std::string& value)

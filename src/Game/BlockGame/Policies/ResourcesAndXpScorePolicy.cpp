@@ -87,7 +87,7 @@ void ResourcesAndXpScorePolicy::adjustResourcesCollected(onPointer<BlockData con
 
 void ResourcesAndXpScorePolicy::onGameOver()
 {
-    mCrystalsHandedOver = mScoreToCrystals && mScore > 0.0f ? static_cast<unsigned int>(mScore) : 0;
+    mCrystalsHandedOver = mScoreToCrystals && mScore > 0.0f ? onMath::SATURATED<unsigned int>(mScore) : 0;
     mResourcesHandedOver = mResourcesToCharacter ? mCollected : std::vector<float>(mCollected.size(), 0.0f);
     if (!mCharacter)
         return;
