@@ -18,8 +18,6 @@ namespace {
 // arrived.
 constexpr unsigned int cgReadSlice = 64 * 1024;
 
-constexpr uint64_t orderOf(bool isScope, uint32_t key) { return (uint64_t(isScope) << 32) | key; }
-
 } // namespace
 
 // StaticStringKey ---------------------------------------------------------------------------
