@@ -89,23 +89,29 @@ void ApplicationSaveFiles::finishInterruptedSave()
     std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
     if (!contents)
         return;
-    std::string const text(contents->begin(), contents->end());
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string const name = text.substr(start, end - start);
-        start = end + 1;
-        // Plain names of this folder only.
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-            continue;
+    for (std::string const& name : namesInMarker(std::string_view(reinterpret_cast<char const*>(contents->data()),
+                                                                  contents->size())))
         if (TransactionalSaveFile::commitLeftOverNewFile(name))
             ns::log("Finished the interrupted save of %s", name.c_str());
-    }
     std::string error;
     if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
         ns::log("Failed removing the save marker. Error: %s", error.c_str());
+}
+
+std::vector<std::string> ApplicationSaveFiles::namesInMarker(std::string_view text)
+{
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        size_t const end = text.find('\n');
+        std::string_view const name = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        // Plain names of this folder only.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+            name.find('\0') != std::string_view::npos)
+            continue;
+        names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<onPointer<TransactionalSaveFile>> ApplicationSaveFiles::getSaveFiles()

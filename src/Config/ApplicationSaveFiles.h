@@ -6,6 +6,8 @@
 #include "Common/onPointer.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TransactionalSaveFile;
@@ -25,6 +27,9 @@ public:
     static void finishInterruptedSave();
     // In the Documents folder while a save's commits run: the names of its files, one a line.
     static constexpr char const* kCommitMarkerName = "QuelmSaveSet.committing";
+    // The file names a marker's text lists: plain names of the Documents folder only (no
+    // folder, no "." or "..", no NUL); anything else in it is skipped.
+    static std::vector<std::string> namesInMarker(std::string_view text);
     static std::vector<onPointer<TransactionalSaveFile>> getSaveFiles();
     // Drops every registration (tests, and the application's last clean-up).
     static void clear();
