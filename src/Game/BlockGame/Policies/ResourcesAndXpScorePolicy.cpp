@@ -113,7 +113,7 @@ void ResourcesAndXpScorePolicy::serialize(ISerializer* s)
         for (std::size_t i = 0; i < mCollected.size(); ++i) {
             std::snprintf(key, sizeof key, "inventory_item_%zu", i);
             // Whole numbers, truncated towards zero, as the inventory keeps them.
-            int whole = static_cast<int>(mCollected[i]);
+            int whole = onMath::SATURATED<int>(mCollected[i]);
             s->io(key, whole);
             if (s->isReading())
                 mCollected[i] = whole < 0 ? 0.0f : float(whole);
