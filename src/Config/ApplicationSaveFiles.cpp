@@ -89,8 +89,8 @@ void ApplicationSaveFiles::finishInterruptedSave()
     std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
     if (!contents)
         return;
-    for (std::string const& name : namesInMarker(std::string_view(reinterpret_cast<char const*>(contents->data()),
-                                                                  contents->size())))
+    for (std::string const& name :
+         namesInMarker(std::string_view(reinterpret_cast<char const*>(contents->data()), contents->size())))
         if (TransactionalSaveFile::commitLeftOverNewFile(name))
             ns::log("Finished the interrupted save of %s", name.c_str());
     std::string error;

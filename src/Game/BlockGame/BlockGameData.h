@@ -6,7 +6,6 @@
 // Game thread only. Cells are (column, row), row 0 at the top; most operations do not check
 // bounds (callers pass cells inside the grid).
 
-#include "Math/onMath.h"
 #include "Common/onPointer.h"
 #include "Common/onSdbmHashedString.h"
 #include "Common/onSmartObject.h"
@@ -19,6 +18,7 @@
 #include "Game/BlockGame/BlockGridCell.h"
 #include "Game/BlockGame/GameOverState.h"
 #include "Game/BlockGame/IBlockGameDataListener.h"
+#include "Math/onMath.h"
 #include "Math/onVector2.h"
 
 #include <map>

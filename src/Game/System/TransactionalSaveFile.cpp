@@ -283,8 +283,9 @@ bool TransactionalSaveFile::commitNewFile()
         std::string const archive = uniquePathWithMiddle(".archive.");
         // The message names the archive file, as it names the save file: no folder.
         std::string const archiveName = fileNameOf(archive);
-        ns::logWarning("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
-                name, archiveName.c_str());
+        ns::logWarning(
+            "Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s", name,
+            archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.

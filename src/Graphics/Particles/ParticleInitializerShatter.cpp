@@ -41,8 +41,10 @@ void ParticleInitializerShatter::initializeParticle(Particle& particle, float, o
     particle.mRemainingLifetime = particle.mFullLifetime;
     // The centre piece of an odd grid has no direction away from the centre: it only falls.
     onVector2 const away = offset == onVector2::ZERO ? onVector2::ZERO : offset.Normal();
-    float const speedX = mBaseSpeed.x + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.x)));
-    float const speedY = mBaseSpeed.y + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.y)));
+    float const speedX =
+        mBaseSpeed.x + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.x)));
+    float const speedY =
+        mBaseSpeed.y + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.y)));
     particle.mVelocity = onVector2(away.x * speedX, away.y * speedY);
     particle.mCurrentAngleInDegrees = 0.0f;
     float const spin = static_cast<float>(particleRandMod(15)) * 20.0f;

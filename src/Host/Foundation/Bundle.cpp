@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <limits.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 

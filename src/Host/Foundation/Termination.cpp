@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <execinfo.h>
 #include <new>
 #include <system_error>
-#include <execinfo.h>
 #include <typeinfo>
 #include <unistd.h>
 

@@ -20,10 +20,7 @@ bool readNumber(std::istringstream& in, double& out)
 
 // A point's coordinate: screen points, far off the screen allowed, but within a float's range
 // (the touch goes on as floats and then to whole pixels).
-bool readCoordinate(std::istringstream& in, double& out)
-{
-    return readNumber(in, out) && std::fabs(out) <= 1e6;
-}
+bool readCoordinate(std::istringstream& in, double& out) { return readNumber(in, out) && std::fabs(out) <= 1e6; }
 
 bool safeName(const std::string& name)
 {

@@ -8,10 +8,10 @@
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/UserDefaults.h"
-#include "Host/UIKit/WindowPlace.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
 #include "Host/UIKit/SDLHandles.h"
+#include "Host/UIKit/WindowPlace.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -6,8 +6,8 @@
 #include "Kernel/IO/LittleEndian.h"
 #include "Kernel/IO/StoredTextEncoding.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ON_IMPLEMENT_RTTI(BinaryKeyedReader, InputSerializer);

@@ -56,8 +56,8 @@ int openWithSchema(std::string const& path, SqliteDatabasePtr& database)
     sqlite3* opened = nullptr;
     // Never through a link planted at the database's path (SQLite refuses any link in the path,
     // so the caller passes the folder's real path).
-    int result = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
+    int result = sqlite3_open_v2(path.c_str(), &opened,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when opening fails; it must be closed all the same.
     SqliteDatabasePtr owner(opened);
     if (result == SQLITE_OK)
@@ -160,8 +160,8 @@ ResourceCache::ResourceCache()
     // The folder's real path: SQLite's refusal of links covers every part of the path it is given.
     std::error_code code;
     std::filesystem::path const folder = std::filesystem::canonical(ns::documentsDirectory(), code);
-    std::string path = code ? TransactionalSaveFile::getSavePathForFile(kDatabaseFileName)
-                            : (folder / kDatabaseFileName).string();
+    std::string path =
+        code ? TransactionalSaveFile::getSavePathForFile(kDatabaseFileName) : (folder / kDatabaseFileName).string();
     mDatabase = openCacheDatabase(path);
     {
         SqlQuery createTable(mDatabase.get(), cgCreateTable);

@@ -4,12 +4,12 @@
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/FileManager.h"
 
-#include <limits>
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 ON_IMPLEMENT_RTTI(XmlReader, InputSerializer);
 

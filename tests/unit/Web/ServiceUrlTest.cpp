@@ -53,10 +53,10 @@ TEST(ServiceUrl, TheHostIsJudgedByTheAddressTheConnectionWillUse)
              Case{"http://10.0.0.1#@127.0.0.1/", false}, // the "@" is in the fragment
              Case{"http://u:p@127.0.0.1/", false},       // a password in clear
              Case{"http://127.0.0.1:18080\\@10.0.0.1/", false},
-             Case{"http://localhost/", false},           // a name
-             Case{"http://LOCALHOST./", false},          //
-             Case{"http://127.0.0.1:99999/", false},     // no such port
-             Case{"http:/127.0.0.1/", false},            //
+             Case{"http://localhost/", false},       // a name
+             Case{"http://LOCALHOST./", false},      //
+             Case{"http://127.0.0.1:99999/", false}, // no such port
+             Case{"http:/127.0.0.1/", false},        //
          }) {
         EXPECT_EQ(Config::isAcceptableServiceUrl(c.url), c.accepted) << c.url;
     }

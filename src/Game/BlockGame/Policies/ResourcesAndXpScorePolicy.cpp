@@ -9,8 +9,8 @@
 #include "Game/BlockGame/Orbs/OrbBehaviors.h"
 #include "Game/BlockGame/ScoreCalculator.h"
 #include "Game/Character/CharacterDescriptor.h"
-#include "Math/onMath.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Math/onMath.h"
 
 #include <cmath>
 

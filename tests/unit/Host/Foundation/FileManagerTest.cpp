@@ -135,11 +135,11 @@ TEST_F(FileManagerTest, LeftOverTemporariesAreRemovedAndNothingElse)
         {"UserDefaults.txt.tmp-ZZZZZZ", false, true},
         {".quelm-write-check.tmp-000000", false, true},
         {"QuelmWorldState.vyml", false, false},
-        {"notes.tmp-abc", false, false},          // not six characters
-        {"notes.tmp-abcdefg", false, false},      // seven
-        {"notes.tmp-abc.ef", false, false},       // not letters and digits
-        {".tmp-abcdef", false, false},            // no name before the mark
-        {"folder.tmp-abcdef", true, false},       // a folder
+        {"notes.tmp-abc", false, false},     // not six characters
+        {"notes.tmp-abcdefg", false, false}, // seven
+        {"notes.tmp-abc.ef", false, false},  // not letters and digits
+        {".tmp-abcdef", false, false},       // no name before the mark
+        {"folder.tmp-abcdef", true, false},  // a folder
     };
     for (const Entry& entry : entries) {
         if (entry.folder)
