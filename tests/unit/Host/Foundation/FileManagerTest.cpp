@@ -120,6 +120,23 @@ TEST_F(FileManagerTest, AtomicWriteReplacesALinkAndNeverWritesThroughIt)
     EXPECT_EQ(text(files.contentsOfFile(victim.string())), "precious");
 }
 
+// The start-up check that the Documents folder takes files writes a fresh file of its own: a
+// link planted under the old probe's name is neither followed nor truncated, and nothing stays.
+TEST_F(FileManagerTest, TheWriteCheckNeverWritesThroughALink)
+{
+    std::filesystem::path const documents = home() / "Documents";
+    std::filesystem::create_directories(documents);
+    std::filesystem::path const victim = home() / "victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, documents / ".quelm-write-check");
+    EXPECT_EQ(ns::stateFolderProblem(), "");
+    EXPECT_EQ(text(ns::FileManager::defaultManager().contentsOfFile(victim.string())), "precious");
+    int entries = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(documents))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 // Only writeFile's own temporaries go, and only plain files: a kill between making one and
 // renaming it leaves "<name>.tmp-XXXXXX".
 TEST_F(FileManagerTest, LeftOverTemporariesAreRemovedAndNothingElse)
