@@ -236,6 +236,9 @@ int main(int argc, char** argv)
     ns::markMainThread();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing the
+    // program mid-save: the save then fails cleanly, keeps the old files and says so.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     Options options;
     if (!parseOptions(argc, argv, options))

@@ -3,6 +3,7 @@
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/Paths.h"
 
 #include <algorithm>
 #include <mutex>
@@ -78,27 +79,39 @@ bool ApplicationSaveFiles::saveAll(std::function<bool(TransactionalSaveFile cons
 
 void ApplicationSaveFiles::finishInterruptedSave()
 {
+    // Files written whole (the marker, the settings) go through temporaries that a kill between
+    // making and renaming one leaves behind; the state folder is this program's alone now.
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    for (std::string const& folder : {ns::documentsDirectory(), ns::userStateDirectory()})
+        for (std::string const& name : files.removeLeftOverTemporaries(folder))
+            ns::logInfo("Removed %s, left by an interrupted write", name.c_str());
     std::string const marker = markerPath();
     std::optional<std::vector<uint8_t>> const contents = ns::FileManager::defaultManager().contentsOfFile(marker);
     if (!contents)
         return;
-    std::string const text(contents->begin(), contents->end());
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string const name = text.substr(start, end - start);
-        start = end + 1;
-        // Plain names of this folder only.
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-            continue;
+    for (std::string const& name :
+         namesInMarker(std::string_view(reinterpret_cast<char const*>(contents->data()), contents->size())))
         if (TransactionalSaveFile::commitLeftOverNewFile(name))
             ns::log("Finished the interrupted save of %s", name.c_str());
-    }
     std::string error;
     if (!ns::FileManager::defaultManager().removeItemAtPath(marker, &error))
         ns::log("Failed removing the save marker. Error: %s", error.c_str());
+}
+
+std::vector<std::string> ApplicationSaveFiles::namesInMarker(std::string_view text)
+{
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        size_t const end = text.find('\n');
+        std::string_view const name = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        // Plain names of this folder only.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+            name.find('\0') != std::string_view::npos)
+            continue;
+        names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<onPointer<TransactionalSaveFile>> ApplicationSaveFiles::getSaveFiles()

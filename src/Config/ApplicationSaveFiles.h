@@ -6,6 +6,8 @@
 #include "Common/onPointer.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TransactionalSaveFile;
@@ -20,10 +22,14 @@ public:
     static bool saveAll(std::function<bool(TransactionalSaveFile const&)> const& include = {});
     // A save stopped between its commits (a kill, a crash, power loss) left some files new and
     // some old: their remaining new versions, all written completely, are committed now, so the
-    // set is whole again. Runs at launch before any file is loaded.
+    // set is whole again. Runs at launch before any file is loaded; it also removes the
+    // temporaries of whole-file writes a kill left in the Documents and state folders.
     static void finishInterruptedSave();
     // In the Documents folder while a save's commits run: the names of its files, one a line.
     static constexpr char const* kCommitMarkerName = "QuelmSaveSet.committing";
+    // The file names a marker's text lists: plain names of the Documents folder only (no
+    // folder, no "." or "..", no NUL); anything else in it is skipped.
+    static std::vector<std::string> namesInMarker(std::string_view text);
     static std::vector<onPointer<TransactionalSaveFile>> getSaveFiles();
     // Drops every registration (tests, and the application's last clean-up).
     static void clear();

@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Format.h"
+#include "Host/URLLoading/LoopbackAddress.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,38 +24,19 @@ std::string Config::serviceUrlFromEnvironment()
 
 namespace {
 
-// The host of "<scheme>://<host>[:port][/...]" (brackets kept for IPv6), or "" when malformed.
-std::string hostOf(std::string const& url, size_t schemeLength)
+// The host of "https://<host>[:port][/...]", or "" when malformed or carrying a user name.
+std::string httpsHostOf(std::string const& url)
 {
-    std::string rest = url.substr(schemeLength);
-    size_t end = rest.find_first_of("/?#");
-    std::string authority = rest.substr(0, end);
+    std::string const authority = url.substr(8, url.find_first_of("/?#", 8) - 8);
     if (authority.find('@') != std::string::npos)
         return {};
     if (!authority.empty() && authority.front() == '[') {
-        size_t close = authority.find(']');
-        if (close == std::string::npos)
-            return {};
-        std::string after = authority.substr(close + 1);
-        if (!after.empty() && after.front() != ':')
+        size_t const close = authority.find(']');
+        if (close == std::string::npos || (close + 1 < authority.size() && authority[close + 1] != ':'))
             return {};
         return authority.substr(0, close + 1);
     }
     return authority.substr(0, authority.find(':'));
-}
-
-bool isNumericLoopback(std::string const& host)
-{
-    if (host == "[::1]")
-        return true;
-    int parts[4];
-    char tail = 0;
-    if (std::sscanf(host.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
-        return false;
-    for (int part : parts)
-        if (part < 0 || part > 255)
-            return false;
-    return parts[0] == 127 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 } // namespace
@@ -62,9 +44,10 @@ bool isNumericLoopback(std::string const& host)
 bool Config::isAcceptableServiceUrl(std::string const& url)
 {
     if (url.rfind("https://", 0) == 0)
-        return !hostOf(url, 8).empty();
+        return !httpsHostOf(url).empty();
+    // In clear only to this machine, judged as the connection will judge the address.
     if (url.rfind("http://", 0) == 0)
-        return isNumericLoopback(hostOf(url, 7));
+        return ns::isHttpUrlToNumericLoopback(url);
     return false;
 }
 

@@ -37,8 +37,9 @@ public:
     // always ending with "/".
     static std::string serviceUrlFromEnvironment();
     // True for an https:// address with a host, or an http:// one whose host is a numeric
-    // loopback address (127.x.x.x or [::1], the tests' own service): anything else would send
-    // the player's account data in clear or to nowhere.
+    // loopback address (127.x.x.x or [::1], the tests' own service), read as libcurl and the
+    // resolver read it: anything else would send the player's account data in clear or to
+    // nowhere.
     static bool isAcceptableServiceUrl(std::string const& url);
 
 private:

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 class onMath
 {
@@ -18,6 +20,21 @@ public:
     static constexpr float DEG_HALF_CIRCLE = 180.0f;
 
     static float ABS(float x) { return std::fabs(x); }
+    // `x` as an integer of type Int, saturated to Int's range (NaN gives 0), towards zero as a
+    // plain conversion. For values that came from outside (a save, a reply), where a plain
+    // conversion of an out-of-range value is undefined.
+    template <typename Int> static Int SATURATED(float x)
+    {
+        static_assert(std::is_integral_v<Int>);
+        if (!(x == x))
+            return 0;
+        if (x <= static_cast<float>(std::numeric_limits<Int>::min()))
+            return std::numeric_limits<Int>::min();
+        // The float nearest the largest Int rounds up past it: at or above that, the largest.
+        if (x >= static_cast<float>(std::numeric_limits<Int>::max()))
+            return std::numeric_limits<Int>::max();
+        return static_cast<Int>(x);
+    }
     // Larger of x and low first, then the smaller of that and high.
     static float PIN(float x, float low, float high)
     {

@@ -23,9 +23,9 @@ std::string resourcesProblem()
         return ns::format("no game resources in %s: build the quelm target (or set QUELM_RESOURCES to the game's "
                           "Resources folder)",
                           folder.c_str());
-    return ns::format("the game resources in %s are incomplete (%zu files missing, the first %s): build the quelm "
+    return ns::format("the game resources in %s are incomplete (%zu %s missing, the first %s): build the quelm "
                       "target again",
-                      folder.c_str(), missing.size(), missing.front().c_str());
+                      folder.c_str(), missing.size(), missing.size() == 1 ? "file" : "files", missing.front().c_str());
 }
 
 } // namespace

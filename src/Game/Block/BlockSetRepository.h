@@ -56,7 +56,8 @@ public:
 
     // Removes every type's pop behaviours.
     void clearAllBlockBehaviors();
-    // Attaches the class powers (without clearing first).
+    // Attaches the class powers; each class type's earlier powers are cleared first, so it
+    // holds exactly one set however often this runs.
     void enableCraftingBehaviors();
 
 private:

@@ -474,9 +474,9 @@ void BlockGameData::checkIfGridIsSettled()
         return;
     float const multiplier = mChainLength + 1.0f;
     if (multiplier > float(mGameStats.mHighestMultiplier))
-        mGameStats.mHighestMultiplier = static_cast<unsigned int>(multiplier);
+        mGameStats.mHighestMultiplier = onMath::SATURATED<unsigned int>(multiplier);
     if (mBlocksClearedDuringChain > float(mGameStats.mMostBlocksPoppedInChain))
-        mGameStats.mMostBlocksPoppedInChain = static_cast<unsigned int>(mBlocksClearedDuringChain);
+        mGameStats.mMostBlocksPoppedInChain = onMath::SATURATED<unsigned int>(mBlocksClearedDuringChain);
     if (mChainLength != 0.0f) {
         mChainLength = 0.0f;
         notifyDataChanged("multiplier", multiplier, 1.0f);
@@ -564,11 +564,12 @@ void BlockGameData::notifyDataChanged(char const* key, float oldValue, float new
 void BlockGameData::serialize(ISerializer* s)
 {
     s->io("clearedChainLength", mChainLength);
-    if (mChainLength < 0.0f)
-        mChainLength = 0.0f;
+    // A chain in play grows by one a match: anything past kLongestChain is damage.
+    mChainLength = onMath::PIN(mChainLength, 0.0f, kLongestChain);
     s->io("num_chained_fire_block_matches", mChainedMatches);
     notifyDataChanged("multiplier", mChainLength + 1.0f, mChainLength + 1.0f);
     s->io("numBlocksClearedDuringChain", mBlocksClearedDuringChain);
+    mBlocksClearedDuringChain = onMath::PIN(mBlocksClearedDuringChain, 0.0f, kLongestChain * float(mRows * mColumns));
     s->io("longestChain_newChainStyle", mGameStats.mHighestMultiplier);
     s->io("largestCombo_newChainStyle", mGameStats.mLargestCombo);
     s->io("mostBlocksPopped_newChainStyle", mGameStats.mMostBlocksPoppedInChain);

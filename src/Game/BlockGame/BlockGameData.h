@@ -18,6 +18,7 @@
 #include "Game/BlockGame/BlockGridCell.h"
 #include "Game/BlockGame/GameOverState.h"
 #include "Game/BlockGame/IBlockGameDataListener.h"
+#include "Math/onMath.h"
 #include "Math/onVector2.h"
 
 #include <map>
@@ -133,8 +134,10 @@ public:
                           onVector2* outB) const;
 
     // Chain and statistics ----------------------------------------------------------------------------
-    unsigned int getChainLength() const { return static_cast<unsigned int>(mChainLength); }
-    unsigned int getChainMultiplier() const { return static_cast<unsigned int>(mChainLength + 1.0f); }
+    // The longest chain a restored game may hold; past it the save is damaged.
+    static constexpr float kLongestChain = 1000000.0f;
+    unsigned int getChainLength() const { return onMath::SATURATED<unsigned int>(mChainLength); }
+    unsigned int getChainMultiplier() const { return onMath::SATURATED<unsigned int>(mChainLength + 1.0f); }
     float getClearedChainLength() const { return mChainLength; }
     void adjustClearedChainLength(float delta);
     unsigned int getNumSetsMatchedSinceLastChain() const { return mSetsMatchedSinceLastChain; }

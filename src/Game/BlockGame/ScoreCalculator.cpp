@@ -1,4 +1,5 @@
 #include "Game/BlockGame/ScoreCalculator.h"
+#include "Math/onMath.h"
 
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/Generic/MatchedBlocks.h"
@@ -32,7 +33,7 @@ int ScoreCalculator::adjustResourcesAndGetPoints(MatchedBlocks const& matched, o
         float const r = adjustResourcesForBlock(d, match, board);
         float const v = d.mBlockType ? float(d.mBlockType->getBaseBlockValue()) : 0.0f;
         float const s = v + match.getChainLength() * v;
-        total = static_cast<int>(float(total) + r);
+        total = onMath::SATURATED<int>(float(total) + r);
         out.push_back(ScoreTuple{s, r});
     }
     return total;

@@ -126,6 +126,13 @@ std::unique_ptr<InputSerializer> TransactionalSaveFile::openWholeSave(std::strin
         why = "not-a-file";
         return nullptr;
     }
+    if (info.st_size > kLargestSave) {
+        // Read whole, it would take that much memory and time before it could be judged.
+        why = "too-large";
+        ns::log("The save %s is too large to be one: %lld bytes (at most %lld)", fileNameOf(path).c_str(),
+                static_cast<long long>(info.st_size), static_cast<long long>(kLargestSave));
+        return nullptr;
+    }
     onPointer<BinaryFileSource> source(new BinaryFileSource(path.c_str()));
     if (!source->isOpen()) {
         why = "unreadable";
@@ -175,14 +182,15 @@ void TransactionalSaveFile::attemptLoad()
 
     std::unique_ptr<InputSerializer> reader;
     std::string why;
-    if (pathIsTaken(live)) {
+    // Decided before a live file that cannot be used is moved aside.
+    bool anyCandidate = pathIsTaken(live);
+    if (anyCandidate) {
         reader = openWholeSave(live, why);
         if (!reader)
             moveLiveFileAside(why);
     } else {
         ns::logInfo("Missing live version of file (%s). Attempting to load archive...", name);
     }
-    bool anyCandidate = pathIsTaken(live);
     if (!reader && pathIsTaken(backup)) {
         anyCandidate = true;
         reader = openWholeSave(backup, why);
@@ -217,6 +225,12 @@ void TransactionalSaveFile::attemptLoad()
 bool TransactionalSaveFile::writeNewFile()
 {
     std::string const path = pathWithSuffix(".new");
+    // A new version left by an earlier failed save (already reported by the load), or a link
+    // planted in its place: it goes (a link, not what it points to), and the sink makes a
+    // fresh file that no link can redirect.
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        ::unlink(path.c_str());
     onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
     {
         // The writer closes the root scope when it goes, which completes the stream.
@@ -228,7 +242,8 @@ bool TransactionalSaveFile::writeNewFile()
     bool const closed = sink->close();
     mNewFileIsComplete = written && closed;
     if (!mNewFileIsComplete)
-        ns::logError("Failed writing the new version of %s; the live file is kept", mFileName.str().c_str());
+        ns::logError("Failed writing the new version of %s (%s); the live file is kept", mFileName.str().c_str(),
+                     sink->errorCode() ? std::strerror(sink->errorCode()) : "unknown error");
     return mNewFileIsComplete;
 }
 
@@ -268,8 +283,9 @@ bool TransactionalSaveFile::commitNewFile()
         std::string const archive = uniquePathWithMiddle(".archive.");
         // The message names the archive file, as it names the save file: no folder.
         std::string const archiveName = fileNameOf(archive);
-        ns::logWarning("Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s",
-                name, archiveName.c_str());
+        ns::logWarning(
+            "Detected previous commit has failed on file: %s. Moving out of the way as timestamped archive: %s", name,
+            archiveName.c_str());
         if (!files.moveItemAtPath(backup, archive, &error)) {
             // With the backup still there the live file cannot be backed up, and the commit
             // would end with the new version left aside: stop here, nothing is lost.
@@ -300,7 +316,9 @@ bool TransactionalSaveFile::commitNewFile()
 bool TransactionalSaveFile::commitLeftOverNewFile(std::string const& fileName)
 {
     onPointer<TransactionalSaveFile> file(new TransactionalSaveFile(fileName, nullptr, {}, {}, {}));
-    if (!pathIsTaken(file->pathWithSuffix(".new")))
+    // Only a file the save wrote: a link or a folder in its place is never made the live file.
+    struct stat info;
+    if (::lstat(file->pathWithSuffix(".new").c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     file->mNewFileIsComplete = true;
     return file->commitNewFile();

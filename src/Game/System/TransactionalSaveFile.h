@@ -17,10 +17,11 @@
 // newest kArchivesKept archives stay.
 //
 // A save that cannot be read is never overwritten. Files are opened for reading only; a live
-// file that exists but is not a file, cannot be opened or is damaged (empty, cut off, unknown
-// markers, scopes left open) is moved aside as "<name>.<why>.<date>" before anything is
-// committed, and the load falls back to the backup, then to the newest archive. Nothing is ever
-// deleted recursively.
+// file that exists but is not a file, cannot be opened, is too large or is damaged (empty, cut
+// off, unknown markers, scopes left open) is moved aside as "<name>.<why>.<date>" before
+// anything is committed, and the load falls back to the backup, then to the newest archive.
+// Nothing is ever deleted recursively. The new version is always a fresh file: a link planted
+// at "<name>.new" is removed, never written through.
 
 #include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
@@ -76,6 +77,10 @@ public:
     // commit, and the load's last fallback. Three cover a damaged newest archive and leave a
     // spare for a manual rescue, while bounding the disk a file can take to a few copies.
     static constexpr size_t kArchivesKept = 3;
+
+    // The largest save read. The largest real save is a few tens of kilobytes; a file far over
+    // that is not one of ours (or is damaged) and is moved aside unread, as a damaged one is.
+    static constexpr long long kLargestSave = 8LL * 1024 * 1024;
 
     std::string const& getFileName() const { return mFileName.str(); }
 

@@ -1,4 +1,5 @@
 #include "Graphics/Particles/ParticleInitializerRing.h"
+#include "Math/onMath.h"
 
 #include "Graphics/Particles/Particle.h"
 #include "Graphics/Particles/ParticleRandom.h"
@@ -26,8 +27,8 @@ void ParticleInitializerRing::initializeParticle(Particle& particle, float, onVe
     particle.mPosition += onVector2(c * mRadii.x, s * mRadii.y);
     onVector2 extra;
     if (mRandomExtraSpeed != onVector2::ZERO) {
-        extra.x = static_cast<float>(particleRandMod(static_cast<int>(mRandomExtraSpeed.x)));
-        extra.y = static_cast<float>(particleRandMod(static_cast<int>(mRandomExtraSpeed.y)));
+        extra.x = static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.x)));
+        extra.y = static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.y)));
     }
     particle.mVelocity = onVector2((extra.x + mBaseSpeed.x) * c, (extra.y + mBaseSpeed.y) * s);
     particle.mScale = static_cast<float>(particleRandMod(7) + 1) / 6.0f + 0.25f;

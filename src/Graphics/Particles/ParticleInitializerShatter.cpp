@@ -1,4 +1,5 @@
 #include "Graphics/Particles/ParticleInitializerShatter.h"
+#include "Math/onMath.h"
 
 #include "Graphics/Particles/Particle.h"
 #include "Graphics/Particles/ParticleRandom.h"
@@ -28,9 +29,9 @@ void ParticleInitializerShatter::onInitialized(Asset<Texture2D> texture)
 void ParticleInitializerShatter::initializeParticle(Particle& particle, float, onVector2 const&)
 {
     unsigned int const cell = mCellCounter++;
-    int const columns = static_cast<int>(mGrid.x);
+    int const columns = onMath::SATURATED<int>(mGrid.x);
     int const column = columns > 0 ? static_cast<int>(cell) % columns : 0;
-    int const row = static_cast<int>(static_cast<float>(cell) / mGrid.x);
+    int const row = onMath::SATURATED<int>(static_cast<float>(cell) / mGrid.x);
     onVector2 const offset(mCellPixelSize.x * column - mContentSize.x * 0.5f + mCellPixelSize.x * 0.5f,
                            mCellPixelSize.y * row - mContentSize.y * 0.5f + mCellPixelSize.y * 0.5f);
     particle.mPosition += offset;
@@ -40,8 +41,10 @@ void ParticleInitializerShatter::initializeParticle(Particle& particle, float, o
     particle.mRemainingLifetime = particle.mFullLifetime;
     // The centre piece of an odd grid has no direction away from the centre: it only falls.
     onVector2 const away = offset == onVector2::ZERO ? onVector2::ZERO : offset.Normal();
-    float const speedX = mBaseSpeed.x + static_cast<float>(particleRandMod(static_cast<int>(mRandomExtraSpeed.x)));
-    float const speedY = mBaseSpeed.y + static_cast<float>(particleRandMod(static_cast<int>(mRandomExtraSpeed.y)));
+    float const speedX =
+        mBaseSpeed.x + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.x)));
+    float const speedY =
+        mBaseSpeed.y + static_cast<float>(particleRandMod(onMath::SATURATED<int>(mRandomExtraSpeed.y)));
     particle.mVelocity = onVector2(away.x * speedX, away.y * speedY);
     particle.mCurrentAngleInDegrees = 0.0f;
     float const spin = static_cast<float>(particleRandMod(15)) * 20.0f;

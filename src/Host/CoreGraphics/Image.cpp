@@ -1,5 +1,7 @@
 #include "Host/CoreGraphics/Image.h"
 
+#include "Host/Foundation/FileManager.h"
+
 #include "Host/CoreGraphics/PixelConversion.h"
 
 #include <cairo.h>
@@ -147,9 +149,14 @@ bool Image::writePNG(const std::string& path) const
     image.width = uint32_t(m_width);
     image.height = uint32_t(m_height);
     image.format = PNG_FORMAT_RGBA;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+    // Encoded in memory, then written whole through a fresh temporary renamed over the path: a
+    // link standing at the path is replaced, never written through.
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::vector<uint8_t> bytes(ok ? size : 0);
+    ok = ok && png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
     png_image_free(&image);
-    return ok;
+    return ok && ns::FileManager::defaultManager().writeFile(path, std::span(bytes.data(), size));
 }
 
 } // namespace cg

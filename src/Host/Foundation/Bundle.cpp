@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,20 +100,30 @@ std::optional<std::string> Bundle::objectForInfoDictionaryKey(const std::string&
 
 std::string Bundle::bundleIdentifier() const { return kBundleIdentifier; }
 
+std::vector<std::string> Bundle::generatedNamesInManifest(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(text);
+    for (std::string name; std::getline(lines, name);) {
+        size_t dot = name.find_last_of('.');
+        std::string type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        if (type == "png" || type == "ttf" || type == "oci" || type == "caf" || type == "m4v" || type == "xml")
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 std::vector<std::string> Bundle::missingResources() const
 {
     std::ifstream manifest(m_resourcePath + "/" + kManifestName);
     if (m_resourcePath.empty() || !manifest)
         return {kManifestName};
+    std::ostringstream text;
+    text << manifest.rdbuf();
     std::vector<std::string> missing;
-    for (std::string name; std::getline(manifest, name);) {
-        size_t dot = name.find_last_of('.');
-        std::string type = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        bool generated =
-            type == "png" || type == "ttf" || type == "oci" || type == "caf" || type == "m4v" || type == "xml";
-        if (generated && pathForResource(name, "").empty())
-            missing.push_back(name);
-    }
+    for (std::string& name : generatedNamesInManifest(text.str()))
+        if (pathForResource(name, "").empty())
+            missing.push_back(std::move(name));
     return missing;
 }
 

@@ -38,6 +38,8 @@ public:
     // that the manifest lists and the folder lacks, in manifest order; just the manifest's name
     // when it is missing itself. Empty when the bundle can run.
     [[nodiscard]] std::vector<std::string> missingResources() const;
+    // The names a manifest's text lists of the files the build makes (one a line), in order.
+    [[nodiscard]] static std::vector<std::string> generatedNamesInManifest(const std::string& text);
 
 private:
     std::string m_resourcePath;

@@ -1,5 +1,6 @@
 #include "Host/Foundation/FileManager.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -176,7 +177,7 @@ std::optional<std::vector<std::uint8_t>> FileManager::contentsOfFile(const std::
 
 bool FileManager::writeFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error)
 {
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + "XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(error, "cannot write", path, errno);
@@ -206,6 +207,30 @@ bool FileManager::writeFile(const std::string& path, std::span<const std::uint8_
     }
     syncDirectory(parentOf(path));
     return true;
+}
+
+std::vector<std::string> FileManager::removeLeftOverTemporaries(const std::string& folder)
+{
+    // mkstemp's six characters are letters and digits.
+    auto isTemporaryName = [](const std::string& name) {
+        size_t const mark = name.rfind(kTemporaryMark);
+        if (mark == std::string::npos || mark == 0 || name.size() != mark + kTemporaryMark.size() + 6)
+            return false;
+        for (size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i)
+            if (!std::isalnum(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    };
+    std::vector<std::string> removed;
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        std::string const name = it->path().filename().string();
+        struct stat info;
+        if (isTemporaryName(name) && ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(it->path().c_str()) == 0)
+            removed.push_back(name);
+    }
+    return removed;
 }
 
 bool FileManager::writeFile(const std::string& path, std::string_view text, std::string* error)

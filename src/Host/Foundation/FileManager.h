@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ns {
@@ -32,6 +33,12 @@ public:
     [[nodiscard]] bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                                  std::string* error = nullptr);
     [[nodiscard]] bool writeFile(const std::string& path, std::string_view text, std::string* error = nullptr);
+    // Removes the temporary files writeFile left in `folder` when the process was killed
+    // between making one and renaming it ("<name>.tmp-XXXXXX", plain files only). Only for a
+    // folder no other process writes in. The names removed.
+    std::vector<std::string> removeLeftOverTemporaries(const std::string& folder);
+    // The suffix writeFile's temporaries carry before their six random characters.
+    static constexpr std::string_view kTemporaryMark = ".tmp-";
 };
 
 } // namespace ns

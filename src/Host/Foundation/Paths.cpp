@@ -91,8 +91,11 @@ std::string stateFolderProblem()
     const std::string documents = statePath() + "/Documents";
     if (std::string problem = createFolders(documents); !problem.empty())
         return problem;
-    const std::string probe = documents + "/.quelm-write-check";
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh file under a name of its own (O_EXCL): nothing planted in the folder is followed
+    // or truncated. Its name is a whole-file write's temporary, removed at launch if a kill
+    // leaves it.
+    std::string probe = documents + "/.quelm-write-check.tmp-XXXXXX";
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0 || ::write(fd, "ok", 2) != 2) {
         std::string problem = "cannot write in the folder " + documents + ": " + std::strerror(errno);
         if (fd >= 0) {

@@ -2,9 +2,12 @@
 
 #include "Host/Foundation/Log.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <execinfo.h>
+#include <new>
+#include <system_error>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -12,11 +15,24 @@ namespace ns {
 
 namespace {
 
+// A limit the user set (ulimit -v, -u) left the process without a thread or memory it needs:
+// not a fault of the program, so one line and status 1 rather than a call stack and a core.
+[[noreturn]] void exitForLackingResource(const char* what)
+{
+    std::fprintf(stderr, "quelm: cannot run: %s (a memory or process limit is too low)\n", what);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
 [[noreturn]] void onTerminate()
 {
     if (std::exception_ptr current = std::current_exception()) {
         try {
             std::rethrow_exception(current);
+        } catch (const std::system_error& exception) {
+            exitForLackingResource(exception.what());
+        } catch (const std::bad_alloc&) {
+            exitForLackingResource("out of memory");
         } catch (const std::exception& exception) {
             ns::logError("uncaught exception %s: %s", typeid(exception).name(), exception.what());
         } catch (...) {

@@ -1,5 +1,7 @@
 #include "Host/QuartzCore/Compositor.h"
 
+#include "Host/Foundation/FileManager.h"
+
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
 
@@ -280,7 +282,17 @@ ui::Color Compositor::colorAt(int x, int y) const
 
 bool Compositor::writePNG(const std::string& path) const
 {
-    return cairo_surface_write_to_png(m_image.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    // Encoded in memory, then written whole through a fresh temporary renamed over the path: a
+    // link standing at the path is replaced, never written through, and no half picture is left.
+    std::vector<uint8_t> bytes;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* out = static_cast<std::vector<uint8_t>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(m_image.get(), append, &bytes) != CAIRO_STATUS_SUCCESS)
+        return false;
+    return ns::FileManager::defaultManager().writeFile(path, bytes);
 }
 
 } // namespace ca

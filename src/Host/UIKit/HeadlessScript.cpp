@@ -18,6 +18,10 @@ bool readNumber(std::istringstream& in, double& out)
     return end && *end == '\0' && std::isfinite(out);
 }
 
+// A point's coordinate: screen points, far off the screen allowed, but within a float's range
+// (the touch goes on as floats and then to whole pixels).
+bool readCoordinate(std::istringstream& in, double& out) { return readNumber(in, out) && std::fabs(out) <= 1e6; }
+
 bool safeName(const std::string& name)
 {
     if (name.empty() || name.size() > 100 || name == "." || name == "..")
@@ -53,7 +57,7 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
         step.line = number;
         double x = 0, y = 0, x2 = 0, y2 = 0;
         if (word == "tap" || word == "down" || word == "move" || word == "up") {
-            if (!readNumber(in, x) || !readNumber(in, y))
+            if (!readCoordinate(in, x) || !readCoordinate(in, y))
                 return fail("expected: " + word + " X Y");
             step.kind = word == "tap"    ? ScriptStep::Kind::Tap
                         : word == "down" ? ScriptStep::Kind::Down
@@ -61,7 +65,7 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
                                          : ScriptStep::Kind::Up;
             step.a = {static_cast<float>(x), static_cast<float>(y)};
         } else if (word == "drag") {
-            if (!readNumber(in, x) || !readNumber(in, y) || !readNumber(in, x2) || !readNumber(in, y2))
+            if (!readCoordinate(in, x) || !readCoordinate(in, y) || !readCoordinate(in, x2) || !readCoordinate(in, y2))
                 return fail("expected: drag X1 Y1 X2 Y2 [SECONDS]");
             step.kind = ScriptStep::Kind::Drag;
             step.a = {static_cast<float>(x), static_cast<float>(y)};

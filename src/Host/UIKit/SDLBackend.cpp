@@ -12,6 +12,7 @@
 #include "Host/UIKit/Host.h"
 #include "Host/UIKit/SDLEventWatch.h"
 #include "Host/UIKit/SDLHandles.h"
+#include "Host/UIKit/WindowPlace.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -30,11 +31,11 @@ constexpr const char* kGeometryKey = "QuelmWindowGeometry";
 // monitor unplugged since must not leave the window out of sight).
 void useRememberedGeometry(SDL_Rect& place)
 {
-    std::string text = ns::UserDefaults::standard().stringForKey(kGeometryKey);
-    SDL_Rect rect;
-    if (std::sscanf(text.c_str(), "%d %d %d %d", &rect.x, &rect.y, &rect.w, &rect.h) != 4 || rect.w < kWidth ||
-        rect.h < kHeight)
+    std::optional<ui::WindowPlace> const remembered =
+        ui::parseWindowPlace(ns::UserDefaults::standard().stringForKey(kGeometryKey));
+    if (!remembered || remembered->width < kWidth || remembered->height < kHeight)
         return;
+    SDL_Rect rect{remembered->x, remembered->y, remembered->width, remembered->height};
     for (int i = 0, count = sdl().GetNumVideoDisplays(); i < count; ++i) {
         SDL_Rect display, overlap;
         if (sdl().GetDisplayBounds(i, &display) == 0 && sdl().IntersectRect(&rect, &display, &overlap) &&
@@ -270,8 +271,7 @@ public:
         SDL_Rect r;
         sdl().GetWindowPosition(m_window.get(), &r.x, &r.y);
         sdl().GetWindowSize(m_window.get(), &r.w, &r.h);
-        char text[64];
-        std::snprintf(text, sizeof text, "%d %d %d %d", r.x, r.y, r.w, r.h);
+        std::string const text = ui::formatWindowPlace({r.x, r.y, r.w, r.h});
         ns::UserDefaults& defaults = ns::UserDefaults::standard();
         if (defaults.stringForKey(kGeometryKey) != text) {
             defaults.setString(text, kGeometryKey);

@@ -31,6 +31,11 @@ std::optional<CurlLibrary> open()
     file.take(library.multi_socket_action, "curl_multi_socket_action");
     file.take(library.multi_info_read, "curl_multi_info_read");
     file.take(library.multi_cleanup, "curl_multi_cleanup");
+    file.take(library.url, "curl_url");
+    file.take(library.url_set, "curl_url_set");
+    file.take(library.url_get, "curl_url_get");
+    file.take(library.url_cleanup, "curl_url_cleanup");
+    file.take(library.free, "curl_free");
     if (!file.usable()) {
         ns::logError("url: %s; no request can be made", file.problem().c_str());
         return std::nullopt;

@@ -25,6 +25,11 @@ struct CurlLibrary
     decltype(&::curl_multi_socket_action) multi_socket_action;
     decltype(&::curl_multi_info_read) multi_info_read;
     decltype(&::curl_multi_cleanup) multi_cleanup;
+    decltype(&::curl_url) url;
+    decltype(&::curl_url_set) url_set;
+    decltype(&::curl_url_get) url_get;
+    decltype(&::curl_url_cleanup) url_cleanup;
+    decltype(&::curl_free) free;
 
     // The library, opened and globally initialised on the first call (thread-safe); null, with
     // the reason logged once, when it cannot be opened.

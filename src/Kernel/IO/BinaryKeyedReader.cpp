@@ -7,6 +7,7 @@
 #include "Kernel/IO/StoredTextEncoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ON_IMPLEMENT_RTTI(BinaryKeyedReader, InputSerializer);
@@ -16,8 +17,6 @@ namespace {
 // The source is read in slices of this size, so the buffer only ever grows by bytes that really
 // arrived.
 constexpr unsigned int cgReadSlice = 64 * 1024;
-
-constexpr uint64_t orderOf(bool isScope, uint32_t key) { return (uint64_t(isScope) << 32) | key; }
 
 } // namespace
 
@@ -425,16 +424,20 @@ inline void decode(DataItem item, unsigned int& value)
         value = LittleEndian::getU32(item.data());
 }
 
+// No model stores an infinity or a NaN: one in a file is damage, and the variable keeps its
+// default (every comparison with a NaN is false, so no later range check would catch it).
 inline void decode(DataItem item, float& value)
 {
     if (item.size() >= 4)
-        value = LittleEndian::toFloat(LittleEndian::getU32(item.data()));
+        if (float const stored = LittleEndian::toFloat(LittleEndian::getU32(item.data())); std::isfinite(stored))
+            value = stored;
 }
 
 inline void decode(DataItem item, double& value)
 {
     if (item.size() >= 8)
-        value = LittleEndian::toDouble(LittleEndian::getU64(item.data()));
+        if (double const stored = LittleEndian::toDouble(LittleEndian::getU64(item.data())); std::isfinite(stored))
+            value = stored;
 }
 
 inline void decode(DataItem item, std::string& value)

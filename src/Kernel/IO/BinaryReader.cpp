@@ -4,6 +4,7 @@
 #include "Kernel/IO/LittleEndian.h"
 #include "Kernel/IO/StoredTextEncoding.h"
 
+#include <cmath>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -71,16 +72,19 @@ void BinaryReader::nviIo(ISerializerKey*, unsigned int& value)
 
 void BinaryReader::nviIo(ISerializerKey*, float& value)
 {
+    // An infinity or a NaN is damage: the variable keeps its default.
     uint8_t bytes[4];
     if (readExactly(bytes, 4))
-        value = LittleEndian::toFloat(LittleEndian::getU32(bytes));
+        if (float const stored = LittleEndian::toFloat(LittleEndian::getU32(bytes)); std::isfinite(stored))
+            value = stored;
 }
 
 void BinaryReader::nviIo(ISerializerKey*, double& value)
 {
     uint8_t bytes[8];
     if (readExactly(bytes, 8))
-        value = LittleEndian::toDouble(LittleEndian::getU64(bytes));
+        if (double const stored = LittleEndian::toDouble(LittleEndian::getU64(bytes)); std::isfinite(stored))
+            value = stored;
 }
 
 void BinaryReader::nviIo(ISerializerKey*, std::string& value)

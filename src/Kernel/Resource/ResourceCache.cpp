@@ -3,9 +3,9 @@
 #include "Config/Config.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/DateFormatter.h"
-#include "Host/Foundation/FileHandle.h"
 #include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/Paths.h"
 #include "Host/Foundation/Time.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +54,10 @@ int openWithSchema(std::string const& path, SqliteDatabasePtr& database)
 {
     database.reset();
     sqlite3* opened = nullptr;
-    int result = sqlite3_open(path.c_str(), &opened);
+    // Never through a link planted at the database's path (SQLite refuses any link in the path,
+    // so the caller passes the folder's real path).
+    int result = sqlite3_open_v2(path.c_str(), &opened,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when opening fails; it must be closed all the same.
     SqliteDatabasePtr owner(opened);
     if (result == SQLITE_OK)
@@ -73,6 +79,22 @@ int openWithSchema(std::string const& path, SqliteDatabasePtr& database)
 // that nothing on disk is ever thrown away unseen.
 SqliteDatabasePtr openCacheDatabase(std::string const& path)
 {
+    // SQLite creates and writes its companion files without refusing links: a link standing in
+    // place of one goes first (only the link).
+    for (char const* companion : {"-journal", "-wal", "-shm"}) {
+        struct stat info;
+        std::string const file = path + companion;
+        if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            ::unlink(file.c_str());
+            ns::log("Removed the link %s standing in place of the local data cache's %s file",
+                    file.substr(file.rfind('/') + 1).c_str(), companion + 1);
+        }
+    }
+    if (struct stat info; ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        ns::log("Local data cache %s is a symbolic link, which is never followed. Disabled for this session",
+                path.substr(path.rfind('/') + 1).c_str());
+        return nullptr;
+    }
     SqliteDatabasePtr database;
     int result = openWithSchema(path, database);
     if (result == SQLITE_OK)
@@ -135,7 +157,11 @@ void ResourceCache::Shutdown() { s_UniqueInstance.reset(); }
 
 ResourceCache::ResourceCache()
 {
-    std::string path = TransactionalSaveFile::getSavePathForFile(kDatabaseFileName);
+    // The folder's real path: SQLite's refusal of links covers every part of the path it is given.
+    std::error_code code;
+    std::filesystem::path const folder = std::filesystem::canonical(ns::documentsDirectory(), code);
+    std::string path =
+        code ? TransactionalSaveFile::getSavePathForFile(kDatabaseFileName) : (folder / kDatabaseFileName).string();
     mDatabase = openCacheDatabase(path);
     {
         SqlQuery createTable(mDatabase.get(), cgCreateTable);
@@ -237,11 +263,10 @@ void ResourceCache::dumpAsXml(IResource& resource, std::string const& key)
     XmlWriter writer(resource.GetRTTI()->GetClassName());
     resource.serialize(&writer);
     std::string path = TransactionalSaveFile::getSavePathForFile("cache_" + safeFileComponent(key) + ".xml");
-    ns::FilePtr file(std::fopen(path.c_str(), "w+"));
-    if (!file)
-        return;
-    std::string document = writer.buildAndGetDocument();
-    std::fwrite(document.data(), 1, document.size(), file.get());
+    std::string const document = writer.buildAndGetDocument();
+    std::string error;
+    if (!ns::FileManager::defaultManager().writeFile(path, std::string_view(document), &error))
+        ns::log("Failed dumping a cached object. Error: %s", error.c_str());
 }
 
 void ResourceCache::writeResourceToDiskCache(onPointer<IResource> const& resource, std::vector<char> const* storedRow)

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 ON_IMPLEMENT_RTTI(XmlReader, InputSerializer);
 
@@ -128,16 +129,21 @@ void XmlReader::nviIo(ISerializerKey* key, unsigned int& value)
         value = unsignedValue(text);
 }
 
+// No model keeps an infinity or a NaN (nor a float beyond a float's range): such a value in a
+// document is damage, and the variable keeps what it had.
 void XmlReader::nviIo(ISerializerKey* key, float& value)
 {
     if (std::string text; nextText(key, text))
-        value = static_cast<float>(doubleValue(text));
+        if (double const read = doubleValue(text);
+            std::isfinite(read) && std::fabs(read) <= double(std::numeric_limits<float>::max()))
+            value = static_cast<float>(read);
 }
 
 void XmlReader::nviIo(ISerializerKey* key, double& value)
 {
     if (std::string text; nextText(key, text))
-        value = doubleValue(text);
+        if (double const read = doubleValue(text); std::isfinite(read))
+            value = read;
 }
 
 void XmlReader::nviIo(ISerializerKey* key, std::string& value)

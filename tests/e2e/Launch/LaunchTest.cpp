@@ -192,6 +192,10 @@ TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
     fs::create_directories(partial);
     std::ofstream(partial / "bundle-manifest.txt") << "fire_block.png\nhud_font_small.oci\ninventory.xml\n";
     std::ofstream(partial / "fire_block.png") << "x";
+    fs::path const almost = scratch() / "almost-whole-resources";
+    fs::create_directories(almost);
+    std::ofstream(almost / "bundle-manifest.txt") << "fire_block.png\ninventory.xml\n";
+    std::ofstream(almost / "fire_block.png") << "x";
     fs::path const folderScript = scratch() / "a-folder.script";
     fs::create_directories(folderScript);
 
@@ -222,6 +226,12 @@ TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
          1,
          "quelm: the game resources in " + partial.string() +
              " are incomplete (2 files missing, the first hud_font_small.oci): build the quelm target again\n"},
+        {"one resource missing",
+         {"--headless", "--frames", "3"},
+         {{"QUELM_RESOURCES", almost.string()}},
+         1,
+         "quelm: the game resources in " + almost.string() +
+             " are incomplete (1 file missing, the first inventory.xml): build the quelm target again\n"},
         {"script is a folder",
          {"--headless", "--script", folderScript.string()},
          {},
@@ -237,6 +247,12 @@ TEST_F(LaunchTest, EachBadSetUpEndsWithOneMessageAndLeavesTheSavesAlone)
          {{"QUELM_SERVICE_URL", "http://192.168.1.9/api"}},
          1,
          "quelm: the service address http://192.168.1.9/api/ is neither https nor http to a numeric loopback "
+         "address (check QUELM_SERVICE_URL)\n"},
+        {"service address that only looks like the loopback address (octal: 87.0.0.1)",
+         {"--headless", "--frames", "3"},
+         {{"QUELM_SERVICE_URL", "http://0127.0.0.1:18080/"}},
+         1,
+         "quelm: the service address http://0127.0.0.1:18080/ is neither https nor http to a numeric loopback "
          "address (check QUELM_SERVICE_URL)\n"},
         {"service address of another scheme",
          {"--headless", "--frames", "3"},

@@ -497,3 +497,38 @@ TEST_F(ResourceCacheTest, ADamagedDatabaseIsMovedAsideAndRebuiltEmpty)
     std::ifstream kept(aside, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
 }
+
+// Links planted in place of the database or its journal are never followed: the database's
+// link disables the cache for the session (the file it points to untouched), a journal's link
+// is removed before SQLite could write through it.
+TEST_F(ResourceCacheTest, LinksInPlaceOfTheDatabaseOrItsJournalAreNeverFollowed)
+{
+    ResourceCache::Shutdown();
+    std::filesystem::remove(databasePath());
+    std::filesystem::path const victim = std::filesystem::path(databasePath()).parent_path() / "victim";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    for (char const* planted : {"", "-journal"}) {
+        SCOPED_TRACE(std::string("link at local_data_cache") + planted);
+        std::filesystem::create_symlink(victim, databasePath() + planted);
+        testing::internal::CaptureStderr();
+        ResourceCache::Initialize();
+        std::string const log = testing::internal::GetCapturedStderr();
+        cache = ResourceCache::Instance();
+        if (*planted) {
+            ASSERT_TRUE(cache->isDiskCacheOpen()) << log;
+            onPointer<IResource> fresh(new TestSummary(remoteSummary(4), "Cy", 1));
+            cache->unsafeCacheNakedPointer(fresh);
+            EXPECT_EQ(rows().size(), 1u);
+            EXPECT_FALSE(std::filesystem::is_symlink(databasePath() + planted));
+        } else {
+            EXPECT_FALSE(cache->isDiskCacheOpen());
+            EXPECT_NE(log.find("is a symbolic link, which is never followed"), std::string::npos) << log;
+            std::filesystem::remove(databasePath());
+        }
+        std::ifstream kept(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
+        ResourceCache::Shutdown();
+    }
+    ResourceCache::Initialize();
+    cache = ResourceCache::Instance();
+}

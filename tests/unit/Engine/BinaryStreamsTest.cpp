@@ -5,6 +5,7 @@
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -126,14 +127,23 @@ TEST(BinaryFileStreams, MissingOrUnwritableFilesAreReported)
     EXPECT_FALSE(sink->close());
 }
 
-TEST(BinaryFileStreams, SinkEmptiesAnExistingFile)
+// The sink creates its file: whatever already stands at the path (a file, a link planted there)
+// makes it fail, untouched, rather than be emptied or written through.
+TEST(BinaryFileStreams, SinkNeverWritesOverAnExistingFileOrThroughALink)
 {
     auto path = tempFile("old.bin");
+    auto link = tempFile("link.bin");
     std::ofstream(path) << "old contents";
-    {
-        onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(path, link);
+    for (auto const& target : {path, link}) {
+        onPointer<BinaryFileSink> sink(new BinaryFileSink(target.c_str()));
         sink->write("new", 3);
+        EXPECT_TRUE(sink->hasFailed()) << target;
+        EXPECT_EQ(sink->errorCode(), EEXIST) << target;
+        EXPECT_FALSE(sink->close());
     }
-    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    EXPECT_EQ(std::filesystem::file_size(path), 12u);
+    std::filesystem::remove(link);
     std::filesystem::remove(path);
 }

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -217,20 +220,103 @@ TEST_F(TransactionalSaveFileTest, FailedWriteIsNeverCommitted)
     EXPECT_FALSE(saveFile->commitNewFile());
 }
 
-TEST_F(TransactionalSaveFileTest, FullDiskWriteIsNeverCommitted)
+TEST_F(TransactionalSaveFileTest, AWriteOverTheFileSizeLimitFailsCleanlyAndKeepsTheOldFile)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     saveValue(1);
-    // Every write to the new version fails as on a full disk.
-    fs::create_symlink("/dev/full", file(".new"));
+    // As the program runs: SIGXFSZ ignored, so a write over the limit fails with EFBIG instead
+    // of killing the process.
+    auto const previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit previousLimit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    struct rlimit limit = previousLimit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     ns::Ref<Owner> writer = ns::make<Owner>();
     writer->value = 2;
     writer->text = std::string(100000, 'z');
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(makeFile(writer.get())->writeAndCommit());
-    testing::internal::GetCapturedStderr();
+    bool const saved = makeFile(writer.get())->writeAndCommit();
+    std::string const log = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(log.find("Failed writing the new version of QuelmTest.vyml (File too large); the live file is kept"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(load()->value, 1);
+}
+
+// Whatever stands at "<name>.new" (a link to a file elsewhere, a dangling link, a stale new
+// version) is replaced by a fresh file: nothing is written through a link and the save goes on.
+TEST_F(TransactionalSaveFileTest, APlantedNewFileIsReplacedNeverWrittenThrough)
+{
+    fs::path const victim = fs::path(::testing::TempDir()) / "quelm-link-victim";
+    struct Case
+    {
+        char const* name;
+        bool link;
+        bool dangling;
+    } const cases[] = {
+        {"link to a file", true, false},
+        {"dangling link", true, true},
+        {"stale new version", false, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documents());
+        fs::remove(victim);
+        saveValue(1);
+        if (!c.dangling)
+            std::ofstream(victim, std::ios::binary) << "precious";
+        if (c.link)
+            fs::create_symlink(victim, file(".new"));
+        else
+            std::ofstream(file(".new"), std::ios::binary) << "stale";
+        testing::internal::CaptureStderr();
+        saveValue(2);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(load()->value, 2);
+        EXPECT_FALSE(fs::is_symlink(file()));
+        EXPECT_FALSE(fs::exists(file(".new")));
+        if (c.dangling) {
+            EXPECT_FALSE(fs::exists(victim));
+        } else {
+            std::ifstream kept(victim, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
+        }
+    }
+    fs::remove(victim);
+}
+
+// A new version left by an interrupted save is committed only when it is a file the save wrote.
+TEST_F(TransactionalSaveFileTest, ALeftOverNewVersionThatIsALinkIsNeverCommitted)
+{
+    saveValue(1);
+    fs::path const victim = fs::path(::testing::TempDir()) / "quelm-link-victim-commit";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    fs::create_symlink(victim, file(".new"));
+    EXPECT_FALSE(TransactionalSaveFile::commitLeftOverNewFile(kName));
+    EXPECT_FALSE(fs::is_symlink(file()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load()->value, 1);
+    testing::internal::GetCapturedStderr();
+    fs::remove(victim);
+}
+
+// With no backup and no archive, a live file moved aside leaves nothing: the log says the file
+// starts from its defaults.
+TEST_F(TransactionalSaveFileTest, ADamagedLiveFileWithNothingBehindItSaysItStartsFromDefaults)
+{
+    fs::create_directories(documents());
+    std::ofstream(file(), std::ios::binary) << std::string("\x24\xC2\xC9\x20\xEF", 5);
+    testing::internal::CaptureStderr();
+    ns::Ref<Owner> loaded = load();
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("No whole version of QuelmTest.vyml is left; it starts from its defaults"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Critical Error"), std::string::npos) << log;
+    EXPECT_EQ(loaded->loads, 1);
+    EXPECT_EQ(loaded->value, -1);
 }
 
 TEST_F(TransactionalSaveFileTest, ArchivesOfTheSameSecondDoNotLoseASave)
@@ -284,6 +370,7 @@ TEST_F(TransactionalSaveFileTest, ADamagedLiveFileIsKeptAsideAndTheBackupOrNewes
         {"scopes left open", std::string("\x24\xC2\xC9\x20\xEF", 5), false, ".damaged."},
         {"unknown marker", std::string("\x24\xC2\xC9\x20\xEF\x40\x2A", 7), false, ".damaged."},
         {"a folder", "", true, ".not-a-file."},
+        {"too large", std::string(size_t(TransactionalSaveFile::kLargestSave) + 1, '\0'), false, ".too-large."},
     };
     for (bool fromArchive : {false, true}) {
         for (Case const& c : cases) {

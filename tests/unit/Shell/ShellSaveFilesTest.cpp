@@ -285,3 +285,11 @@ TEST(ShellSaveFiles, ASaveStoppedBetweenItsCommitsIsFinishedAtTheNextLaunch)
     }
     EXPECT_FALSE(std::filesystem::exists(documents() / ApplicationSaveFiles::kCommitMarkerName));
 }
+
+// The marker is outside input like any file: only plain names of the Documents folder come out.
+TEST(ShellSaveFiles, TheMarkerYieldsOnlyPlainNamesOfTheDocumentsFolder)
+{
+    std::string const text = std::string("First.vyml\n\n../Outside\n/etc/passwd\n.\n..\nsub/File.vyml\n") +
+                             std::string("Nul\0Name\n", 9) + "Last.vyml";
+    EXPECT_EQ(ApplicationSaveFiles::namesInMarker(text), (std::vector<std::string>{"First.vyml", "Last.vyml"}));
+}

@@ -10,6 +10,7 @@
 #include "Game/BlockGame/ScoreCalculator.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Math/onMath.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ void ResourcesAndXpScorePolicy::adjustResourcesCollected(onPointer<BlockData con
 
 void ResourcesAndXpScorePolicy::onGameOver()
 {
-    mCrystalsHandedOver = mScoreToCrystals && mScore > 0.0f ? static_cast<unsigned int>(mScore) : 0;
+    mCrystalsHandedOver = mScoreToCrystals && mScore > 0.0f ? onMath::SATURATED<unsigned int>(mScore) : 0;
     mResourcesHandedOver = mResourcesToCharacter ? mCollected : std::vector<float>(mCollected.size(), 0.0f);
     if (!mCharacter)
         return;
@@ -112,7 +113,7 @@ void ResourcesAndXpScorePolicy::serialize(ISerializer* s)
         for (std::size_t i = 0; i < mCollected.size(); ++i) {
             std::snprintf(key, sizeof key, "inventory_item_%zu", i);
             // Whole numbers, truncated towards zero, as the inventory keeps them.
-            int whole = static_cast<int>(mCollected[i]);
+            int whole = onMath::SATURATED<int>(mCollected[i]);
             s->io(key, whole);
             if (s->isReading())
                 mCollected[i] = whole < 0 ? 0.0f : float(whole);

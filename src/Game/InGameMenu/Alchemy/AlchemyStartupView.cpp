@@ -1,4 +1,5 @@
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
+#include "Math/onMath.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
@@ -34,7 +35,7 @@ onPointer<CharacterDescriptor> localCharacter()
 
 int whole(ResourceInventory const& amounts, onPointer<BlockData const> const& type)
 {
-    return static_cast<int>(amounts.getByIndex(type->getUniqueBlockTypeIdentifier()));
+    return onMath::SATURATED<int>(amounts.getByIndex(type->getUniqueBlockTypeIdentifier()));
 }
 
 } // namespace

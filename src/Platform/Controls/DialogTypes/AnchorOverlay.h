@@ -56,7 +56,6 @@ private:
     ui::Color mBorderColor = ui::Color::white(1, 0.5f);
     float mBorderWidth = 3;
     float mRoundEdgeSize = 5;
-    float mAnchorWidth = 10;
     float mHeighOfDismissArea = 22;
     std::vector<OverlayAnchorPoint> mAnchorPoints;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -102,6 +103,74 @@ TEST_F(FileManagerTest, AtomicWriteReplacesAndLeavesNoTemporaryFiles)
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(home()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// A whole-file write over a link planted at the path replaces the link: the file it points to
+// is never opened.
+TEST_F(FileManagerTest, AtomicWriteReplacesALinkAndNeverWritesThroughIt)
+{
+    auto& files = ns::FileManager::defaultManager();
+    std::filesystem::path const victim = home() / "victim";
+    std::filesystem::path const path = home() / "UserDefaults.txt";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, path);
+    ASSERT_TRUE(files.writeFile(path.string(), std::string_view("mine")));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(text(files.contentsOfFile(path.string())), "mine");
+    EXPECT_EQ(text(files.contentsOfFile(victim.string())), "precious");
+}
+
+// The start-up check that the Documents folder takes files writes a fresh file of its own: a
+// link planted under the old probe's name is neither followed nor truncated, and nothing stays.
+TEST_F(FileManagerTest, TheWriteCheckNeverWritesThroughALink)
+{
+    std::filesystem::path const documents = home() / "Documents";
+    std::filesystem::create_directories(documents);
+    std::filesystem::path const victim = home() / "victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, documents / ".quelm-write-check");
+    EXPECT_EQ(ns::stateFolderProblem(), "");
+    EXPECT_EQ(text(ns::FileManager::defaultManager().contentsOfFile(victim.string())), "precious");
+    int entries = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(documents))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+// Only writeFile's own temporaries go, and only plain files: a kill between making one and
+// renaming it leaves "<name>.tmp-XXXXXX".
+TEST_F(FileManagerTest, LeftOverTemporariesAreRemovedAndNothingElse)
+{
+    auto& files = ns::FileManager::defaultManager();
+    struct Entry
+    {
+        const char* name;
+        bool folder;
+        bool removed;
+    } const entries[] = {
+        {"QuelmSaveSet.committing.tmp-a1B2c3", false, true},
+        {"UserDefaults.txt.tmp-ZZZZZZ", false, true},
+        {".quelm-write-check.tmp-000000", false, true},
+        {"QuelmWorldState.vyml", false, false},
+        {"notes.tmp-abc", false, false},     // not six characters
+        {"notes.tmp-abcdefg", false, false}, // seven
+        {"notes.tmp-abc.ef", false, false},  // not letters and digits
+        {".tmp-abcdef", false, false},       // no name before the mark
+        {"folder.tmp-abcdef", true, false},  // a folder
+    };
+    for (const Entry& entry : entries) {
+        if (entry.folder)
+            std::filesystem::create_directories(home() / entry.name / "inside");
+        else
+            std::ofstream(home() / entry.name) << "x";
+    }
+    std::filesystem::create_symlink(home() / "QuelmWorldState.vyml", home() / "link.tmp-abcdef");
+    std::vector<std::string> removed = files.removeLeftOverTemporaries(home().string());
+    EXPECT_EQ(removed.size(), 3u);
+    for (const Entry& entry : entries)
+        EXPECT_EQ(std::filesystem::exists(home() / entry.name), !entry.removed) << entry.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(home() / "link.tmp-abcdef"));
+    EXPECT_TRUE(std::filesystem::exists(home() / "folder.tmp-abcdef" / "inside"));
 }
 
 } // namespace

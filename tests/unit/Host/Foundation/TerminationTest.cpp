@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -17,6 +18,21 @@ TEST(TerminationDeathTest, UncaughtExceptionLogsMessageAndStack)
             std::thread([] { throw std::runtime_error("the save file vanished"); }).join();
         },
         "quelm: uncaught exception .*: the save file vanished(.|\n)*call stack");
+}
+
+// A thread the system refuses (a process or memory limit) is one line and status 1, not a
+// crash with a call stack.
+TEST(TerminationDeathTest, AThreadTheSystemRefusesIsOneLineAndStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ns::installUncaughtExceptionHandler();
+            std::thread([] {
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }).join();
+        },
+        testing::ExitedWithCode(1), "quelm: cannot run: .* \\(a memory or process limit is too low\\)");
 }
 
 } // namespace
