@@ -16,6 +16,7 @@
 #include "Platform/MainApplication.h"
 #include "Platform/TerminationSignals.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
