@@ -67,7 +67,8 @@ void BM_MemoryCacheHit(benchmark::State& state)
 BENCHMARK(BM_MemoryCacheHit);
 
 // Each disk hit reads the row, rebuilds the object and caches it; the write-back is skipped when
-// the object's bytes equal the row's (goal: 25 us a hit or less).
+// the object's bytes equal the row's. The cache keeps its file locked while it is open, so a hit
+// takes no file locks (goal: 10 us a hit or less).
 void BM_DiskCacheHit(benchmark::State& state)
 {
     fillCache();

@@ -14,6 +14,7 @@
 
 namespace {
 
+// The cache's own connection: the file is locked to it while it is open.
 sqlite3* rowWriter()
 {
     static sqlite3* db = [] {
@@ -27,9 +28,8 @@ sqlite3* rowWriter()
             std::filesystem::remove_all(made, ignored);
         });
         ResourceCache::Initialize();
-        sqlite3* handle = nullptr;
-        std::string path = std::string(folder) + "/Documents/local_data_cache";
-        if (sqlite3_open(path.c_str(), &handle) != SQLITE_OK)
+        sqlite3* handle = ResourceCache::Instance()->getDiskDatabase();
+        if (!handle)
             std::abort();
         return handle;
     }();

@@ -8,6 +8,8 @@
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -116,6 +118,10 @@ ns::Ref<Texture2D> Texture2D::createWithData(const void* data, int pixelFormat, 
     texture->_format = pixelFormat;
     texture->_maxS = contentSize.width / float(pixelsWide);
     texture->_maxT = contentSize.height / float(pixelsHigh);
+    // A texel the picture covers only in part counts as the picture's.
+    texture->_coverage = measureTexture2DCoverage(data, pixelFormat, pixelsWide,
+                                                  std::min(pixelsWide, unsigned(std::ceil(contentSize.width))),
+                                                  std::min(pixelsHigh, unsigned(std::ceil(contentSize.height))));
     return texture;
 }
 

@@ -7,6 +7,7 @@
 // Creation answers null on failure. A texture asked for by a file name that exists neither as
 // "vyt" nor as "png" is an empty texture (name 0, sizes 0) that draws nothing.
 
+#include "Graphics/OpenGL/Texture2DCoverage.h"
 #include "Graphics/OpenGL/Texture2DPixelFormat.h"
 #include "Host/CoreGraphics/Geometry.h"
 #include "Host/Foundation/Object.h"
@@ -53,6 +54,8 @@ public:
     int pixelFormat() const { return _format; }
     float maxS() const { return _maxS; }
     float maxT() const { return _maxT; }
+    // Whether every texel of the picture is fully opaque.
+    bool isOpaque() const { return _coverage.opaque; }
 
     // Bytes the texture holds (pixels x bytes per pixel of the format).
     int getAssetSize() const;
@@ -65,6 +68,10 @@ public:
     void drawWithTopLeftPoint(cg::Point point) const;
     void drawInRect(cg::Rect rect) const;
     void drawInRect(cg::Rect rect, float depth) const;
+    // drawInRect leaving out the parts of a large picture where every texel is fully transparent:
+    // the same pixels under alpha blending when the rect maps the picture texel for pixel onto the
+    // pixel grid (a screen-sized frame), with only the covered part filled.
+    void drawVisiblePartsInRect(cg::Rect rect) const;
     // `src` in content pixels; a flip amount n mirrors the quad to span dst.x + n - width to
     // dst.x + n (the destination width mirrors it in place).
     void compositeToRect(cg::Rect dst, cg::Rect src, int flipHorizontallyAmount) const;
@@ -87,4 +94,5 @@ private:
     int _format = 0;
     float _maxS = 0;
     float _maxT = 0;
+    Texture2DCoverage _coverage;
 };

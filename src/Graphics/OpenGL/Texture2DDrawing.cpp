@@ -14,11 +14,14 @@ namespace {
 // Filled by bindAsMask and consumed by the next draws (game thread only).
 float sMaskCoordinates[8];
 
-void drawQuad(unsigned name, float x0, float y0, float x1, float y1, float z, float s0, float t0, float s1, float t1)
+void drawQuad(const Texture2D& texture, float x0, float y0, float x1, float y1, float z, float s0, float t0, float s1,
+              float t1)
 {
     float vertices[] = {x0, y0, z, x1, y0, z, x0, y1, z, x1, y1, z};
     float coordinates[] = {s0, t0, s1, t0, s0, t1, s1, t1};
-    vyglBindTexture(name);
+    vyglBindTexture(texture.name(),
+                    VyglTextureShape{texture.pixelsWide(), texture.pixelsHigh(), texture.contentSize().width,
+                                     texture.contentSize().height, texture.isOpaque()});
     vyglRenderQuad(vertices, coordinates, nullptr);
 }
 
@@ -32,7 +35,7 @@ void Texture2D::drawAtPoint(cg::Point point, cg::Point a, cg::Point b) const
 {
     const float width = float(_width) * (b.x - a.x);
     const float height = float(_height) * (b.y - a.y);
-    drawQuad(_name, point.x - width / 2, point.y - height / 2, point.x + width / 2, point.y + height / 2, 0, a.x, a.y,
+    drawQuad(*this, point.x - width / 2, point.y - height / 2, point.x + width / 2, point.y + height / 2, 0, a.x, a.y,
              b.x, b.y);
 }
 
@@ -45,8 +48,22 @@ void Texture2D::drawInRect(cg::Rect rect) const { drawInRect(rect, 0.0f); }
 
 void Texture2D::drawInRect(cg::Rect rect, float depth) const
 {
-    drawQuad(_name, rect.origin.x, rect.origin.y, rect.origin.x + rect.size.width, rect.origin.y + rect.size.height,
+    drawQuad(*this, rect.origin.x, rect.origin.y, rect.origin.x + rect.size.width, rect.origin.y + rect.size.height,
              depth, 0, 0, _maxS, _maxT);
+}
+
+void Texture2D::drawVisiblePartsInRect(cg::Rect rect) const
+{
+    if (_coverage.visibleParts.empty() || rect.size.width != _size.width || rect.size.height != _size.height) {
+        drawInRect(rect);
+        return;
+    }
+    for (const cg::Rect& part : _coverage.visibleParts) {
+        const float x = rect.origin.x + part.origin.x, y = rect.origin.y + part.origin.y;
+        drawQuad(*this, x, y, x + part.size.width, y + part.size.height, 0, part.origin.x / float(_width),
+                 part.origin.y / float(_height), (part.origin.x + part.size.width) / float(_width),
+                 (part.origin.y + part.size.height) / float(_height));
+    }
 }
 
 void Texture2D::compositeToRect(cg::Rect dst, cg::Rect src, int flipHorizontallyAmount) const
@@ -61,20 +78,20 @@ void Texture2D::compositeToRect(cg::Rect dst, cg::Rect src, int flipHorizontally
         vyglTranslatef(float(flipHorizontallyAmount), 0, 0);
         vyglRotatef(180, 0, 1, 0);
     }
-    drawQuad(_name, 0, 0, dst.size.width, dst.size.height, 0, s0, t0, s1, t1);
+    drawQuad(*this, 0, 0, dst.size.width, dst.size.height, 0, s0, t0, s1, t1);
     vyglPopMatrix();
 }
 
 void Texture2D::revealInRectHorizontallyFromLeft(cg::Rect r, float f) const
 {
-    drawQuad(_name, r.origin.x, r.origin.y, r.origin.x + f * r.size.width, r.origin.y + r.size.height, 0, 0, 0,
+    drawQuad(*this, r.origin.x, r.origin.y, r.origin.x + f * r.size.width, r.origin.y + r.size.height, 0, 0, 0,
              f * _maxS, _maxT);
 }
 
 void Texture2D::revealInRectVerticallyFromBottom(cg::Rect r, float f) const
 {
     const float bottom = r.origin.y + r.size.height;
-    drawQuad(_name, r.origin.x, bottom - f * r.size.height, r.origin.x + r.size.width, bottom, 0, 0, _maxT * (1 - f),
+    drawQuad(*this, r.origin.x, bottom - f * r.size.height, r.origin.x + r.size.width, bottom, 0, 0, _maxT * (1 - f),
              _maxS, _maxT);
 }
 
@@ -91,7 +108,7 @@ void Texture2D::bindAsMask(cg::Rect r) const
 
 void Texture2D::revealInRectHorizontally(cg::Rect r) const
 {
-    drawQuad(_name, r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height, 0, 0, 0,
+    drawQuad(*this, r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height, 0, 0, 0,
              r.size.width / float(_width) * _maxS, _maxT);
 }
 
@@ -104,7 +121,7 @@ void Texture2D::tileInRectHorizontally(cg::Rect r) const
     vyglFlush();
     vyglBindTexture(_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    drawQuad(_name, r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height, 0, 0, 0,
+    drawQuad(*this, r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height, 0, 0, 0,
              r.size.width / float(_width), _maxT);
     vyglFlush();
     vyglBindTexture(_name);

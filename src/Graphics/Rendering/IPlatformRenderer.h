@@ -7,6 +7,18 @@
 #include "Graphics/Rendering/VyglBlendingMode.h"
 #include "Math/onVector2.h"
 
+// What a back end may know of a bound texture to draw it faster with the same pixels: its size in
+// texels, the part its picture fills (texels from the top-left) and whether that part is wholly
+// opaque. All zero when unknown.
+struct VyglTextureShape
+{
+    unsigned pixelsWide = 0;
+    unsigned pixelsHigh = 0;
+    float contentWide = 0;
+    float contentHigh = 0;
+    bool opaqueContent = false;
+};
+
 class IPlatformRenderer : public onSmartObject
 {
 public:
@@ -17,6 +29,7 @@ public:
     virtual void loadIdentity() = 0;
     virtual void setCurrentColor(float r, float g, float b, float a) = 0;
     virtual void setCurrentTextureId(unsigned int texture) = 0;
+    virtual void setCurrentTexture(unsigned int texture, VyglTextureShape const&) { setCurrentTextureId(texture); }
     virtual void setCurrentBlendingMode(VyglBlendingMode mode) = 0;
     // `coordinates`: four (s, t) pairs of the mask texture, one per quad vertex.
     virtual void setupTextureAsMask(unsigned int texture, float* coordinates) = 0;

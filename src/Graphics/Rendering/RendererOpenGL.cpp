@@ -16,6 +16,13 @@ constexpr std::size_t kGroupLookBack = 48;
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// How far (pixels, texels) a quad may be off the grid and still count as on it: far below what
+// filtering resolves, far above the rounding of the vertex transform.
+constexpr float kGridSlack = 1.0f / 1024.0f;
+
+bool near(float a, float b) { return std::fabs(a - b) <= kGridSlack; }
+bool whole(float a) { return near(a, std::round(a)); }
+
 } // namespace
 
 RendererOpenGL::RendererOpenGL() : mFontId(-1), mStack{kIdentity}
@@ -48,11 +55,50 @@ void RendererOpenGL::setCurrentColor(float r, float g, float b, float a)
     mColour[3] = a;
 }
 
-void RendererOpenGL::setCurrentTextureId(unsigned int texture)
+void RendererOpenGL::setCurrentTextureId(unsigned int texture) { setCurrentTexture(texture, VyglTextureShape{}); }
+
+void RendererOpenGL::setCurrentTexture(unsigned int texture, VyglTextureShape const& shape)
 {
     mTexture = texture;
+    mShape = shape;
     // Kept bound too: callers set texture parameters right after binding.
     glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+RendererOpenGL::Fill RendererOpenGL::fillOf(Vertex const (&q)[4], unsigned int texture) const
+{
+    Fill fill;
+    bool const fullAlpha = q[0].rgba[3] == 255 && q[1].rgba[3] == 255 && q[2].rgba[3] == 255 && q[3].rgba[3] == 255;
+    if (texture == 0) {
+        fill.opaque = fullAlpha && mBlending == kVyglBlendingAlpha;
+        return fill;
+    }
+    float const w = float(mShape.pixelsWide), h = float(mShape.pixelsHigh);
+    if (w == 0.0f || h == 0.0f)
+        return fill;
+    // Corners top-left, top-right, bottom-left, bottom-right: an axis-aligned quad whose texture
+    // runs along its sides (mirrored or not), one texel a pixel, corners on texel and pixel edges.
+    float const s0 = q[0].s * w, s1 = q[1].s * w, t0 = q[0].t * h, t2 = q[2].t * h;
+    bool const aligned = near(q[0].y, q[1].y) && near(q[2].y, q[3].y) && near(q[0].x, q[2].x) && near(q[1].x, q[3].x) &&
+                         near(q[2].s * w, s0) && near(q[3].s * w, s1) && near(q[1].t * h, t0) && near(q[3].t * h, t2);
+    float const wide = std::fabs(q[1].x - q[0].x), high = std::fabs(q[2].y - q[0].y);
+    fill.unfiltered = aligned && wide >= 1.0f && high >= 1.0f && near(wide, std::fabs(s1 - s0)) &&
+                      near(high, std::fabs(t2 - t0)) && whole(q[0].x) && whole(q[0].y) && whole(s0) && whole(t0);
+    // Only texels of the picture are sampled then, so the picture's opacity is the quad's.
+    bool const insideContent = std::min(s0, s1) >= -kGridSlack && std::max(s0, s1) <= mShape.contentWide + kGridSlack &&
+                               std::min(t0, t2) >= -kGridSlack && std::max(t0, t2) <= mShape.contentHigh + kGridSlack;
+    fill.opaque =
+        fill.unfiltered && insideContent && mShape.opaqueContent && fullAlpha && mBlending == kVyglBlendingAlpha;
+    return fill;
+}
+
+void RendererOpenGL::applyFiltering(unsigned int texture, bool unfiltered)
+{
+    if (texture == 0)
+        return;
+    GLint const filter = unfiltered ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 void RendererOpenGL::setCurrentBlendingMode(VyglBlendingMode mode) { mBlending = mode; }
@@ -84,6 +130,7 @@ void RendererOpenGL::setupTextureAsMask(unsigned int texture, float* coordinates
     glClientActiveTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
+    applyFiltering(texture, false);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, coordinates);
     // Colour passes through; alpha is the previous alpha times the mask's alpha.
@@ -179,6 +226,7 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
         glLoadIdentity();
         applyBlending(mBlending);
         glBindTexture(GL_TEXTURE_2D, texture);
+        applyFiltering(texture, false);
         glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &quad[0].x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].s);
@@ -198,17 +246,20 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
         maxY = std::max(maxY, v.y);
     }
 
+    Fill const fill = fillOf(quad, texture);
+
     // The latest group of this kind that no later group of another kind overlaps.
     Group* target = nullptr;
     std::size_t const stop = mUsedGroups > kGroupLookBack ? mUsedGroups - kGroupLookBack : 0;
     for (std::size_t i = mUsedGroups; i > stop; --i) {
         Group& group = mGroups[i - 1];
-        if (group.texture == texture && group.blending == mBlending) {
+        if (group.texture == texture && group.blending == mBlending && group.fill == fill) {
             target = &group;
             break;
         }
         // Additive quads add up the same in any order: one may pass another freely.
-        bool const commutes = mBlending == kVyglBlendingAdditive && group.blending == kVyglBlendingAdditive;
+        bool const commutes = mBlending == kVyglBlendingAdditive && group.blending == kVyglBlendingAdditive &&
+                              !group.fill.opaque && !fill.opaque;
         if (!commutes && group.minX < maxX && minX < group.maxX && group.minY < maxY && minY < group.maxY) {
             // The group's outline is only a bound: look at its quads.
             bool covered = false;
@@ -229,6 +280,7 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
         target = &mGroups[mUsedGroups++];
         target->texture = texture;
         target->blending = mBlending;
+        target->fill = fill;
         target->vertices.clear();
         target->boxes.clear();
         target->minX = minX;
@@ -255,11 +307,21 @@ void RendererOpenGL::flush()
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    bool blending = true; // as the scene keeps it between flushes
     for (std::size_t i = 0; i < mUsedGroups; ++i) {
         Group& group = mGroups[i];
 
-        applyBlending(group.blending);
+        if (group.fill.opaque != !blending) {
+            blending = !group.fill.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
+        if (blending)
+            applyBlending(group.blending);
         glBindTexture(GL_TEXTURE_2D, group.texture);
+        applyFiltering(group.texture, group.fill.unfiltered);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &group.vertices[0].x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &group.vertices[0].s);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), group.vertices[0].rgba);
@@ -268,6 +330,8 @@ void RendererOpenGL::flush()
         group.boxes.clear();
     }
     glDisableClientState(GL_COLOR_ARRAY);
+    if (!blending)
+        glEnable(GL_BLEND);
     mSubmittedGroups += mUsedGroups;
     mUsedGroups = 0;
     glBindTexture(GL_TEXTURE_2D, mTexture);

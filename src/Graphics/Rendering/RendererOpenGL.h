@@ -10,6 +10,13 @@
 // drawing order matters for blending and it starts a new group at the end). The groups are
 // submitted in order, one vertex array each, by flush(): at the end of a scene, before point
 // sprites, masks and any direct GL call that depends on what was drawn (reading pixels).
+//
+// The software renderer's cost is then the pixels filled, and filtering and blending are most of
+// it. A quad of a texture of known shape that lands texel for pixel on the pixel grid is sampled
+// without filtering (filtering at texel centres gives the texels themselves), and such a quad of
+// opaque texels in a full colour, or an untextured one, replaces what is under it without blending
+// (alpha blending of full alpha gives the source itself): the same pixels, cheaper. Both are part
+// of a group's kind.
 
 #include "Graphics/Rendering/IPlatformRenderer.h"
 
@@ -30,6 +37,7 @@ public:
     void loadIdentity() override;
     void setCurrentColor(float r, float g, float b, float a) override;
     void setCurrentTextureId(unsigned int texture) override;
+    void setCurrentTexture(unsigned int texture, VyglTextureShape const& shape) override;
     void setCurrentBlendingMode(VyglBlendingMode mode) override;
     void setupTextureAsMask(unsigned int texture, float* coordinates) override;
     void clearMaskTexture() override;
@@ -61,16 +69,28 @@ private:
     {
         float minX, minY, maxX, maxY;
     };
+    // How a quad's pixels are made, beyond its texture and blending.
+    struct Fill
+    {
+        bool unfiltered = false; // texels land one to one on pixels
+        bool opaque = false;     // drawn without blending
+        bool operator==(Fill const&) const = default;
+    };
     struct Group
     {
         unsigned int texture = 0;
         VyglBlendingMode blending = kVyglBlendingAlpha;
+        Fill fill;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         std::vector<Vertex> vertices;
         std::vector<Box> boxes; // one per quad, for the overlap test of later quads
     };
 
     void applyBlending(VyglBlendingMode mode);
+    // The fill of a transformed quad of the current texture (0: untextured) and blending.
+    Fill fillOf(Vertex const (&quad)[4], unsigned int texture) const;
+    // Sets the texture's filtering for quads drawn one to one or not (texture bound).
+    static void applyFiltering(unsigned int texture, bool unfiltered);
     void multiply(Matrix const& m);
     void transform(float const* in, Vertex& out) const;
 
@@ -78,6 +98,7 @@ private:
     std::vector<Matrix> mStack;
     float mColour[4] = {1, 1, 1, 1};
     unsigned int mTexture = 0;
+    VyglTextureShape mShape; // of mTexture, when known
     VyglBlendingMode mBlending = kVyglBlendingAlpha;
     bool mMaskActive = false;
     std::vector<Group> mGroups; // kept between frames so their arrays keep their room

@@ -33,6 +33,10 @@ void vyglPopMatrix() { renderer().popMatrix(); }
 void vyglLoadIdentity() { renderer().loadIdentity(); }
 void vyglColor4f(float r, float g, float b, float a) { renderer().setCurrentColor(r, g, b, a); }
 void vyglBindTexture(unsigned int texture) { renderer().setCurrentTextureId(texture); }
+void vyglBindTexture(unsigned int texture, VyglTextureShape const& shape)
+{
+    renderer().setCurrentTexture(texture, shape);
+}
 void vyglBlendingSet(VyglBlendingMode mode) { renderer().setCurrentBlendingMode(mode); }
 void vyglBindMaskTexture(unsigned int texture, float* coordinates)
 {

@@ -27,6 +27,9 @@ void vyglPopMatrix();
 void vyglLoadIdentity();
 void vyglColor4f(float r, float g, float b, float a);
 void vyglBindTexture(unsigned int texture);
+// Binds a texture whose shape is known: the back end may then sample texels drawn one to one
+// onto pixels without filtering, and draw opaque ones without blending (the same pixels).
+void vyglBindTexture(unsigned int texture, VyglTextureShape const& shape);
 void vyglBlendingSet(VyglBlendingMode mode);
 void vyglBindMaskTexture(unsigned int texture, float* coordinates);
 void vyglClearMaskTexture();

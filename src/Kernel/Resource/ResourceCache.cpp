@@ -21,6 +21,7 @@
 
 namespace {
 
+char const* const cgExclusiveLocking = "PRAGMA locking_mode=EXCLUSIVE";
 char const* const cgCreateTable = "CREATE TABLE IF NOT EXISTS cached_resources(id INTEGER PRIMARY KEY "
                                   "AUTOINCREMENT,app_id VARCHAR(255) NOT NULL,data BLOB NOT NULL)";
 char const* const cgCreateIndex = "CREATE INDEX IF NOT EXISTS idx_cached_resources_app_id on cached_resources (app_id)";
@@ -60,6 +61,11 @@ int openWithSchema(std::string const& path, SqliteDatabasePtr& database)
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // SQLite hands back a connection even when opening fails; it must be closed all the same.
     SqliteDatabasePtr owner(opened);
+    // The state folder is locked to one running program, so the file is ours alone: keeping its
+    // lock from the first statement to the close spares every statement the file locking and
+    // the check for changes by others (most of a disk hit's time).
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(owner.get(), cgExclusiveLocking, nullptr, nullptr, nullptr);
     if (result == SQLITE_OK)
         result = sqlite3_exec(owner.get(), cgCreateTable, nullptr, nullptr, nullptr);
     if (result == SQLITE_OK)
@@ -147,8 +153,9 @@ void tryGetFromCache(onRTTI const* type, onPointer<IResource>& out, IResourceId 
 
 void ResourceCache::Initialize()
 {
-    std::unique_ptr<ResourceCache> fresh(new ResourceCache());
-    std::swap(s_UniqueInstance, fresh);
+    // The cache being replaced closes its file first: it holds the file's lock until then.
+    s_UniqueInstance.reset();
+    s_UniqueInstance.reset(new ResourceCache());
 }
 
 ResourceCache* ResourceCache::Instance() { return s_UniqueInstance.get(); }

@@ -2,7 +2,8 @@
 // The process-wide cache of resources: a memory side of shared objects grouped by exact class,
 // and a disk side in one SQLite database ("local_data_cache" in the Documents folder) that
 // survives restarts. Every object put into memory is written through to disk; loads from disk
-// block the caller.
+// block the caller. The cache keeps the file locked from its first statement until it closes
+// (one program runs per state folder), so no other connection can read or write it meanwhile.
 //
 // Both sides are safe across the main and the game thread: the memory side has its own lock
 // (a lookup reorders its group), and each disk operation is one section under the disk lock,
@@ -82,6 +83,9 @@ public:
     }
 
     bool isDiskCacheOpen() const { return mDatabase != nullptr; }
+    // The disk side's connection, for tests that look at or plant rows: while the cache is open
+    // no other connection can reach the file. Null when the disk side is disabled.
+    sqlite3* getDiskDatabase() const { return mDatabase.get(); }
     // How many objects of exactly that class are in memory.
     size_t getMemoryCount(onRTTI const* type);
 

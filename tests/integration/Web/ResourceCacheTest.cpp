@@ -43,11 +43,16 @@ protected:
 
     std::string databasePath() const { return TransactionalSaveFile::getSavePathForFile("local_data_cache"); }
 
-    // Rows of the table as (app_id, data size), read with a connection of our own.
+    // Rows of the table as (app_id, data size), read through the open cache's connection (the
+    // file is locked to it), else with a connection of our own.
     std::vector<std::pair<std::string, int>> rows(std::string const& appId = "") const
     {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3* own = nullptr;
+        sqlite3* db = ResourceCache::Instance() ? ResourceCache::Instance()->getDiskDatabase() : nullptr;
+        if (!db) {
+            EXPECT_EQ(sqlite3_open_v2(databasePath().c_str(), &own, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            db = own;
+        }
         sqlite3_stmt* statement = nullptr;
         std::string sql = "SELECT app_id, length(data) FROM cached_resources";
         if (!appId.empty())
@@ -61,7 +66,7 @@ protected:
             result.emplace_back(reinterpret_cast<char const*>(sqlite3_column_text(statement, 0)),
                                 sqlite3_column_int(statement, 1));
         sqlite3_finalize(statement);
-        sqlite3_close(db);
+        sqlite3_close(own);
         return result;
     }
 
@@ -71,6 +76,8 @@ protected:
 TEST_F(ResourceCacheTest, DiskCacheIsASqliteFileWithTheFixedSchema)
 {
     ASSERT_TRUE(cache->isDiskCacheOpen());
+    ResourceCache::Shutdown(); // the file is the next launch's to read
+    cache = nullptr;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
@@ -158,16 +165,14 @@ TEST_F(ResourceCacheTest, ADiskHitWritesTheRowBackWhenItsBytesDiffer)
     std::string complete = webtest::keyedBinary([&](ISerializer* s) { original->serialize(s); });
     // A row in another form of the same object: the complete stream, closing "*" included.
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* insert = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO cached_resources(app_id, data) VALUES('TestSummary_r_9', ?1)", -1,
+        ASSERT_EQ(sqlite3_prepare_v2(cache->getDiskDatabase(),
+                                     "INSERT INTO cached_resources(app_id, data) VALUES('TestSummary_r_9', ?1)", -1,
                                      &insert, nullptr),
                   SQLITE_OK);
         sqlite3_bind_blob(insert, 1, complete.data(), int(complete.size()), SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_finalize(insert);
-        sqlite3_close(db);
     }
     original = nullptr;
     ASSERT_TRUE(cache->blockingGet<TestSummary>(remoteSummary(9)).getOrLoadFromInMemoryCache());
@@ -200,17 +205,11 @@ TEST_F(ResourceCacheTest, ARowHoldingAnotherObjectIsNotAHit)
 {
     cache->unsafeCacheNakedPointer(onPointer<IResource>(new TestSummary(remoteSummary(2), "two")));
     // Damage the file: the row of id 3 holds the bytes of id 2.
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(databasePath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(
-                      db,
-                      "INSERT INTO cached_resources(app_id, data) SELECT 'TestSummary_r_3', data FROM cached_resources "
-                      "WHERE app_id = 'TestSummary_r_2'",
-                      nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_EQ(sqlite3_exec(cache->getDiskDatabase(),
+                           "INSERT INTO cached_resources(app_id, data) SELECT 'TestSummary_r_3', data FROM "
+                           "cached_resources WHERE app_id = 'TestSummary_r_2'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_FALSE(cache->blockingGet<TestSummary>(remoteSummary(3)).getOrLoadFromInMemoryCache());
 }
 
@@ -238,6 +237,35 @@ TEST_F(ResourceCacheTest, AnotherProcessReopensTheFileAndFindsWhatWasWritten)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ResourceCache::Initialize();
     cache = ResourceCache::Instance();
+}
+
+// One program runs per state folder, so the open cache keeps the file to itself; closing it
+// frees the file, whole and without a journal beside it, for the next launch.
+TEST_F(ResourceCacheTest, TheOpenCacheKeepsItsFileLockedUntilItCloses)
+{
+    cache->unsafeCacheNakedPointer(onPointer<IResource>(new TestSummary(remoteSummary(21), "Cy", 2)));
+    auto countRows = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        int result = sqlite3_prepare_v2(db, "SELECT count(*) FROM cached_resources", -1, &statement, nullptr);
+        if (result == SQLITE_OK)
+            result = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    };
+    EXPECT_EQ(countRows(), SQLITE_BUSY);
+    EXPECT_TRUE(cache->isResourceInDiskCache(remoteSummary(21))); // the lock stays the cache's own
+
+    ResourceCache::Shutdown();
+    cache = nullptr;
+    EXPECT_EQ(countRows(), 1);
+    EXPECT_FALSE(std::filesystem::exists(databasePath() + "-journal"));
+
+    ResourceCache::Initialize(); // and the next cache finds the row
+    cache = ResourceCache::Instance();
+    EXPECT_TRUE(cache->blockingGet<TestSummary>(remoteSummary(21)).getOrLoadFromInMemoryCache());
 }
 
 TEST_F(ResourceCacheTest, CacheDumpFileNamesAreMadeSafe)

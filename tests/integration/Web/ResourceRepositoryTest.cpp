@@ -4,7 +4,6 @@
 
 #include "Config/ApplicationSaveFiles.h"
 #include "Config/Config.h"
-#include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/Thread.h"
 #include "Kernel/Resource/IResourceRepository.h"
 #include "Kernel/Resource/ResourceCredentials.h"
@@ -109,15 +108,14 @@ protected:
         return box->getAs<TestComment>().getOrLoadFromInMemoryCache();
     }
 
+    // Through the cache's own connection: the file is locked to it while it is open.
     int diskRows()
     {
-        sqlite3* db = nullptr;
-        sqlite3_open(TransactionalSaveFile::getSavePathForFile("local_data_cache").c_str(), &db);
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM cached_resources", -1, &statement, nullptr);
+        sqlite3_prepare_v2(ResourceCache::Instance()->getDiskDatabase(), "SELECT count(*) FROM cached_resources", -1,
+                           &statement, nullptr);
         int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
         sqlite3_finalize(statement);
-        sqlite3_close(db);
         return count;
     }
 

@@ -53,8 +53,9 @@ void DefaultBlockGameHud::nviRenderBackgroundHud(float alpha)
 void DefaultBlockGameHud::nviRenderForegroundHud(float alpha)
 {
     vyglColor4f(1.0f, 1.0f, 1.0f, alpha);
+    // The frame is mostly the see-through window onto the board: only its visible parts are drawn.
     if (ns::Ref<Texture2D> texture = mForeground.get())
-        texture->drawInRect(cg::makeRect(0, 0, 320, 480));
+        texture->drawVisiblePartsInRect(cg::makeRect(0, 0, 320, 480));
     if (mView)
         mView->renderForegroundHud(alpha);
     vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -36,8 +36,9 @@ protected:
     float mProgress = 1.0f;
 };
 
-// The modes' display: a background picture and a frame over the board, each drawn over the
-// whole 320 x 480 screen, with the view's own drawing of each layer.
+// The modes' display: a background picture and a frame over the board, each covering the whole
+// 320 x 480 screen (the frame drawn only where it is not see-through), with the view's own
+// drawing of each layer.
 class DefaultBlockGameHud : public IBlockGameHud
 {
 public:

@@ -1,0 +1,126 @@
+#include "Graphics/OpenGL/Texture2DCoverage.h"
+
+#include "Graphics/OpenGL/Texture2DPixelFormat.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// A texel's alpha scaled to 0..255 (only 0 and the top matter), by format.
+struct AlphaReader
+{
+    int format;
+    const uint8_t* rows;
+    size_t rowBytes;
+
+    unsigned at(unsigned x, unsigned y) const
+    {
+        const uint8_t* row = rows + size_t(y) * rowBytes;
+        switch (format) {
+        case kTexture2DPixelFormat_RGBA8888:
+            return row[size_t(x) * 4 + 3];
+        case kTexture2DPixelFormat_LA88:
+            return row[size_t(x) * 2 + 1];
+        case kTexture2DPixelFormat_A8:
+            return row[x];
+        case kTexture2DPixelFormat_RGBA4444: {
+            uint16_t word;
+            std::memcpy(&word, row + size_t(x) * 2, 2);
+            return (word & 0xFu) * 17u;
+        }
+        case kTexture2DPixelFormat_RGBA5551: {
+            uint16_t word;
+            std::memcpy(&word, row + size_t(x) * 2, 2);
+            return (word & 1u) * 255u;
+        }
+        default:
+            return 255;
+        }
+    }
+};
+
+bool hasAlphaChannel(int format)
+{
+    return format == kTexture2DPixelFormat_RGBA8888 || format == kTexture2DPixelFormat_LA88 ||
+           format == kTexture2DPixelFormat_A8 || format == kTexture2DPixelFormat_RGBA4444 ||
+           format == kTexture2DPixelFormat_RGBA5551;
+}
+
+// Tiles holding any texel that is not fully transparent, merged into rectangles: runs of tiles
+// along a tile row, grown downward while the next row has the same run.
+std::vector<cg::Rect> visibleParts(const AlphaReader& alpha, unsigned wide, unsigned high)
+{
+    constexpr unsigned tile = Texture2DCoverage::kTile;
+    const unsigned columns = (wide + tile - 1) / tile, tileRows = (high + tile - 1) / tile;
+    std::vector<uint8_t> seen(size_t(columns) * tileRows, 0);
+    for (unsigned y = 0; y < high; ++y)
+        for (unsigned x = 0; x < wide; ++x)
+            if (alpha.at(x, y) != 0)
+                seen[size_t(y / tile) * columns + x / tile] = 1;
+
+    struct Open
+    {
+        unsigned first, last, top; // tile columns [first, last), from tile row `top`
+    };
+    std::vector<Open> open, next;
+    std::vector<cg::Rect> parts;
+    auto close = [&](const Open& run, unsigned bottomRow) {
+        const float x = float(run.first * tile), y = float(run.top * tile);
+        parts.push_back(cg::makeRect(x, y, float(std::min(run.last * tile, wide)) - x,
+                                     float(std::min(bottomRow * tile, high)) - y));
+    };
+    for (unsigned row = 0; row <= tileRows; ++row) {
+        next.clear();
+        for (unsigned c = 0; row < tileRows && c < columns;) {
+            if (!seen[size_t(row) * columns + c]) {
+                ++c;
+                continue;
+            }
+            unsigned end = c;
+            while (end < columns && seen[size_t(row) * columns + end])
+                ++end;
+            next.push_back({c, end, row});
+            c = end;
+        }
+        for (const Open& run : open) {
+            auto same = std::find_if(next.begin(), next.end(),
+                                     [&](const Open& n) { return n.first == run.first && n.last == run.last; });
+            if (same != next.end())
+                same->top = run.top;
+            else
+                close(run, row);
+        }
+        open.swap(next);
+    }
+    return parts;
+}
+
+} // namespace
+
+Texture2DCoverage measureTexture2DCoverage(const void* data, int pixelFormat, unsigned pixelsWide, unsigned contentWide,
+                                           unsigned contentHigh)
+{
+    Texture2DCoverage coverage;
+    if (pixelFormat == kTexture2DPixelFormat_RGB565 || pixelFormat == kTexture2DPixelFormat_RGB888 ||
+        pixelFormat == kTexture2DPixelFormat_L8) {
+        coverage.opaque = true;
+        return coverage;
+    }
+    if (!data || !hasAlphaChannel(pixelFormat) || contentWide == 0 || contentHigh == 0)
+        return coverage;
+    const AlphaReader alpha{pixelFormat, static_cast<const uint8_t*>(data),
+                            size_t(pixelsWide) * size_t(sizeMultiplier[pixelFormat])};
+    coverage.opaque = true;
+    for (unsigned y = 0; y < contentHigh && coverage.opaque; ++y)
+        for (unsigned x = 0; x < contentWide; ++x)
+            if (alpha.at(x, y) != 255) {
+                coverage.opaque = false;
+                break;
+            }
+    if (!coverage.opaque && contentWide >= Texture2DCoverage::kSmallestSplit &&
+        contentHigh >= Texture2DCoverage::kSmallestSplit)
+        coverage.visibleParts = visibleParts(alpha, contentWide, contentHigh);
+    return coverage;
+}
