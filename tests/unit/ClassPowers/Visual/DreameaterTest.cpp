@@ -250,8 +250,7 @@ TEST_F(DreameaterTest, SavedLineNoBoardCanHaveIsDropped)
     std::vector<Case> const cases = {
         {"direction", [](DreameaterEffect& e) { e.direction = DreameaterEffect::EffectDirection(7); }},
         {"extent", [](DreameaterEffect& e) { e.rightExtent = 1e9f; }},
-        {"pitch", [](DreameaterEffect& e) { e.blockWidth = 0.0f; }},
-        {"time", [](DreameaterEffect& e) { e.elapsed = std::nanf(""); }}};
+        {"pitch", [](DreameaterEffect& e) { e.blockWidth = 0.0f; }}};
     for (Case const& c : cases) {
         ViewGame source;
         source.tick();
@@ -267,5 +266,21 @@ TEST_F(DreameaterTest, SavedLineNoBoardCanHaveIsDropped)
         restored.tick();
         EXPECT_TRUE(cpvtest::effectsIn<DreameaterEffect>(*restored.view, BlockGameView::kParticleLayerBoard).empty())
             << c.what;
+    }
+    // A time saved as no number never reaches the effect: the reader keeps the field's default,
+    // so the beam comes back whole and plays from its start.
+    {
+        ViewGame source;
+        source.tick();
+        onPointer<DreameaterEffect> spoilt(
+            new DreameaterEffect(beam->position, source.view, DreameaterEffect::kHorizontal, 3.5f, 2.5f, 10.0f));
+        spoilt->elapsed = std::nanf("");
+        source.view->addEffectComponent(onPointer<IGameComponent>(spoilt.get()), BlockGameView::kParticleLayerBoard);
+        ViewGame restored;
+        cpvtest::saveAndRestore(source, restored);
+        auto back = cpvtest::effectsIn<DreameaterEffect>(*restored.view, BlockGameView::kParticleLayerBoard);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_FALSE(back[0]->isDropped());
+        EXPECT_TRUE(std::isfinite(back[0]->elapsed));
     }
 }

@@ -175,8 +175,7 @@ TEST_F(StrategistEffectTest, SavedChargeNamingNoCellOrNoBlockTypeIsDropped)
     };
     std::vector<Case> const cases = {{"column", [](StrategistEffect& e) { e.blockColumn = 6; }},
                                      {"row", [](StrategistEffect& e) { e.blockRow = -1; }},
-                                     {"type id", [](StrategistEffect& e) { e.blockTypes.push_back(nullptr); }},
-                                     {"time", [](StrategistEffect& e) { e.elapsed = std::nanf(""); }}};
+                                     {"type id", [](StrategistEffect& e) { e.blockTypes.push_back(nullptr); }}};
     for (Case const& c : cases) {
         ViewGame game;
         game.tick();

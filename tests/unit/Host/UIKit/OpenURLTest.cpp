@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A PATH of one folder for the test's lifetime; the log back to its default level afterwards.
+// A PATH of one folder for the test's lifetime; the log at its default level (the test
+// environment may ask for the full log through QUELM_VERBOSE).
 class OpenURL : public ::testing::Test
 {
 protected:
@@ -31,6 +32,7 @@ protected:
         if (char const* path = std::getenv("PATH"))
             savedPath = path;
         ::setenv("PATH", folder.c_str(), 1);
+        ns::setLogVerbose(false);
     }
     void TearDown() override
     {
