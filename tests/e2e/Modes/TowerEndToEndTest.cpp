@@ -17,6 +17,7 @@
 #include "Game/Magicbook.h"
 #include "Game/Skill.h"
 #include "Host/CoreGraphics/Image.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +25,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using quelm::test::ShellHarness;
-
-int run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 fs::path scratch(std::string const& name)
 {
@@ -88,8 +71,8 @@ fs::path playTower(fs::path const& seed, std::string const& name, fs::path const
     setenv("QUELM_HOME", home.c_str(), 1);
     std::string const scripts = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/";
     for (char const* part : {"tower-1.script", "tower-2.script"})
-        EXPECT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--seed", "7", "--script", scripts + part,
-                       "--screenshots", shots.string(), "--quit-after", "600"}),
+        EXPECT_EQ(quelm::test::runProgram({QUELM_EXE, "--headless", "--fixed-step", "--seed", "7", "--script",
+                                           scripts + part, "--screenshots", shots.string(), "--quit-after", "600"}),
                   0)
             << part;
     if (previous)

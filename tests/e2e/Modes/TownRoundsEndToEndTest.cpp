@@ -8,36 +8,19 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/CoreGraphics/Image.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<uint8_t> pixelsOf(fs::path const& png)
 {
@@ -69,8 +52,8 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
     fs::path const shots = home.path() / "shots";
     fs::create_directories(shots);
     std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/town-rounds.script";
-    ASSERT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--seed", "3", "--script", script, "--screenshots",
-                   shots.string(), "--quit-after", "300"}),
+    ASSERT_EQ(quelm::test::runProgram({QUELM_EXE, "--headless", "--fixed-step", "--seed", "3", "--script", script,
+                                       "--screenshots", shots.string(), "--quit-after", "300"}),
               0);
 
     std::vector<uint8_t> const town = pixelsOf(shots / "town.png");

@@ -6,36 +6,19 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/CoreGraphics/Image.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Runs the script in a fresh home; the folder of its screenshots.
 fs::path runScript(std::string const& name)
@@ -45,8 +28,8 @@ fs::path runScript(std::string const& name)
     fs::remove_all(shots);
     fs::create_directories(shots);
     std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/fixed-step.script";
-    EXPECT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--script", script, "--screenshots", shots.string(),
-                   "--quit-after", "60"}),
+    EXPECT_EQ(quelm::test::runProgram({QUELM_EXE, "--headless", "--fixed-step", "--script", script, "--screenshots",
+                                       shots.string(), "--quit-after", "60"}),
               0);
     return shots;
 }

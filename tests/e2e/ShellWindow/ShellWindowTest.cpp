@@ -5,17 +5,14 @@
 #include "support/TempHome.h"
 
 #include "Host/CoreGraphics/Image.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -39,20 +36,6 @@ bool near(Rgb c, int r, int g, int b)
     return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
 }
 
-int run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 TEST(ShellWindow, TheProgramRunsAScriptInARealWindow)
@@ -65,7 +48,9 @@ TEST(ShellWindow, TheProgramRunsAScriptInARealWindow)
     std::filesystem::create_directories(shots);
     std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/window.script";
 
-    ASSERT_EQ(run({QUELM_EXE, "--fixed-step", "--script", script, "--screenshots", shots.string(), "--quit-after", "30"}), 0);
+    ASSERT_EQ(quelm::test::runProgram({QUELM_EXE, "--fixed-step", "--script", script, "--screenshots", shots.string(),
+                                       "--quit-after", "30"}),
+              0);
 
     std::string const launch = (shots / "window-launch.png").string();
     std::string const map = (shots / "window-map.png").string();

@@ -9,38 +9,21 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/CoreGraphics/Image.h"
+#include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using quelm::test::near;
 using quelm::test::ShellHarness;
-
-int run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Both parts in one fresh home; the folder of their screenshots.
 fs::path playBothParts(std::string const& name)
@@ -51,8 +34,8 @@ fs::path playBothParts(std::string const& name)
     fs::create_directories(shots);
     for (char const* part : {"mine-first-launch", "mine-second-launch"}) {
         std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/" + part + ".script";
-        EXPECT_EQ(run({QUELM_EXE, "--headless", "--fixed-step", "--seed", "5", "--script", script, "--screenshots",
-                       shots.string(), "--quit-after", "200"}),
+        EXPECT_EQ(quelm::test::runProgram({QUELM_EXE, "--headless", "--fixed-step", "--seed", "5", "--script", script,
+                                           "--screenshots", shots.string(), "--quit-after", "200"}),
                   0)
             << part;
     }
