@@ -183,7 +183,7 @@ void UILiteTableViewController::revealFooterOfSection(int section)
         return;
     ui::Rect const footer = table->rectForFooterInSection(section);
     if (footer.height() > 0)
-        table->scrollRectToVisible(footer, true);
+        table->scrollRectToVisible(footer, false);
 }
 
 void UILiteTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView)

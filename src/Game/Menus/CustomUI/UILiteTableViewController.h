@@ -24,7 +24,7 @@ public:
     ui::TableView* tableView() const { return mTableView.get(); }
 
     void redecorate();
-    // Scrolls the section's footer into sight (animated): where a list's action button lies.
+    // Scrolls the section's footer into sight at once: where a list's action button lies.
     void revealFooterOfSection(int section);
     float getDecoratedHeight() const { return mDecoratedHeight; }
     void onCellRequestedReload();
