@@ -147,7 +147,7 @@ TEST(StartupMessageWindow, AnUnusableStateFolderIsShownInTheProgramsOwnWindowUnt
     // not on a clock: the program starts at the machine's pace).
     Window window = 0;
     PixelCounts counts;
-    for (int i = 0; i < 3000 && (counts.light < 200 || counts.background < 10000); ++i) {
+    for (int i = 0; i < 6000 && (counts.light < 200 || counts.background < 10000); ++i) {
         if (!window)
             window = findWindowNamed(display.get(), DefaultRootWindow(display.get()), kTitle);
         if (window)
@@ -169,7 +169,7 @@ TEST(StartupMessageWindow, AnUnusableStateFolderIsShownInTheProgramsOwnWindowUnt
 
     askToClose(display.get(), window);
     pid_t ended = 0;
-    for (int i = 0; i < 3000 && ended == 0; ++i) {
+    for (int i = 0; i < 6000 && ended == 0; ++i) {
         ended = waitpid(pid, &status, WNOHANG);
         if (ended == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

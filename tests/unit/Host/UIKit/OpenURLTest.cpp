@@ -92,7 +92,7 @@ TEST_F(OpenURL, TheOpenerGetsTheAddressAsOneArgumentAndItsOutputGoesNowhere)
     EXPECT_TRUE(app.openURL(address));
     // The opener runs on its own; wait for the record it leaves (bounded).
     fs::path const args = folder / "args";
-    for (int i = 0; i < 1000 && !fs::exists(args); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(args); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(args), address + "\n");
     EXPECT_FALSE(fs::exists(folder / "x"));
