@@ -4,6 +4,10 @@
 #include "Audio/AQWrapper.h"
 #include "Config/Config.h"
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
+#include "Game/Arena/Ghost/ArenaGhostRepository.h"
+#include "Game/Arena/NewsItem/NewsItemRepository.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterLevel.h"
@@ -15,6 +19,7 @@
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/UnlockablesRepository.h"
+#include "Game/WallComment/WallCommentRepository.h"
 #include "Graphics/Effects/EffectFactory.h"
 #include "Graphics/Font/onBitmappedFonts.h"
 #include "Graphics/OpenGL/EGLWrapper.h"
@@ -59,6 +64,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<Reachability>("Reachability"),
         entry<ResourceCache>("ResourceCache"),
         entry<ResourceIdRepository>("ResourceIdRepository"),
+        entry<CharacterSummaryRepository>("CharacterSummaryRepository"),
         entry<GameParametersRepository>("GameParametersRepository"),
         entry<BlockSetRepository>("BlockSetRepository"),
         entry<CharacterLevelRepository>("CharacterLevelRepository"),
@@ -70,6 +76,10 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<MagicbookRepository>("MagicbookRepository"),
         entry<BlueprintRepository>("BlueprintRepository"),
         entry<EquipmentRepository>("EquipmentRepository"),
+        entry<ArenaGhostRepository>("ArenaGhostRepository"),
+        entry<WallCommentRepository>("WallCommentRepository"),
+        entry<ArenaDuelResultRepository>("ArenaDuelResultRepository"),
+        entry<NewsItemRepository>("NewsItemRepository"),
         entry<HelpRepository>("HelpRepository"),
         entry<TutorialRepository>("TutorialRepository"),
         entry<Ticker>("Ticker"),
@@ -95,6 +105,11 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
         std::vector<ServiceSingleton> list;
         for (char const* name : {"TutorialRepository",
                                  "HelpRepository",
+                                 "NewsItemRepository",
+                                 "ArenaDuelResultRepository",
+                                 "WallCommentRepository",
+                                 "ArenaGhostRepository",
+                                 "CharacterSummaryRepository",
                                  "AccountRepository",
                                  "UnlockablesRepository",
                                  "CharacterClassificationRepository",

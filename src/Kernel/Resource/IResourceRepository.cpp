@@ -29,7 +29,31 @@ bool isPathCharacter(char c)
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// "/"-separated segments of path characters; none empty, none "." or "..".
+int hexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// A segment of path characters and percent escapes (a device identifier, escaped), none of
+// which may stand for a separator ("/", "\\") or NUL; neither empty nor "." or ".." once decoded.
+bool isSafeSegment(std::string const& segment)
+{
+    std::string decoded;
+    for (size_t i = 0; i < segment.size(); ++i) {
+        char c = segment[i];
+        if (isPathCharacter(c)) {
+            decoded += c;
+            continue;
+        }
+        if (c != '%' || i + 2 >= segment.size() || !isHex(segment[i + 1]) || !isHex(segment[i + 2]))
+            return false;
+        char byte = static_cast<char>(hexValue(segment[i + 1]) * 16 + hexValue(segment[i + 2]));
+        if (byte == '/' || byte == '\\' || byte == '\0')
+            return false;
+        decoded += byte;
+        i += 2;
+    }
+    return !decoded.empty() && decoded != "." && decoded != "..";
+}
+
+// "/"-separated segments (see isSafeSegment).
 bool isSafeRelativePath(std::string const& path)
 {
     if (path.empty())
@@ -39,10 +63,7 @@ bool isSafeRelativePath(std::string const& path)
         size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
-        std::string segment = path.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..")
-            return false;
-        if (!std::all_of(segment.begin(), segment.end(), isPathCharacter))
+        if (!isSafeSegment(path.substr(start, end - start)))
             return false;
         start = end + 1;
     }

@@ -1,0 +1,126 @@
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
+
+#include "Game/Accounts/CharacterSummary/CharacterSummaryWireKeys.h"
+#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Character/CharacterClassification.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/UnlockablesRepository.h"
+#include "Kernel/IO/ISerializer.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
+
+ON_IMPLEMENT_RTTI_DESERIALIZABLE(CharacterSummary, IResource);
+
+namespace Keys = CharacterSummaryWireKeys;
+
+namespace {
+
+ResourceId<CharacterSummary> newLocalId()
+{
+    if (!ResourceIdRepository::Instance())
+        return ResourceId<CharacterSummary>::InvalidId;
+    return ResourceIdRepository::createLocalId<CharacterSummary>();
+}
+
+unsigned int currentGroupCount()
+{
+    UnlockablesRepository* catalogue = UnlockablesRepository::Instance();
+    return catalogue ? catalogue->getNumUnlockablesGroups() : 0;
+}
+
+} // namespace
+
+CharacterSummary::CharacterSummary() : IResourceBase(newLocalId()) { resizeGroupLevelsToCatalogue(); }
+
+CharacterSummary::CharacterSummary(ISerializer* serializer) : IResourceBase(serializer)
+{
+    resizeGroupLevelsToCatalogue();
+    nviSerialize(serializer);
+}
+
+CharacterSummary::CharacterSummary(ResourceId<CharacterSummary> const& id, CharacterDescriptor const& character,
+                                   std::string ownerName)
+    : IResourceBase(id), mOwnerName(std::move(ownerName))
+{
+    auto lock = character.lockRecord();
+    onRetainedPtr<NSString> name = character.getCharacterName();
+    if (!name.isNil())
+        mName = name.str();
+    if (onPointer<CharacterClassification> classification = character.getCharacterClassification())
+        mClassificationId = classification->getUniqueID();
+    mDisplayedLevel = character.getNumCompletedChallenges();
+    BlockGameStats const& best = character.getBestBlockGameStats();
+    mLongestChain = best.mHighestMultiplier;
+    mLargestCombo = best.mLargestCombo;
+    mUnlockableGroupLevels = character.getUnlockableGroupLevels();
+    mTutorialIndex = character.getTutorialIndex();
+    mAllHintsCompleted = character.isAllHintsCompleted();
+    mViewedHints = character.getViewedHints();
+}
+
+onResourcePtr<CharacterSummary> CharacterSummary::__do_not_use_createSummaryForLocalAccount()
+{
+    if (!LocalAccountLink::doesLocalAccountExist())
+        return onResourcePtr<CharacterSummary>();
+    onResourcePtr<CharacterSummary> accountHandle = LocalAccountLink::getLocalSummaryHandle();
+    onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter();
+    if (!character)
+        return onResourcePtr<CharacterSummary>();
+    ResourceId<CharacterSummary> id = ResourceId<CharacterSummary>::from(accountHandle.getCurrentId());
+    onPointer<CharacterSummary> summary(new CharacterSummary(id, *character, LocalAccountLink::getLocalEmail()));
+    return onResourcePtr<CharacterSummary>(summary);
+}
+
+onPointer<CharacterClassification> CharacterSummary::getCharacterClassification() const
+{
+    CharacterClassificationRepository* catalogue = CharacterClassificationRepository::Instance();
+    if (!catalogue)
+        return onPointer<CharacterClassification>();
+    return catalogue->getClassificationWithID(mClassificationId);
+}
+
+bool CharacterSummary::isHintViewed(int hintIndex) const
+{
+    if (mAllHintsCompleted)
+        return true;
+    for (int viewed : mViewedHints)
+        if (viewed == hintIndex)
+            return true;
+    return false;
+}
+
+void CharacterSummary::setAllHintsCompleted(bool completed)
+{
+    mAllHintsCompleted = completed;
+    if (onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter())
+        character->setAllHintsCompleted(completed);
+}
+
+void CharacterSummary::setHintViewed(int hintIndex)
+{
+    mViewedHints.push_back(hintIndex);
+    if (onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter())
+        character->setHintViewed(hintIndex);
+}
+
+void CharacterSummary::resizeGroupLevelsToCatalogue() { mUnlockableGroupLevels.resize(currentGroupCount(), 0); }
+
+void CharacterSummary::nviSerialize(ISerializer* serializer)
+{
+    serializer->io(Keys::kName, mName);
+    serializer->io(Keys::kNumChallengesCompleted, mDisplayedLevel);
+    serializer->io(Keys::kLargestCombo, mLargestCombo);
+    serializer->io(Keys::kLongestChain, mLongestChain);
+    serializer->io(Keys::kClassification, mClassificationId);
+    serializer->io(Keys::kTutorialIndex, mTutorialIndex);
+    serializer->io(Keys::kAllHintsCompleted, mAllHintsCompleted);
+    serializer->serialize(Keys::kViewedHints, Keys::kViewedHintElement, mViewedHints);
+    // Another player's e-mail is read when a service sends it, but never written out again
+    // (the disk cache, saves): only the local account's own summary carries it.
+    if (serializer->isReading() || LocalAccountLink::isLocalSummaryId(getId()))
+        serializer->io(Keys::kEmail, mOwnerName);
+    resizeGroupLevelsToCatalogue();
+    for (size_t group = 0; group < mUnlockableGroupLevels.size(); ++group) {
+        std::string key = Keys::kUnlockableLevelPrefix + std::to_string(group);
+        serializer->io(key.c_str(), mUnlockableGroupLevels[group]);
+    }
+}

@@ -1,0 +1,110 @@
+#include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+
+#include "Game/Accounts/CharacterSummary/CharacterSummaryWireKeys.h"
+#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Host/Foundation/Log.h"
+
+CharacterSummaryRepository* CharacterSummaryRepository::s_UniqueInstance = nullptr;
+
+void CharacterSummaryRepository::Initialize()
+{
+    CharacterSummaryRepository* fresh = new CharacterSummaryRepository();
+    delete s_UniqueInstance;
+    s_UniqueInstance = fresh;
+}
+
+void CharacterSummaryRepository::Shutdown()
+{
+    delete s_UniqueInstance;
+    s_UniqueInstance = nullptr;
+}
+
+CharacterSummaryRepository::CharacterSummaryRepository()
+    : IResourceRepository(onRetainedPtr<NSString>(CharacterSummaryWireKeys::kElementName))
+{}
+
+CharacterSummaryRepository::~CharacterSummaryRepository() = default;
+
+void CharacterSummaryRepository::loadCharacterSummary(onResourcePtr<CharacterSummary>& character,
+                                                      onOCDelegate const& success, onOCDelegate const& failure)
+{
+    character.getOrLoadFromInMemoryCache();
+    if (LocalAccountLink::isLocalSummaryId(character.getCurrentId())) {
+        onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
+        if (local.getHeldObject())
+            character = local;
+    }
+    getResourceFromAnywhere(character, success, failure);
+}
+
+void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate const& success,
+                                                                   onOCDelegate const& failure)
+{
+    if (LocalAccountLink::doesLocalAccountExist() &&
+        LocalAccountLink::getLocalSummaryHandle().getCurrentId().hasValidRemoteId()) {
+        onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
+        getResourceFromAnywhere(local, success, failure);
+        return;
+    }
+    std::string action = escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/show_via_device_identifier";
+    requestResource(action, &CharacterSummary::s_RTTI, success, failure, Writer(), nullptr, UserData(), std::nullopt);
+}
+
+void CharacterSummaryRepository::loadFriends(onResourcePtr<CharacterSummary> const&, onOCDelegate const& success,
+                                             onOCDelegate const& failure, int page, int perPage)
+{
+    requestResources("friends", &CharacterSummary::s_RTTI, page, perPage, success, failure, Writer(), nullptr,
+                     UserData(), std::nullopt);
+}
+
+void CharacterSummaryRepository::loadIncomingFriends(onResourcePtr<CharacterSummary> const&,
+                                                     onOCDelegate const& success, onOCDelegate const& failure,
+                                                     int page, int perPage)
+{
+    requestResources("incoming_friends", &CharacterSummary::s_RTTI, page, perPage, success, failure, Writer(),
+                     nullptr, UserData(), std::nullopt);
+}
+
+void CharacterSummaryRepository::search(std::string const& query, onOCDelegate const& success,
+                                        onOCDelegate const& failure, int page, int perPage)
+{
+    Writer writer(new HttpNestedQueryStringWriter());
+    std::string text = query;
+    writer->io("query", text);
+    requestResources(IndexResourceAction, &CharacterSummary::s_RTTI, page, perPage, success, failure, writer,
+                     nullptr, UserData(), std::nullopt);
+}
+
+void CharacterSummaryRepository::addFriend(onResourcePtr<CharacterSummary> const& character,
+                                           onOCDelegate const& success, onOCDelegate const& failure)
+{
+    character.getOrLoadFromInMemoryCache();
+    requestResource("add_friend", nullptr, success, failure, Writer(), &character.getCurrentId(), UserData(),
+                    std::string("POST"));
+}
+
+void CharacterSummaryRepository::removeFriend(onResourcePtr<CharacterSummary> const& character,
+                                              onOCDelegate const& success, onOCDelegate const& failure)
+{
+    character.getOrLoadFromInMemoryCache();
+    requestResource("remove_friend", nullptr, success, failure, Writer(), &character.getCurrentId(), UserData(),
+                    std::string("DELETE"));
+}
+
+std::string CharacterSummaryRepository::escapeDeviceIdentifier(std::string const& identifier)
+{
+    static char const* const hex = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : identifier) {
+        bool const unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 0x0F];
+        }
+    }
+    return escaped;
+}
