@@ -1,0 +1,79 @@
+#pragma once
+// The world the community records live in, for tests: a temporary home with the id issuer and
+// the resource cache, two mastery groups, and (on request) a local account whose character the
+// summaries read.
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/UnlockablesRepository.h"
+#include "Kernel/IO/HttpNestedQueryStringWriter.h"
+#include "Kernel/Resource/ResourceCache.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
+#include "Kernel/Resource/IResourceRepository.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+#include <string>
+
+namespace communitytest {
+
+class CommunityWorld
+{
+public:
+    explicit CommunityWorld(unsigned int masteryGroups = 2)
+    {
+        UnlockablesRepository::Initialize();
+        for (unsigned int i = 0; i < masteryGroups; ++i)
+            UnlockablesRepository::Instance()->createUnlockableGroup("Mastery", "icon.png", "", 100 + i);
+        ResourceCache::Initialize();
+        ResourceIdRepository::Initialize();
+        AccountRepository::Initialize();
+        LocalAccountLink::reset();
+    }
+    ~CommunityWorld()
+    {
+        LocalAccountLink::reset();
+        AccountRepository::Shutdown();
+        ResourceIdRepository::Shutdown();
+        ResourceCache::Shutdown();
+        UnlockablesRepository::Shutdown();
+    }
+    CommunityWorld(CommunityWorld const&) = delete;
+    CommunityWorld& operator=(CommunityWorld const&) = delete;
+
+    // Installs a local account whose character has this name (none for nil).
+    onPointer<CharacterDescriptor> makeLocalAccount(onRetainedPtr<NSString> name)
+    {
+        onPointer<CharacterDescriptor> character(new CharacterDescriptor(std::move(name), nullptr));
+        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+        return character;
+    }
+
+private:
+    quelm::test::TempHome mHome;
+};
+
+// The query string a record's fields make through the request writer: every key in order, with
+// the texts the service reads.
+template <typename T> std::string fieldsAsQuery(T& record)
+{
+    onPointer<HttpNestedQueryStringWriter> writer(new HttpNestedQueryStringWriter());
+    record.serialize(writer.get());
+    return writer->getQueryString();
+}
+
+// Reads an XML reply holding one object into a new T, through the replies' own reader.
+template <typename T> onPointer<T> readXml(std::string const& xml, char const* element)
+{
+    std::vector<uint8_t> body(xml.begin(), xml.end());
+    onPointer<ISerializer> reader =
+        IResourceRepository::createReaderFromContentType(onRetainedPtr<NSString>("application/xml"), body);
+    ISerializer::Scope scope(reader.get(), element, false);
+    return onPointer<T>(new T(reader.get()));
+}
+
+} // namespace communitytest
