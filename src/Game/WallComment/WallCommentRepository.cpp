@@ -25,8 +25,8 @@ WallCommentRepository::WallCommentRepository()
 WallCommentRepository::~WallCommentRepository() = default;
 
 void WallCommentRepository::loadWallCommentsForGhost(onResourcePtr<ArenaGhost> const& ghost,
-                                                     onOCDelegate const& success, onOCDelegate const& failure,
-                                                     int page, int perPage)
+                                                     onOCDelegate const& success, onOCDelegate const& failure, int page,
+                                                     int perPage)
 {
     int ghostId = 0;
     if (!CommunityReferences::remoteNumberOf(ghost, ghostId)) {

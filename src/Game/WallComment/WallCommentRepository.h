@@ -21,8 +21,7 @@ public:
     void loadWallCommentsForCharacter(onResourcePtr<CharacterSummary> const& character, onOCDelegate const& success,
                                       onOCDelegate const& failure, int page, int perPage);
     // Memory, disk, then GET comments/<id>.xml.
-    void loadWallComment(onResourcePtr<WallComment>& comment, onOCDelegate const& success,
-                         onOCDelegate const& failure);
+    void loadWallComment(onResourcePtr<WallComment>& comment, onOCDelegate const& success, onOCDelegate const& failure);
     // POST comments.xml with the comment as a form; on success the same object carries the
     // service's id and fields. Fails at once when the handle resolves to no comment.
     void saveWallCommentRemotely(onResourcePtr<WallComment> const& comment, onOCDelegate const& success,

@@ -119,8 +119,8 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
         // Custom actions: "page" and "per_page" each only from 1; the handle is never sent.
         {"friends", [&] { characters.loadFriends(ann, ok, failed, 2, 10); }, "GET", "characters/friends.xml",
          "page=2&per_page=10"},
-        {"friends, no paging", [&] { characters.loadFriends(ann, ok, failed, 0, 0); }, "GET",
-         "characters/friends.xml", ""},
+        {"friends, no paging", [&] { characters.loadFriends(ann, ok, failed, 0, 0); }, "GET", "characters/friends.xml",
+         ""},
         {"incoming", [&] { characters.loadIncomingFriends(ann, ok, failed, 1, 10); }, "GET",
          "characters/incoming_friends.xml", "page=1&per_page=10"},
         {"search", [&] { characters.search("Ann Lee", ok, failed, 0, 10); }, "GET", "characters.xml",
@@ -128,8 +128,8 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
         {"search, per page 0", [&] { characters.search("x", ok, failed, 3, 0); }, "GET", "characters.xml",
          "query=x&page=3"},
         {"add friend", [&] { characters.addFriend(ann, ok, failed); }, "POST", "characters/9/add_friend.xml", ""},
-        {"remove friend", [&] { characters.removeFriend(ann, ok, failed); }, "DELETE",
-         "characters/9/remove_friend.xml", "_method=delete"},
+        {"remove friend", [&] { characters.removeFriend(ann, ok, failed); }, "DELETE", "characters/9/remove_friend.xml",
+         "_method=delete"},
         {"summary by id",
          [&] {
              onResourcePtr<CharacterSummary> h = remote<CharacterSummary>(9);
@@ -146,8 +146,8 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
          "ghosts/active.xml", "character_id=9"},
         {"my active ghost", [&] { ghosts.loadActiveGhostSummaryForLocalCharacter(ok, failed); }, "GET",
          "ghosts/active.xml", ""},
-        {"earlier ghosts", [&] { ghosts.loadInactiveGhostsForCharacter(ann, ok, failed, 0, 25); }, "GET",
-         "ghosts.xml", "character_id=9&active=0&per_page=25"},
+        {"earlier ghosts", [&] { ghosts.loadInactiveGhostsForCharacter(ann, ok, failed, 0, 25); }, "GET", "ghosts.xml",
+         "character_id=9&active=0&per_page=25"},
         {"ghost by id",
          [&] {
              onResourcePtr<ArenaGhost> h = remote<ArenaGhost>(4);
@@ -164,12 +164,11 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
              duels.loadDuelResult(h, ok, failed);
          },
          "GET", "duel_results/12.xml", ""},
-        {"news feed", [&] { news.loadNewsItemsForCharacter(ann, ok, failed, 2, 10); }, "GET",
-         "tracked_activities.xml", "character_id=9&page=2&per_page=10"},
+        {"news feed", [&] { news.loadNewsItemsForCharacter(ann, ok, failed, 2, 10); }, "GET", "tracked_activities.xml",
+         "character_id=9&page=2&per_page=10"},
         {"ticker, first", [&] { news.loadTickerItems({}, false, false, ok, failed, 0, 20); }, "GET",
          "tracked_activities.xml", "per_page=20"},
-        {"ticker, later",
-         [&] { news.loadTickerItems(remote<NewsItem>(31), true, true, ok, failed, 0, 10); }, "GET",
+        {"ticker, later", [&] { news.loadTickerItems(remote<NewsItem>(31), true, true, ok, failed, 0, 10); }, "GET",
          "tracked_activities.xml", "last_id=31&include_world=1&include_recent_broadcasts=1&per_page=10"},
         {"news by id",
          [&] {
@@ -179,8 +178,8 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
          "GET", "tracked_activities/31.xml", ""},
         {"ghost wall", [&] { walls.loadWallCommentsForGhost(ghost, ok, failed, 0, 10); }, "GET", "comments.xml",
          "ghost_id=4&per_page=10"},
-        {"character wall", [&] { walls.loadWallCommentsForCharacter(ann, ok, failed, 3, 10); }, "GET",
-         "comments.xml", "character_id=9&page=3&per_page=10"},
+        {"character wall", [&] { walls.loadWallCommentsForCharacter(ann, ok, failed, 3, 10); }, "GET", "comments.xml",
+         "character_id=9&page=3&per_page=10"},
         {"comment by id",
          [&] {
              onResourcePtr<WallComment> h = remote<WallComment>(8);
@@ -211,21 +210,22 @@ TEST_F(CommunityRequestsTest, PostedCommentFormAndTheReplyGivingItsServerId)
                              "</comment>"));
     onPointer<WallComment> comment(new WallComment(onRetainedPtr<NSString>("To all!"), {}, {}, {}, {}));
     unsigned int const localNumber = comment->getId().getRemoteId();
-    WallCommentRepository::Instance()->saveWallCommentRemotely(onResourcePtr<WallComment>(comment),
-                                                               recorder->success(), recorder->failure());
+    WallCommentRepository::Instance()->saveWallCommentRemotely(onResourcePtr<WallComment>(comment), recorder->success(),
+                                                               recorder->failure());
     RecordedRequest post = onlyRequest();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.path, "comments.xml");
     EXPECT_EQ(post.query, "");
     EXPECT_EQ(post.header("Content-type").value_or(""), "multipart/form-data,boundary=sadf8as9fha3fpaef8ah");
-    EXPECT_EQ(post.body, "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[id_local]\"\r\n\r\n" +
-                             std::to_string(localNumber) +
-                             "\r\n"
-                             "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; "
-                             "name=\"comment[timestamp]\"\r\n\r\n0.000000\r\n"
-                             "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; "
-                             "name=\"comment[body]\"\r\n\r\nTo%20all%21\r\n"
-                             "--sadf8as9fha3fpaef8ah--");
+    EXPECT_EQ(post.body,
+              "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; name=\"comment[id_local]\"\r\n\r\n" +
+                  std::to_string(localNumber) +
+                  "\r\n"
+                  "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; "
+                  "name=\"comment[timestamp]\"\r\n\r\n0.000000\r\n"
+                  "--sadf8as9fha3fpaef8ah\r\nContent-Disposition: form-data; "
+                  "name=\"comment[body]\"\r\n\r\nTo%20all%21\r\n"
+                  "--sadf8as9fha3fpaef8ah--");
 
     ASSERT_TRUE(waitForDelegates(1));
     ASSERT_EQ(recorder->successCount(), 1u);
@@ -269,8 +269,7 @@ TEST_F(CommunityRequestsTest, PagesAndObjectsReachTheDelegates)
 
     service.route("GET", "ghosts/active.xml",
                   Reply::xml("<ghost><id>4</id><score>700</score><character><id>21</id></character></ghost>"));
-    ArenaGhostRepository::Instance()->loadActiveGhostSummaryForLocalCharacter(recorder->success(),
-                                                                              recorder->failure());
+    ArenaGhostRepository::Instance()->loadActiveGhostSummaryForLocalCharacter(recorder->success(), recorder->failure());
     ASSERT_TRUE(waitForDelegates(2));
     ArenaGhost* ghost = delivered<ArenaGhost>();
     ASSERT_NE(ghost, nullptr);
@@ -303,16 +302,26 @@ TEST_F(CommunityRequestsTest, RequestsThatCannotNameTheirObjectNeverLeave)
     onResourcePtr<CharacterSummary> unsent(ResourceId<CharacterSummary>(3, IResourceId::kLocal));
     onResourcePtr<ArenaGhost> none;
     std::vector<std::function<void()>> const calls = {
-        [&] { ArenaGhostRepository::Instance()->loadActiveGhostSummaryForCharacter(unsent, recorder->success(),
-                                                                                   recorder->failure()); },
-        [&] { ArenaGhostRepository::Instance()->loadInactiveGhostsForCharacter(unsent, recorder->success(),
-                                                                               recorder->failure(), 0, 25); },
-        [&] { ArenaDuelResultRepository::Instance()->getDuelResultsForGhost(none, recorder->success(),
-                                                                            recorder->failure(), 0, 5); },
-        [&] { NewsItemRepository::Instance()->loadNewsItemsForCharacter(unsent, recorder->success(),
-                                                                        recorder->failure(), 0, 10); },
-        [&] { WallCommentRepository::Instance()->loadWallCommentsForCharacter(unsent, recorder->success(),
-                                                                              recorder->failure(), 0, 10); },
+        [&] {
+            ArenaGhostRepository::Instance()->loadActiveGhostSummaryForCharacter(unsent, recorder->success(),
+                                                                                 recorder->failure());
+        },
+        [&] {
+            ArenaGhostRepository::Instance()->loadInactiveGhostsForCharacter(unsent, recorder->success(),
+                                                                             recorder->failure(), 0, 25);
+        },
+        [&] {
+            ArenaDuelResultRepository::Instance()->getDuelResultsForGhost(none, recorder->success(),
+                                                                          recorder->failure(), 0, 5);
+        },
+        [&] {
+            NewsItemRepository::Instance()->loadNewsItemsForCharacter(unsent, recorder->success(), recorder->failure(),
+                                                                      0, 10);
+        },
+        [&] {
+            WallCommentRepository::Instance()->loadWallCommentsForCharacter(unsent, recorder->success(),
+                                                                            recorder->failure(), 0, 10);
+        },
         [&] { CharacterSummaryRepository::Instance()->addFriend(unsent, recorder->success(), recorder->failure()); },
         // A device identifier that would add a path segment.
         [&] {

@@ -68,9 +68,8 @@ TEST_F(CharacterSummaryTest, NewSummaryDefaults)
     EXPECT_FALSE(fresh.isAllHintsCompleted());
     // Unknown class ids (none, or one the catalogue lacks) give no class and never crash.
     EXPECT_FALSE(fresh.getCharacterClassification());
-    onPointer<CharacterSummary> odd =
-        readXml<CharacterSummary>("<character><id>3</id><classification>4096</classification></character>",
-                                  "character");
+    onPointer<CharacterSummary> odd = readXml<CharacterSummary>(
+        "<character><id>3</id><classification>4096</classification></character>", "character");
     EXPECT_FALSE(odd->getCharacterClassification());
 }
 

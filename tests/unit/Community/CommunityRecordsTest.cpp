@@ -230,8 +230,8 @@ TEST_F(CommunityRecordsTest, NewsItemTypesAndReferences)
         {&NewsItem::smFriendshipRequestedType, "friendship_requested"},
         {&NewsItem::smFriendshipAcceptedType, "friendship_accepted"},
     };
-    onPointer<NewsItem> untyped = readXml<NewsItem>("<tracked_activity><id>32</id></tracked_activity>",
-                                                    "tracked_activity");
+    onPointer<NewsItem> untyped =
+        readXml<NewsItem>("<tracked_activity><id>32</id></tracked_activity>", "tracked_activity");
     EXPECT_TRUE(untyped->getActivityType().isNil());
     for (auto const& c : types) {
         EXPECT_EQ(c.constant->str(), c.text);

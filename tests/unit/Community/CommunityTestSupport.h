@@ -3,21 +3,22 @@
 // the resource cache, two mastery groups, and (on request) a local account whose character the
 // summaries read.
 
+#include "Config/ApplicationSaveFiles.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/UnlockablesRepository.h"
 #include "Kernel/IO/HttpNestedQueryStringWriter.h"
+#include "Kernel/Resource/IResourceRepository.h"
 #include "Kernel/Resource/ResourceCache.h"
 #include "Kernel/Resource/ResourceIdRepository.h"
-#include "Kernel/Resource/IResourceRepository.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace communitytest {
 
@@ -26,6 +27,8 @@ class CommunityWorld
 public:
     explicit CommunityWorld(unsigned int masteryGroups = 2)
     {
+        // Save files registered by earlier tests point into their removed homes.
+        ApplicationSaveFiles::clear();
         UnlockablesRepository::Initialize();
         for (unsigned int i = 0; i < masteryGroups; ++i)
             UnlockablesRepository::Instance()->createUnlockableGroup("Mastery", "icon.png", "", 100 + i);
@@ -41,6 +44,7 @@ public:
         ResourceIdRepository::Shutdown();
         ResourceCache::Shutdown();
         UnlockablesRepository::Shutdown();
+        ApplicationSaveFiles::clear();
     }
     CommunityWorld(CommunityWorld const&) = delete;
     CommunityWorld& operator=(CommunityWorld const&) = delete;

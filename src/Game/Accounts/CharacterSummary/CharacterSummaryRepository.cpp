@@ -46,7 +46,8 @@ void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate 
         getResourceFromAnywhere(local, success, failure);
         return;
     }
-    std::string action = escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/show_via_device_identifier";
+    std::string action =
+        escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/show_via_device_identifier";
     requestResource(action, &CharacterSummary::s_RTTI, success, failure, Writer(), nullptr, UserData(), std::nullopt);
 }
 
@@ -58,11 +59,11 @@ void CharacterSummaryRepository::loadFriends(onResourcePtr<CharacterSummary> con
 }
 
 void CharacterSummaryRepository::loadIncomingFriends(onResourcePtr<CharacterSummary> const&,
-                                                     onOCDelegate const& success, onOCDelegate const& failure,
-                                                     int page, int perPage)
+                                                     onOCDelegate const& success, onOCDelegate const& failure, int page,
+                                                     int perPage)
 {
-    requestResources("incoming_friends", &CharacterSummary::s_RTTI, page, perPage, success, failure, Writer(),
-                     nullptr, UserData(), std::nullopt);
+    requestResources("incoming_friends", &CharacterSummary::s_RTTI, page, perPage, success, failure, Writer(), nullptr,
+                     UserData(), std::nullopt);
 }
 
 void CharacterSummaryRepository::search(std::string const& query, onOCDelegate const& success,
@@ -71,8 +72,8 @@ void CharacterSummaryRepository::search(std::string const& query, onOCDelegate c
     Writer writer(new HttpNestedQueryStringWriter());
     std::string text = query;
     writer->io("query", text);
-    requestResources(IndexResourceAction, &CharacterSummary::s_RTTI, page, perPage, success, failure, writer,
-                     nullptr, UserData(), std::nullopt);
+    requestResources(IndexResourceAction, &CharacterSummary::s_RTTI, page, perPage, success, failure, writer, nullptr,
+                     UserData(), std::nullopt);
 }
 
 void CharacterSummaryRepository::addFriend(onResourcePtr<CharacterSummary> const& character,

@@ -8,8 +8,7 @@ ON_IMPLEMENT_RTTI_DESERIALIZABLE(ArenaGhostRecording, IResource);
 
 namespace Keys = ArenaGhostRecordingWireKeys;
 
-ArenaGhostRecording::ArenaGhostRecording(ISerializer* serializer)
-    : IResourceBase(serializer), mEvents(new Timeline(0))
+ArenaGhostRecording::ArenaGhostRecording(ISerializer* serializer) : IResourceBase(serializer), mEvents(new Timeline(0))
 {
     nviSerialize(serializer);
 }

@@ -40,8 +40,7 @@ void ArenaGhostRepository::loadFriendsGhosts(onOCDelegate const& success, onOCDe
 }
 
 void ArenaGhostRepository::loadActiveGhostSummaryForCharacter(onResourcePtr<CharacterSummary> const& character,
-                                                              onOCDelegate const& success,
-                                                              onOCDelegate const& failure)
+                                                              onOCDelegate const& success, onOCDelegate const& failure)
 {
     int characterId = 0;
     if (!CommunityReferences::remoteNumberOf(character, characterId)) {

@@ -24,9 +24,8 @@ public:
     // GET ghosts/active.xml: the signed-in player's.
     void loadActiveGhostSummaryForLocalCharacter(onOCDelegate const& success, onOCDelegate const& failure);
     // GET ghosts.xml: "character_id", "active"=0, "page" (above 0), "per_page".
-    void loadInactiveGhostsForCharacter(onResourcePtr<CharacterSummary> const& character,
-                                        onOCDelegate const& success, onOCDelegate const& failure, int page,
-                                        int perPage);
+    void loadInactiveGhostsForCharacter(onResourcePtr<CharacterSummary> const& character, onOCDelegate const& success,
+                                        onOCDelegate const& failure, int page, int perPage);
     // Memory, disk, then GET ghosts/<id>.xml.
     void loadGhostSummary(onResourcePtr<ArenaGhost>& ghost, onOCDelegate const& success, onOCDelegate const& failure);
 
