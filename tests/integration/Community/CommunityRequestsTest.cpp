@@ -352,15 +352,33 @@ TEST_F(CommunityRequestsTest, ThisDeviceAsksTheServiceOnlyUntilTheAccountHasASer
     world.makeLocalAccount(onRetainedPtr<NSString>("Cy"));
     LocalAccountLink::setDeviceIdentifier("0A1B");
     CharacterSummaryRepository& characters = *CharacterSummaryRepository::Instance();
-    // The account's summary still has a local id: ask by device.
+    // The account's summary still has a local id: ask by device. The reply keeps the e-mail of
+    // the account it names; a friend's e-mail is dropped.
+    service.route("GET", "characters/0A1B/show_via_device_identifier.xml",
+                  Reply::xml("<character><id>55</id><name>Cy</name><email>cy%40example.org</email></character>"));
     characters.loadCharacterSummaryForThisDevice(recorder->success(), recorder->failure());
     EXPECT_EQ(onlyRequest().path, "characters/0A1B/show_via_device_identifier.xml");
     ASSERT_TRUE(waitForDelegates(1));
+    ASSERT_NE(delivered<CharacterSummary>(), nullptr);
+    EXPECT_EQ(delivered<CharacterSummary>()->getOwnerName(), "cy@example.org");
+    service.route("GET", "characters/friends.xml",
+                  Reply::xml("<characters><num_elements>1</num_elements><page>1</page><total_pages>1</total_pages>"
+                             "<character><id>56</id><email>bo%40example.org</email></character></characters>")
+                      .paginated());
+    characters.loadFriends({}, recorder->success(), recorder->failure(), 1, 10);
+    onlyRequest();
+    ASSERT_TRUE(waitForDelegates(2));
+    auto* page = dynamic_cast<PaginatedResourceResponse*>(recorder->lastSuccess().get());
+    ASSERT_NE(page, nullptr);
+    std::vector<onResourcePtr<CharacterSummary>> friends;
+    createTypedSeriesFromPaginatedResponse(page, friends);
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0].getOrLoadFromInMemoryCache()->getOwnerName(), "");
 
     LocalAccountLink::setLocalSummaryId(ResourceId<CharacterSummary>(55, IResourceId::kRemote));
     characters.loadCharacterSummaryForThisDevice(recorder->success(), recorder->failure());
-    ASSERT_TRUE(waitForDelegates(2));
-    EXPECT_EQ(recorder->successCount(), 1u);
+    ASSERT_TRUE(waitForDelegates(3));
+    EXPECT_EQ(recorder->successCount(), 3u);
     CharacterSummary* local = delivered<CharacterSummary>();
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->getId(), ResourceId<CharacterSummary>(55, IResourceId::kRemote));

@@ -43,7 +43,12 @@ TEST_F(CharacterSummaryTest, RecordKeysInOrderWithOneLevelKeyPerCurrentGroup)
     EXPECT_EQ(summary->getViewedHints(), (std::vector<int>{4, 1}));
     // Two groups exist: the third level key is ignored.
     EXPECT_EQ(summary->getUnlockableGroupLevels(), (std::vector<unsigned int>{2, 6}));
-    EXPECT_EQ(summary->getOwnerName(), "ann@example.org");
+    // Another player's e-mail is dropped on reading, unless the reply names this device's account.
+    EXPECT_EQ(summary->getOwnerName(), "");
+    {
+        CharacterSummary::OwnerEmailReading ownAccount;
+        EXPECT_EQ(readXml<CharacterSummary>(cSummaryXml, "character")->getOwnerName(), "ann@example.org");
+    }
     // Written out again (another player's): everything but the e-mail.
     EXPECT_EQ(fieldsAsQuery(*summary),
               "id=9&name=Ann&num_challenges_completed=12&largest_combo=7&longest_chain=5&classification=2"
@@ -132,7 +137,12 @@ TEST_F(CharacterSummaryTest, OnlyTheLocalPlayersEmailIsEverWrittenOut)
     world.makeLocalAccount(onRetainedPtr<NSString>("Cy"));
     LocalAccountLink::setLocalEmail("me@example.org");
     onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
-    onPointer<CharacterSummary> other = readXml<CharacterSummary>(cSummaryXml, "character");
+    onPointer<CharacterSummary> other;
+    {
+        CharacterSummary::OwnerEmailReading asIfThisDevice;
+        other = readXml<CharacterSummary>(cSummaryXml, "character");
+    }
+    ASSERT_EQ(other->getOwnerName(), "ann@example.org");
 
     auto storedEmail = [](CharacterSummary& summary) {
         std::string bytes = webtest::keyedBinary([&](ISerializer* s) { summary.serialize(s); });

@@ -21,6 +21,8 @@ ResourceId<CharacterSummary> newLocalId()
     return ResourceIdRepository::createLocalId<CharacterSummary>();
 }
 
+thread_local bool tKeepOwnerEmail = false;
+
 unsigned int currentGroupCount()
 {
     UnlockablesRepository* catalogue = UnlockablesRepository::Instance();
@@ -102,6 +104,10 @@ void CharacterSummary::setHintViewed(int hintIndex)
         character->setHintViewed(hintIndex);
 }
 
+CharacterSummary::OwnerEmailReading::OwnerEmailReading() : mPrevious(tKeepOwnerEmail) { tKeepOwnerEmail = true; }
+
+CharacterSummary::OwnerEmailReading::~OwnerEmailReading() { tKeepOwnerEmail = mPrevious; }
+
 void CharacterSummary::resizeGroupLevelsToCatalogue() { mUnlockableGroupLevels.resize(currentGroupCount(), 0); }
 
 void CharacterSummary::nviSerialize(ISerializer* serializer)
@@ -114,10 +120,15 @@ void CharacterSummary::nviSerialize(ISerializer* serializer)
     serializer->io(Keys::kTutorialIndex, mTutorialIndex);
     serializer->io(Keys::kAllHintsCompleted, mAllHintsCompleted);
     serializer->serialize(Keys::kViewedHints, Keys::kViewedHintElement, mViewedHints);
-    // Another player's e-mail is read when a service sends it, but never written out again
-    // (the disk cache, saves): only the local account's own summary carries it.
-    if (serializer->isReading() || LocalAccountLink::isLocalSummaryId(getId()))
+    // Only the local account's own summary carries an e-mail (see the class comment).
+    if (serializer->isReading()) {
+        std::string email = mOwnerName;
+        serializer->io(Keys::kEmail, email);
+        if (tKeepOwnerEmail || LocalAccountLink::isLocalSummaryId(getId()))
+            mOwnerName = std::move(email);
+    } else if (LocalAccountLink::isLocalSummaryId(getId())) {
         serializer->io(Keys::kEmail, mOwnerName);
+    }
     resizeGroupLevelsToCatalogue();
     for (size_t group = 0; group < mUnlockableGroupLevels.size(); ++group) {
         std::string key = Keys::kUnlockableLevelPrefix + std::to_string(group);

@@ -4,8 +4,9 @@
 // Downloaded for every other player; the local player's own summary is built afresh from the
 // local account each time it is asked for and never stored anywhere.
 //
-// The owner's e-mail is kept only for the local player's own summary when written: another
-// player's e-mail never reaches the disk cache or a save.
+// The owner's e-mail belongs to the local player's own summary and to the reply that finds this
+// device's account: read anywhere else, it is dropped, and it is written for the local
+// summary only, so another player's e-mail is never shown, cached or saved.
 
 #include "Common/onPointer.h"
 #include "Common/onRetainedPtr.h"
@@ -56,6 +57,20 @@ public:
     void setAllHintsCompleted(bool completed);
     // Appends (no duplicate test).
     void setHintViewed(int hintIndex);
+
+    // While one lives on a thread, summaries read there keep the e-mail they carry (the reply
+    // naming this device's own account).
+    class OwnerEmailReading
+    {
+    public:
+        OwnerEmailReading();
+        ~OwnerEmailReading();
+        OwnerEmailReading(OwnerEmailReading const&) = delete;
+        OwnerEmailReading& operator=(OwnerEmailReading const&) = delete;
+
+    private:
+        bool mPrevious;
+    };
 
 protected:
     void nviSerialize(ISerializer* serializer) override;

@@ -5,6 +5,7 @@
 #include "Host/Foundation/Log.h"
 
 CharacterSummaryRepository* CharacterSummaryRepository::s_UniqueInstance = nullptr;
+char const* const CharacterSummaryRepository::kThisDeviceAction = "show_via_device_identifier";
 
 void CharacterSummaryRepository::Initialize()
 {
@@ -46,9 +47,22 @@ void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate 
         getResourceFromAnywhere(local, success, failure);
         return;
     }
-    std::string action =
-        escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/show_via_device_identifier";
+    std::string action = escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/" + kThisDeviceAction;
     requestResource(action, &CharacterSummary::s_RTTI, success, failure, Writer(), nullptr, UserData(), std::nullopt);
+}
+
+void CharacterSummaryRepository::onFinishedDownloading(HttpServiceRequestContainer* container)
+{
+    auto* data = container ? onCheckedCast<ResourceHttpRequestData>(container->mUserData.get()) : nullptr;
+    std::string const suffix = std::string("/") + kThisDeviceAction;
+    bool const thisDevice = data && data->mAction.size() > suffix.size() &&
+                            data->mAction.compare(data->mAction.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (!thisDevice) {
+        IResourceRepository::onFinishedDownloading(container);
+        return;
+    }
+    CharacterSummary::OwnerEmailReading keepEmail;
+    IResourceRepository::onFinishedDownloading(container);
 }
 
 void CharacterSummaryRepository::loadFriends(onResourcePtr<CharacterSummary> const&, onOCDelegate const& success,

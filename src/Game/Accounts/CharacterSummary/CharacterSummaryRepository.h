@@ -48,6 +48,11 @@ public:
     // "." and "~" percent-encoded.
     static std::string escapeDeviceIdentifier(std::string const& identifier);
 
+    // The reply to this device's look-up keeps the e-mail of the account it names.
+    void onFinishedDownloading(HttpServiceRequestContainer* container) override;
+
+    static char const* const kThisDeviceAction;
+
 private:
     CharacterSummaryRepository();
 
