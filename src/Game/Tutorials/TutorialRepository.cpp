@@ -35,9 +35,8 @@ void TutorialRepository::createTutorials(World* world)
 {
     Config* config = Config::Instance();
     // Scripted runs and tests that follow the game without its pop-ups turn them off from outside.
-    if (char const* off = std::getenv("QUELM_NO_TUTORIALS"); off && std::strcmp(off, "1") == 0 && config)
-        config->setTutorialsDisabled(true);
-    if (config && config->areTutorialsDisabled())
+    char const* off = std::getenv("QUELM_NO_TUTORIALS");
+    if ((off && std::strcmp(off, "1") == 0) || (config && config->areTutorialsDisabled()))
         return;
 
     mMomento = ns::make<TutorialMomento>();
