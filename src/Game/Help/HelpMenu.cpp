@@ -74,8 +74,7 @@ void HelpMenu::loadView()
     bringNavigationFooterBarToFront();
 }
 
-ns::Ref<UILiteTableViewSection> HelpMenu::categorySection(HelpCategory* category, bool first, UISkin* skin,
-                                                          float width)
+ns::Ref<UILiteTableViewSection> HelpMenu::categorySection(HelpCategory* category, bool first, UISkin* skin, float width)
 {
     UILiteTableViewSection::Rows rows;
     for (ns::Ref<HelpItem> const& entry : childrenOf(category)) {

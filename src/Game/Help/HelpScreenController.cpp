@@ -5,8 +5,7 @@
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/Screen.h"
 
-HelpScreenController::HelpScreenController(HelpScreen* screen, bool, std::string const&,
-                                           UITargetAction<> mainMenuEvent)
+HelpScreenController::HelpScreenController(HelpScreen* screen, bool, std::string const&, UITargetAction<> mainMenuEvent)
     : MainMenuPageController(screen ? screen->name() : std::string(), "Help"), mHelpScreen(screen)
 {
     setMainMenuEvent(std::move(mainMenuEvent));

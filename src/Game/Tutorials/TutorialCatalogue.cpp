@@ -10,8 +10,9 @@ namespace TutorialTexts {
 char const* const WelcomeReturning =
     "Welcome to Veyrith II\n\nThe town is where you will find the updated Mine and Store. What's brand new is the "
     "Tavern chat room. The Skarrow provides an in depth preview of Veyrith II: The Skarrow.";
-char const* const WelcomeNew = "Welcome to Veyrith II\n\nCheck out the Tavern chat room and then the Town where you can "
-                               "play and level up. The Skarrow provides an in depth preview of Veyrith II: The Skarrow.";
+char const* const WelcomeNew =
+    "Welcome to Veyrith II\n\nCheck out the Tavern chat room and then the Town where you can "
+    "play and level up. The Skarrow provides an in depth preview of Veyrith II: The Skarrow.";
 
 char const* chooseWelcomeText()
 {
@@ -29,7 +30,8 @@ namespace {
 using Direction = OverlayAnchorPoint::OverlayArrowDirection;
 constexpr char const* kContinue = "Continue";
 
-template <typename Tutorial, typename... Args> onPointer<Tutorial> make(char const* text, unsigned int anchors, Args... args)
+template <typename Tutorial, typename... Args>
+onPointer<Tutorial> make(char const* text, unsigned int anchors, Args... args)
 {
     return onPointer<Tutorial>(new Tutorial(text, kContinue, anchors, args...));
 }

@@ -5,8 +5,8 @@
 // without a break for its delay. A tutorial whose hint was viewed is dropped; when none is
 // left, every hint is marked viewed and the flow leaves the world. Nothing of it is saved.
 
-#include "GameComponent/IGameComponent.h"
 #include "Game/Tutorials/PopupTutorial.h"
+#include "GameComponent/IGameComponent.h"
 
 #include <vector>
 

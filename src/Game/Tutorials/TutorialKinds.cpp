@@ -13,8 +13,8 @@
 #include "Game/Magicbook.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/Tutorials/TutorialRepository.h"
-#include "Graphics/CurrentGame.h"
 #include "Game/World/World.h"
+#include "Graphics/CurrentGame.h"
 #include "Kernel/Game.h"
 
 namespace {

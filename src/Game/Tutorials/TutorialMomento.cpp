@@ -11,13 +11,11 @@ void TutorialMomento::sync()
         wakeFlowThread();
 }
 
-bool TutorialMomento::syncWith(std::type_info const* menuScreenClass, onRetainedPtr<NSString> mapZoneName,
-                               int gameMode)
+bool TutorialMomento::syncWith(std::type_info const* menuScreenClass, onRetainedPtr<NSString> mapZoneName, int gameMode)
 {
     if (!tryLock())
         return false;
-    bool const changed = mMenuScreenClass != menuScreenClass || !(mMapZoneName == mapZoneName) ||
-                         mGameMode != gameMode;
+    bool const changed = mMenuScreenClass != menuScreenClass || !(mMapZoneName == mapZoneName) || mGameMode != gameMode;
     mMenuScreenClass = menuScreenClass;
     mMapZoneName = std::move(mapZoneName);
     mGameMode = gameMode;

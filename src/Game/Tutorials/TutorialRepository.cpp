@@ -48,8 +48,8 @@ void TutorialRepository::createTutorials(World* world)
     if (mSnapshotTimer)
         mSnapshotTimer->invalidate();
     ns::Ref<TutorialMomento> snapshot = mMomento;
-    mSnapshotTimer = ns::Timer::repeating(TutorialMomento::kRefreshSeconds,
-                                          [snapshot](ns::Timer&) { snapshot->sync(); });
+    mSnapshotTimer =
+        ns::Timer::repeating(TutorialMomento::kRefreshSeconds, [snapshot](ns::Timer&) { snapshot->sync(); });
 }
 
 bool TutorialRepository::isSummaryBound() const { return summary() != nullptr; }
