@@ -7,10 +7,13 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Credits/CreditsViewController.h"
 #include "Game/Help/HelpMenu.h"
 #include "Game/Help/HelpScreenController.h"
+#include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/Tutorials/TutorialCatalogue.h"
+#include "Host/UIKit/ImageView.h"
 #include "Platform/Controls/DialogTypes/DialogTypeAnchorPopUp.h"
 #include "Platform/Controls/UIOverlayController.h"
 #include "Platform/FrontController.h"
@@ -134,6 +137,38 @@ TEST_F(TutorialsEndToEnd, TheAcademyRootACategoryAndAHelpScreen)
     ShellHarness::Rgb const left = shell.pixel(5, 150);
     ShellHarness::Rgb const inside = shell.pixel(160, 150);
     EXPECT_FALSE(near(left, inside.r, inside.g, inside.b, 4));
+}
+
+TEST_F(TutorialsEndToEnd, TheCreditsListTheirGroupsAndTheFinaleFadesIn)
+{
+    QUELM_REQUIRE_BUNDLE();
+    setenv("QUELM_NO_TUTORIALS", "1", 1);
+    ShellHarness shell;
+    launchIntoMap(shell);
+    FrontController::pauseGameAndDisplayModalController(ns::make<CreditsViewController>().get());
+    auto top = [] { return FrontController::getMenuScreen(); };
+    ASSERT_TRUE(shell.frameUntil([&] { return dynamic_cast<CreditsViewController*>(top().get()) != nullptr; }));
+    shell.frameFor(1.0);
+    shell.screenshot("credits");
+    auto* credits = dynamic_cast<CreditsViewController*>(top().get());
+    auto const& sections = credits->tableViewController()->sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0]->contentCount(), 2);
+    EXPECT_EQ(sections[1]->contentCount(), 3);
+    EXPECT_EQ(sections[0]->getHeaderHeight(), 117);
+    EXPECT_EQ(sections[1]->getHeaderHeight(), 45);
+    EXPECT_EQ(sections[0]->getFooterHeight(), 0);
+    EXPECT_EQ(sections[1]->getFooterHeight(), 72);
+
+    ns::Ref<FinaleViewController> finale = ns::make<FinaleViewController>();
+    credits->getNavigationController()->pushViewController(finale.get(), false);
+    ASSERT_TRUE(shell.frameUntil([&] { return finale->screenView() != nullptr; }));
+    shell.frame();
+    EXPECT_TRUE(near(shell.pixel(160, 240), 0, 0, 0, 30)) << "starts transparent over black";
+    shell.frameFor(FinaleViewController::kFadeSeconds + 0.2);
+    EXPECT_FLOAT_EQ(finale->screenView()->alpha(), 1.0f);
+    shell.screenshot("finale");
+    EXPECT_FALSE(near(shell.pixel(160, 240), 0, 0, 0, 6)) << "the picture shows over the black";
 }
 
 } // namespace
