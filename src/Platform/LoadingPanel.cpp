@@ -61,25 +61,25 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
     addImage(root.get(), "BlueForestMidground.png", 0, 0);
 
     float y = 15;
-    if (tip && !tip->name.empty()) {
+    if (tip && !tip->name().empty()) {
         root->addSubview(
             ns::make<UIQuartzFontLabel>(ui::Rect(0, 15, w, 30), "Academy Tip", font, 20, ui::Color::whiteColor())
                 .get());
         root->addSubview(
-            ns::make<UIQuartzFontLabel>(ui::Rect(0, 50, w, 45), tip->name, font, 45, ui::Color::whiteColor()).get());
+            ns::make<UIQuartzFontLabel>(ui::Rect(0, 50, w, 45), tip->name(), font, 45, ui::Color::whiteColor()).get());
         y = 50 + 45 - 15;
     }
-    if (tip && !tip->imageFileName.empty()) {
+    if (tip && !tip->imageFileName().empty()) {
         // A picture missing from the bundle takes no room but the gap below it still counts.
         float height = 0;
-        if (ns::Ref<ui::Image> image = ui::Image::imageNamed(tip->imageFileName)) {
+        if (ns::Ref<ui::Image> image = ui::Image::imageNamed(tip->imageFileName())) {
             ui::Size const size = image->size();
-            addImage(root.get(), tip->imageFileName, (w - size.width) * 0.5f, y);
+            addImage(root.get(), tip->imageFileName(), (w - size.width) * 0.5f, y);
             height = size.height;
         }
         y += height + 15;
     }
-    if (tip && !tip->text.empty()) {
+    if (tip && !tip->text().empty()) {
         ns::Ref<ui::Label> text = ui::Label::create(ui::Rect(20, y, w - 40, h - y - 30 - 30));
         text->setFont(ui::Font::systemFontOfSize(ui::Font::labelFontSize()));
         text->setLineBreakMode(ui::LineBreakMode::WordWrap);
@@ -88,7 +88,7 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
         text->setTextColor(ui::Color::whiteColor());
         text->setBackgroundColor(ui::Color::clearColor());
         text->setShadowColor(ui::Color::blackColor());
-        text->setText(tip->text);
+        text->setText(tip->text());
         root->addSubview(text.get());
     }
 

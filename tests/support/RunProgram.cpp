@@ -1,5 +1,6 @@
 #include "RunProgram.h"
 
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,6 +14,8 @@ int runProgram(std::vector<std::string> arguments)
     for (auto& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The program runs without its pop-up tutorials unless the test asks for them ("0").
+    setenv("QUELM_NO_TUTORIALS", "1", 0);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;

@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the help pages.
 #include "Game/Help/HelpRepository.h"
 
 #include <cstdlib>
@@ -20,21 +19,37 @@ void HelpRepository::Shutdown()
     s_UniqueInstance = nullptr;
 }
 
-HelpScreen const* HelpRepository::getRandomHelpScreen(int gameMode) const
+void HelpRepository::addHelpItem(HelpItem* item)
 {
-    std::vector<HelpScreen const*> matching;
-    for (auto const& screen : mScreens)
-        if (screen->gameMode == 0 || screen->gameMode == gameMode)
-            matching.push_back(screen.get());
-    if (matching.empty())
-        return nullptr;
-    return matching[size_t(std::rand()) % matching.size()];
+    if (item)
+        mItems.emplace_back(item);
 }
 
-void createHelpScreens()
+std::vector<ns::Ref<HelpItem>> HelpRepository::getHelpItems(HelpCategory const* parent) const
 {
-    HelpRepository* repository = HelpRepository::Instance();
-    if (!repository || repository->size() > 0)
-        return;
-    repository->addHelpScreen({"Tilt the World", "", "Blocks fall the way you tilt.", 0});
+    std::vector<ns::Ref<HelpItem>> children;
+    for (ns::Ref<HelpItem> const& item : mItems)
+        if (item->parentCategory() == parent)
+            children.push_back(item);
+    return children;
+}
+
+HelpScreen* HelpRepository::getRandomHelpScreen(int gameMode) const
+{
+    return getHelpScreenForDraw(gameMode, std::rand());
+}
+
+HelpScreen* HelpRepository::getHelpScreenForDraw(int gameMode, int draw) const
+{
+    std::vector<HelpScreen*> candidates;
+    for (ns::Ref<HelpItem> const& item : mItems) {
+        auto* screen = dynamic_cast<HelpScreen*>(item.get());
+        if (screen && (screen->gameMode() == 0 || screen->gameMode() == gameMode))
+            candidates.push_back(screen);
+    }
+    if (candidates.empty())
+        return nullptr;
+    // rand() never answers a negative number; a caller's draw might.
+    unsigned const index = static_cast<unsigned>(draw) % candidates.size();
+    return candidates[index];
 }

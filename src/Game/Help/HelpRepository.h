@@ -1,21 +1,10 @@
 #pragma once
-// STAND-IN: replaced by the help pages.
-// The help tree, empty until createHelpScreens() builds it. (Minimal form until the help pages
-// exist: the tips the loading screen draws from, one per game mode at most.)
+// Every help entry in one list, in the order added: the tree the help pages browse and the tips
+// the loading screen draws from. Filled once per launch by createHelpScreens(); main thread only.
 
-#include <memory>
-#include <string>
+#include "Game/Help/HelpItem.h"
+
 #include <vector>
-
-class HelpScreen
-{
-public:
-    std::string name;
-    std::string imageFileName;
-    std::string text;
-    // 0 for all modes, otherwise the game mode it belongs to.
-    int gameMode = 0;
-};
 
 class HelpRepository
 {
@@ -24,16 +13,21 @@ public:
     static HelpRepository* Instance();
     static void Shutdown();
 
-    void addHelpScreen(HelpScreen screen) { mScreens.push_back(std::make_unique<HelpScreen>(std::move(screen))); }
-    // A random tip of the mode (or of all modes), or null when there is none; the repository
-    // keeps it.
-    HelpScreen const* getRandomHelpScreen(int gameMode) const;
-    size_t size() const { return mScreens.size(); }
+    void addHelpItem(HelpItem* item);
+    // The categories and screens whose parent is `parent` (by identity), in list order; with
+    // null, the top-level categories.
+    std::vector<ns::Ref<HelpItem>> getHelpItems(HelpCategory const* parent) const;
+    // A screen of the mode or of every mode, picked with the C library's rand() (which the
+    // program seeds once at start-up); null when there is none. The repository keeps it.
+    HelpScreen* getRandomHelpScreen(int gameMode) const;
+    // The same pick for a given draw of rand(): candidate number draw % count, in list order.
+    HelpScreen* getHelpScreenForDraw(int gameMode, int draw) const;
+    size_t size() const { return mItems.size(); }
 
 private:
-    std::vector<std::unique_ptr<HelpScreen>> mScreens;
+    std::vector<ns::Ref<HelpItem>> mItems;
     static HelpRepository* s_UniqueInstance;
 };
 
-// Builds the help pages into the repository (once, when the game launches).
+// Builds the help tree into the repository (once, when the game launches).
 void createHelpScreens();

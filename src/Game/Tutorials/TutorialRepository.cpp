@@ -1,10 +1,12 @@
-// STAND-IN: replaced by the popup tutorials.
 #include "Game/Tutorials/TutorialRepository.h"
 
 #include "Config/Config.h"
+#include "Game/Tutorials/TutorialCatalogue.h"
+#include "Game/Tutorials/TutorialFlowController.h"
 #include "Game/World/World.h"
 
-ON_IMPLEMENT_RTTI(TutorialFlowController, IGameComponent);
+#include <cstdlib>
+#include <cstring>
 
 TutorialRepository* TutorialRepository::s_UniqueInstance = nullptr;
 
@@ -23,10 +25,61 @@ void TutorialRepository::Shutdown()
     s_UniqueInstance = nullptr;
 }
 
+TutorialRepository::~TutorialRepository()
+{
+    if (mSnapshotTimer)
+        mSnapshotTimer->invalidate();
+}
+
 void TutorialRepository::createTutorials(World* world)
 {
-    if (Config* config = Config::Instance(); config && config->areTutorialsDisabled())
+    Config* config = Config::Instance();
+    // Scripted runs and tests that follow the game without its pop-ups turn them off from outside.
+    char const* off = std::getenv("QUELM_NO_TUTORIALS");
+    if ((off && std::strcmp(off, "1") == 0) || (config && config->areTutorialsDisabled()))
         return;
+
+    mMomento = ns::make<TutorialMomento>();
+    // The local account's own summary is at hand at once: it binds before the game thread starts.
+    if (ns::Ref<LocalHintSummary> summary = LocalHintSummary::loadLocalSummary())
+        bindSummary(std::move(summary));
     if (world)
-        world->addComponent(onPointer<IGameComponent>(new TutorialFlowController));
+        world->addComponent(onPointer<IGameComponent>(::createTutorials().get()));
+    if (mSnapshotTimer)
+        mSnapshotTimer->invalidate();
+    ns::Ref<TutorialMomento> snapshot = mMomento;
+    mSnapshotTimer =
+        ns::Timer::repeating(TutorialMomento::kRefreshSeconds, [snapshot](ns::Timer&) { snapshot->sync(); });
+}
+
+bool TutorialRepository::isSummaryBound() const { return summary() != nullptr; }
+
+bool TutorialRepository::isHintViewed(int hintId) const
+{
+    ns::Ref<LocalHintSummary> bound = summary();
+    return bound && bound->isHintViewed(hintId);
+}
+
+void TutorialRepository::setHintViewed(int hintId)
+{
+    if (ns::Ref<LocalHintSummary> bound = summary())
+        bound->setHintViewed(hintId);
+}
+
+void TutorialRepository::setAllHintsViewed(bool viewed)
+{
+    if (ns::Ref<LocalHintSummary> bound = summary())
+        bound->setAllHintsCompleted(viewed);
+}
+
+ns::Ref<LocalHintSummary> TutorialRepository::summary() const
+{
+    std::lock_guard<std::mutex> guard(mSummaryLock);
+    return mSummary;
+}
+
+void TutorialRepository::bindSummary(ns::Ref<LocalHintSummary> summary)
+{
+    std::lock_guard<std::mutex> guard(mSummaryLock);
+    mSummary = std::move(summary);
 }

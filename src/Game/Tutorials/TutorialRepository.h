@@ -1,30 +1,51 @@
 #pragma once
-// STAND-IN: replaced by the popup tutorials.
-// The popup tutorials. (Minimal form until the tutorials exist: createTutorials adds the
-// world-level flow controller, which saves nothing, unless the configuration disables them.)
+// The tutorials' singleton: the local player's hint state (which tutorials were seen, kept with
+// the account so it outlives the run) and the snapshot of where the player is. createTutorials
+// starts the tutorial system once per launch: the snapshot with its half-second refresh on the
+// main thread, the hint state, and the tutorial flow in the world, ticked on the game thread.
 
-#include "GameComponent/IGameComponent.h"
+#include "Game/Tutorials/LocalHintSummary.h"
+#include "Game/Tutorials/TutorialMomento.h"
+#include "Host/Foundation/Timer.h"
+
+#include <mutex>
 
 class World;
-
-class TutorialFlowController final : public IGameComponent
-{
-public:
-    ON_DECLARE_RTTI
-
-    // Shows nothing and waits for nothing yet.
-    bool isStill() const override { return true; }
-};
 
 class TutorialRepository
 {
 public:
+    // Main thread: at launch, once per process, and at terminate.
     static void Initialize();
     static TutorialRepository* Instance();
     static void Shutdown();
+    virtual ~TutorialRepository();
 
+    // Main thread, once, when the first-launch flow hands over to the game. Builds nothing while
+    // the configuration's tutorials-off switch is on (or QUELM_NO_TUTORIALS=1 is set).
     void createTutorials(World* world);
 
+    // The hint state; only while the summary is bound (the flow checks at every tick).
+    bool isSummaryBound() const;
+    bool isHintViewed(int hintId) const;
+    void setHintViewed(int hintId);
+    void setAllHintsViewed(bool viewed);
+    // The bound summary (null before it is bound); any thread.
+    ns::Ref<LocalHintSummary> summary() const;
+    // Written once on the main thread when the summary has loaded; read on the game thread.
+    void bindSummary(ns::Ref<LocalHintSummary> summary);
+
+    // The snapshot; null before createTutorials.
+    TutorialMomento* momento() const { return mMomento.get(); }
+    bool hasSnapshotTimer() const { return mSnapshotTimer != nullptr; }
+
 private:
+    TutorialRepository() = default;
+
+    mutable std::mutex mSummaryLock;
+    ns::Ref<LocalHintSummary> mSummary;
+    ns::Ref<ns::Timer> mSnapshotTimer;
+    ns::Ref<TutorialMomento> mMomento;
+
     static TutorialRepository* s_UniqueInstance;
 };

@@ -93,15 +93,16 @@ void tapThroughLoadingPanel(ShellHarness& shell, char const* screenshotName = nu
     shell.frameFor(1.2);
     if (screenshotName) {
         shell.screenshot(screenshotName);
-        // The panel's background picture covers the screen (black where the art is not built).
+        // The panel's background picture covers the screen (black where the art is not built);
+        // looked at beside the tip's picture, which is centred 280 points wide.
         ShellHarness::Rgb expected{0, 0, 0};
         if (ns::Ref<ui::Image> background = ui::Image::imageNamed("BlueForestMidground.png")) {
             cg::Image const& picture = *background->CGImage();
             std::vector<uint8_t> const rgba = picture.copyPremultipliedRGBA();
-            size_t const at = (size_t(200) * size_t(picture.width()) + 160) * 4;
+            size_t const at = (size_t(200) * size_t(picture.width()) + 8) * 4;
             expected = {rgba[at], rgba[at + 1], rgba[at + 2]};
         }
-        EXPECT_TRUE(near(shell.pixel(160, 200), expected.r, expected.g, expected.b));
+        EXPECT_TRUE(near(shell.pixel(8, 200), expected.r, expected.g, expected.b));
     }
     shell.tap(160, 240);
     ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 240), kSolidR, kSolidG, kSolidB); }))

@@ -18,6 +18,8 @@ ShellHarness::ShellHarness(bool windowed) : mWindowed(windowed)
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
     // Nothing listens on port 9 of the loopback: the service is unreachable at once.
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+    // Runs follow the game without its pop-up tutorials unless a test asks for them ("0").
+    setenv("QUELM_NO_TUTORIALS", "1", 0);
     makeApplication();
 }
 
