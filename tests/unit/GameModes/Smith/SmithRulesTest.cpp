@@ -15,10 +15,12 @@
 #include "Game/Equipment.h"
 #include "Game/InGameMenu/Smithing/DialogTypeSmithingChooseTool.h"
 #include "Game/InGameMenu/Smithing/EquippedToolsView.h"
-#include "Game/InGameMenu/Smithing/SmithRowViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "GameComponent/ComponentContainer.h"
 
 #include <set>
@@ -335,7 +337,7 @@ TEST_F(SmithRulesTest, PercentCompleteCountsEachResourceUpToItsRequirement)
     }
     EXPECT_EQ(SmithScreens::secondsRemainingText(59.6f), "60 Seconds Remaining");
     EXPECT_EQ(SmithScreens::percentText(50), "50 percent complete");
-    EXPECT_EQ(SmithRows::statText({"", 3, 10}), "3/10");
+    EXPECT_EQ(IconWithQuotaStatsTripletView::quotaText(3, 10), "3/10");
 }
 
 TEST_F(SmithRulesTest, ABlueprintIsLockedByWholeNumbersAndItsStartPaysWholeNumbers)
