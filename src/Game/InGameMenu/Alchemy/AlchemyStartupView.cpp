@@ -7,7 +7,6 @@
 #include "Game/BlockGame/Alchemy/AlchemyGameState.h"
 #include "Game/BlockGame/Alchemy/AlchemyStateParameters.h"
 #include "Game/InGameMenu/Alchemy/TowerSalesPage.h"
-#include "Game/InGameMenu/Alchemy/TowerStarterMagicbooks.h"
 #include "Game/InGameMenu/Shared/DisclosureButton.h"
 #include "Game/InGameMenu/Shared/InGameMenuParts.h"
 #include "Game/InventoryItemRepository.h"
@@ -66,8 +65,6 @@ void AlchemyStartupView::refreshData()
 {
     LocalAccountStandIn::ensureLocalAccount();
     mCharacter = localCharacter();
-    if (mCharacter && TowerStarterMagicbooks::grantIfNone(*mCharacter))
-        LocalAccountStandIn::saveLocalAccount();
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     mResourceBlocks = blocks ? blocks->getResourceBlocks() : std::vector<onPointer<BlockData const>>{};
     mMagicbooks.clear();

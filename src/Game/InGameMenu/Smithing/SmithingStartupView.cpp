@@ -121,7 +121,6 @@ void SmithingStartupView::refreshData()
     selectedBlueprint.reset();
     if (!mCharacter)
         return;
-    SmithAccount::grantStarterBlueprintsIfNone(*mCharacter);
     auto hold = mCharacter->lockRecord();
     minedResources = mCharacter->getResourceInventory();
     for (auto const& entry : mCharacter->getBlueprintInventory().getItems()) {

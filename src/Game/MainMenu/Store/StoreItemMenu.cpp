@@ -20,6 +20,7 @@
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/Screen.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Platform/FrontController.h"
 
 #include <algorithm>
@@ -342,9 +343,32 @@ void StoreItemMenu::rebuildTable()
     if (!mStoreItemTableViewController)
         return;
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
+    // The table controller builds a new table view for the new sections: it takes the old one's
+    // place in the page, with its frame, insets and scroll position (the list is cut at the
+    // navigation bar's lower edge).
+    ns::Ref<ui::View> old(mStoreItemTableViewController->view());
+    auto* oldTable = dynamic_cast<ui::ScrollView*>(old.get());
     mStoreItemTableViewController->replaceSections(createSections(skin.get()));
+    ui::View* fresh = mStoreItemTableViewController->view();
+    if (view() && fresh != old.get()) {
+        if (old && old->superview() == view())
+            view()->insertSubviewAbove(fresh, old.get());
+        else
+            view()->addSubview(fresh);
+        if (old)
+            old->removeFromSuperview();
+        if (auto* freshTable = dynamic_cast<ui::ScrollView*>(fresh); freshTable && oldTable) {
+            freshTable->setFrame(oldTable->frame());
+            freshTable->setContentInset(oldTable->contentInset());
+            freshTable->setContentOffset(oldTable->contentOffset());
+        }
+        setTableDrivingBackground(mStoreItemTableViewController.get());
+    }
     bringNavigationBarToFront();
     bringNavigationFooterBarToFront();
+    // The question after a purchase stays above the bars.
+    if (mSheet && mSheet->isVisible() && view())
+        view()->bringSubviewToFront(mSheet.get());
 }
 
 void StoreItemMenu::sendToDestination(int section)

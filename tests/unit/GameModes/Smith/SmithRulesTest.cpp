@@ -4,6 +4,7 @@
 // screen's lock rule and payment, the weapon list's level rule and layout, the weapon slots,
 // and the tool insertion dialog's texts, row and layout.
 #include "SmithTestSupport.h"
+#include "support/StarterItems.h"
 
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -238,8 +239,8 @@ TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailur
 {
     onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);
-    EXPECT_TRUE(SmithAccount::grantStarterBlueprintsIfNone(*character));
-    EXPECT_FALSE(SmithAccount::grantStarterBlueprintsIfNone(*character));
+    EXPECT_TRUE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character));
+    EXPECT_FALSE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character));
     static int saves = 0;
     saves = 0;
     ITurnPolicy::setAccountSaver([] { ++saves; });
