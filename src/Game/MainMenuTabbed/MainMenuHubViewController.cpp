@@ -1,6 +1,9 @@
 // STAND-IN: replaced by the main menu hub.
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 
+#include "Game/MainMenu/Profile/OwnProfilePage.h"
+#include "Game/MainMenu/Store/StoreItemMenu.h"
+#include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Label.h"
@@ -12,7 +15,8 @@ ns::Ref<MainMenuHubViewController> MainMenuHubViewController::create(ui::ViewCon
 }
 
 MainMenuHubViewController::MainMenuHubViewController(ui::ViewController* summaryController)
-    : VYUIViewController("Main Menu", "Menu"), mSummaryController(summaryController)
+    : VYUIViewController("Main Menu", "Menu", "BlueForestMenuBackground.png", false),
+      mSummaryController(summaryController)
 {
     setDontAddNavigationElements(true);
 }
@@ -36,6 +40,12 @@ void MainMenuHubViewController::loadView()
     resume->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
     resume->addTarget(this, &MainMenuHubViewController::_onResume, ui::ControlEventTouchUpInside);
     view->addSubview(resume.get());
+    ns::Ref<UISkin> skin = UISkin::skinWithType(4);
+    view->addSubview(
+        skin->skinnedButton(kProfileButtonFrame, "Profile", this, [this](ui::Control* sender) { _onProfile(sender); })
+            .get());
+    view->addSubview(
+        skin->skinnedButton(kStoreButtonFrame, "Store", this, [this](ui::Control* sender) { _onStore(sender); }).get());
     if (mSummaryController) {
         ns::Ref<ui::Button> current = ns::make<ui::Button>(ui::ButtonType::Custom, kCurrentGameButtonFrame);
         current->setBackgroundColor(ui::Color::rgba(0.85f, 0.70f, 0.25f));
@@ -54,4 +64,16 @@ void MainMenuHubViewController::_onCurrentGame(ui::Control*)
     auto* page = dynamic_cast<VYUIViewController*>(mSummaryController.get());
     if (VYUINavigationController* navigation = getNavigationController(); navigation && page)
         navigation->pushViewController(page, true);
+}
+
+void MainMenuHubViewController::_onProfile(ui::Control*)
+{
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(ns::make<OwnProfilePage>("Main Menu", UITargetAction<>()).get(), true);
+}
+
+void MainMenuHubViewController::_onStore(ui::Control*)
+{
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(ns::make<StoreItemMenu>().get(), true);
 }

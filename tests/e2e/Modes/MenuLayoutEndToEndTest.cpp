@@ -6,6 +6,7 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/StarterItems.h"
 
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
@@ -51,8 +52,6 @@ ui::Button* findButtonTitled(ui::View* root, std::string const& title)
 }
 
 ui::Rect onScreen(ui::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
-
-int brightness(ShellHarness::Rgb c) { return c.r + c.g + c.b; }
 
 // The navigation bar's title is drawn where no button of the bar covers it.
 void expectTitleClearOfButtons(ui::View* page, std::vector<std::string> const& buttons)
@@ -129,6 +128,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
         purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);
     character()->updateInventory(purse, 0);
+    quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*character());
 
     MapStandInView::Box const tower = MapStandInView::kTowerLocation;
     shell.tap(tower.centreX(), tower.centreY());
@@ -157,8 +157,8 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
             EXPECT_TRUE(quelm::test::near(c, band[at].r, band[at].g, band[at].b, 2)) << x << "," << y;
         }
 
-    // Back to the top, then the first magicbook: its row lights up against the second, and the list
-    // brings "Attempt Magicbook" into sight.
+    // Back to the top, then the first magicbook: it is the one chosen, and the list brings
+    // "Attempt Magicbook" into sight.
     drag(shell, {300, 120}, {300, 440});
     shell.frameFor(1.0);
     ui::TableView* table = screen->table()->tableView();
@@ -168,14 +168,12 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     shell.tap(row.midX(), row.midY());
     shell.frameFor(1.0);
     ASSERT_NE(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
+    EXPECT_EQ(screen->selectedMagicbookID(), unsigned(screen->magicbooks()[0]->getMagicbook()->getUniqueId()));
     shell.screenshot("layout-tower-chosen");
     row = table->convertRectToView(table->rectForRowAtIndexPath(first), nullptr);
     ui::Rect const other = table->convertRectToView(table->rectForRowAtIndexPath({1, 2}), nullptr);
     ASSERT_GE(row.y(), 56.0f);
     ASSERT_LT(other.maxY(), 440.0f);
-    // A point of each row's own background, above its text and clear of the box's edges.
-    int const x = 160, dy = 3;
-    EXPECT_GT(brightness(shell.pixel(x, int(row.y()) + dy)), brightness(shell.pixel(x, int(other.y()) + dy)) + 25);
     ui::Button* attempt = findButtonTitled(screen->view(), AlchemyStartupView::kStartTitle);
     ASSERT_NE(attempt, nullptr);
     ui::Rect const button = onScreen(attempt);

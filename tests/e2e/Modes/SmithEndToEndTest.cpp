@@ -8,6 +8,7 @@
 // places, and the same run gives the same screenshots byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/StarterItems.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Assets/AssetRepository.h"
@@ -201,6 +202,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ShellHarness shell;
     launchIntoMap(shell);
     LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*SmithAccount::character());
     unlockFirstSorcererWeapon();
     // Resources as a few Mine games would have earned them.
     ResourceInventory mined;
@@ -244,7 +246,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     EXPECT_FALSE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
 
     // The first blueprint ("Cinder Wand"), then "Attempt Blueprint".
-    shell.tap(160, 355);
+    shell.tap(160, 336);
     shell.frameFor(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     shot(shell, "smith-chosen");
@@ -400,7 +402,7 @@ TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
     for (int id = 0; id < 5; ++id)
         held.adjustResource(id, 40.0f);
     character->updateInventory(held, 0);
-    SmithAccount::grantStarterBlueprintsIfNone(*character);
+    quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character);
     ns::Ref<SmithingStartupViewNew> screen = ns::make<SmithingStartupViewNew>();
     FrontController::pauseGameAndDisplayModalController(screen.get());
     shell.frameFor(1.0);

@@ -1,5 +1,6 @@
 // The Tower played end to end by the quelm program, headless on the fixed-step clock with a fixed
-// seed, from a home whose local account holds 100 of every resource: the town map, the Tower's
+// seed, from a home whose local account holds 100 of every resource and the first magicbook of
+// every resource mastery: the town map, the Tower's
 // location screen, a magicbook attempted, swaps by drag and a tilt, the pause page and back, a
 // save and relaunch in the middle of the game (the board comes back the same), the moves run out
 // (the failure screen), another attempt that clears the board with the magicbook's recorded
@@ -7,6 +8,7 @@
 // is made twice in fresh copies of the home; every screenshot is the same byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/StarterItems.h"
 #include "support/TempHome.h"
 #include "support/shell/ShellHarness.h"
 
@@ -54,6 +56,7 @@ fs::path seededHome()
     for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
         purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);
     hero->updateInventory(purse, 0);
+    EXPECT_TRUE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*hero));
     EXPECT_TRUE(LocalAccountStandIn::saveLocalAccount());
     harness.terminate();
     fs::copy(harness.home(), seed, fs::copy_options::recursive);
@@ -151,7 +154,7 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     // The board as the magicbook sets it (bottom rows only), then one swap and a tilt later.
     using quelm::test::near;
     // The Tower's screen shows the player's resources (the fire icon) under the banner.
-    EXPECT_TRUE(near(pixelOf(first / "tower-screen.png", 62, 238), 205, 116, 78, 24));
+    EXPECT_TRUE(near(pixelOf(first / "tower-screen.png", 157, 218), 178, 86, 38, 24));
     // The board as the magicbook sets it: earth, fire, water over fire, earth, fire, earth, water, water.
     EXPECT_EQ(boardPicture(first / "game-start.png"), "000000/000000/000000/000000/000000/213000/121233/");
     // After a swap and a tilt to the right and back; the relaunch brings exactly this board back.
@@ -159,7 +162,7 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     EXPECT_EQ(boardPicture(first / "restored.png"), boardPicture(first / "resumed.png"));
     // The hub offers the paused page ("Current Game"), which names the magicbook in white.
     EXPECT_TRUE(near(pixelOf(first / "hub.png", 80, 380), 217, 179, 64));
-    EXPECT_TRUE(near(pixelOf(first / "paused-page.png", 212, 203), 255, 255, 255, 30));
+    EXPECT_TRUE(near(pixelOf(first / "paused-page.png", 171, 203), 255, 255, 255, 30));
     // The failure screen's "Return to Map" right below the banner; the success screen's "Level Up!".
     EXPECT_TRUE(near(pixelOf(first / "failed.png", 40, 182), 75, 85, 102));
     EXPECT_TRUE(near(pixelOf(first / "learned.png", 83, 205), 255, 255, 255, 40));

@@ -4,6 +4,10 @@
 // place's screen must open every round, and each return must show the town as it first was.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/StarterItems.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/LocalAccountStandIn.h"
 #include "support/TempHome.h"
 #include "support/shell/ShellHarness.h"
 
@@ -51,6 +55,21 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
     fs::path const shots = home.path() / "shots";
     fs::create_directories(shots);
+    // The player owns the first blueprint and magicbook of every mastery, as bought in the store,
+    // so the Smith and the Tower open on their lists.
+    {
+        quelm::test::ShellHarness seed;
+        seed.launch();
+        LocalAccountStandIn::ensureLocalAccount();
+        onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
+        quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*hero);
+        quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*hero);
+        ASSERT_TRUE(LocalAccountStandIn::saveLocalAccount());
+        seed.terminate();
+        fs::copy(seed.home() / "Documents", home.path() / "Documents",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    setenv("QUELM_HOME", home.path().c_str(), 1);
     std::string const script = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/scripts/town-rounds.script";
     ASSERT_EQ(quelm::test::runProgram({QUELM_EXE, "--headless", "--fixed-step", "--seed", "3", "--script", script,
                                        "--screenshots", shots.string(), "--quit-after", "300"}),

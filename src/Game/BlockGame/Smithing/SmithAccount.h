@@ -13,8 +13,5 @@ PlayerAccount* account();
 onPointer<CharacterDescriptor> character();
 // The Smith's game record for the life of the process (the accounts subsystem keeps it later).
 Statistics::Game& smithingStatistics();
-// A character that owns no blueprint at all is given the first blueprint of every class
-// mastery (until the store sells them); true when it was.
-bool grantStarterBlueprintsIfNone(CharacterDescriptor& character);
 
 } // namespace SmithAccount

@@ -2,8 +2,8 @@
 
 #include "Game/BlockGame/Alchemy/AlchemyGameTurnPolicy.h"
 #include "Game/InGameMenu/Alchemy/AlchemyScreenTexts.h"
-#include "Game/InGameMenu/Shared/ItemDescriptionViews.h"
 #include "Game/ItemCatalogues.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
 
 #include <cstdio>
 

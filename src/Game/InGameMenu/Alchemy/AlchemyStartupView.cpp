@@ -7,12 +7,12 @@
 #include "Game/BlockGame/Alchemy/AlchemyGameState.h"
 #include "Game/BlockGame/Alchemy/AlchemyStateParameters.h"
 #include "Game/InGameMenu/Alchemy/TowerSalesPage.h"
-#include "Game/InGameMenu/Alchemy/TowerStarterMagicbooks.h"
 #include "Game/InGameMenu/Shared/DisclosureButton.h"
 #include "Game/InGameMenu/Shared/InGameMenuParts.h"
-#include "Game/InGameMenu/Shared/ResourceRowViews.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
+#include "Game/MainMenu/ItemViews/ItemCostViews.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/MainMenuPageSettings.h"
@@ -65,8 +65,6 @@ void AlchemyStartupView::refreshData()
 {
     LocalAccountStandIn::ensureLocalAccount();
     mCharacter = localCharacter();
-    if (mCharacter && TowerStarterMagicbooks::grantIfNone(*mCharacter))
-        LocalAccountStandIn::saveLocalAccount();
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     mResourceBlocks = blocks ? blocks->getResourceBlocks() : std::vector<onPointer<BlockData const>>{};
     mMagicbooks.clear();

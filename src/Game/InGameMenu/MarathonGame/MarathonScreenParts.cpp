@@ -19,7 +19,7 @@ ns::Ref<IconWithStatsTripletView> crystalRow(SpecialGameStateForMarathonMenu con
 {
     return ns::make<IconWithStatsTripletView>(
         std::vector<IconWithStatsTripletView::Stat>{{"icon_crystals.png", std::to_string(int(state.mScore))}},
-        maxWidth);
+        int(maxWidth));
 }
 
 std::vector<ns::Ref<UILiteView>> resourceRows(SpecialGameStateForMarathonMenu const& state, float maxWidth)
@@ -36,10 +36,10 @@ std::vector<ns::Ref<UILiteView>> resourceRows(SpecialGameStateForMarathonMenu co
     std::size_t const firstRow = std::min<std::size_t>(3, stats.size());
     if (firstRow > 0)
         rows.push_back(ns::make<IconWithStatsTripletView>(
-            std::vector<IconWithStatsTripletView::Stat>(stats.begin(), stats.begin() + long(firstRow)), maxWidth));
+            std::vector<IconWithStatsTripletView::Stat>(stats.begin(), stats.begin() + long(firstRow)), int(maxWidth)));
     if (stats.size() > 3)
         rows.push_back(ns::make<IconWithStatsTripletView>(
-            std::vector<IconWithStatsTripletView::Stat>(stats.begin() + 3, stats.end()), maxWidth));
+            std::vector<IconWithStatsTripletView::Stat>(stats.begin() + 3, stats.end()), int(maxWidth)));
     return rows;
 }
 

@@ -3,7 +3,7 @@
 // the two resource rows, and a footer of the table's width.
 
 #include "Game/BlockGame/Marathon/SpecialGameStateForMarathonMenu.h"
-#include "Game/InGameMenu/MarathonGame/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
 #include "Host/UIKit/View.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 #include "Game/BlockGame/Policies/TimeAndTopOptionsGameOver.h"
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/Blueprint.h"
-#include "Game/InGameMenu/Shared/ItemDescriptionViews.h"
 #include "Game/ItemCatalogues.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Host/UIKit/Font.h"
 #include "Platform/FrontController.h"
@@ -61,17 +61,19 @@ ns::Ref<UILiteView> progressRow(SpecialGameStateForSmithingMenu const& state, bo
     onPointer<Blueprint const> blueprint =
         state.mSmithingTurnPolicy ? state.mSmithingTurnPolicy->getBlueprintInformation() : nullptr;
     float const seconds = state.mGameOverPolicy ? state.mGameOverPolicy->getTimeLeftForGame() : 0.0f;
-    return SmithRows::itemDescription(itemImage, typeImage, blueprint ? blueprint->getName().str() : std::string(),
-                                      secondsRemainingText(seconds), percentText(progress.percentComplete()), maxWidth);
+    return ns::make<ItemDescriptionView>(itemImage, typeImage.empty() ? ItemViewParts::Text() : typeImage,
+                                         blueprint ? blueprint->getName().str() : std::string(),
+                                         secondsRemainingText(seconds), percentText(progress.percentComplete()),
+                                         maxWidth);
 }
 
 std::vector<ns::Ref<UILiteView>> quotaRows(SpecialGameStateForSmithingMenu const& state, float maxWidth)
 {
     SmithingProgress const progress = SmithingProgress::scan(state);
-    std::vector<SmithRows::IconStat> stats;
+    std::vector<IconWithQuotaStatsTripletView::Stat> stats;
     for (onPointer<BlockData const> const& type : progress.resourcesNeeded) {
         int const id = type->getUniqueBlockTypeIdentifier();
-        SmithRows::IconStat stat;
+        IconWithQuotaStatsTripletView::Stat stat;
         stat.icon = type->getStaticIconFilename();
         stat.top = unsigned(id) < state.mCollectedResources.size() ? int(state.mCollectedResources.getByIndex(id)) : 0;
         stat.bottom = unsigned(id) < state.mGoalResources.size() ? int(state.mGoalResources.getByIndex(id)) : 0;
@@ -81,11 +83,13 @@ std::vector<ns::Ref<UILiteView>> quotaRows(SpecialGameStateForSmithingMenu const
     if (stats.empty())
         return rows;
     if (stats.size() <= 3) {
-        rows.push_back(SmithRows::iconStatsRow(stats, maxWidth));
+        rows.push_back(ns::make<IconWithQuotaStatsTripletView>(stats, int(maxWidth)));
         return rows;
     }
-    rows.push_back(SmithRows::iconStatsRow({stats.begin(), stats.begin() + 3}, maxWidth));
-    rows.push_back(SmithRows::iconStatsRow({stats.begin() + 3, stats.end()}, maxWidth));
+    rows.push_back(ns::make<IconWithQuotaStatsTripletView>(
+        std::vector<IconWithQuotaStatsTripletView::Stat>(stats.begin(), stats.begin() + 3), int(maxWidth)));
+    rows.push_back(ns::make<IconWithQuotaStatsTripletView>(
+        std::vector<IconWithQuotaStatsTripletView::Stat>(stats.begin() + 3, stats.end()), int(maxWidth)));
     return rows;
 }
 

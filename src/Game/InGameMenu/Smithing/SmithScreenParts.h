@@ -3,7 +3,9 @@
 // header views, the skin's content width and the resource icons and amounts rows.
 
 #include "Common/onRetainedPtr.h"
-#include "Game/InGameMenu/Smithing/SmithRowViews.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/View.h"
 

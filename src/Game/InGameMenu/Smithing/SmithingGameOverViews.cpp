@@ -4,10 +4,10 @@
 #include "Game/BlockGame/Smithing/SmithingGameTurnPolicy.h"
 #include "Game/Blueprint.h"
 #include "Game/Equipment.h"
-#include "Game/InGameMenu/Shared/ItemDescriptionViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/InventoryItemRepository.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Game/Menus/VYUINavigationController.h"
 

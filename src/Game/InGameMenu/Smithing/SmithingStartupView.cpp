@@ -1,5 +1,7 @@
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 
+#include <array>
+
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
@@ -7,8 +9,10 @@
 #include "Game/BlockGame/Smithing/SmithingStateParameters.h"
 #include "Game/Blueprint.h"
 #include "Game/InGameMenu/Smithing/EquippedToolsView.h"
-#include "Game/InGameMenu/Smithing/SmithRowViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
@@ -117,7 +121,6 @@ void SmithingStartupView::refreshData()
     selectedBlueprint.reset();
     if (!mCharacter)
         return;
-    SmithAccount::grantStarterBlueprintsIfNone(*mCharacter);
     auto hold = mCharacter->lockRecord();
     minedResources = mCharacter->getResourceInventory();
     for (auto const& entry : mCharacter->getBlueprintInventory().getItems()) {
@@ -188,23 +191,25 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
         mToolsView->setBackgroundColor(ui::Color::clearColor());
         mToolsView->setOpaque(false);
         header->addSubview(mToolsView.get());
-        std::vector<SmithRows::IconStat> mined;
-        for (onPointer<BlockData const> const& type : mResourceBlocks)
-            mined.push_back(
-                {type->getStaticIconFilename(), wholeAt(minedResources, type->getUniqueBlockTypeIdentifier()), -1});
-        rows.push_back(SmithRows::itemResourceCost("Mined Resources", mined, false, maxWidth));
+        std::array<MinedResourcesView::Resource, 5> mined{};
+        for (std::size_t i = 0; i < mined.size() && i < mResourceBlocks.size(); ++i)
+            mined[i] = {mResourceBlocks[i]->getStaticIconFilename(),
+                        wholeAt(minedResources, mResourceBlocks[i]->getUniqueBlockTypeIdentifier())};
+        rows.push_back(ns::make<MinedResourcesView>(mined, maxWidth));
         footer = SmithScreens::plainView(ui::Rect(0, 0, 0, 0));
     } else if (section == 1) {
         header = SmithScreens::plainView(ui::Rect(0, 0, 300, 25));
         header->addSubview(SmithScreens::caption(ui::Rect(20, 5, 280, 20), "Choose a Blueprint").get());
         for (std::size_t i = 0; i < mBlueprints.size(); ++i) {
             onPointer<Blueprint const> blueprint = mBlueprints[i]->getBlueprint();
-            std::vector<SmithRows::IconStat> costs;
-            for (onPointer<BlockData const> const& type : mResourceBlocks)
-                costs.push_back({type->getStaticIconFilename(),
-                                 wholeAt(blueprint->getResourceCost(), type->getUniqueBlockTypeIdentifier()), -1});
-            rows.push_back(
-                SmithRows::itemResourceCost(blueprint->getName().str(), costs, mAreBlueprintsLocked[i], maxWidth));
+            std::array<int, 5> costs{};
+            for (std::size_t k = 0; k < costs.size() && k < mResourceBlocks.size(); ++k)
+                costs[k] = wholeAt(blueprint->getResourceCost(), mResourceBlocks[k]->getUniqueBlockTypeIdentifier());
+            ns::Ref<ItemResourceCostView> row =
+                ns::make<ItemResourceCostView>(blueprint->getName().str(), costs, maxWidth);
+            // A blueprint the player cannot afford yet is dimmed.
+            row->setAlpha(mAreBlueprintsLocked[i] ? 0.45f : 1.0f);
+            rows.push_back(row);
         }
         footer = SmithScreens::plainView(ui::Rect(0, 0, 300, 105));
         footer->addSubview(skin->skinnedButton(ui::Rect(10, 15, 300, 30), "Attempt Blueprint", this,

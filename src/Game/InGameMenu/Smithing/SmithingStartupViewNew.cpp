@@ -1,13 +1,17 @@
 #include "Game/InGameMenu/Smithing/SmithingStartupViewNew.h"
 
+#include <array>
+
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/Blueprint.h"
-#include "Game/InGameMenu/Shared/ResourceRowViews.h"
-#include "Game/InGameMenu/Smithing/SmithRowViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/ItemCostViews.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/MapState/TownMapLocations.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
@@ -277,16 +281,16 @@ ns::Ref<UILiteTableViewSection> SmithingStartupViewNew::createTableSection(int, 
     UILiteTableViewSection::Rows rows;
     for (std::size_t i = 0; i < mBlueprints.size(); ++i) {
         onPointer<Blueprint const> blueprint = mBlueprints[i]->getBlueprint();
-        std::vector<SmithRows::IconStat> costs;
-        for (onPointer<BlockData const> const& type : mResourceBlocks) {
-            int const id = type->getUniqueBlockTypeIdentifier();
-            costs.push_back({type->getStaticIconFilename(), int(blueprint->getResourceCost().getByIndex(id)), -1});
-        }
-        rows.push_back(
-            SmithRows::itemResourceCost(blueprint->getName().str(), costs, mAreBlueprintsLocked[i], maxWidth));
+        std::array<int, 5> costs{};
+        for (std::size_t k = 0; k < costs.size() && k < mResourceBlocks.size(); ++k)
+            costs[k] = int(blueprint->getResourceCost().getByIndex(mResourceBlocks[k]->getUniqueBlockTypeIdentifier()));
+        ns::Ref<ItemResourceCostView> row = ns::make<ItemResourceCostView>(blueprint->getName().str(), costs, maxWidth);
+        // A blueprint the player cannot afford yet is dimmed.
+        row->setAlpha(mAreBlueprintsLocked[i] ? 0.45f : 1.0f);
+        rows.push_back(row);
     }
     if (rows.empty())
-        rows.push_back(ns::make<ItemIconNameCostView>("", "No Blueprints", -1, maxWidth));
+        rows.push_back(ns::make<ItemIconNameCostView>(std::nullopt, "No Blueprints", -1, maxWidth));
     auto section = ns::make<UILiteTableViewSection>(rows, skin);
     section->setupOnSelectionCallback(this, &SmithingStartupViewNew::itemSelectedInSection);
     return section;

@@ -6,10 +6,10 @@
 
 #include "Game/BlockGame/Marathon/MarathonTurnPolicy.h"
 #include "Game/BlockGame/Marathon/SpecialGameStateForMarathonMenu.h"
-#include "Game/InGameMenu/MarathonGame/IconWithStatsTripletView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonGameOverView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonPausedView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
 #include "Game/Menus/CustomUI/UILiteLabel.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UILiteTableViewSection.h"

@@ -7,6 +7,7 @@
 // "<blueprint name>|<seed>|<frame>:<x>,<y>-<x>,<y> ...") were recorded with
 // QUELM_RECORD_SMITH_SOLUTIONS=<file>, where a greedy player picks each swap instead.
 #include "SmithTestSupport.h"
+#include "support/StarterItems.h"
 
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Policies/WithWorldGravityOrientationPolicy.h"
@@ -144,7 +145,7 @@ protected:
         SmithTest::SetUp();
         WithWorldGravityOrientationPolicy::setUsesDeviceAccelerometer(false);
         LocalAccountStandIn::ensureLocalAccount();
-        SmithAccount::grantStarterBlueprintsIfNone(*SmithAccount::character());
+        quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*SmithAccount::character());
     }
 
     onPointer<Blueprint const> blueprintNamed(std::string const& name)

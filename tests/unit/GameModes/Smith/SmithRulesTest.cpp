@@ -4,6 +4,7 @@
 // screen's lock rule and payment, the weapon list's level rule and layout, the weapon slots,
 // and the tool insertion dialog's texts, row and layout.
 #include "SmithTestSupport.h"
+#include "support/StarterItems.h"
 
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -15,10 +16,12 @@
 #include "Game/Equipment.h"
 #include "Game/InGameMenu/Smithing/DialogTypeSmithingChooseTool.h"
 #include "Game/InGameMenu/Smithing/EquippedToolsView.h"
-#include "Game/InGameMenu/Smithing/SmithRowViews.h"
 #include "Game/InGameMenu/Smithing/SmithScreenParts.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
+#include "Game/MainMenu/ItemViews/IconWithStatsTripletView.h"
+#include "Game/MainMenu/ItemViews/ItemDescriptionView.h"
+#include "Game/MainMenu/ItemViews/ResourceCostViews.h"
 #include "GameComponent/ComponentContainer.h"
 
 #include <set>
@@ -236,8 +239,8 @@ TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailur
 {
     onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);
-    EXPECT_TRUE(SmithAccount::grantStarterBlueprintsIfNone(*character));
-    EXPECT_FALSE(SmithAccount::grantStarterBlueprintsIfNone(*character));
+    EXPECT_TRUE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character));
+    EXPECT_FALSE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character));
     static int saves = 0;
     saves = 0;
     ITurnPolicy::setAccountSaver([] { ++saves; });
@@ -335,7 +338,7 @@ TEST_F(SmithRulesTest, PercentCompleteCountsEachResourceUpToItsRequirement)
     }
     EXPECT_EQ(SmithScreens::secondsRemainingText(59.6f), "60 Seconds Remaining");
     EXPECT_EQ(SmithScreens::percentText(50), "50 percent complete");
-    EXPECT_EQ(SmithRows::statText({"", 3, 10}), "3/10");
+    EXPECT_EQ(IconWithQuotaStatsTripletView::quotaText(3, 10), "3/10");
 }
 
 TEST_F(SmithRulesTest, ABlueprintIsLockedByWholeNumbersAndItsStartPaysWholeNumbers)

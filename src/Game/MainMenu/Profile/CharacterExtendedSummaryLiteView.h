@@ -1,0 +1,46 @@
+#pragma once
+// The summary card at the top of a profile: the full-body figure of the character's class on
+// the left (100 x 180) and, in a column from x 110, the name, "Owned by You" for the local
+// player's character, a separator, the level title with its icon and "Level %d", a second
+// separator and the "Largest Combo" and "Highest Multiplier" records, their values right
+// aligned in a 35-point column ending at the maximum width. Built once; it does not change.
+
+#include "Game/MainMenu/Profile/CharacterSummaryFields.h"
+#include "Game/Menus/CustomUI/UILiteView.h"
+
+class UILiteImageView;
+class UILiteLabel;
+
+class CharacterExtendedSummaryLiteView : public UILiteView
+{
+public:
+    static constexpr char const* kSeparator = "CharacterIntroCellSeparator.png";
+
+    // initWithCharacter:andMaxWidth:
+    CharacterExtendedSummaryLiteView(CharacterSummaryFields const& character, int maxWidth);
+
+    UILiteLabel* ownedLabel() const { return mOwned; }
+    UILiteLabel* nameLabel() const { return mName; }
+    UILiteLabel* titleLabel() const { return mTitle; }
+    UILiteLabel* levelLabel() const { return mLevel; }
+    UILiteImageView* firstSeparator() const { return mFirstSeparator; }
+    UILiteImageView* secondSeparator() const { return mSecondSeparator; }
+    UILiteImageView* levelIcon() const { return mLevelIcon; }
+    UILiteLabel* comboCaption() const { return mComboCaption; }
+    UILiteLabel* comboValue() const { return mComboValue; }
+    UILiteLabel* multiplierCaption() const { return mMultiplierCaption; }
+    UILiteLabel* multiplierValue() const { return mMultiplierValue; }
+
+private:
+    UILiteLabel* mOwned = nullptr;
+    UILiteLabel* mName = nullptr;
+    UILiteLabel* mTitle = nullptr;
+    UILiteLabel* mLevel = nullptr;
+    UILiteImageView* mFirstSeparator = nullptr;
+    UILiteImageView* mSecondSeparator = nullptr;
+    UILiteImageView* mLevelIcon = nullptr;
+    UILiteLabel* mComboCaption = nullptr;
+    UILiteLabel* mComboValue = nullptr;
+    UILiteLabel* mMultiplierCaption = nullptr;
+    UILiteLabel* mMultiplierValue = nullptr;
+};
