@@ -4,6 +4,7 @@
 #include "Audio/AQWrapper.h"
 #include "Config/Config.h"
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterLevel.h"
@@ -59,6 +60,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<Reachability>("Reachability"),
         entry<ResourceCache>("ResourceCache"),
         entry<ResourceIdRepository>("ResourceIdRepository"),
+        entry<AuthenticationRepository>("AuthenticationRepository"),
         entry<GameParametersRepository>("GameParametersRepository"),
         entry<BlockSetRepository>("BlockSetRepository"),
         entry<CharacterLevelRepository>("CharacterLevelRepository"),
@@ -108,6 +110,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
                                  "BlockSetRepository",
                                  "Ticker",
                                  "GameParametersRepository",
+                                 "AuthenticationRepository",
                                  "ResourceCache",
                                  "ResourceIdRepository",
                                  "Reachability",

@@ -27,8 +27,10 @@ onPointer<CharacterDescriptor> character()
 
 Statistics::Game& smithingStatistics()
 {
-    static Statistics::Game sSmithing;
-    return sSmithing;
+    if (PlayerAccount* local = account())
+        return local->stats().mSmithing;
+    static Statistics::Game sNoAccount;
+    return sNoAccount;
 }
 
 bool grantStarterBlueprintsIfNone(CharacterDescriptor& character)
