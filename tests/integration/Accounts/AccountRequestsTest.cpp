@@ -197,6 +197,30 @@ TEST_F(AccountRequestsTest, CreationSendsTheFormAndKeepsTheAccountTheCredentials
     EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getCharacterName().str(), "I v o");
 }
 
+TEST_F(AccountRequestsTest, ACreationKeepsTheProgressOfACharacterKeptBeforeAccounts)
+{
+    // A character of the earlier build (moved in from its file): never on the service.
+    onPointer<CharacterDescriptor> kept(new CharacterDescriptor(
+        "Ravo", CharacterClassificationRepository::Instance()->getCraftingMaleCharacterClassification()));
+    kept->updateInventory(ResourceInventory(), 400);
+    onPointer<PlayerAccount> old(new PlayerAccount(kept));
+    old->stats().mMining.mNumGamesStarted = 12;
+    accounts->adoptLocalAccount(old);
+    onPointer<PlayerAccount> created = createAccount();
+    ASSERT_TRUE(created);
+    EXPECT_NE(created.get(), old.get());
+    EXPECT_EQ(created->getCharacter()->getNumCrystals(), 400u);
+    EXPECT_EQ(created->getCharacter()->getCharacterName().str(), "Ivo");
+    EXPECT_EQ(created->getCharacterClassificationId(), 1);
+    EXPECT_EQ(created->stats().mMining.mNumGamesStarted, 12u);
+    // The service has not seen that progress yet.
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+
+    // A registered account is never merged into another one.
+    onPointer<PlayerAccount> again = createAccount();
+    EXPECT_EQ(again->getCharacter()->getNumCrystals(), 0u);
+}
+
 TEST_F(AccountRequestsTest, InputChecksAnswerAtOnceAndSendNothing)
 {
     struct Case
