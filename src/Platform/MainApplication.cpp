@@ -4,6 +4,8 @@
 #include "Assets/AssetThreadOwner.h"
 #include "Audio/AQWrapper.h"
 #include "Config/ApplicationSaveFiles.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Help/HelpRepository.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
@@ -139,7 +141,10 @@ void MainApplication::makeWindowAndViews()
 
 void MainApplication::launchGame()
 {
-    // Authentication starts here once the account services exist.
+    if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
+        if (AccountRepository* accounts = AccountRepository::Instance())
+            authentication->startAuthentication(accounts->getLocalEmail(), accounts->getLocalUserPassword(),
+                                                onOCDelegate(), onOCDelegate());
     if (Ticker* ticker = Ticker::Instance())
         ticker->setEnabled(true);
     createHelpScreens();

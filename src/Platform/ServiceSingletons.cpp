@@ -8,6 +8,7 @@
 #include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
+#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterLevel.h"
@@ -65,6 +66,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::initializationOrder()
         entry<ResourceCache>("ResourceCache"),
         entry<ResourceIdRepository>("ResourceIdRepository"),
         entry<CharacterSummaryRepository>("CharacterSummaryRepository"),
+        entry<AuthenticationRepository>("AuthenticationRepository"),
         entry<GameParametersRepository>("GameParametersRepository"),
         entry<BlockSetRepository>("BlockSetRepository"),
         entry<CharacterLevelRepository>("CharacterLevelRepository"),
@@ -123,6 +125,7 @@ std::vector<ServiceSingleton> const& ServiceSingletons::shutdownOrder()
                                  "BlockSetRepository",
                                  "Ticker",
                                  "GameParametersRepository",
+                                 "AuthenticationRepository",
                                  "ResourceCache",
                                  "ResourceIdRepository",
                                  "Reachability",

@@ -1,36 +1,183 @@
 #pragma once
-// STAND-IN: replaced by the accounts subsystem's AccountRepository.
-// Holder of the local account; tests install the account directly.
+// Owner of the one local PlayerAccount: keeps it in "QuelmAccountData.vyml" (written in two
+// steps like every save file, with its archives and fallbacks), keeps the account's e-mail,
+// password and device token in the keychain, remembers whether the web service holds the
+// current account (remote up-to-date flag) and carries the account requests to the service.
+//
+// Used from the main thread (screens, account replies) and the game thread (game over, Mine
+// play, map states): members take the repository's lock, and each request carries its own
+// inputs to its reply (a later request never changes what an earlier reply applies). Delegates
+// are called without the lock held. The account pointer and the remote up-to-date flag are
+// read and set without the lock: the character calls them while it holds its own lock, and the
+// repository takes the character's lock when it saves (one order of locks, no deadlock).
 
+#include "Common/onOCDelegate.h"
+#include "Common/onPointer.h"
+#include "Common/onRetainedPtr.h"
+#include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/Accounts/PlayerAccount.h"
+#include "Network/HTTP/HttpService.h"
+#include "Network/HTTP/IHttpRequestUserData.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
-class AccountRepository
+class ISerializer;
+class TransactionalSaveFile;
+
+// Every "<", ">", "[", "]" and "&" becomes one blank (typed e-mails and character names).
+onRetainedPtr<NSString> sanitizeStringForXML(onRetainedPtr<NSString> const& text);
+
+// The boxed results the account requests hand to their success delegates.
+class AccountReplyText final : public ns::Object
 {
 public:
-    static void Initialize() { holder() = std::unique_ptr<AccountRepository>(new AccountRepository()); }
-    static AccountRepository* Instance() { return holder().get(); }
-    static void Shutdown() { holder().reset(); }
-
-    // Null when there is no local account.
-    PlayerAccount* getLocalAccount() { return mLocalAccount.get(); }
-    void setLocalAccount(std::unique_ptr<PlayerAccount> account) { mLocalAccount = std::move(account); }
-
-    // The server copy needs the account again; nothing is saved or sent here.
-    void setRemoteAccountNotUptodate() { mRemoteAccountUptodate = false; }
-    bool isRemoteAccountUptodate() const { return mRemoteAccountUptodate; }
-    void setRemoteAccountUptodate() { mRemoteAccountUptodate = true; }
+    explicit AccountReplyText(std::string text) : mText(std::move(text)) {}
+    std::string const& text() const { return mText; }
 
 private:
-    AccountRepository() = default;
-    static std::unique_ptr<AccountRepository>& holder()
-    {
-        static std::unique_ptr<AccountRepository> s_UniqueInstance;
-        return s_UniqueInstance;
-    }
+    std::string mText;
+};
 
-    std::unique_ptr<PlayerAccount> mLocalAccount;
-    std::atomic<bool> mRemoteAccountUptodate{true};
+class AccountReplyNumber final : public ns::Object
+{
+public:
+    explicit AccountReplyNumber(int value) : mValue(value) {}
+    int intValue() const { return mValue; }
+
+private:
+    int mValue;
+};
+
+class AccountRepository final : public HttpServiceObserver
+{
+public:
+    enum RequestType : int {
+        kDeviceStatus = 1,
+        kDownloadAccount = 2,
+        kUploadAccount = 5,
+        kResetCharacter = 6,
+        kForgotPassword = 9,
+        kSetEmailPassword = 10,
+        kRelationshipStatus = 11,
+        kRenameCharacter = 12,
+        kCreateAccount = 13,
+    };
+
+    // The caller data of one request: its delegates, its kind and the inputs its reply applies.
+    class HttpRequestData final : public IHttpRequestUserData
+    {
+    public:
+        ON_DECLARE_RTTI
+        HttpRequestData(onOCDelegate const& success, onOCDelegate const& failure, RequestType kind)
+            : mSuccess(success), mFailure(failure), mKind(kind)
+        {}
+        onOCDelegate mSuccess;
+        onOCDelegate mFailure;
+        RequestType mKind;
+        onRetainedPtr<NSString> mEmail;
+        onRetainedPtr<NSString> mPassword;
+        onRetainedPtr<NSString> mName;
+        int mClassId = -1;
+    };
+
+    static constexpr char const* kSaveFileName = "QuelmAccountData.vyml";
+    static constexpr char const* kEmailItem = "VeyrithAccountEmailId";
+    static constexpr char const* kPasswordItem = "VeyrithAccountPasswordId";
+    static constexpr char const* kDeviceTokenItem = "VeyrithAccountDeviceTokenId";
+    // The header that carries the device token on every account request.
+    static constexpr char const* kDeviceTokenHeader = "X-Quelm-Device-Token";
+
+    static void Initialize();
+    static AccountRepository* Instance();
+    static void Shutdown();
+    ~AccountRepository();
+
+    bool doesLocalAccountExist() const;
+    // Null when none. The account stays alive until the repository goes, even when a download
+    // or a creation replaces it, so a running game's statistics record stays valid.
+    PlayerAccount* getLocalAccount() const;
+
+    void setRemoteAccountNotUptodate();
+    bool isRemoteAccountUptodateNow() const;
+    // The service accepted the current account (the upload's reply).
+    void onRemoteAccountUploaded();
+
+    onRetainedPtr<NSString> getLocalEmail() const;
+    onRetainedPtr<NSString> getLocalUserPassword() const;
+    onRetainedPtr<NSString> getLocalDeviceToken() const;
+    bool hasLocalEmail() const;
+    bool hasLocalEmailAndPassword() const;
+    bool isAccountFullySetup() const;
+    // False when no keyring answered: credentials then last for this run only.
+    static bool isKeychainAvailable() { return KeychainEntryWrapper::isKeychainAvailable(); }
+
+    void saveLocalEmail(onRetainedPtr<NSString> const& email);
+    void saveLocalEmailAndPassword(onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password);
+
+    // Writes and commits the account file now, then uploads the account (or the pending reset).
+    void saveAccountData();
+    void saveAccountData(onOCDelegate const& success, onOCDelegate const& failure);
+    // Writes and commits the account file only; false when it was not written.
+    bool writeAccountFile();
+
+    void onSaveAccountData(ISerializer* serializer);
+    void onLoadAccountData(ISerializer* serializer);
+
+    // Installs an account made on this device without the service (the character kept before
+    // accounts existed, or the stand-in of the first-launch screens).
+    void adoptLocalAccount(onPointer<PlayerAccount> account);
+
+    // The account requests: the result comes through the delegates (see the source).
+    void checkAccountForDeviceOnServer(onOCDelegate const& success, onOCDelegate const& failure);
+    void getAccountFromServerForDevice(onOCDelegate const& success, onOCDelegate const& failure);
+    void getPasswordProtectedAccountFromServerForDevice(onRetainedPtr<NSString> const& email,
+                                                        onRetainedPtr<NSString> const& password,
+                                                        onOCDelegate const& success, onOCDelegate const& failure);
+    void createRemoteAccountThenCreateLocalAccount(onRetainedPtr<NSString> const& email,
+                                                   onRetainedPtr<NSString> const& password,
+                                                   onRetainedPtr<NSString> const& passwordConfirmation, int classId,
+                                                   onRetainedPtr<NSString> const& characterName,
+                                                   onOCDelegate const& success, onOCDelegate const& failure);
+    void setEmailPasswordOnServer(onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                                  onRetainedPtr<NSString> const& passwordConfirmation, onOCDelegate const& success,
+                                  onOCDelegate const& failure);
+    void setCharacterNameAndClassification(onRetainedPtr<NSString> const& characterName, int classId,
+                                           onOCDelegate const& success, onOCDelegate const& failure);
+    void forgotPasswordForDevice(onOCDelegate const& success, onOCDelegate const& failure);
+    void resetRemoteAccountInventories(onOCDelegate const& success, onOCDelegate const& failure);
+    void saveLocalCharacterToServerForDevice(onOCDelegate const& success, onOCDelegate const& failure);
+    void getRelationshipStatusForCharacter(onOCDelegate const& success, onOCDelegate const& failure,
+                                           onResourcePtr<CharacterSummary> character);
+
+    void onFinishedDownloading(HttpServiceRequestContainer* container) override;
+    void onFailedDownloading(HttpServiceRequestContainer* container) override;
+
+    HttpService& getHttpService() { return *mHttpService; }
+
+private:
+    AccountRepository();
+
+    void replaceLocalAccount(onPointer<PlayerAccount> account);
+    bool writeAccountFileLocked();
+    void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
+                      onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                      onPointer<HttpRequestData> data);
+    void migrateLegacyLocalAccountIfAny();
+
+    mutable std::recursive_mutex mLock;
+    std::unique_ptr<HttpService> mHttpService;
+    onPointer<PlayerAccount> mLocalAccount;
+    // mLocalAccount's object, for readers that must not wait for the lock.
+    std::atomic<PlayerAccount*> mLocalAccountPointer{nullptr};
+    // Accounts replaced during the run: kept so references into them stay valid.
+    std::vector<onPointer<PlayerAccount>> mRetiredAccounts;
+    onPointer<TransactionalSaveFile> mSaveFile;
+    std::atomic<bool> mRemoteUptodate{false};
+    std::unique_ptr<KeychainEntryWrapper> mEmailItem;
+    std::unique_ptr<KeychainEntryWrapper> mPasswordItem;
+    std::unique_ptr<KeychainEntryWrapper> mDeviceTokenItem;
 };

@@ -44,7 +44,7 @@ void BlockGameModel::setUpGame()
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);
     mIsSetUp = true;
-    mData->getStatisticsRecord().increment("num_games_started");
+    ++mData->getStatisticsRecord().mNumGamesStarted;
     if (mPolicies.mEquipment)
         mPolicies.mEquipment->startGame(mData);
     onPointer<BlockGameView> view = findView();
@@ -113,7 +113,7 @@ void BlockGameModel::tickBlock(std::vector<char>& visited, float dt, int column,
     if (block.getTimeUntilPopping() > 0.0f)
         return;
     mData->setBlockStatusAtLocationToLocked(column, row);
-    mData->getStatisticsRecord().increment("num_blocks_popped");
+    ++mData->getStatisticsRecord().mNumBlocksPopped;
     if (view) {
         view->onBlockPopped(column, row);
         return;

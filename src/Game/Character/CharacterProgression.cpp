@@ -65,7 +65,7 @@ void CharacterDescriptor::increaseUnlockableLevel(unsigned int groupId)
             return;
         if (AccountRepository* accounts = AccountRepository::Instance())
             if (PlayerAccount* account = accounts->getLocalAccount())
-                account->stats().increment("levels_earned");
+                ++account->stats().mLevelsEarned;
         mUnlockableGroupLevels[groupId] += 1;
         mXPTowardsNextUnlockable = 0.0f;
         mNextUnlockableLevel += 1;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace ns {
@@ -302,6 +303,12 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     curl().easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A service with a certificate authority of its own (a private deployment, a test service
+    // on TLS): QUELM_SERVICE_CA names a PEM file trusted besides the system's authorities.
+    if (const char* extraAuthority = std::getenv("QUELM_SERVICE_CA"); extraAuthority && *extraAuthority) {
+        curl().easy_setopt(easy, CURLOPT_CAINFO, extraAuthority);
+        curl().easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
     curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
     curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);

@@ -26,7 +26,8 @@ HttpRequest::~HttpRequest() { _releaseConnectionResources(); }
 
 void HttpRequest::startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
                                        onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
-                                       std::optional<std::string> const& multiPartBoundary)
+                                       std::optional<std::string> const& multiPartBoundary,
+                                       HeaderFields const& secretHeaders)
 {
     mIsRequestInProgress = true;
 
@@ -53,6 +54,9 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
         // Flat form bodies (the account requests) are "key=value&..." texts.
         request.setValue("application/x-www-form-urlencoded", "Content-Type");
     }
+    if (!secretHeaders.empty() && mayCarrySecrets())
+        for (auto const& [field, value] : secretHeaders)
+            request.setValue(value, field);
     // Cookies: the loader keeps none, so a request never carries any whatever mHandleCookies says.
 
     _releaseConnectionResources();
@@ -146,6 +150,14 @@ void HttpRequest::didFailWithError(ns::URLConnection&, ns::URLError const&)
     reportFailure();
     if (!mIsRequestInProgress)
         _releaseConnectionResources();
+}
+
+bool HttpRequest::mayCarrySecrets() const
+{
+    std::optional<ns::URL> base = ns::URL::parse(mBaseUrl);
+    if (!base)
+        return false;
+    return base->scheme() == "https" || (base->scheme() == "http" && isLoopbackHost(base->host()));
 }
 
 bool HttpRequest::mayAnswerChallenge(ns::URLAuthenticationChallenge const& challenge) const

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class HttpRequest final : public ns::Object, private ns::URLConnectionDelegate
@@ -32,10 +33,17 @@ public:
     HttpRequest(std::string baseUrl, HttpRequestObserver* observer, bool cookies = false);
     ~HttpRequest() override;
 
+    using HeaderFields = std::vector<std::pair<std::string, std::string>>;
+
     // "PUT" and "DELETE" go out as "POST" with "?_method=put" / "?_method=delete" appended.
+    // Secret header fields (a device token) go only where credentials may go: an https base
+    // address, or plain http to a numeric loopback address; elsewhere they are left out.
     void startRequestWithPath(std::string const& path, std::string const& method, Body const& body,
                               onRetainedPtr<NSString> const& email = {}, onRetainedPtr<NSString> const& password = {},
-                              std::optional<std::string> const& multiPartBoundary = std::nullopt);
+                              std::optional<std::string> const& multiPartBoundary = std::nullopt,
+                              HeaderFields const& secretHeaders = {});
+    // Whether the base address may carry credentials and secret header fields.
+    bool mayCarrySecrets() const;
 
     // Header fields of the latest response (names matched without regard to case); nil when
     // absent.

@@ -22,7 +22,8 @@ HttpService::~HttpService()
 void HttpService::startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                                onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
                                onPointer<IHttpRequestUserData> userData,
-                               std::optional<std::string> const& multipartBoundary)
+                               std::optional<std::string> const& multipartBoundary,
+                               HttpRequest::HeaderFields const& secretHeaders)
 {
     ns::Ref<HttpRequest> request = HttpRequest::httpRequestWithBase(mBaseUrl.str(), this, mHandleCookies);
     {
@@ -30,7 +31,7 @@ void HttpService::startRequest(std::string const& path, std::string const& metho
         std::lock_guard<std::mutex> guard(mRequestsLock);
         mRequests.push_back(HttpServiceRequestContainer{request, std::move(userData)});
     }
-    request->startRequestWithPath(path, method, body, email, password, multipartBoundary);
+    request->startRequestWithPath(path, method, body, email, password, multipartBoundary, secretHeaders);
 }
 
 void HttpService::onFinishedDownloading(HttpRequest* request) { finish(request, true); }

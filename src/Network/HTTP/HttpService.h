@@ -43,7 +43,8 @@ public:
 
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
-                      onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary);
+                      onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary,
+                      HttpRequest::HeaderFields const& secretHeaders = {});
 
     void onFinishedDownloading(HttpRequest* request) override;
     void onFailedDownloading(HttpRequest* request) override;

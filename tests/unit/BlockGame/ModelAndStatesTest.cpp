@@ -90,9 +90,9 @@ protected:
 TEST_F(ModelAndStatesTest, SetUpStartsPoliciesInOrderAndTheIntro)
 {
     TestGame game;
-    unsigned int const started = testStatistics().getCounter("num_games_started");
+    unsigned int const started = testStatistics().mNumGamesStarted;
     game.tick();
-    EXPECT_EQ(testStatistics().getCounter("num_games_started"), started + 1);
+    EXPECT_EQ(testStatistics().mNumGamesStarted, started + 1);
     EXPECT_TRUE(game.model->getCurrentState()->IsA(&BlockGameStateIntro::s_RTTI));
     EXPECT_FALSE(game.model->allowInput());
     // The random half: rows 0-3 empty, rows 4-8 filled without runs; the waiting row disabled.

@@ -88,13 +88,13 @@ TEST_F(ScoreAndTurnPoliciesTest, EndOfGameBookkeeping)
     Statistics::Game& stats = testStatistics();
     onPointer<BlockGameData> data = newBoard();
     TestTurnPolicy turn(nullptr);
-    unsigned int const completed = stats.getCounter("num_games_completed");
-    unsigned int const cancelled = stats.getCounter("num_games_cancelled");
+    unsigned int const completed = stats.mNumGamesCompleted;
+    unsigned int const cancelled = stats.mNumGamesCancelled;
     turn.onGameOver(data, kGameCompleted);
     turn.onGameOver(data, kGameLost); // no saved counter for a lost game
     turn.onQuitGame(data);
-    EXPECT_EQ(stats.getCounter("num_games_completed"), completed + 1);
-    EXPECT_EQ(stats.getCounter("num_games_cancelled"), cancelled + 1);
+    EXPECT_EQ(stats.mNumGamesCompleted, completed + 1);
+    EXPECT_EQ(stats.mNumGamesCancelled, cancelled + 1);
     EXPECT_EQ(turn.endedWith, (std::vector<GameOverState>{kGameCompleted, kGameLost}));
     EXPECT_EQ(turn.quits, 1);
 }

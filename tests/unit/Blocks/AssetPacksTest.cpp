@@ -132,7 +132,7 @@ TEST_F(CatalogueTest, ToolPicturesFollowTheLocalLevel)
         for (auto const& award : masterytest::addMastery(id, 12))
             owned.push_back(award);
     onPointer<CharacterDescriptor> character = masterytest::newCharacter();
-    AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+    AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(character)));
     struct Case
     {
         int groupLevel;

@@ -36,7 +36,7 @@ protected:
     }
     void enterLocalAccount()
     {
-        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+        AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(character)));
     }
 
     static constexpr unsigned int kGroup = 0;
@@ -91,7 +91,8 @@ TEST_F(LevelTest, LocalLevelAndPictureNames)
     onPointer<BlockData const> alchemist = type(kAlchemist);
     // No account, then an account without a character: level -1, pictures of level 1.
     EXPECT_EQ(alchemist->getBlockLevel(), -1);
-    AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(nullptr));
+    AccountRepository::Instance()->adoptLocalAccount(
+        onPointer<PlayerAccount>(new PlayerAccount(onPointer<CharacterDescriptor>())));
     EXPECT_EQ(alchemist->getBlockLevel(), -1);
     EXPECT_EQ(alchemist->getStaticBlockFilename(), "wild_block_alchemist_L1.png");
     EXPECT_EQ(alchemist->getStaticIconFilename(), "tool_icon_alchemist_L1.png");

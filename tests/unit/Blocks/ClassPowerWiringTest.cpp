@@ -134,7 +134,7 @@ TEST_F(CatalogueTest, ChainBuffsKeepTheLevelOfTheWiring)
     AccountRepository::Initialize();
     masterytest::addMastery(9, 4, false);
     onPointer<CharacterDescriptor> character = masterytest::newCharacter();
-    AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+    AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(character)));
     masterytest::restore(*character, {{0, 4}}); // the item is not owned: one level lower
     catalogue->enableCraftingBehaviors();
     masterytest::restore(*character, {{0, 1}});

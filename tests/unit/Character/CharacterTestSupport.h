@@ -126,11 +126,11 @@ protected:
     // A local account around the record, so rules that mark the account or count level-ups act.
     void enterLocalAccount(onPointer<CharacterDescriptor> const& character)
     {
-        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
-        AccountRepository::Instance()->setRemoteAccountUptodate();
+        AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(character)));
+        AccountRepository::Instance()->onRemoteAccountUploaded();
     }
-    static bool accountMarked() { return !AccountRepository::Instance()->isRemoteAccountUptodate(); }
-    static void clearMark() { AccountRepository::Instance()->setRemoteAccountUptodate(); }
+    static bool accountMarked() { return !AccountRepository::Instance()->isRemoteAccountUptodateNow(); }
+    static void clearMark() { AccountRepository::Instance()->onRemoteAccountUploaded(); }
 
     static onPointer<CharacterDescriptor> newCharacter(char const* name = "Hero")
     {

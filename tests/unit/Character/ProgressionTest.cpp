@@ -36,10 +36,7 @@ protected:
         hero = newCharacter();
         enterLocalAccount(hero);
     }
-    unsigned int levelsEarned()
-    {
-        return AccountRepository::Instance()->getLocalAccount()->stats().getCounter("levels_earned");
-    }
+    unsigned int levelsEarned() { return AccountRepository::Instance()->getLocalAccount()->stats().mLevelsEarned; }
     void setLevels(unsigned int low, unsigned int high, std::vector<int> ownedEquipment = {})
     {
         std::string xml = "<character><specification><num_unlockable_levels>2</num_unlockable_levels>"

@@ -2,6 +2,8 @@
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
+#include "Game/Accounts/DeviceIdentifier.h"
+#include "Game/Accounts/PlayerAccount.h"
 
 #include <mutex>
 
@@ -12,9 +14,6 @@ struct LinkState
     std::mutex lock;
     std::string email;
     std::string deviceIdentifier;
-    // The account the summary handle belongs to: a new account gets a new handle.
-    PlayerAccount const* owner = nullptr;
-    onResourcePtr<CharacterSummary> summary;
 };
 
 LinkState& state()
@@ -41,8 +40,14 @@ onPointer<CharacterDescriptor> LocalAccountLink::getLocalCharacter()
 
 std::string LocalAccountLink::getLocalEmail()
 {
-    std::lock_guard guard(state().lock);
-    return state().email;
+    {
+        std::lock_guard guard(state().lock);
+        if (!state().email.empty())
+            return state().email;
+    }
+    AccountRepository* repository = AccountRepository::Instance();
+    onRetainedPtr<NSString> email = repository ? repository->getLocalEmail() : onRetainedPtr<NSString>();
+    return email.str();
 }
 
 void LocalAccountLink::setLocalEmail(std::string email)
@@ -53,8 +58,12 @@ void LocalAccountLink::setLocalEmail(std::string email)
 
 std::string LocalAccountLink::getDeviceIdentifier()
 {
-    std::lock_guard guard(state().lock);
-    return state().deviceIdentifier;
+    {
+        std::lock_guard guard(state().lock);
+        if (!state().deviceIdentifier.empty())
+            return state().deviceIdentifier;
+    }
+    return DeviceIdentifier::current();
 }
 
 void LocalAccountLink::setDeviceIdentifier(std::string identifier)
@@ -65,26 +74,15 @@ void LocalAccountLink::setDeviceIdentifier(std::string identifier)
 
 onResourcePtr<CharacterSummary> LocalAccountLink::getLocalSummaryHandle()
 {
+    // The account's own handle: the one its save file and its replies give the server id to.
     PlayerAccount* account = localAccount();
-    if (!account)
-        return onResourcePtr<CharacterSummary>();
-    std::lock_guard guard(state().lock);
-    LinkState& s = state();
-    if (s.owner != account) {
-        s.owner = account;
-        s.summary = onResourcePtr<CharacterSummary>(onPointer<CharacterSummary>(new CharacterSummary()));
-    }
-    return s.summary;
+    return account ? account->getCharacterSummary() : onResourcePtr<CharacterSummary>();
 }
 
 void LocalAccountLink::setLocalSummaryId(ResourceId<CharacterSummary> const& id)
 {
-    getLocalSummaryHandle();
-    std::lock_guard guard(state().lock);
-    if (CharacterSummary* summary = state().summary.getHeldObject())
-        summary->__do_not_use_this_forceSetId(&id);
-    else
-        state().summary = onResourcePtr<CharacterSummary>(id);
+    if (PlayerAccount* account = localAccount())
+        account->setCharacterSummaryByRemoteId(id);
 }
 
 bool LocalAccountLink::isLocalSummaryId(IResourceId const& id)
@@ -105,6 +103,4 @@ void LocalAccountLink::reset()
     std::lock_guard guard(state().lock);
     state().email.clear();
     state().deviceIdentifier.clear();
-    state().owner = nullptr;
-    state().summary = onResourcePtr<CharacterSummary>();
 }

@@ -1,10 +1,9 @@
 #pragma once
-// STAND-IN: replaced by the accounts subsystem's AccountRepository and PlayerAccount
-// (doesLocalAccountExist, getLocalAccount, getLocalEmail, PlayerAccount::getCharacterSummary,
-// getDeviceIdentifier, isLocalCharacter).
-// What the community records need of the local account, on top of today's account holder: the
-// account's character comes from AccountRepository; the e-mail, the device identifier and the
-// handle of the account's own summary are kept here until the real account carries them.
+// STAND-IN: replaced by direct calls to AccountRepository, PlayerAccount and DeviceIdentifier
+// once the community records' tests set up a real local account.
+// What the community records need of the local account: its character and its own summary
+// handle come from AccountRepository; the e-mail and the device identifier come from the
+// account's keychain entry and the stored identifier unless a test sets them here.
 // Safe from any thread.
 
 #include "Common/onPointer.h"

@@ -58,8 +58,11 @@ onPointer<ComponentContainer> fallBackToMap(char const* why)
 
 Statistics::Game& AlchemyGameState::statistics()
 {
-    static Statistics::Game sAlchemy;
-    return sAlchemy;
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        if (PlayerAccount* account = accounts->getLocalAccount())
+            return account->stats().mAlchemy;
+    static Statistics::Game sNoAccount;
+    return sNoAccount;
 }
 
 onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IParameters> parameters)

@@ -11,9 +11,7 @@ class ComponentContainer;
 onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IParameters> parameters);
 OBJECT_FACTORY_DECLARE_REGISTRAR(createAlchemyGameState);
 
-namespace Statistics {
-class Game;
-}
+#include "Game/Accounts/Statistics.h"
 
 namespace AlchemyGameState {
 constexpr int kGameMode = 5;
@@ -23,7 +21,7 @@ constexpr float kBoardX = 15.0f;
 constexpr float kBoardY = 127.0f;
 constexpr int kBlockSize = 46;
 constexpr int kBlockSpacing = 2;
-// STAND-IN: replaced by the local account's "alchemy" statistics record (the account stand-in
-// keeps none); this record lives for the process.
+// The local account's "alchemy" record; where no account exists (tools, tests) one kept for
+// the process.
 Statistics::Game& statistics();
 } // namespace AlchemyGameState

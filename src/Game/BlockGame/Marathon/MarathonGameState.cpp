@@ -59,13 +59,15 @@ std::unique_ptr<CharacterTraits> makeActor(onPointer<CharacterDescriptor> charac
                                              std::vector<CharacterSkillDescriptor>{});
 }
 
-// STAND-IN: replaced by the accounts subsystem's saved "mining" record.
-// The Mine's game record ("mining"). The local account keeps no per-mode records yet, so the
-// Mine keeps one for the life of the process.
+// The Mine's game record of the local account ("mining"); where no account exists (tools,
+// tests) the board counts into one kept for the process.
 Statistics::Game& miningStatistics()
 {
-    static Statistics::Game sMining;
-    return sMining;
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        if (PlayerAccount* account = accounts->getLocalAccount())
+            return account->stats().mMining;
+    static Statistics::Game sNoAccount;
+    return sNoAccount;
 }
 
 } // namespace

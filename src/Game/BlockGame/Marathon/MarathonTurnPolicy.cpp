@@ -139,7 +139,7 @@ void MarathonTurnPolicy::nviOnGameOver(onPointer<BlockGameData> data, GameOverSt
     // run again here. A lost game is counted as failed, its only saved trace in the Mine's record.
     ++mGameOverHooksRun;
     if (state == kGameLost && data)
-        data->getStatisticsRecord().increment("num_games_failed");
+        ++data->getStatisticsRecord().mNumGamesFailed;
     std::unique_ptr<SpecialGameStateForMarathonMenu> snapshot = makeSnapshot(data);
     ns::Ref<MarathonGameOverView> screen = ns::make<MarathonGameOverView>(snapshot);
     FrontController::stopGameAndDisplayModalController(screen.get());

@@ -27,20 +27,9 @@ ns::Ref<ui::ViewController> ITurnPolicy::getSummaryController(onPointer<BlockGam
 
 void ITurnPolicy::onGameOver(onPointer<BlockGameData> data, GameOverState state)
 {
-    Statistics::Game& stats = data->getStatisticsRecord();
-    switch (state) {
-    case kGameFailed:
-        stats.increment("num_games_failed");
-        break;
-    case kGameCompleted:
-        stats.increment("num_games_completed");
-        break;
-    case kGameEndedSilently:
-        stats.increment("num_games_cancelled");
-        break;
-    default:
-        break; // 0 and 4 have counters of their own that are not saved
-    }
+    // 0 and 4 have no saved counter.
+    if (unsigned int* counter = data->getStatisticsRecord().counterForGameOverState(static_cast<int>(state)))
+        ++*counter;
     data->onGameOver();
     cleanUpGameStats(data);
     nviOnGameOver(data, state);
@@ -52,7 +41,7 @@ void ITurnPolicy::onGameOver(onPointer<BlockGameData> data, GameOverState state)
 
 void ITurnPolicy::onQuitGame(onPointer<BlockGameData> data)
 {
-    data->getStatisticsRecord().increment("num_games_cancelled");
+    ++data->getStatisticsRecord().mNumGamesCancelled;
     data->onGameOver();
     cleanUpGameStats(data);
     nviOnQuitGame(data);

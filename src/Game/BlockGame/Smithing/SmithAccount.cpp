@@ -23,8 +23,10 @@ onPointer<CharacterDescriptor> character()
 
 Statistics::Game& smithingStatistics()
 {
-    static Statistics::Game sSmithing;
-    return sSmithing;
+    if (PlayerAccount* local = account())
+        return local->stats().mSmithing;
+    static Statistics::Game sNoAccount;
+    return sNoAccount;
 }
 
 } // namespace SmithAccount

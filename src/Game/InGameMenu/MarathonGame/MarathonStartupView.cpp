@@ -59,7 +59,7 @@ void MarathonStartupView::loadView()
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
     AccountRepository* accounts = AccountRepository::Instance();
     if (PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr)
-        account->stats().increment("mining_details_screen.num_times_launched");
+        ++account->stats().mMiningDetailsLaunches;
     ns::Ref<ui::View> root = ui::View::create(ui::Screen::mainScreen().bounds());
     root->setBackgroundColor(ui::Color::clearColor());
     root->setOpaque(false);

@@ -149,7 +149,7 @@ void SmithingStartupView::loadView()
 {
     refreshData();
     if (PlayerAccount* account = SmithAccount::account())
-        account->stats().increment("smith_details_screen/num_times_launched");
+        ++account->stats().mSmithDetailsLaunches;
     ns::Ref<ui::View> root = SmithScreens::plainView(mTableRect);
     setView(root.get());
     rebuildTable();

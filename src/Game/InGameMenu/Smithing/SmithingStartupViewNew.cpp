@@ -249,7 +249,7 @@ void SmithingStartupViewNew::loadView()
 {
     refreshData();
     if (PlayerAccount* account = SmithAccount::account())
-        account->stats().increment("smith_details_screen/num_times_launched");
+        ++account->stats().mSmithDetailsLaunches;
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
     ui::Rect const screen = ui::Screen::mainScreen().bounds();
     ns::Ref<ui::View> root = ui::View::create(mTableRect);

@@ -163,7 +163,5 @@ TEST_F(MineScreensTest, TheLocationScreensLabelsAndTheSliderOfANewCharacter)
     EXPECT_FLOAT_EQ(screen->currentValueLabel()->center().x, 40.0f + float(level + 10) * 2.4f);
     EXPECT_FLOAT_EQ(screen->currentValueLabel()->center().y, 197.0f);
     // Each build of the view counts one launch of the screen.
-    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->stats().getCounter(
-                  "mining_details_screen.num_times_launched"),
-              1u);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->stats().mMiningDetailsLaunches, 1u);
 }

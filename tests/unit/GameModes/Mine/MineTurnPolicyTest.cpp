@@ -131,8 +131,8 @@ TEST_F(MineTurnPolicyTest, TheGameOverHookRunsOnceCreditsOnceAndCountsALostGame)
     EXPECT_EQ(policy->getGameOverHooksRun(), 1u);
     EXPECT_EQ(character->getNumCrystals(), crystals + unsigned(scored));
     // A lost Mine game leaves a saved trace in the Mine's record.
-    EXPECT_EQ(stats.getCounter("num_games_failed"), 1u);
-    EXPECT_EQ(stats.getCounter("num_games_cancelled"), 0u);
+    EXPECT_EQ(stats.mNumGamesFailed, 1u);
+    EXPECT_EQ(stats.mNumGamesCancelled, 0u);
 }
 
 TEST_F(MineTurnPolicyTest, ThePolicyOwnsTheActorAndFreesItWithItself)

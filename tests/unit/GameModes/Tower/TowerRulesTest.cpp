@@ -200,7 +200,7 @@ TEST_F(TowerTest, AGameOfAMagicbookNotOwnedOrAForeignPackOrNoAccountIsNotBuilt)
     EXPECT_FALSE(createAlchemyGameState(nullptr));
     hero->addMagicbookToInventory(ember);
     EXPECT_TRUE(TowerGame(unsigned(ember->getUniqueId())).state);
-    AccountRepository::Instance()->setLocalAccount(nullptr);
+    AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>());
     EXPECT_FALSE(TowerGame(unsigned(ember->getUniqueId())).state);
 }
 
@@ -224,7 +224,7 @@ TEST_F(TowerTest, ClearingTheBoardTeachesTheSkillAndCountsACompletedGame)
     onPointer<Magicbook const> breeze = ownedMagicbook("wind", 1); // "Breeze Primer", 5 moves
     onPointer<Skill const> skill = InventoryItemRepository::Instance()->findItem<Skill>(breeze->getDescribedSkillID());
     ASSERT_TRUE(skill);
-    unsigned int const completed = AlchemyGameState::statistics().getCounter("num_games_completed");
+    unsigned int const completed = AlchemyGameState::statistics().mNumGamesCompleted;
     TowerGame game(unsigned(breeze->getUniqueId()));
     game.startPlaying();
     // Water into the wind run, then water and fire side by side: two moves.
@@ -235,13 +235,13 @@ TEST_F(TowerTest, ClearingTheBoardTeachesTheSkillAndCountsACompletedGame)
     EXPECT_EQ(game.turn->getTurnsLeft(), 3);
     EXPECT_TRUE(hero->getMagicbookHistory(breeze)->hasBeenCompleted());
     EXPECT_TRUE(hero->ownsItem(skill.get()));
-    EXPECT_EQ(AlchemyGameState::statistics().getCounter("num_games_completed"), completed + 1);
+    EXPECT_EQ(AlchemyGameState::statistics().mNumGamesCompleted, completed + 1);
 }
 
 TEST_F(TowerTest, RunningOutOfMovesFailsAndLeavesTheMagicbookOpenAndTheItemsAsTheyWere)
 {
     onPointer<Magicbook const> ember = ownedMagicbook("fire", 1);
-    unsigned int const failed = AlchemyGameState::statistics().getCounter("num_games_failed");
+    unsigned int const failed = AlchemyGameState::statistics().mNumGamesFailed;
     TowerGame game(unsigned(ember->getUniqueId()));
     game.startPlaying();
     // Five swaps that make no match (back and forth along the bottom).
@@ -252,7 +252,7 @@ TEST_F(TowerTest, RunningOutOfMovesFailsAndLeavesTheMagicbookOpenAndTheItemsAsTh
     EXPECT_EQ(game.turn->getTurnsLeft(), 0);
     game.run(6.0f);
     EXPECT_FALSE(hero->getMagicbookHistory(ember)->hasBeenCompleted());
-    EXPECT_EQ(AlchemyGameState::statistics().getCounter("num_games_failed"), failed + 1);
+    EXPECT_EQ(AlchemyGameState::statistics().mNumGamesFailed, failed + 1);
     onPointer<Skill const> skill = InventoryItemRepository::Instance()->findItem<Skill>(ember->getDescribedSkillID());
     EXPECT_FALSE(hero->ownsItem(skill.get()));
 }

@@ -1,0 +1,283 @@
+#include "Game/Accounts/AccountRepository.h"
+
+#include "Config/ApplicationSaveFiles.h"
+#include "Game/Accounts/AuthenticationRepository.h"
+#include "Game/Accounts/LegacyLocalAccount.h"
+#include "Game/System/ISerializerWrapper.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Game/World/World.h"
+#include "Host/Foundation/Log.h"
+#include "Kernel/IO/ISerializer.h"
+#include "Kernel/Resource/ResourceHttpService.h"
+
+#include <algorithm>
+#include <atomic>
+
+ON_IMPLEMENT_RTTI(AccountRepository::HttpRequestData, IHttpRequestUserData);
+
+namespace {
+
+AccountRepository* s_UniqueInstance = nullptr;
+
+} // namespace
+
+// The account save file's target: hands the serializer to the repository of the moment. One
+// file object is registered with the application for the whole run.
+class _AccountRepositorySerialization final : public ns::Object
+{
+public:
+    void _onLoadAccount(ns::Object* wrapper)
+    {
+        if (ISerializer* stream = streamOf(wrapper))
+            if (AccountRepository* repository = mRepository.load())
+                repository->onLoadAccountData(stream);
+    }
+    void _onSaveAccount(ns::Object* wrapper)
+    {
+        if (ISerializer* stream = streamOf(wrapper))
+            if (AccountRepository* repository = mRepository.load())
+                repository->onSaveAccountData(stream);
+    }
+    void _onFailedLoadingPreviousAccount(ns::Object*) {}
+
+    std::atomic<AccountRepository*> mRepository{nullptr};
+
+private:
+    static ISerializer* streamOf(ns::Object* wrapper)
+    {
+        auto* holder = dynamic_cast<ISerializerWrapper*>(wrapper);
+        return holder ? holder->stream() : nullptr;
+    }
+};
+
+namespace {
+
+struct SaveFileHolder
+{
+    ns::Ref<_AccountRepositorySerialization> target = ns::make<_AccountRepositorySerialization>();
+    onPointer<TransactionalSaveFile> file{new TransactionalSaveFile(
+        onRetainedPtr<NSString>(AccountRepository::kSaveFileName), target.get(),
+        &_AccountRepositorySerialization::_onLoadAccount, &_AccountRepositorySerialization::_onSaveAccount,
+        &_AccountRepositorySerialization::_onFailedLoadingPreviousAccount)};
+};
+
+SaveFileHolder& saveFileHolder()
+{
+    static SaveFileHolder holder;
+    return holder;
+}
+
+bool isNonEmpty(onRetainedPtr<NSString> const& text) { return text && !text->empty(); }
+
+} // namespace
+
+onRetainedPtr<NSString> sanitizeStringForXML(onRetainedPtr<NSString> const& text)
+{
+    if (!text)
+        return text;
+    std::string cleaned = *text;
+    for (char& c : cleaned)
+        if (c == '<' || c == '>' || c == '[' || c == ']' || c == '&')
+            c = ' ';
+    return onRetainedPtr<NSString>(std::move(cleaned));
+}
+
+AccountRepository::AccountRepository()
+    : mHttpService(std::make_unique<HttpService>(ResourceHttpService::getHttpServerUrl(), this, false)),
+      mEmailItem(std::make_unique<KeychainEntryWrapper>(kEmailItem)),
+      mPasswordItem(std::make_unique<KeychainEntryWrapper>(kPasswordItem)),
+      mDeviceTokenItem(std::make_unique<KeychainEntryWrapper>(kDeviceTokenItem))
+{
+    mSaveFile = saveFileHolder().file;
+}
+
+AccountRepository::~AccountRepository()
+{
+    AccountRepository* self = this;
+    saveFileHolder().target->mRepository.compare_exchange_strong(self, nullptr);
+    // Pending requests are cut off before the rest of the repository goes.
+    mHttpService.reset();
+}
+
+void AccountRepository::Initialize()
+{
+    auto* fresh = new AccountRepository();
+    auto files = ApplicationSaveFiles::getSaveFiles();
+    if (std::none_of(files.begin(), files.end(),
+                     [&](auto const& file) { return file.get() == fresh->mSaveFile.get(); }))
+        ApplicationSaveFiles::registerSaveFile(&fresh->mSaveFile);
+    saveFileHolder().target->mRepository.store(fresh);
+    bool const hadAccountFile = LegacyLocalAccount::hasAnyAccountFile(kSaveFileName);
+    fresh->mSaveFile->attemptLoad();
+    if (s_UniqueInstance && s_UniqueInstance != fresh)
+        delete s_UniqueInstance;
+    s_UniqueInstance = fresh;
+    if (!hadAccountFile)
+        fresh->migrateLegacyLocalAccountIfAny();
+}
+
+AccountRepository* AccountRepository::Instance() { return s_UniqueInstance; }
+
+void AccountRepository::Shutdown()
+{
+    delete s_UniqueInstance;
+    s_UniqueInstance = nullptr;
+}
+
+void AccountRepository::migrateLegacyLocalAccountIfAny()
+{
+    onPointer<PlayerAccount> migrated = LegacyLocalAccount::read();
+    if (!migrated)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (mLocalAccount)
+            return;
+        replaceLocalAccount(migrated);
+        if (!writeAccountFileLocked()) {
+            ns::logWarning("The character of %s could not be moved into %s; it is read again at the next launch",
+                           LegacyLocalAccount::kFileName, kSaveFileName);
+            return;
+        }
+    }
+    LegacyLocalAccount::keepAsBackup();
+}
+
+bool AccountRepository::doesLocalAccountExist() const { return mLocalAccountPointer.load() != nullptr; }
+
+PlayerAccount* AccountRepository::getLocalAccount() const { return mLocalAccountPointer.load(); }
+
+void AccountRepository::replaceLocalAccount(onPointer<PlayerAccount> account)
+{
+    if (mLocalAccount)
+        mRetiredAccounts.push_back(mLocalAccount);
+    mLocalAccount = std::move(account);
+    mLocalAccountPointer.store(mLocalAccount.get());
+}
+
+void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    replaceLocalAccount(std::move(account));
+}
+
+void AccountRepository::setRemoteAccountNotUptodate() { mRemoteUptodate.store(false); }
+
+void AccountRepository::onRemoteAccountUploaded() { mRemoteUptodate.store(true); }
+
+bool AccountRepository::isRemoteAccountUptodateNow() const { return mRemoteUptodate.load(); }
+
+onRetainedPtr<NSString> AccountRepository::getLocalEmail() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mEmailItem->getData();
+}
+
+onRetainedPtr<NSString> AccountRepository::getLocalUserPassword() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mPasswordItem->getData();
+}
+
+onRetainedPtr<NSString> AccountRepository::getLocalDeviceToken() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mDeviceTokenItem->getData();
+}
+
+bool AccountRepository::hasLocalEmail() const { return isNonEmpty(getLocalEmail()); }
+
+bool AccountRepository::hasLocalEmailAndPassword() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return isNonEmpty(mEmailItem->getData()) && isNonEmpty(mPasswordItem->getData());
+}
+
+bool AccountRepository::isAccountFullySetup() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mLocalAccount && hasLocalEmailAndPassword() && mLocalAccount->isCharacterSetup();
+}
+
+void AccountRepository::saveLocalEmail(onRetainedPtr<NSString> const& email)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mEmailItem->setData(email);
+}
+
+void AccountRepository::saveLocalEmailAndPassword(onRetainedPtr<NSString> const& email,
+                                                  onRetainedPtr<NSString> const& password)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        mEmailItem->setData(email);
+        mPasswordItem->setData(password);
+    }
+    if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
+        authentication->startAuthentication(email, password, onOCDelegate(), onOCDelegate());
+}
+
+bool AccountRepository::writeAccountFileLocked() { return mSaveFile->writeAndCommit(); }
+
+bool AccountRepository::writeAccountFile()
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return writeAccountFileLocked();
+}
+
+void AccountRepository::saveAccountData() { saveAccountData(onOCDelegate(), onOCDelegate()); }
+
+void AccountRepository::saveAccountData(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (!mLocalAccount)
+            return;
+        if (!writeAccountFileLocked())
+            ns::logWarning("The account could not be saved");
+    }
+    saveLocalCharacterToServerForDevice(success, failure);
+}
+
+void AccountRepository::onSaveAccountData(ISerializer* s)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    bool hasLocalAccount = bool(mLocalAccount);
+    s->io("hasLocalAccount", hasLocalAccount);
+    if (hasLocalAccount) {
+        ISerializer::Scope scope(s, "localPlayer");
+        mLocalAccount->serialize(s);
+    }
+    if (s->supportsKeys()) {
+        bool uptodate = mRemoteUptodate.load();
+        s->io("remote_uptodate", uptodate);
+    }
+}
+
+void AccountRepository::onLoadAccountData(ISerializer* s)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    bool hasLocalAccount = false;
+    s->io("hasLocalAccount", hasLocalAccount);
+    if (hasLocalAccount) {
+        ISerializer::Scope scope(s, "localPlayer");
+        replaceLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(static_cast<InputSerializer*>(s))));
+    } else {
+        // No credentials outlive a missing account.
+        mEmailItem->setData(std::string());
+        mPasswordItem->setData(std::string());
+        mDeviceTokenItem->setData(std::string());
+    }
+    if (s->supportsKeys()) {
+        bool uptodate = false;
+        s->io("remote_uptodate", uptodate);
+        mRemoteUptodate.store(uptodate);
+    }
+}
+
+onPointer<CharacterDescriptor> World::getPlayerCharacter()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
+    return account ? account->getCharacter() : onPointer<CharacterDescriptor>();
+}

@@ -1,0 +1,400 @@
+// The account's conversation with the web service: one request per operation on the
+// repository's own HTTP service, the reply applied to the account, the keychain and the save
+// file by request kind, then one delegate called (see AccountRepository.h for the threads).
+//
+// Wire form (paths relative to the service's base address; bodies are flat
+// application/x-www-form-urlencoded pairs, every text percent-escaped):
+//   1  GET  accounts/{device}/device_id_exists_status            reply <obfuscated_node_name_one>
+//   2  GET  accounts/{device}/init_account.xml                   reply <account>…</account>
+//   5  POST accounts/{device}/update_account                     account_xml
+//   6  POST accounts/{device}/reset_character
+//   9  POST accounts/{device}/forgot
+//   10 POST accounts/{device}/obfuscated_action_name_two         obfuscated_query_parameter_one/two/three
+//   11 GET  characters/{id}/relationship_status                  reply <relationship_status>
+//   12 POST characters/update_name?_method=put                   name; reply response.status
+//   13 POST accounts.xml   device_identifier, character_classification_id, name, email, password;
+//                          reply response.was_account_saved, character_id, the two status codes
+//                          and response.device_token
+// Credentials answer the service's Basic challenge only (never sent ahead of it, never in an
+// address); the device token goes in the X-Quelm-Device-Token header of every account request.
+
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/Format.h"
+#include "Host/Foundation/Log.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Kernel/IO/HttpQueryStringWriter.h"
+#include "Kernel/Xml/XmlWriter.h"
+#include "Platform/Email/EmailPrompter.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Reply = std::function<void()>;
+
+// Characters (code points) of a UTF-8 text, as the length checks count them.
+size_t characterCount(onRetainedPtr<NSString> const& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text.str())
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+bool nameLengthFits(onRetainedPtr<NSString> const& name)
+{
+    size_t const length = characterCount(name);
+    return length >= 3 && length <= 15;
+}
+
+ns::Ref<ns::Object> text(std::string message) { return ns::make<AccountReplyText>(std::move(message)); }
+
+ns::Ref<ns::Object> number(int value) { return ns::make<AccountReplyNumber>(value); }
+
+// A delegate answered on a later pass of this thread's run loop: the caller has finished what
+// it does after starting the request (a screen shows its loading overlay) before the answer.
+void answerLater(onOCDelegate const& delegate, ns::Ref<ns::Object> result)
+{
+    ns::RunLoop::current().post([delegate, result] { delegate.invoke(result.get()); });
+}
+
+std::string devicePath(char const* format)
+{
+    onRetainedPtr<NSString> device = EmailPrompter::convertToValidParameter(PlayerAccount::getDeviceIdentifier());
+    return ns::format(format, device.str().c_str());
+}
+
+std::vector<uint8_t> bodyOf(HttpQueryStringWriter& writer) { return writer.getQueryStringAsData(); }
+
+} // namespace
+
+void AccountRepository::startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
+                                     onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
+                                     onPointer<HttpRequestData> data)
+{
+    HttpRequest::HeaderFields headers;
+    onRetainedPtr<NSString> token = getLocalDeviceToken();
+    if (token && !token->empty())
+        headers.emplace_back(kDeviceTokenHeader, *token);
+    mHttpService->startRequest(path, method, body, email, password, onPointer<IHttpRequestUserData>(data.get()),
+                               std::nullopt, headers);
+}
+
+void AccountRepository::checkAccountForDeviceOnServer(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    startRequest(devicePath("accounts/%s/device_id_exists_status"), "GET", std::nullopt, {}, {},
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kDeviceStatus)));
+}
+
+void AccountRepository::getAccountFromServerForDevice(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    getPasswordProtectedAccountFromServerForDevice({}, {}, success, failure);
+}
+
+void AccountRepository::getPasswordProtectedAccountFromServerForDevice(onRetainedPtr<NSString> const& email,
+                                                                       onRetainedPtr<NSString> const& password,
+                                                                       onOCDelegate const& success,
+                                                                       onOCDelegate const& failure)
+{
+    startRequest(devicePath("accounts/%s/init_account.xml"), "GET", std::nullopt, email, password,
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kDownloadAccount)));
+}
+
+void AccountRepository::createRemoteAccountThenCreateLocalAccount(onRetainedPtr<NSString> const& typedEmail,
+                                                                  onRetainedPtr<NSString> const& password,
+                                                                  onRetainedPtr<NSString> const& passwordConfirmation,
+                                                                  int classId, onRetainedPtr<NSString> const& typedName,
+                                                                  onOCDelegate const& success,
+                                                                  onOCDelegate const& failure)
+{
+    // The e-mail and the name are cleaned; a password is never changed (it is escaped for
+    // transport instead), so the one typed at log-in later matches.
+    onRetainedPtr<NSString> const email = sanitizeStringForXML(typedEmail);
+    onRetainedPtr<NSString> const name = sanitizeStringForXML(typedName);
+    std::string message;
+    if (classId == -1)
+        message = nameLengthFits(name) ? "Please choose the male or female character."
+                                       : "Please choose and name your character.  Character name must have between 3 "
+                                         "and 15 characters.";
+    else if (!nameLengthFits(name))
+        message = "The character name must have between 3 and 15 characters.";
+    if (characterCount(email) <= 4)
+        message += " Email must be a valid email address.";
+    if (characterCount(password) <= 5)
+        message += " Password must be at least 6 characters.";
+    if (password.str() != passwordConfirmation.str())
+        message += " Password doesn't match Password Confirmation.";
+    bool const accepted = classId != -1 && nameLengthFits(name) && characterCount(email) > 4 &&
+                          characterCount(password) > 5 && password.str() == passwordConfirmation.str();
+    if (!accepted) {
+        success.invoke(text(message).get());
+        return;
+    }
+    onPointer<HttpRequestData> data(new HttpRequestData(success, failure, kCreateAccount));
+    data->mEmail = email;
+    data->mPassword = password;
+    data->mName = name;
+    data->mClassId = classId;
+    HttpQueryStringWriter writer;
+    onRetainedPtr<NSString> device(PlayerAccount::getDeviceIdentifier());
+    onRetainedPtr<NSString> sentName = name, sentEmail = email, sentPassword = password;
+    writer.io("device_identifier", device);
+    writer.io("character_classification_id", classId);
+    writer.io("name", sentName);
+    writer.io("email", sentEmail);
+    writer.io("password", sentPassword);
+    startRequest("accounts.xml", "POST", bodyOf(writer), {}, {}, data);
+}
+
+void AccountRepository::setEmailPasswordOnServer(onRetainedPtr<NSString> const& typedEmail,
+                                                 onRetainedPtr<NSString> const& password,
+                                                 onRetainedPtr<NSString> const& passwordConfirmation,
+                                                 onOCDelegate const& success, onOCDelegate const& failure)
+{
+    onRetainedPtr<NSString> const email = sanitizeStringForXML(typedEmail);
+    std::string message;
+    if (characterCount(email) <= 4)
+        message += "Email must be a valid email address.";
+    if (characterCount(password) <= 5)
+        message += " Password must be at least 6 characters.";
+    if (password.str() != passwordConfirmation.str())
+        message += " Password doesn't match Password Confirmation.";
+    if (!message.empty()) {
+        success.invoke(text(message).get());
+        return;
+    }
+    onPointer<HttpRequestData> data(new HttpRequestData(success, failure, kSetEmailPassword));
+    data->mEmail = email;
+    data->mPassword = password;
+    HttpQueryStringWriter writer;
+    onRetainedPtr<NSString> one = email, two = password, three = email;
+    writer.io("obfuscated_query_parameter_one", one);
+    writer.io("obfuscated_query_parameter_two", two);
+    writer.io("obfuscated_query_parameter_three", three);
+    startRequest(devicePath("accounts/%s/obfuscated_action_name_two"), "POST", bodyOf(writer), {}, {}, data);
+}
+
+void AccountRepository::setCharacterNameAndClassification(onRetainedPtr<NSString> const& typedName, int classId,
+                                                          onOCDelegate const& success, onOCDelegate const& failure)
+{
+    onRetainedPtr<NSString> const name = sanitizeStringForXML(typedName);
+    char const* message = nullptr;
+    if (classId == -1 && !nameLengthFits(name))
+        message = "Please choose and name your character.  Character name must have between 3 and 15 characters.";
+    else if (classId == -1)
+        message = "Please choose the male or female character.";
+    else if (!nameLengthFits(name))
+        message = " The character name must have between 3 and 15 characters.";
+    if (message) {
+        success.invoke(text(message).get());
+        return;
+    }
+    onPointer<HttpRequestData> data(new HttpRequestData(success, failure, kRenameCharacter));
+    data->mName = name;
+    data->mClassId = classId;
+    HttpQueryStringWriter writer;
+    onRetainedPtr<NSString> sentName = name;
+    writer.io("name", sentName);
+    startRequest("characters/update_name", "PUT", bodyOf(writer), getLocalEmail(), getLocalUserPassword(), data);
+}
+
+void AccountRepository::forgotPasswordForDevice(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    startRequest(devicePath("accounts/%s/forgot"), "POST", std::nullopt, {}, {},
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kForgotPassword)));
+}
+
+void AccountRepository::resetRemoteAccountInventories(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    onRetainedPtr<NSString> email, password;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (mLocalAccount && mLocalAccount->getCharacter())
+            mLocalAccount->getCharacter()->validateAndChangeNameIfNecessary();
+        email = mEmailItem->getData();
+        password = mPasswordItem->getData();
+        if (!email || email->empty() || !password || password->empty()) {
+            // Nothing to send it with: the reset is done locally, and the caller still hears so.
+            if (mLocalAccount)
+                mLocalAccount->onResetCompleted();
+            answerLater(success, {});
+            return;
+        }
+    }
+    startRequest(devicePath("accounts/%s/reset_character"), "POST", std::nullopt, email, password,
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kResetCharacter)));
+}
+
+void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    std::string document;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (!mLocalAccount) {
+            answerLater(failure, {});
+            return;
+        }
+        if (mLocalAccount->isAwaitingReset()) {
+            resetRemoteAccountInventories(success, failure);
+            return;
+        }
+        onPointer<XmlWriter> writer(new XmlWriter("account"));
+        mLocalAccount->save(writer.get());
+        document = writer->buildAndGetDocument();
+    }
+    std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
+    startRequest(devicePath("accounts/%s/update_account"), "POST", std::vector<uint8_t>(body.begin(), body.end()),
+                 getLocalEmail(), getLocalUserPassword(),
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kUploadAccount)));
+}
+
+void AccountRepository::getRelationshipStatusForCharacter(onOCDelegate const& success, onOCDelegate const& failure,
+                                                          onResourcePtr<CharacterSummary> character)
+{
+    IResourceId const& id = character.getCurrentId();
+    // Only a server id names the character on the server (a local number names someone else).
+    if (!id.hasValidRemoteId()) {
+        answerLater(failure, {});
+        return;
+    }
+    startRequest(ns::format("characters/%u/relationship_status", id.getRemoteId()), "GET", std::nullopt,
+                 getLocalEmail(), getLocalUserPassword(),
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kRelationshipStatus)));
+}
+
+void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* container)
+{
+    if (!container || !container->mUserData ||
+        !container->mUserData->GetRTTI()->IsKindOf(&AccountRepository::HttpRequestData::s_RTTI))
+        return;
+    auto* data = static_cast<HttpRequestData*>(container->mUserData.get());
+    data->mFailure.invoke(nullptr);
+}
+
+void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* container)
+{
+    if (!container || !container->mUserData ||
+        !container->mUserData->GetRTTI()->IsKindOf(&AccountRepository::HttpRequestData::s_RTTI))
+        return;
+    onPointer<IHttpRequestUserData> keep = container->mUserData;
+    auto* data = static_cast<HttpRequestData*>(keep.get());
+    std::vector<uint8_t> const empty;
+    std::vector<uint8_t> const& body = container->mRequest ? container->mRequest->data() : empty;
+    std::span<uint8_t const> const bytes(body.data(), body.size());
+    onOCDelegate const success = data->mSuccess;
+    onOCDelegate const failure = data->mFailure;
+    // What to tell the caller, decided under the lock and said after it.
+    ns::Ref<ns::Object> result;
+    bool failed = false;
+    bool storeCredentials = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        switch (data->mKind) {
+        case kDeviceStatus: {
+            std::optional<int> status = AccountReplies::topLevelNumber(bytes, "obfuscated_node_name_one");
+            if (!status) {
+                failed = true;
+                break;
+            }
+            result = number(*status);
+            if (mLocalAccount)
+                writeAccountFileLocked();
+            break;
+        }
+        case kDownloadAccount: {
+            onPointer<PlayerAccount> account = AccountReplies::parseAccount(bytes);
+            if (!account) {
+                failed = true;
+                break;
+            }
+            replaceLocalAccount(account);
+            writeAccountFileLocked();
+            break;
+        }
+        case kUploadAccount:
+            mRemoteUptodate.store(true);
+            writeAccountFileLocked();
+            break;
+        case kResetCharacter:
+            if (mLocalAccount)
+                mLocalAccount->onResetCompleted();
+            writeAccountFileLocked();
+            break;
+        case kForgotPassword:
+            break;
+        case kSetEmailPassword: {
+            std::optional<int> status = AccountReplies::topLevelNumber(bytes, "obfuscated_node_name_one");
+            if (!status)
+                failed = true;
+            else if (*status == 1)
+                storeCredentials = true;
+            else
+                result = text(AccountReplies::setEmailPasswordStatusText(*status));
+            break;
+        }
+        case kRelationshipStatus: {
+            std::optional<int> status = AccountReplies::topLevelNumber(bytes, "relationship_status");
+            if (!status)
+                failed = true;
+            else
+                result = number(*status);
+            break;
+        }
+        case kRenameCharacter: {
+            std::optional<int> status = AccountReplies::nestedNumber(bytes, "response.status");
+            if (!status) {
+                failed = true;
+            } else if (*status == 1) {
+                if (mLocalAccount && data->mName) {
+                    if (auto character = mLocalAccount->getCharacter())
+                        character->setCharacterName(data->mName);
+                    mLocalAccount->changeCharacterClassification(data->mClassId);
+                }
+            } else {
+                result = text(AccountReplies::renameStatusText(*status));
+            }
+            break;
+        }
+        case kCreateAccount: {
+            std::optional<AccountReplies::CreateReply> reply = AccountReplies::parseCreateReply(bytes);
+            if (!reply) {
+                failed = true;
+                break;
+            }
+            if (reply->wasAccountSaved != 1) {
+                result = text(AccountReplies::characterNameStatusText(reply->characterNameStatusCode) + " " +
+                              AccountReplies::emailStatusText(reply->emailStatusCode));
+                break;
+            }
+            onPointer<PlayerAccount> created(new PlayerAccount(static_cast<unsigned int>(data->mClassId), data->mName));
+            // A character kept on this device before it had an account keeps its progress.
+            if (mLocalAccount && !mLocalAccount->isRegistered()) {
+                created->takeOverUnregisteredProgress(*mLocalAccount);
+                mRemoteUptodate.store(false);
+            }
+            replaceLocalAccount(created);
+            mLocalAccount->setCharacterSummaryByRemoteId(
+                ResourceId<CharacterSummary>(static_cast<unsigned int>(reply->characterId), IResourceId::kRemote));
+            if (reply->deviceToken.empty())
+                ns::logWarning("The service created the account without a device token");
+            else
+                mDeviceTokenItem->setData(reply->deviceToken);
+            storeCredentials = true;
+            writeAccountFileLocked();
+            break;
+        }
+        }
+    }
+    if (storeCredentials)
+        saveLocalEmailAndPassword(data->mEmail, data->mPassword);
+    if (failed) {
+        ns::logInfo("An account reply (kind %d) lacked what it must hold", static_cast<int>(data->mKind));
+        failure.invoke(nullptr);
+        return;
+    }
+    success.invoke(result.get());
+}

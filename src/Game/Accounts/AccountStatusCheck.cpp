@@ -1,0 +1,34 @@
+#include "Game/Accounts/AccountStatusCheck.h"
+
+#include "Game/Accounts/AccountRepository.h"
+
+AccountStatusFacts AccountStatusCheck::factsOf(AccountRepository const& accounts)
+{
+    AccountStatusFacts facts;
+    PlayerAccount* account = accounts.getLocalAccount();
+    facts.hasLocalAccount = account != nullptr;
+    facts.hasEmailAndPassword = accounts.hasLocalEmailAndPassword();
+    facts.isCharacterSetup = account && account->isCharacterSetup();
+    return facts;
+}
+
+AccountStatusRoute AccountStatusCheck::routeForStatus(int status, AccountStatusFacts const& facts)
+{
+    switch (status) {
+    case 1:
+    case 2:
+        return AccountStatusRoute::IdentifiedPrompt;
+    case 4:
+        if (!facts.hasLocalAccount || !facts.hasEmailAndPassword)
+            return AccountStatusRoute::NeedsAuthentication;
+        return facts.isCharacterSetup ? AccountStatusRoute::LaunchGame : AccountStatusRoute::CharacterSetup;
+    default:
+        return AccountStatusRoute::CreateAccount;
+    }
+}
+
+AccountStatusRoute AccountStatusCheck::routeWithoutAnswer(AccountStatusFacts const& facts)
+{
+    bool const complete = facts.hasLocalAccount && facts.hasEmailAndPassword && facts.isCharacterSetup;
+    return complete ? AccountStatusRoute::LaunchGame : AccountStatusRoute::OfflineWarning;
+}

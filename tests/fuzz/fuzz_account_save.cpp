@@ -1,0 +1,103 @@
+// Reads arbitrary bytes as the account save file (the first byte picks the keyed-binary form,
+// the older unkeyed form or the XML of a downloaded account) into an account, then saves it
+// again in the keyed form and as the upload's XML, and asks the questions the screens ask.
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/PlayerAccount.h"
+#include "Game/Block/BlockSetRepository.h"
+#include "Game/Character/CharacterClassification.h"
+#include "Game/InventoryItemRepository.h"
+#include "Game/ItemCatalogues.h"
+#include "Game/UnlockablesRepository.h"
+#include "Kernel/IO/BinaryMemorySink.h"
+#include "Kernel/IO/BinaryMemorySource.h"
+#include "Kernel/IO/BinaryReader.h"
+#include "Kernel/IO/BinarySdbmKeyedReader.h"
+#include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "Kernel/Xml/XmlWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string const& scratchFile()
+{
+    static std::string const path = [] {
+        char folder[] = "/tmp/quelm-fuzz-account-XXXXXX";
+        char const* made = mkdtemp(folder);
+        return std::string(made ? made : "/tmp") + "/legacy";
+    }();
+    return path;
+}
+
+void setUpOnce()
+{
+    if (BlockSetRepository::Instance())
+        return;
+    // The account asks for this installation's identifier: keep it out of the real home.
+    setenv("QUELM_HOME", (scratchFile() + "-home").c_str(), 1);
+    BlockSetRepository::Initialize();
+    CharacterClassificationRepository::Initialize();
+    UnlockablesRepository::Initialize();
+    InventoryItemRepository::Initialize();
+    ScrollRepository::Initialize();
+}
+
+void exercise(PlayerAccount& account)
+{
+    (void)account.isCharacterSetup();
+    onResourcePtr<CharacterSummary> other(ResourceId<CharacterSummary>(1, IResourceId::kRemote));
+    (void)account.isLocalCharacter(other);
+    onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
+    {
+        onPointer<BinarySdbmKeyedWriter> writer(new BinarySdbmKeyedWriter(sink, false));
+        ISerializer::Scope scope(writer.get(), "localPlayer");
+        account.serialize(writer.get());
+    }
+    onPointer<XmlWriter> xml(new XmlWriter("account"));
+    account.save(xml.get());
+    (void)xml->buildAndGetDocument();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    setUpOnce();
+    if (size == 0)
+        return 0;
+    uint8_t const form = data[0] % 3;
+    ++data;
+    --size;
+    onPointer<PlayerAccount> account;
+    if (form == 0) {
+        onPointer<BinaryMemorySource> source(
+            new BinaryMemorySource(reinterpret_cast<char const*>(data), static_cast<unsigned int>(size)));
+        onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, false));
+        bool hasLocalAccount = false;
+        reader->io("hasLocalAccount", hasLocalAccount);
+        if (hasLocalAccount) {
+            ISerializer::Scope scope(reader.get(), "localPlayer");
+            account = onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
+        }
+    } else if (form == 1) {
+        if (FILE* file = std::fopen(scratchFile().c_str(), "wb")) {
+            std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
+        onPointer<BinaryReader> reader(new BinaryReader(scratchFile().c_str()));
+        bool hasLocalAccount = false;
+        reader->io("hasLocalAccount", hasLocalAccount);
+        if (hasLocalAccount)
+            account = onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
+    } else {
+        account = AccountReplies::parseAccount(std::span<uint8_t const>(data, size));
+    }
+    if (account)
+        exercise(*account);
+    return 0;
+}
