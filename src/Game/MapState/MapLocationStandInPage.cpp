@@ -46,20 +46,20 @@ ns::Ref<VYUIViewController> makeStoreScreen()
 
 ns::Ref<VYUIViewController> makeCreateGhostScreen()
 {
-    return page("Create Ghosts!", "Ghosts", "records_hall_background.png", "Ghosts can be created soon.");
+    return page("Create Ghosts!", "Ghosts", "records_hall_background.png", "Ghosts come soon.");
 }
 
 ns::Ref<VYUIViewController> makeDuelScreen()
 {
-    return page("Duel Friends!", "Duel", "records_hall_background.png", "Duels open soon.");
+    return page("Duel Friends!", "Duel", "records_hall_background.png", "Duels come soon.");
 }
 
 ns::Ref<VYUIViewController> makeRecordsHallScreen()
 {
-    return page("Records Hall", "Records", "records_hall_background.png", "The records hall opens soon.");
+    return page("Records Hall", "Records", "records_hall_background.png", "Records come soon.");
 }
 
 ns::Ref<VYUIViewController> makeAcademyScreen()
 {
-    return page("Academy", "Academy", "BlueForestMenuBackground.png", "The Academy's lessons open soon.");
+    return page("Academy", "Academy", "BlueForestMenuBackground.png", "Lessons come soon.");
 }

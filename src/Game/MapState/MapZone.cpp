@@ -16,7 +16,7 @@
 MapZone::MapZone(LocationList const& locations, Asset<Texture2D> background, onRetainedPtr<NSString> name,
                  char const* music, char const* activateSound)
     : mLocations(locations), mLocationEnabled(locations.size(), 1), mBackground(std::move(background)),
-      mName(std::move(name)), mMusic(music), mActivateSound(AssetRepository::get<SoundEffect>(activateSound))
+      mName(std::move(name)), mMusic(music), mActivateSound(activateSound ? AssetRepository::get<SoundEffect>(activateSound) : Asset<SoundEffect>())
 {}
 
 MapZone::~MapZone() = default;
