@@ -230,6 +230,8 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
     shell.tap(30, 25);
     ASSERT_TRUE(shell.frameUntil([&] { return mapRunsIn(shell, MapZones::TownZone); }));
+    shell.frameFor(0.8);
     shell.screenshot("restored-town");
+    EXPECT_TRUE(pictureAt(shell, "map_location_mine_normal.png", MapPlaces::kTownMine));
     EXPECT_TRUE(FrontController::isMapZone(MapZones::TownZone));
 }
