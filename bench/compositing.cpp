@@ -3,7 +3,7 @@
 // laid over it as a modal.
 
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/QuartzCore/AnimationEngine.h"
@@ -42,7 +42,7 @@ public:
         ca::AnimationEngine::shared().setFixedStep(true, 0);
         mApplication->finishLaunching();
         mApplication->launchGame();
-        while (MapStandInView::framesDrawn() < 5) {
+        while (MapView::framesDrawn() < 5) {
             frame();
             ns::sleepFor(0.001);
         }
@@ -78,7 +78,7 @@ void compositeLoop(benchmark::State& state, RunningMap& map)
         compositor.composite(window->layer());
         benchmark::DoNotOptimize(compositor.image());
     }
-    state.counters["game_frames"] = double(MapStandInView::framesDrawn());
+    state.counters["game_frames"] = double(MapView::framesDrawn());
 }
 
 void BM_CompositeRunningGame(benchmark::State& state)

@@ -1,7 +1,7 @@
 // Launch to first frame: from the application object's creation through launching and the
 // start of the world map to the first map frame presented by the game thread and composited.
 
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/QuartzCore/AnimationEngine.h"
@@ -29,7 +29,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state)
         std::filesystem::remove_all(home, ignored);
         std::filesystem::create_directories(home);
         setenv("QUELM_HOME", home.c_str(), 1);
-        int const before = MapStandInView::framesDrawn();
+        int const before = MapView::framesDrawn();
         state.ResumeTiming();
 
         ns::Ref<MainApplication> application = ns::make<MainApplication>();
@@ -40,7 +40,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state)
         ca::AnimationEngine::shared().setFixedStep(true, 0);
         application->finishLaunching();
         application->launchGame();
-        while (MapStandInView::framesDrawn() == before) {
+        while (MapView::framesDrawn() == before) {
             ns::RunLoop::main().runPending();
             ca::AnimationEngine::shared().advance(1.0 / 60.0);
             host->frame(1.0 / 60.0);

@@ -14,11 +14,13 @@
 #include "Game/BlockGame/Marathon/MarathonGameView.h"
 #include "Game/BlockGame/Marathon/MarathonTurnPolicy.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
+#include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Kernel/Game.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/MapPlaces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,12 +68,13 @@ bool enterMine(ShellHarness& shell)
     shell.frameFor(0.3);
     ui::Rect const play = StartupController::kPlayButtonFrame;
     shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    if (!shell.frameUntil([] { return MapStandInView::framesDrawn() > 3; }))
+    if (!shell.frameUntil([] { return MapView::framesDrawn() > 3; }))
         return false;
     shell.frameFor(0.5);
-    shell.tap(MapStandInView::kTownLocation.centreX(), MapStandInView::kTownLocation.centreY());
-    shell.frameFor(0.5);
-    shell.tap(MapStandInView::kMineLocation.centreX(), MapStandInView::kMineLocation.centreY());
+    shell.tap(MapPlaces::kWorldTown.centreX(), MapPlaces::kWorldTown.centreY());
+    if (!shell.frameUntil([&] { return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::TownZone); }))
+        return false;
+    shell.tap(MapPlaces::kTownMine.centreX(), MapPlaces::kTownMine.centreY());
     shell.frameFor(1.5);
     ui::Rect const start = MarathonStartupView::kStartButtonFrame;
     shell.tap(start.x() + start.width() / 2, start.y() + start.height() / 2);

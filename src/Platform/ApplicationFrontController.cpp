@@ -17,6 +17,8 @@
 #include "Platform/MainApplication.h"
 #include "Platform/MainView.h"
 
+#include <mutex>
+
 namespace {
 
 MainApplication* app() { return MainApplication::shared(); }
@@ -244,10 +246,20 @@ ns::Ref<ui::ViewController> ApplicationFrontController::getMenuScreen()
     return application->getMainView()->getTopViewController();
 }
 
+namespace {
+
+// The zone name is recorded by the map on the game thread (every zone change) and read by
+// screens on the main thread.
+std::mutex gMapZoneNameLock;
+
+} // namespace
+
 void ApplicationFrontController::setMapZone(onRetainedPtr<NSString> zone)
 {
-    if (MainApplication* application = app())
+    if (MainApplication* application = app()) {
+        std::lock_guard lock(gMapZoneNameLock);
         application->mMapZoneName = std::move(zone);
+    }
 }
 
 bool ApplicationFrontController::isMapZone(onRetainedPtr<NSString> const& zone)
@@ -255,7 +267,9 @@ bool ApplicationFrontController::isMapZone(onRetainedPtr<NSString> const& zone)
     MainApplication* application = app();
     if (!application || getGameMode(true) != 2)
         return false;
-    return application->mMapZoneName.get() == zone.get();
+    std::lock_guard lock(gMapZoneNameLock);
+    // Compared as text: a name read back from a save or built elsewhere matches its zone.
+    return zone && application->mMapZoneName == zone;
 }
 
 onRetainedPtr<NSString> ApplicationFrontController::getMapZoneName()
@@ -263,6 +277,7 @@ onRetainedPtr<NSString> ApplicationFrontController::getMapZoneName()
     MainApplication* application = app();
     if (!application || getGameMode(true) != 2)
         return nullptr;
+    std::lock_guard lock(gMapZoneNameLock);
     return application->mMapZoneName;
 }
 

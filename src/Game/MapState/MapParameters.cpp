@@ -1,6 +1,5 @@
 #include "Game/MapState/MapParameters.h"
 
-#include "Game/MapState/MapZones.h"
 #include "Kernel/IO/ISerializer.h"
 
 ON_IMPLEMENT_RTTI(MapParameters, ObjectFactory::IParameters);
@@ -13,14 +12,7 @@ MapParameters::MapParameters(onRetainedPtr<NSString> zone, onRetainedPtr<NSStrin
 
 void MapParameters::serialize(ISerializer* serializer)
 {
-    serializer->io("zone_name", mZoneName);
-    serializer->io("location_name", mLocationName);
-    serializer->io("enable_back_button", mEnableBackButton);
-    serializer->io("enable_all_locations", mEnableAllLocations);
-    if (serializer->isReading()) {
-        // Zones are compared by identity: point a restored name at its constant.
-        for (onRetainedPtr<NSString> const* zone : {&MapZones::WorldZone, &MapZones::TownZone, &MapZones::ArenaZone})
-            if (mZoneName == *zone)
-                mZoneName = *zone;
-    }
+    serializer->io("location_to_activate", mLocationName);
+    if (serializer->supportsKeys())
+        serializer->io("enable_back_button", mEnableBackButton);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The zone names of the map, compared by identity (the same text object).
+// The zone names of the map. Names are compared as text everywhere (a copy of "TownZone" is
+// the town), so a name restored from a save or built elsewhere matches its zone.
 
 #include "Common/onRetainedPtr.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The location names of the town zone that screens outside the map name: the store and the
-// three game modes' location screens.
+// The location names of the town zone that screens outside the map name: the store, the three
+// game modes' location screens and the way back to the world.
 
 #include "Common/onRetainedPtr.h"
 
@@ -9,4 +9,5 @@ extern onRetainedPtr<NSString> const Store;
 extern onRetainedPtr<NSString> const MiningDetails;
 extern onRetainedPtr<NSString> const SmithDetails;
 extern onRetainedPtr<NSString> const AlchemyDetails;
+extern onRetainedPtr<NSString> const BackToWorld;
 } // namespace TownMapLocations

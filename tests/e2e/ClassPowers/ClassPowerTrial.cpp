@@ -133,7 +133,7 @@ void startTrial(ShellHarness& shell, std::vector<std::string> const& rows)
     shell.frameFor(0.3);
     ui::Rect const play = StartupController::kPlayButtonFrame;
     shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     FrontController::startFullScreenGameWithState(
         ObjectFactoryRegistrarcreateClassPowerTrialState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);

@@ -130,7 +130,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     character()->updateInventory(purse, 0);
     quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*character());
 
-    MapStandInView::Box const tower = MapStandInView::kTowerLocation;
+    MapPlaces::Box const tower = MapPlaces::kTownTower;
     shell.tap(tower.centreX(), tower.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return topScreen<AlchemyStartupView>(shell) != nullptr; }));
     shell.frameFor(1.0);

@@ -28,7 +28,8 @@
 #include "Game/InGameMenu/Smithing/SmithingStartupViewNew.h"
 #include "Game/InGameMenu/Smithing/ToolsSelectionView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
+#include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/UnlockableInventoryItem.h"
 #include "Game/UnlockablesGroup.h"
@@ -42,6 +43,7 @@
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +135,7 @@ void launchIntoMap(ShellHarness& shell)
     shell.frameFor(0.3);
     ui::Rect const play = StartupController::kPlayButtonFrame;
     shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);
 }
 
@@ -212,12 +214,14 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     int const fireBefore = wholeResource("fire");
 
     // The town, then the Smith's place: its location screen scales in.
-    MapStandInView::Box const town = MapStandInView::kTownLocation;
+    MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::TownZone);
+    })) << "town not shown";
     ASSERT_TRUE(FrontController::getMapZoneName());
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
-    MapStandInView::Box const smith = MapStandInView::kSmithLocation;
+    MapPlaces::Box const smith = MapPlaces::kTownSmith;
     shell.tap(smith.centreX(), smith.centreY());
     ASSERT_TRUE(shell.frameUntil([&] {
         return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());

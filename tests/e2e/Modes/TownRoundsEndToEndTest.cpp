@@ -12,6 +12,7 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/CoreGraphics/Image.h"
+#include "support/MapPlaces.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,33 @@ std::vector<uint8_t> pixelsOf(fs::path const& png)
     return image->copyPremultipliedRGBA();
 }
 
-// The share of pixels (0..1) that differ by more than a little between two screenshots.
-double differingShare(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b)
+// Whether a point lies where a town location's pulsing glow may light the ground (the location's
+// picture and 20 points around it): two pictures of the town taken at different moments differ
+// there.
+bool underAGlow(int x, int y)
+{
+    using namespace MapPlaces;
+    for (Box const& place : {kTownStore, kTownMine, kTownSmith, kTownTower, kTownBackToWorld, kMenuButton})
+        if (Box{place.x - 20, place.y - 20, place.width + 40, place.height + 40}.contains(float(x), float(y)))
+            return true;
+    return false;
+}
+
+// The share of pixels (0..1) that differ by more than a little between two screenshots, leaving
+// out the glows when asked.
+double differingShare(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, bool outsideGlows = false)
 {
     if (a.empty() || a.size() != b.size())
         return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.size(); i += 4)
+    size_t differing = 0, compared = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int const pixel = int(i / 4);
+        if (outsideGlows && underAGlow(pixel % 320, pixel / 320))
+            continue;
+        ++compared;
         differing += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
-    return double(differing) / double(a.size() / 4);
+    }
+    return compared ? double(differing) / double(compared) : 1.0;
 }
 
 } // namespace
@@ -95,6 +114,6 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
             else
                 EXPECT_LT(differingShare(shown, firstRound[place]), 0.01);
             // ... and leaving it shows the town as it first was, ready for the next place.
-            EXPECT_LT(differingShare(back, town), 0.01);
+            EXPECT_LT(differingShare(back, town, true), 0.01);
         }
 }

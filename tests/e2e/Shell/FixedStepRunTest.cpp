@@ -54,15 +54,19 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
     fs::path const second = runScript("second");
 
     // The map is drawn (not black, not the start-up screen) one second after "Play".
-    EXPECT_TRUE(quelm::test::near(pixelOf(first / "map.png", 160, 100), 38, 140, 51));
-    for (char const* shot : {"map.png", "dialog-opening.png", "dialog-open.png"}) {
+    quelm::test::ShellHarness::Rgb const map = pixelOf(first / "map.png", 160, 100);
+    EXPECT_GT(map.r + map.g + map.b, 40);
+    EXPECT_FALSE(quelm::test::near(map, 26, 26, 77));
+    for (char const* shot : {"map.png", "fade.png", "town.png"}) {
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / shot);
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(a == quelm::test::readFile(second / shot));
     }
-    // The dialog was caught while its overlay still faded in.
-    EXPECT_NE(quelm::test::readFile(first / "dialog-opening.png"), quelm::test::readFile(first / "dialog-open.png"));
+    // The zone change was caught while the screen darkened: darker than the map, not yet black.
+    quelm::test::ShellHarness::Rgb const fading = pixelOf(first / "fade.png", 160, 100);
+    EXPECT_LT(fading.r + fading.g + fading.b, map.r + map.g + map.b);
+    EXPECT_NE(quelm::test::readFile(first / "fade.png"), quelm::test::readFile(first / "town.png"));
     fs::remove_all(first);
     fs::remove_all(second);
 }

@@ -1,12 +1,13 @@
 // The whole application run headless in-process: launching, taps through the start-up screen,
-// the map's dialog and the main menu, a registered game state drawing frames, resigning and
+// the map's menu button and the main menu, a registered game state drawing frames, resigning and
 // becoming active, and termination. Every test saves a screenshot and checks known pixels.
 
 #include "support/shell/ShellHarness.h"
 
 #include "Config/Config.h"
 #include "Game/MapState/MapModel.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
+#include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "GameComponent/ComponentContainer.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
@@ -19,6 +20,7 @@
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,28 @@ OBJECT_FACTORY_DECLARE_REGISTRAR(createEndToEndState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEndToEndState, ObjectFactory::NoParameters);
 
 constexpr int kStartupR = 26, kStartupG = 26, kStartupB = 77;
-constexpr int kMapR = 38, kMapG = 140, kMapB = 51;
 constexpr int kHubR = 77, kHubG = 26, kHubB = 77;
 constexpr int kSolidR = 204, kSolidG = 26, kSolidB = 179;
+
+// A pixel of a bundle picture drawn at its natural size from the top-left corner.
+ShellHarness::Rgb bundlePixel(char const* name, int x, int y)
+{
+    ns::Ref<ui::Image> image = ui::Image::imageNamed(name);
+    if (!image)
+        return {0, 0, 0};
+    cg::Image const& picture = *image->CGImage();
+    std::vector<uint8_t> const rgba = picture.copyPremultipliedRGBA();
+    size_t const at = (size_t(y) * size_t(picture.width()) + size_t(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+// The world map's background shows at (160, 100), where no location is.
+bool worldMapShown(ShellHarness& shell)
+{
+    ShellHarness::Rgb const expected = bundlePixel("map_background_world.png", 160, 100);
+    return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::WorldZone) &&
+           near(shell.pixel(160, 100), expected.r, expected.g, expected.b);
+}
 
 // Launches and taps "Play": the world map is drawn.
 void launchIntoMap(ShellHarness& shell)
@@ -80,9 +101,7 @@ void launchIntoMap(ShellHarness& shell)
     shell.frameFor(0.3);
     ui::Rect const play = StartupController::kPlayButtonFrame;
     shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] {
-        return MapStandInView::framesDrawn() > 3 && near(shell.pixel(160, 100), kMapR, kMapG, kMapB);
-    })) << "map not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return worldMapShown(shell); })) << "map not shown";
 }
 
 // A new mode's state stands behind the loading panel until it is tapped.
@@ -128,47 +147,26 @@ TEST(ShellEndToEnd, LaunchShowsTheStartupScreenOverABlackWindow)
     EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), 1u);
 }
 
-TEST(ShellEndToEnd, TapsThroughTheMapsDialogAndTheMainMenu)
+TEST(ShellEndToEnd, TapsThroughTheMapsMenuButtonAndTheMainMenu)
 {
     ShellHarness shell;
     launchIntoMap(shell);
     shell.screenshot("map");
-    EXPECT_TRUE(near(shell.pixel(30, 400), 26, 51, 230));
-    EXPECT_TRUE(near(shell.pixel(290, 400), 230, 38, 26));
 
-    // The dialog location: the map pauses and the dialog is laid over it.
-    MapStandInView::Box const dialogBox = MapStandInView::kDialogLocation;
-    shell.tap(dialogBox.x + dialogBox.width / 2, dialogBox.y + dialogBox.height / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }));
-    shell.frameFor(0.8);
-    shell.screenshot("dialog");
-    EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
-    // The map around the dialog is dimmed.
-    ShellHarness::Rgb const corner = shell.pixel(5, 5);
-    EXPECT_LT(corner.g, kMapG - 20);
-
-    // Its button dismisses it and the map runs again.
-    auto button = ShellHarness::findButtonCentre(shell.app().getMainView()->getOverlayController()->viewIfLoaded());
-    ASSERT_TRUE(button);
-    shell.tap(button->x, button->y);
-    ASSERT_TRUE(shell.frameUntil(
-        [&] { return !shell.app().isDisplayingAnOverlay() && shell.app().getMainView()->isGameRunning(); }));
-    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(5, 5), kMapR, kMapG, kMapB); }));
-
-    // The menu location opens the main menu hub.
-    MapStandInView::Box const menuBox = MapStandInView::kMenuLocation;
-    shell.tap(menuBox.x + menuBox.width / 2, menuBox.y + menuBox.height / 2);
+    // The menu button opens the main menu hub over the paused map.
+    MapPlaces::Box const menuBox = MapPlaces::kMenuButton;
+    shell.tap(menuBox.centreX(), menuBox.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
     ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 100), kHubR, kHubG, kHubB); }));
     shell.screenshot("menu");
     EXPECT_EQ(FrontController::getGameMode(false), 1);
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
 
     // "Resume" goes back to the map.
     shell.tap(160, 325);
-    ASSERT_TRUE(shell.frameUntil([&] {
-        return shell.app().getActiveMainMenu() == nullptr && near(shell.pixel(160, 100), kMapR, kMapG, kMapB);
-    }));
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() == nullptr && worldMapShown(shell); }));
     shell.screenshot("map-again");
+    EXPECT_EQ(FrontController::getGameMode(false), 2);
 }
 
 TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
@@ -225,7 +223,7 @@ TEST(ShellEndToEnd, TerminationSavesAndShutsEveryServiceDown)
     ShellHarness shell;
     launchIntoMap(shell);
     shell.screenshot("before-terminate");
-    EXPECT_TRUE(near(shell.pixel(160, 100), kMapR, kMapG, kMapB));
+    EXPECT_TRUE(worldMapShown(shell));
     ASSERT_NE(Config::Instance(), nullptr);
     shell.terminate();
     EXPECT_EQ(shell.app().gameThread(), nullptr);

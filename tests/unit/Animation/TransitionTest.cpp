@@ -2,12 +2,12 @@
 // locations switched off while a transition runs.
 #include "RecordingRenderer.h"
 
-#include "Game/MapState/MapModel.h"
 #include "Game/World/World.h"
 #include "GameComponent/ComponentContainer.h"
 #include "Graphics/CurrentGame.h"
 #include "Graphics/FadeFromBlack.h"
 #include "Graphics/FadeToBlack.h"
+#include "Graphics/LocationSwitch.h"
 #include "Graphics/TransitionController.h"
 #include "Kernel/Game.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
@@ -42,10 +42,23 @@ public:
     onPointer<FadeFromBlack> mIn;
 };
 
+// Locations that a transition switches, as the map's model has them.
+class ProbeLocations : public LocationSwitch
+{
+public:
+    static inline onRTTI s_RTTI{"ProbeLocations", &LocationSwitch::s_RTTI, nullptr};
+    onRTTI const* GetRTTI() const override { return &s_RTTI; }
+    void enableAllLocations(bool enable) override { mEnabled = enable; }
+    bool areAllLocationsEnabled() const { return mEnabled; }
+
+private:
+    bool mEnabled = true;
+};
+
 onPointer<ComponentContainer> createMediaMapProbeState(onPointer<ObjectFactory::IParameters>)
 {
     onPointer<ComponentContainer> state(new ComponentContainer());
-    state->addComponent(onPointer<IGameComponent>(new MapModel()));
+    state->addComponent(onPointer<IGameComponent>(new ProbeLocations()));
     return state;
 }
 
@@ -112,7 +125,7 @@ TEST(TransitionController, LocationsAreOffWhileTheFadesRun)
                                                                              "createMediaMapProbeState");
     onPointer<World> world(new World());
     Game game(world, id, noParameters());
-    onPointer<MapModel> map = game.findComponentByType<MapModel>();
+    onPointer<ProbeLocations> map = game.findComponentByType<ProbeLocations>();
     ASSERT_TRUE(map);
     CurrentGame::set(&game);
 

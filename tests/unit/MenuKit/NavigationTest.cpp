@@ -5,6 +5,7 @@
 
 #include "MenuKitTestSupport.h"
 
+#include "Game/MapState/IMapLocation.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/Menus/UINavigationObserver.h"
 #include "Game/Menus/VYUINavigationController.h"
@@ -53,6 +54,7 @@ public:
 class RecordingZone final : public MapZone
 {
 public:
+    RecordingZone() : MapZone({}, {}, "TownZone", nullptr, nullptr) {}
     int closings = 0;
     void onActiveLocationClosing(VYUIViewController*) override { ++closings; }
 };

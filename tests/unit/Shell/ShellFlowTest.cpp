@@ -106,8 +106,10 @@ TEST(ShellFlow, GoingToAZoneDuringTheMapActivatesItInsideTheRunningMap)
     shell.onGameThread([&] {
         FrontController::goToMapZone(MapZones::ArenaZone, "Gate");
         onPointer<MapModel> map = before->findComponentByType<MapModel>();
-        EXPECT_EQ(map->getZone().get(), MapZones::ArenaZone.get());
-        EXPECT_EQ(map->getActiveLocation().str(), "Gate");
+        // The zone changes at once; a name the zone lacks opens nothing.
+        EXPECT_TRUE(map->getCurrentZone()->isMapZone(MapZones::ArenaZone));
+        EXPECT_EQ(map->getCurrentZone()->getActiveLocationIndex(), -1);
+        EXPECT_TRUE(FrontController::isMapZone(MapZones::ArenaZone));
     });
     shell.frameFor(0.05);
     EXPECT_EQ(shell.app().getCurrentGame(), before);

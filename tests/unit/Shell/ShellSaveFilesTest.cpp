@@ -178,7 +178,7 @@ TEST(ShellSaveFiles, FirstLaunchWithoutFilesStartsTheWorldMap)
     shell.onGameThread([&] {
         onPointer<MapModel> map = shell.app().getCurrentGame()->findComponentByType<MapModel>();
         ASSERT_TRUE(map);
-        EXPECT_EQ(map->getZone().get(), MapZones::WorldZone.get());
+        EXPECT_TRUE(map->getCurrentZone()->isMapZone(MapZones::WorldZone));
         EXPECT_TRUE(map->areAllLocationsEnabled());
     });
     EXPECT_EQ(shell.app().getGameModeValue(), 2);

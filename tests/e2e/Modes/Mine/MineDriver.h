@@ -13,13 +13,15 @@
 #include "Game/InGameMenu/MarathonGame/MarathonPausedView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
+#include "Game/MapState/MapZones.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Kernel/Game.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +33,10 @@ namespace minetest {
 
 using quelm::test::ShellHarness;
 
-// The town's background at the middle of the path (the map art).
+// The map shows the town, ready for touches.
 inline bool townShown(ShellHarness& shell)
 {
-    ShellHarness::Rgb const c = shell.pixel(160, 300);
-    return MapStandInView::framesDrawn() > 3 && !(c.r == 38 && c.g == 140 && c.b == 51) && c.r + c.g + c.b > 60;
+    return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::TownZone);
 }
 
 inline Game* game(ShellHarness& shell) { return shell.app().getCurrentGame(); }
@@ -89,9 +90,9 @@ inline void launchIntoTown(ShellHarness& shell)
 {
     shell.launch();
     tapPlay(shell);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);
-    MapStandInView::Box const town = MapStandInView::kTownLocation;
+    MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell); })) << "town not shown";
 }
@@ -99,7 +100,7 @@ inline void launchIntoTown(ShellHarness& shell)
 // The Mine's place: its location screen scales in.
 inline MarathonStartupView* openMineScreen(ShellHarness& shell)
 {
-    MapStandInView::Box const mine = MapStandInView::kMineLocation;
+    MapPlaces::Box const mine = MapPlaces::kTownMine;
     shell.tap(mine.centreX(), mine.centreY());
     EXPECT_TRUE(shell.frameUntil([&] { return topScreen<MarathonStartupView>(shell) != nullptr; }));
     shell.frameFor(1.0);

@@ -151,7 +151,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     })) << "the Mine screen's \"Map\" did not lead back to the town";
     shell.frameFor(0.5);
     shell.screenshot("mine-back-in-town");
-    MapStandInView::Box const smith = MapStandInView::kSmithLocation;
+    MapPlaces::Box const smith = MapPlaces::kTownSmith;
     shell.tap(smith.centreX(), smith.centreY());
     EXPECT_TRUE(shell.frameUntil([&] { return topScreen<SmithingStartupView>(shell) != nullptr; }))
         << "the town did not answer after the Mine screen";
