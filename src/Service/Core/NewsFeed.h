@@ -30,6 +30,8 @@ struct NewsEntry
     int64_t audienceId = 0;
     // Shown to everybody whose ticker includes the world.
     bool world = false;
+    // Shown only to its audience (friend requests and their answers), in feeds too.
+    bool isPrivate = false;
 };
 
 void recordNews(Connection& connection, NewsEntry const& entry);

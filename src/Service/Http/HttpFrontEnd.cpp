@@ -11,8 +11,9 @@ namespace quelm::service {
 namespace {
 constexpr int kServingThreads = 64;
 constexpr time_t kReadTimeoutSeconds = 10;
-// The HTTP library parses multipart bodies itself and refuses the game's (its boundary follows
-// a comma); such a body is read raw under this header instead and parsed by the service.
+// The HTTP library parses form bodies itself: it refuses the game's multipart bodies (their
+// boundary follows a comma) and url-encoded ones past 8 KB (an uploaded account is larger).
+// Every body is read raw instead, its type kept under this header, and parsed by the service.
 constexpr char const* kRawMultipartType = "X-Quelm-Raw-Content-Type";
 } // namespace
 
@@ -124,7 +125,7 @@ HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::
         auto& headers = const_cast<httplib::Request&>(request).headers;
         headers.erase(kRawMultipartType);
         auto const type = headers.find("Content-Type");
-        if (type != headers.end() && type->second.rfind("multipart/form-data", 0) == 0) {
+        if (type != headers.end()) {
             std::string const value = type->second;
             headers.erase(type);
             headers.emplace(kRawMultipartType, value);

@@ -44,9 +44,9 @@ ServiceReply newsList(RouteContext& context, Segments const&)
     Database::Lease connection = context.database.acquire();
     if (auto const character = context.queryId("character_id")) {
         std::optional<Account> const viewer = context.caller(*connection);
-        // An item meant for one player shows in feeds only to that player.
+        // A private item shows in feeds only to its one reader.
         return recordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsCountFrom,
-                                          "n.character_id = ? AND (n.audience_id IS NULL OR n.audience_id = ?)",
+                                          "n.character_id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
                                           {*character, viewer ? viewer->id : int64_t{0}}, "n.id DESC", newsFromRow);
     }
     Account const account = context.requireCaller(*connection);
@@ -74,8 +74,7 @@ ServiceReply showNews(RouteContext& context, Segments const& segments)
     Database::Lease connection = context.database.acquire();
     std::optional<Account> const viewer = context.caller(*connection);
     SqlRows const rows =
-        connection->run(std::string(kNewsSelect) + " WHERE n.id = ? AND (n.audience_id IS NULL OR n.audience_id = ? OR "
-                                                   "n.is_world = 1)",
+        connection->run(std::string(kNewsSelect) + " WHERE n.id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
                         {id, viewer ? viewer->id : int64_t{0}});
     if (rows.empty())
         refuse(404, "no such news item");

@@ -94,7 +94,8 @@ CREATE TABLE news_items (
   comment_id INTEGER REFERENCES comments(id),
   character_id INTEGER REFERENCES accounts(id),
   audience_id INTEGER REFERENCES accounts(id),
-  is_world INTEGER NOT NULL DEFAULT 0
+  is_world INTEGER NOT NULL DEFAULT 0,
+  is_private INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX news_items_character ON news_items (character_id, id);
 CREATE INDEX news_items_audience ON news_items (audience_id, id);
