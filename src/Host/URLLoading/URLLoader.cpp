@@ -4,6 +4,7 @@
 #include "Host/URLLoading/CurlLibrary.h"
 #include "Host/URLLoading/URLConnection.h"
 
+#include <cstdlib>
 #include <strings.h>
 
 #include <algorithm>
@@ -302,6 +303,10 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
     curl().easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A group's own service may have its own certificate authority: QUELM_SERVICE_CA names its
+    // certificate, trusted beside the system's (verification itself stays on).
+    if (char const* authority = std::getenv("QUELM_SERVICE_CA"); authority && *authority)
+        curl().easy_setopt(easy, CURLOPT_CAINFO, authority);
     curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     long connectMs = static_cast<long>(std::ceil(std::max(transfer.timeout, 0.001) * 1000.0));
     curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);

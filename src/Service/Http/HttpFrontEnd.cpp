@@ -11,6 +11,7 @@ namespace quelm::service {
 namespace {
 constexpr int kServingThreads = 64;
 constexpr time_t kReadTimeoutSeconds = 10;
+constexpr size_t kKeepAliveRequests = 1000;
 // The HTTP library parses form bodies itself: it refuses the game's multipart bodies (their
 // boundary follows a comma) and url-encoded ones past 8 KB (an uploaded account is larger).
 // Every body is read raw instead, its type kept under this header, and parsed by the service.
@@ -101,6 +102,8 @@ HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::
     mServer->new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     mServer->set_payload_max_length(kMaxBodyBytes);
     mServer->set_read_timeout(kReadTimeoutSeconds, 0);
+    // A game polls the ticker every few seconds: its connection stays open for many requests.
+    mServer->set_keep_alive_max_count(kKeepAliveRequests);
     auto handler = [this](httplib::Request const& in, httplib::Response& out) {
         auto header = [&in](char const* name) -> std::optional<std::string> {
             if (!in.has_header(name))
