@@ -101,6 +101,7 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
             client.set_keep_alive(true);
             // A slow answer on a loaded machine is measured, not counted as a failure.
             client.set_read_timeout(60, 0);
+            client.set_tcp_nodelay(true);
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1u);
             size_t const share = requests / static_cast<size_t>(connections);
             auto& mine = latencies[static_cast<size_t>(c)];

@@ -104,6 +104,8 @@ HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::
     mServer->set_read_timeout(kReadTimeoutSeconds, 0);
     // A game polls the ticker every few seconds: its connection stays open for many requests.
     mServer->set_keep_alive_max_count(kKeepAliveRequests);
+    // Replies go out at once, not held back waiting for the client's acknowledgement.
+    mServer->set_tcp_nodelay(true);
     auto handler = [this](httplib::Request const& in, httplib::Response& out) {
         auto header = [&in](char const* name) -> std::optional<std::string> {
             if (!in.has_header(name))
