@@ -4,6 +4,7 @@
 #include "Host/URLLoading/CurlLibrary.h"
 #include "Host/URLLoading/URLConnection.h"
 
+#include <cstdlib>
 #include <strings.h>
 
 #include <algorithm>

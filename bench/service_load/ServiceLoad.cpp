@@ -1,0 +1,196 @@
+// Load on the web service over loopback: 1,000 simulated players polling the ticker (signed
+// in) and fetching characters, from a bounded set of client connections, for a fixed number of
+// requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
+// PostgreSQL, and two service instances on one PostgreSQL database.
+//
+//   quelm_service_load [REQUESTS [CONNECTIONS]]     (defaults 40000 and 32)
+
+#include "Service/Auth/Secrets.h"
+#include "Service/Core/WebService.h"
+#include "Service/Http/HttpFrontEnd.h"
+#include "Service/Storage/Migrations.h"
+#include "support/service/ThrowawayPostgres.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace quelm::service;
+
+namespace {
+
+constexpr int kPlayers = 1000;
+constexpr int kNewsItems = 5000;
+constexpr char const* kPassword = "bench-secret";
+
+struct Instance
+{
+    std::unique_ptr<WebService> service;
+    std::unique_ptr<HttpFrontEnd> frontEnd;
+    std::thread serving;
+};
+
+std::unique_ptr<Instance> startInstance(std::string const& url)
+{
+    auto instance = std::make_unique<Instance>();
+    auto database = openDatabase(url);
+    migrate(*database);
+    instance->service = std::make_unique<WebService>(std::move(database));
+    instance->frontEnd = std::make_unique<HttpFrontEnd>(*instance->service);
+    if (instance->frontEnd->bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
+        throw std::runtime_error("cannot listen");
+    instance->serving = std::thread([raw = instance.get()] { raw->frontEnd->serve(); });
+    return instance;
+}
+
+void stopInstance(Instance& instance)
+{
+    instance.frontEnd->stop();
+    instance.serving.join();
+}
+
+// Players, their characters and the world's news, written straight into the database (one
+// password hash shared by all: hashing a thousand would take minutes and measure nothing here).
+void seed(Database& database)
+{
+    auto connection = database.acquire();
+    std::string const hash = hashPassword(kPassword);
+    WriteTransaction transaction(*connection);
+    for (int i = 1; i <= kPlayers; ++i)
+        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                        "classification, num_challenges_completed, unlockable_levels, created_at) VALUES (?, '', ?, "
+                        "?, ?, 1, ?, '1,2,3,4', 0)",
+                        {"bench-" + std::to_string(i), "p" + std::to_string(i) + "@example.org", hash,
+                         "Player" + std::to_string(i), int64_t{i % 40}});
+    for (int i = 1; i <= kNewsItems; ++i)
+        connection->run("INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
+                        "VALUES (?, ?, 'A word to everybody', 'global_comment_posted', ?, 1)",
+                        {1.7e9 + i, "Player" + std::to_string(i % kPlayers + 1) + ":", int64_t{i % kPlayers + 1}});
+    transaction.commit();
+}
+
+struct Result
+{
+    double seconds = 0;
+    size_t requests = 0;
+    size_t failures = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+// Each connection sends its share of requests back to back; half are ticker polls of a random
+// player (with that player's credentials), half fetches of a random character.
+Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp)
+{
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
+    std::atomic<size_t> failures{0};
+    std::vector<std::thread> workers;
+    auto const start = std::chrono::steady_clock::now();
+    for (int c = 0; c < connections; ++c) {
+        workers.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", ports[static_cast<size_t>(c) % ports.size()]);
+            client.set_keep_alive(true);
+            // A slow answer on a loaded machine is measured, not counted as a failure.
+            client.set_read_timeout(60, 0);
+            client.set_tcp_nodelay(true);
+            std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1u);
+            size_t const share = requests / static_cast<size_t>(connections);
+            auto& mine = latencies[static_cast<size_t>(c)];
+            mine.reserve(share);
+            for (size_t i = 0; i < share; ++i) {
+                // The warm-up signs every player in once (the slow hash), in order.
+                int const player =
+                    warmUp
+                        ? static_cast<int>((i * static_cast<size_t>(connections) + static_cast<size_t>(c)) % kPlayers) +
+                              1
+                        : static_cast<int>(random() % kPlayers) + 1;
+                bool const ticker = warmUp || random() % 2 == 0;
+                auto const begin = std::chrono::steady_clock::now();
+                auto fetch = [&]() -> httplib::Result {
+                    if (!ticker)
+                        return client.Get(("/characters/" + std::to_string(random() % kPlayers + 1) + ".xml").c_str());
+                    httplib::Headers const headers{httplib::make_basic_authentication_header(
+                        "p" + std::to_string(player) + "@example.org", kPassword)};
+                    return client.Get("/tracked_activities.xml?include_world=1&include_recent_broadcasts=1&per_page=10",
+                                      headers);
+                };
+                httplib::Result const reply = fetch();
+                auto const end = std::chrono::steady_clock::now();
+                if (!reply || reply->status != 200)
+                    ++failures;
+                mine.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    Result result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> all;
+    for (auto const& list : latencies)
+        all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    result.requests = all.size();
+    result.failures = failures.load();
+    if (!all.empty()) {
+        result.p50 = all[all.size() / 2];
+        result.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return result;
+}
+
+void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections)
+{
+    std::vector<std::unique_ptr<Instance>> instances;
+    for (auto const& url : urls)
+        instances.push_back(startInstance(url));
+    seed(instances.front()->service->database());
+    std::vector<int> ports;
+    for (auto const& instance : instances)
+        ports.push_back(instance->frontEnd->port());
+    // Every player signs in once on every instance before anything is measured.
+    for (size_t i = 0; i < ports.size(); ++i)
+        drive({ports[i]}, kPlayers, connections, true);
+    Result const result = drive(ports, requests, connections, false);
+    std::printf("%-26s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
+                result.requests, result.seconds, static_cast<double>(result.requests) / result.seconds, result.p50,
+                result.p99, result.failures);
+    std::fflush(stdout);
+    for (auto& instance : instances)
+        stopInstance(*instance);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
+    int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
+    initialiseSecrets();
+    std::signal(SIGPIPE, SIG_IGN);
+
+    char folder[] = "/tmp/quelm-service-load-XXXXXX";
+    if (!::mkdtemp(folder))
+        return 1;
+    run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
+    std::filesystem::remove_all(folder);
+
+    quelm::test::ThrowawayPostgres postgres(true);
+    if (!postgres.available()) {
+        std::printf("PostgreSQL runs skipped: %s\n", postgres.reason().c_str());
+        return 0;
+    }
+    run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections);
+    std::string const shared = postgres.newDatabaseUrl();
+    run("postgresql, 2 instances", {shared, shared}, requests, connections);
+    return 0;
+}

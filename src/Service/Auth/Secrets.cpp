@@ -1,0 +1,58 @@
+#include "Service/Auth/Secrets.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace quelm::service {
+
+bool initialiseSecrets() { return sodium_init() >= 0; }
+
+std::string hashPassword(std::string_view password)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return hash;
+}
+
+bool verifyPassword(std::string const& hash, std::string_view password)
+{
+    if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+namespace {
+std::string hex(unsigned char const* bytes, size_t size)
+{
+    std::string out(size * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), bytes, size);
+    out.pop_back();
+    return out;
+}
+} // namespace
+
+std::string newDeviceToken()
+{
+    unsigned char bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    return hex(bytes, sizeof bytes);
+}
+
+std::string tokenDigest(std::string_view token)
+{
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<unsigned char const*>(token.data()), token.size(),
+                       nullptr, 0);
+    return hex(digest, sizeof digest);
+}
+
+bool digestsEqual(std::string const& a, std::string const& b)
+{
+    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace quelm::service

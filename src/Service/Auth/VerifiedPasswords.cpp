@@ -1,0 +1,41 @@
+#include "Service/Auth/VerifiedPasswords.h"
+
+#include "Service/Auth/Secrets.h"
+
+#include <sodium.h>
+
+namespace quelm::service {
+
+VerifiedPasswords::VerifiedPasswords() { randombytes_buf(mKey, sizeof mKey); }
+
+std::string VerifiedPasswords::entryFor(int64_t accountId, std::string const& storedHash,
+                                        std::string_view password) const
+{
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, mKey, sizeof mKey, crypto_generichash_BYTES);
+    std::string const id = std::to_string(accountId) + '\n' + storedHash + '\n';
+    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(id.data()), id.size());
+    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
+    std::string digest(crypto_generichash_BYTES, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()), digest.size());
+    return digest;
+}
+
+bool VerifiedPasswords::verify(int64_t accountId, std::string const& storedHash, std::string_view password)
+{
+    std::string const entry = entryFor(accountId, storedHash, password);
+    {
+        std::lock_guard lock(mMutex);
+        if (mEntries.count(entry))
+            return true;
+    }
+    if (!verifyPassword(storedHash, password))
+        return false;
+    std::lock_guard lock(mMutex);
+    if (mEntries.size() >= kMaxEntries)
+        mEntries.clear();
+    mEntries.insert(entry);
+    return true;
+}
+
+} // namespace quelm::service

@@ -1,0 +1,63 @@
+#pragma once
+// One request as the service sees it, apart from the HTTP library: the method after
+// tunnelling ("?_method=put|delete"), the decoded path without its leading "/", the query,
+// the raw body and the few headers the service reads; and the reply it makes.
+
+#include "Service/Http/FormFields.h"
+
+#include <optional>
+#include <string>
+
+namespace quelm::service {
+
+struct ServiceRequest
+{
+    std::string method;
+    std::string path;
+    FormFields query;
+    std::string body;
+    std::string contentType;
+    std::optional<std::string> authorization;
+    std::optional<std::string> deviceToken;
+};
+
+struct ServiceReply
+{
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/xml";
+    // A page of a list: Content-Disposition "paginated".
+    bool paginated = false;
+    // Ask for Basic credentials (401).
+    bool challenge = false;
+
+    static ServiceReply xml(std::string body, bool paginated = false)
+    {
+        ServiceReply reply;
+        reply.body = std::move(body);
+        reply.paginated = paginated;
+        return reply;
+    }
+    static ServiceReply empty()
+    {
+        ServiceReply reply;
+        reply.contentType.clear();
+        return reply;
+    }
+    static ServiceReply error(int status, std::string message)
+    {
+        ServiceReply reply;
+        reply.status = status;
+        reply.contentType = "text/plain";
+        reply.body = std::move(message) + "\n";
+        return reply;
+    }
+    static ServiceReply unauthorised()
+    {
+        ServiceReply reply = error(401, "credentials needed");
+        reply.challenge = true;
+        return reply;
+    }
+};
+
+} // namespace quelm::service

@@ -1,0 +1,143 @@
+#include "Service/Core/RouteContext.h"
+
+#include "Service/Auth/Secrets.h"
+
+#include <charconv>
+
+namespace quelm::service {
+
+namespace {
+
+constexpr unsigned int kDefaultPerPage = 10;
+constexpr unsigned int kMaxPerPage = 50;
+constexpr unsigned int kMaxPage = 1000000;
+
+std::optional<int64_t> parseDecimal(std::string const& text, int64_t most)
+{
+    if (text.empty() || text.size() > 12)
+        return std::nullopt;
+    int64_t value = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most)
+        return std::nullopt;
+    return value;
+}
+
+Account accountFromRow(SqlRows const& rows)
+{
+    return Account{rows.integer(0, 0), rows.text(0, 1), rows.text(0, 2), rows.text(0, 3)};
+}
+
+} // namespace
+
+void refuse(int status, std::string message) { throw RequestRefused{ServiceReply::error(status, std::move(message))}; }
+
+int64_t pathId(std::string const& segment)
+{
+    auto const id = parseDecimal(segment, 0x7fffffff);
+    if (!id || *id == 0)
+        refuse(404, "no such record");
+    return *id;
+}
+
+bool isValidDeviceIdentifier(std::string const& text)
+{
+    if (text.empty() || text.size() > 128)
+        return false;
+    for (char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+PageInfo Paging::info(int64_t total) const
+{
+    int64_t const pages = total <= 0 ? 1 : (total + perPage - 1) / perPage;
+    return PageInfo{page, static_cast<unsigned int>(std::min<int64_t>(pages, 0x7fffffff))};
+}
+
+Paging RouteContext::paging() const
+{
+    Paging paging;
+    if (auto text = query("page")) {
+        auto const value = parseDecimal(*text, kMaxPage);
+        if (!value)
+            refuse(400, "bad page");
+        paging.page = std::max<unsigned int>(1, static_cast<unsigned int>(*value));
+    }
+    if (auto text = query("per_page")) {
+        auto const value = parseDecimal(*text, 1000000);
+        if (!value)
+            refuse(400, "bad per_page");
+        paging.perPage =
+            *value == 0 ? kDefaultPerPage : std::min<unsigned int>(kMaxPerPage, static_cast<unsigned int>(*value));
+    }
+    return paging;
+}
+
+std::optional<int64_t> RouteContext::queryId(char const* name) const
+{
+    auto text = query(name);
+    if (!text)
+        return std::nullopt;
+    auto const value = parseDecimal(*text, 0x7fffffff);
+    if (!value)
+        refuse(400, std::string("bad ") + name);
+    return *value;
+}
+
+FormFields RouteContext::bodyFields() const
+{
+    std::optional<FormFields> fields;
+    if (request.contentType.rfind("multipart/form-data", 0) == 0)
+        fields = parseMultipart(request.body, request.contentType);
+    else
+        fields = parseUrlEncoded(request.body);
+    if (!fields)
+        refuse(400, "malformed form");
+    return *fields;
+}
+
+std::optional<Account> RouteContext::caller(Connection& connection)
+{
+    if (!request.authorization)
+        return std::nullopt;
+    auto const credentials = parseBasicAuthorization(*request.authorization);
+    if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
+        throw RequestRefused{ServiceReply::unauthorised()};
+    SqlRows const rows = connection.run(
+        "SELECT id, device_identifier, email, name, password_hash FROM accounts WHERE lower(email) = lower(?)",
+        {credentials->user});
+    if (rows.empty() || !mPasswords.verify(rows.integer(0, 0), rows.text(0, 4), credentials->password))
+        throw RequestRefused{ServiceReply::unauthorised()};
+    return accountFromRow(rows);
+}
+
+Account RouteContext::requireCaller(Connection& connection)
+{
+    auto account = caller(connection);
+    if (!account)
+        throw RequestRefused{ServiceReply::unauthorised()};
+    return *account;
+}
+
+Account RouteContext::requireDevice(Connection& connection, std::string const& deviceIdentifier)
+{
+    if (!isValidDeviceIdentifier(deviceIdentifier))
+        refuse(404, "no such device");
+    if (request.authorization) {
+        Account account = requireCaller(connection);
+        return account;
+    }
+    SqlRows const rows = connection.run(
+        "SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE device_identifier = ?",
+        {deviceIdentifier});
+    if (!request.deviceToken)
+        refuse(403, "device token needed");
+    if (rows.empty() || !digestsEqual(rows.text(0, 4), tokenDigest(*request.deviceToken)))
+        refuse(403, "wrong device token");
+    return accountFromRow(rows);
+}
+
+} // namespace quelm::service

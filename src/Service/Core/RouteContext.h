@@ -1,0 +1,81 @@
+#pragma once
+// What every route handler works with: the request, the database, the password checks and the
+// server clock; and the checks most routes share (who is asking, paging, ids).
+
+#include "Service/Auth/VerifiedPasswords.h"
+#include "Service/Core/Exchange.h"
+#include "Service/Records/RecordDocument.h"
+#include "Service/Storage/Database.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelm::service {
+
+// Thrown by a handler to answer with a failure status; nothing it did is committed.
+struct RequestRefused
+{
+    ServiceReply reply;
+};
+
+struct Account
+{
+    int64_t id = 0;
+    std::string deviceIdentifier;
+    std::string email;
+    std::string name;
+};
+
+struct Paging
+{
+    unsigned int page = 1;
+    unsigned int perPage = 10;
+    int64_t offset() const { return static_cast<int64_t>(page - 1) * perPage; }
+    PageInfo info(int64_t total) const;
+};
+
+class RouteContext
+{
+public:
+    RouteContext(ServiceRequest const& request, Database& database, VerifiedPasswords& passwords,
+                 std::function<double()> const& clock)
+        : request(request), database(database), mPasswords(passwords), mClock(clock)
+    {}
+
+    ServiceRequest const& request;
+    Database& database;
+
+    double now() const { return mClock(); }
+
+    // The account named by valid Basic credentials; none without credentials; refused (401)
+    // with wrong ones.
+    std::optional<Account> caller(Connection& connection);
+    // As caller(), but an account is required (401 without one).
+    Account requireCaller(Connection& connection);
+    // The account of the device in the path: by valid credentials of that account, or by its
+    // device token. 401 for wrong credentials, 403 without a matching token (also for a device
+    // the service does not know, so that a guess learns nothing).
+    Account requireDevice(Connection& connection, std::string const& deviceIdentifier);
+
+    Paging paging() const;
+    // A positive decimal id of the query; none when absent; refused (400) when malformed.
+    std::optional<int64_t> queryId(char const* name) const;
+    std::optional<std::string> query(char const* name) const { return fieldValue(request.query, name); }
+    // The body's fields (url-encoded or multipart by content type); refused (400) if malformed.
+    FormFields bodyFields() const;
+
+private:
+    VerifiedPasswords& mPasswords;
+    std::function<double()> const& mClock;
+};
+
+[[noreturn]] void refuse(int status, std::string message);
+// A decimal id from a path segment; refused (404) unless it is one.
+int64_t pathId(std::string const& segment);
+// Device identifiers are the game's own random ids: letters, digits, "-", "_" and ".".
+bool isValidDeviceIdentifier(std::string const& text);
+
+} // namespace quelm::service

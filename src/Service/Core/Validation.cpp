@@ -1,0 +1,35 @@
+#include "Service/Core/Validation.h"
+
+#include "Service/Http/FormFields.h"
+
+namespace quelm::service {
+
+bool isAcceptableName(std::string const& name)
+{
+    size_t const length = utf8Length(name);
+    if (length < kMinNameLength || length > kMaxNameLength || !isPrintableUtf8(name))
+        return false;
+    if (name.find_first_of("<>&") != std::string::npos)
+        return false;
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+bool isAcceptableEmail(std::string const& email)
+{
+    if (email.size() < 5 || email.size() > kMaxEmailLength || !isPrintableUtf8(email))
+        return false;
+    if (email.find_first_of(" <>&\"'") != std::string::npos)
+        return false;
+    size_t const at = email.find('@');
+    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
+        return false;
+    size_t const dot = email.find('.', at + 2);
+    return dot != std::string::npos && dot + 1 < email.size();
+}
+
+bool isAcceptablePassword(std::string const& password)
+{
+    return password.size() >= kMinPasswordLength && password.size() <= kMaxPasswordLength;
+}
+
+} // namespace quelm::service

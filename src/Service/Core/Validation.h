@@ -1,0 +1,23 @@
+#pragma once
+// What the service accepts as a character name, an e-mail address, a password and a text.
+
+#include <string>
+
+namespace quelm::service {
+
+constexpr size_t kMinNameLength = 3;
+constexpr size_t kMaxNameLength = 15;
+constexpr size_t kMaxEmailLength = 254;
+constexpr size_t kMinPasswordLength = 6;
+constexpr size_t kMaxPasswordLength = 1024;
+constexpr size_t kMaxCommentLength = 500;
+constexpr size_t kMaxSearchLength = 64;
+constexpr size_t kMaxAccountDocument = 256 * 1024;
+
+// 3 to 15 characters of printable UTF-8, without the characters the game blanks out of names
+// ("<", ">", "&") and not only blanks.
+bool isAcceptableName(std::string const& name);
+bool isAcceptableEmail(std::string const& email);
+bool isAcceptablePassword(std::string const& password);
+
+} // namespace quelm::service

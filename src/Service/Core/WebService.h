@@ -1,0 +1,33 @@
+#pragma once
+// The service's answers, apart from HTTP: a request in, a reply out. Every handler runs on a
+// pooled connection; a refused request changes nothing.
+
+#include "Service/Auth/VerifiedPasswords.h"
+#include "Service/Core/Exchange.h"
+#include "Service/Core/Router.h"
+#include "Service/Storage/Database.h"
+
+#include <functional>
+#include <memory>
+
+namespace quelm::service {
+
+class WebService
+{
+public:
+    // Seconds since 1970 by the system clock.
+    static double systemClock();
+
+    explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock);
+
+    ServiceReply handle(ServiceRequest const& request);
+    Database& database() { return *mDatabase; }
+
+private:
+    std::unique_ptr<Database> mDatabase;
+    std::function<double()> mClock;
+    VerifiedPasswords mPasswords;
+    Router mRouter;
+};
+
+} // namespace quelm::service

@@ -1,0 +1,57 @@
+#pragma once
+// The service on HTTP (loopback only) or HTTPS: turns each request into a ServiceRequest for the
+// WebService and its reply back into HTTP. Bodies past kMaxBodyBytes are refused (413) unread.
+
+#include "Service/Core/WebService.h"
+
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace quelm::service {
+
+constexpr size_t kMaxBodyBytes = 1024 * 1024;
+
+struct ListenAddress
+{
+    std::string host;
+    int port = 0;
+};
+
+// "127.0.0.1:8443", "[::1]:8443", "localhost:0"; nullopt when malformed.
+std::optional<ListenAddress> parseListenAddress(std::string const& text);
+bool isLoopbackHost(std::string const& host);
+
+// The service request of an HTTP request (tunnelled method, own query parser; the query must be
+// well-formed). Used by the front end and the request fuzzer.
+std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std::string const& path,
+                                                 std::string const& target, std::string const& body,
+                                                 std::string const& contentType,
+                                                 std::optional<std::string> authorization,
+                                                 std::optional<std::string> deviceToken);
+
+class HttpFrontEnd
+{
+public:
+    enum class StartResult { Listening, BadCertificate, CannotBind };
+
+    explicit HttpFrontEnd(WebService& service);
+    ~HttpFrontEnd();
+
+    // Plain HTTP when both paths are empty. The port is chosen when the address names 0.
+    StartResult bind(ListenAddress const& address, std::string const& certificate, std::string const& key);
+    int port() const { return mPort; }
+    // Serves until stop(); returns at once after stop() from another thread.
+    void serve();
+    void stop();
+
+private:
+    WebService& mService;
+    std::unique_ptr<httplib::Server> mServer;
+    int mPort = 0;
+};
+
+} // namespace quelm::service

@@ -1,0 +1,149 @@
+#include "Service/Program/ServiceProgram.h"
+
+#include "Service/Auth/Secrets.h"
+#include "Service/Core/WebService.h"
+#include "Service/Http/HttpFrontEnd.h"
+#include "Service/Storage/Migrations.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#ifndef QUELM_VERSION
+#define QUELM_VERSION "0"
+#endif
+
+namespace quelm::service {
+
+namespace {
+
+char const* const kUsage =
+    "Usage: quelm-service --database URL [--listen ADDR:PORT] [--tls-cert FILE --tls-key FILE]\n"
+    "\n"
+    "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
+    "\n"
+    "  --database URL     sqlite:PATH (one file, made when missing) or postgresql://...\n"
+    "  --listen ADDR:PORT address to serve on (default 127.0.0.1:8443; port 0 picks a free one)\n"
+    "  --tls-cert FILE    certificate chain (PEM) for HTTPS\n"
+    "  --tls-key FILE     its private key (PEM)\n"
+    "  --help             this text\n"
+    "  --version          the program's version\n"
+    "\n"
+    "Without a certificate the service speaks plain HTTP, and only on a loopback address.\n"
+    "Exit statuses: 2 bad options, 3 bad or busy address, 4 database unreachable,\n"
+    "5 certificate or key unreadable.\n";
+
+int fail(int status, std::string const& message)
+{
+    std::fprintf(stderr, "quelm-service: %s\n", message.c_str());
+    return status;
+}
+
+bool readable(std::string const& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+} // namespace
+
+int runServiceProgram(int argc, char** argv)
+{
+    std::string listen = "127.0.0.1:8443";
+    std::string database;
+    std::string certificate;
+    std::string key;
+    for (int i = 1; i < argc; ++i) {
+        std::string const option = argv[i];
+        if (option == "--help") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        }
+        if (option == "--version") {
+            std::printf("quelm-service %s\n", QUELM_VERSION);
+            return kExitOk;
+        }
+        std::string* value = option == "--listen"     ? &listen
+                             : option == "--database" ? &database
+                             : option == "--tls-cert" ? &certificate
+                             : option == "--tls-key"  ? &key
+                                                      : nullptr;
+        if (!value)
+            return fail(kExitUsage, "unknown option " + option + " (see --help)");
+        if (i + 1 == argc)
+            return fail(kExitUsage, option + " needs a value");
+        *value = argv[++i];
+    }
+    if (database.empty())
+        return fail(kExitUsage, "--database is needed (see --help)");
+    if (certificate.empty() != key.empty())
+        return fail(kExitUsage, "--tls-cert and --tls-key go together");
+
+    auto const address = parseListenAddress(listen);
+    if (!address)
+        return fail(kExitBadAddress, "bad listen address " + listen + " (want ADDR:PORT)");
+    bool const tls = !certificate.empty();
+    if (!tls && !isLoopbackHost(address->host))
+        return fail(kExitBadAddress,
+                    "plain HTTP only on a loopback address; give --tls-cert and --tls-key to serve " + address->host);
+    if (tls && !readable(certificate))
+        return fail(kExitBadCertificate, "cannot read the certificate " + certificate);
+    if (tls && !readable(key))
+        return fail(kExitBadCertificate, "cannot read the key " + key);
+    if (!initialiseSecrets())
+        return fail(kExitFailure, "cannot initialise the password library");
+
+    std::unique_ptr<Database> storage;
+    try {
+        storage = openDatabase(database);
+        migrate(*storage);
+    } catch (std::invalid_argument const& error) {
+        return fail(kExitUsage, error.what());
+    } catch (DatabaseError const& error) {
+        std::string message = error.what();
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        for (char& c : message)
+            if (c == '\n')
+                c = ' ';
+        return fail(kExitDatabaseUnreachable, "database unreachable: " + message);
+    }
+
+    // SIGINT and SIGTERM end serving; they are taken by one waiting thread.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    WebService service(std::move(storage));
+    HttpFrontEnd frontEnd(service);
+    switch (frontEnd.bind(*address, certificate, key)) {
+    case HttpFrontEnd::StartResult::BadCertificate:
+        return fail(kExitBadCertificate, "the certificate or key is not usable: " + certificate);
+    case HttpFrontEnd::StartResult::CannotBind:
+        return fail(kExitBadAddress, "cannot listen on " + listen);
+    case HttpFrontEnd::StartResult::Listening:
+        break;
+    }
+    std::string const shownHost =
+        address->host.find(':') != std::string::npos ? "[" + address->host + "]" : address->host;
+    std::printf("quelm-service: listening on %s://%s:%d/\n", tls ? "https" : "http", shownHost.c_str(),
+                frontEnd.port());
+    std::fflush(stdout);
+
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        frontEnd.stop();
+    });
+    frontEnd.serve();
+    // Serving may also end on its own (a failed accept loop): wake the waiter so it can end.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return kExitOk;
+}
+
+} // namespace quelm::service

@@ -1,0 +1,363 @@
+// The account requests: device status, creation, download and upload of the account, reset,
+// forgotten password, new e-mail and password, new name, relationship to another character,
+// and the credentials check.
+
+#include "Kernel/Xml/XmlDocument.h"
+#include "Kernel/Xml/XmlReader.h"
+#include "Kernel/Xml/XmlWriter.h"
+#include "Service/Auth/Secrets.h"
+#include "Service/Core/CharacterQueries.h"
+#include "Service/Core/Router.h"
+#include "Service/Core/Validation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+namespace quelm::service {
+
+namespace {
+
+// Status codes of the replies.
+constexpr int kAccepted = 1;
+constexpr int kNotUnique = 2;
+constexpr int kInvalidEmail = 3;
+constexpr int kNameNotSaved = 4;
+
+// Device status: the service holds an account of this device, protected by e-mail and password;
+// or it knows no such device.
+constexpr int kDeviceHasProtectedAccount = 4;
+constexpr int kDeviceUnknown = 3;
+
+// Relationship of the caller to another character.
+constexpr int kFriends = 0;
+constexpr int kNoFriendship = 1;
+constexpr int kTheyAsked = 2;
+constexpr int kCallerAsked = 3;
+
+// A document whose element holds one number (the writer's elements hold other elements).
+std::string singleValueDocument(char const* element, int value)
+{
+    return "<" + std::string(element) + ">" + std::to_string(value) + "</" + element + ">\n";
+}
+
+bool emailTakenByAnother(Connection& connection, std::string const& email, int64_t self)
+{
+    return !connection.run("SELECT id FROM accounts WHERE lower(email) = lower(?) AND id <> ?", {email, self}).empty();
+}
+
+bool nameTakenByAnother(Connection& connection, std::string const& name, int64_t self)
+{
+    return !connection.run("SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ?", {name, self}).empty();
+}
+
+ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
+{
+    if (!isValidDeviceIdentifier(segments[1]))
+        return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", kDeviceUnknown));
+    Database::Lease connection = context.database.acquire();
+    bool const known = !connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {segments[1]}).empty();
+    return ServiceReply::xml(
+        singleValueDocument("obfuscated_node_name_one", known ? kDeviceHasProtectedAccount : kDeviceUnknown));
+}
+
+ServiceReply createAccount(RouteContext& context, Segments const&)
+{
+    FormFields const fields = context.bodyFields();
+    std::string const device = fieldValue(fields, "device_identifier").value_or("");
+    std::string const name = fieldValue(fields, "name").value_or("");
+    std::string const email = fieldValue(fields, "email").value_or("");
+    std::string const password = fieldValue(fields, "password").value_or("");
+    std::string const classText = fieldValue(fields, "character_classification_id").value_or("");
+    if (!isValidDeviceIdentifier(device))
+        refuse(400, "bad device identifier");
+    int const classification = classText == "0" ? 0 : classText == "1" ? 1 : -1;
+
+    Database::Lease connection = context.database.acquire();
+    int nameCode = isAcceptableName(name) && classification >= 0 ? kAccepted : kNameNotSaved;
+    if (nameCode == kAccepted && nameTakenByAnother(*connection, name, 0))
+        nameCode = kNotUnique;
+    int emailCode = isAcceptableEmail(email) ? kAccepted : kInvalidEmail;
+    if (emailCode == kAccepted && emailTakenByAnother(*connection, email, 0))
+        emailCode = kNotUnique;
+    bool const deviceTaken = !connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {device}).empty();
+
+    XmlWriter writer("response");
+    int saved = 0;
+    int64_t characterId = 0;
+    std::string token;
+    if (deviceTaken) {
+        nameCode = 0;
+        emailCode = 0;
+    } else if (nameCode == kAccepted && emailCode == kAccepted && isAcceptablePassword(password)) {
+        // The slow hash is made outside any transaction.
+        std::string const passwordHash = hashPassword(password);
+        token = newDeviceToken();
+        try {
+            WriteTransaction transaction(*connection);
+            SqlRows const rows = connection->run(
+                "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                "classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                {device, tokenDigest(token), email, passwordHash, name, int64_t{classification}, context.now()});
+            transaction.commit();
+            characterId = rows.integer(0, 0);
+            saved = 1;
+        } catch (DatabaseError const& error) {
+            if (error.kind() != DatabaseError::Kind::Constraint)
+                throw;
+            // Another creation took the name, the e-mail or the device first.
+            nameCode = nameTakenByAnother(*connection, name, 0) ? kNotUnique : kAccepted;
+            emailCode = emailTakenByAnother(*connection, email, 0) ? kNotUnique : kAccepted;
+        }
+    } else if (nameCode == kAccepted && emailCode == kAccepted) {
+        emailCode = 0; // a password the service cannot take: "could not be saved"
+    }
+    writer.io("was_account_saved", saved);
+    int id = static_cast<int>(characterId);
+    writer.io("character_id", id);
+    writer.io("character_name_status_code", nameCode);
+    writer.io("email_status_code", emailCode);
+    if (saved)
+        writer.io("device_token", token);
+    return ServiceReply::xml(writer.buildAndGetDocument());
+}
+
+ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireDevice(*connection, segments[1]);
+    SqlRows const rows = connection->run("SELECT account_xml, classification FROM accounts WHERE id = ?", {account.id});
+    if (!rows.isNull(0, 0))
+        return ServiceReply::xml(rows.text(0, 0));
+    // Never uploaded yet: the account as the service knows it.
+    XmlWriter writer("account");
+    {
+        ISerializer::Scope specification(&writer, "specification");
+        std::string device = account.deviceIdentifier;
+        writer.io("device_identifier", device);
+        unsigned int id = static_cast<unsigned int>(account.id);
+        writer.io("id", id);
+        std::string none;
+        writer.io("phone_number", none);
+        writer.io("email_address", none);
+    }
+    int classification = static_cast<int>(rows.integer(0, 1));
+    writer.io("character_classification_id", classification);
+    {
+        ISerializer::Scope summary(&writer, "character_summary");
+        unsigned int id = static_cast<unsigned int>(account.id);
+        writer.io("id", id);
+    }
+    {
+        ISerializer::Scope character(&writer, "character");
+        ISerializer::Scope specification(&writer, "specification");
+        std::string name = account.name;
+        writer.io("name", name);
+    }
+    return ServiceReply::xml(writer.buildAndGetDocument());
+}
+
+onRetainedPtr<NSString> plainText(std::string const& text) { return onRetainedPtr<NSString>(text); }
+
+struct UploadedCharacter
+{
+    int classification = -1;
+    unsigned int numChallengesCompleted = 0;
+    unsigned int longestChain = 0;
+    unsigned int largestCombo = 0;
+    unsigned int tutorialIndex = 0;
+    bool allHintsCompleted = false;
+    std::vector<int> viewedHints;
+    std::vector<int> unlockableLevels;
+};
+
+// What other players see of an uploaded account: its character's public numbers.
+UploadedCharacter readUploadedCharacter(std::string const& document)
+{
+    std::span<uint8_t const> const bytes(reinterpret_cast<uint8_t const*>(document.data()), document.size());
+    {
+        XmlDocument probe(bytes);
+        if (!probe.hasDocumentElement())
+            refuse(400, "the account is not XML");
+        probe.pushNextScope("account");
+        if (probe.getCurrentScopeShortName() != "account")
+            refuse(400, "the document is no account");
+    }
+    XmlReader reader(bytes, &plainText);
+    UploadedCharacter out;
+    ISerializer::Scope account(&reader, "account");
+    reader.io("character_classification_id", out.classification);
+    ISerializer::Scope character(&reader, "character");
+    ISerializer::Scope specification(&reader, "specification");
+    reader.io("num_challenges_completed", out.numChallengesCompleted);
+    reader.io("tutorial_index", out.tutorialIndex);
+    reader.io("all_hints_completed", out.allHintsCompleted);
+    reader.serialize("viewed_hints", "hintIndex", out.viewedHints);
+    reader.io("longest_chain", out.longestChain);
+    reader.io("largest_combo", out.largestCombo);
+    int levels = 0;
+    reader.io("num_unlockable_levels", levels);
+    levels = std::clamp(levels, 0, 64);
+    for (int i = 0; i < levels; ++i) {
+        unsigned int level = 0;
+        std::string const key = "unlockable_level_" + std::to_string(i);
+        reader.io(key.c_str(), level);
+        out.unlockableLevels.push_back(static_cast<int>(std::min(level, 1000u)));
+    }
+    if (out.viewedHints.size() > 256)
+        out.viewedHints.resize(256);
+    return out;
+}
+
+ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
+{
+    FormFields const fields = context.bodyFields();
+    auto const document = fieldValue(fields, "account_xml");
+    if (!document || document->empty() || document->size() > kMaxAccountDocument)
+        refuse(400, "account_xml missing or too large");
+    UploadedCharacter const character = readUploadedCharacter(*document);
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireDevice(*connection, segments[1]);
+    WriteTransaction transaction(*connection);
+    connection->run("UPDATE accounts SET account_xml = ?, num_challenges_completed = ?, longest_chain = ?, "
+                    "largest_combo = ?, tutorial_index = ?, all_hints_completed = ?, viewed_hints = ?, "
+                    "unlockable_levels = ? WHERE id = ?",
+                    {*document, int64_t{character.numChallengesCompleted}, int64_t{character.longestChain},
+                     int64_t{character.largestCombo}, int64_t{character.tutorialIndex},
+                     int64_t{character.allHintsCompleted ? 1 : 0}, joinNumbers(character.viewedHints),
+                     joinNumbers(character.unlockableLevels), account.id});
+    if (character.classification == 0 || character.classification == 1)
+        connection->run("UPDATE accounts SET classification = ? WHERE id = ?",
+                        {int64_t{character.classification}, account.id});
+    transaction.commit();
+    return ServiceReply::empty();
+}
+
+ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireDevice(*connection, segments[1]);
+    WriteTransaction transaction(*connection);
+    connection->run("UPDATE accounts SET account_xml = NULL, num_challenges_completed = 0, longest_chain = 0, "
+                    "largest_combo = 0, unlockable_levels = '' WHERE id = ?",
+                    {account.id});
+    transaction.commit();
+    return ServiceReply::empty();
+}
+
+ServiceReply forgotPassword(RouteContext& context, Segments const& segments)
+{
+    // The service sends no mail: the request is checked and answered, and changes nothing.
+    Database::Lease connection = context.database.acquire();
+    context.requireDevice(*connection, segments[1]);
+    return ServiceReply::empty();
+}
+
+ServiceReply setEmailAndPassword(RouteContext& context, Segments const&)
+{
+    FormFields const fields = context.bodyFields();
+    std::string const email = fieldValue(fields, "obfuscated_query_parameter_one").value_or("");
+    std::string const password = fieldValue(fields, "obfuscated_query_parameter_two").value_or("");
+    std::string const again = fieldValue(fields, "obfuscated_query_parameter_three").value_or("");
+    Database::Lease connection = context.database.acquire();
+    // Changing them needs the current ones.
+    Account const account = context.requireCaller(*connection);
+    int code = kAccepted;
+    if (!isAcceptableEmail(email) || email != again)
+        code = kInvalidEmail;
+    else if (emailTakenByAnother(*connection, email, account.id))
+        code = kNotUnique;
+    else if (!isAcceptablePassword(password))
+        code = 0;
+    if (code == kAccepted) {
+        std::string const hash = hashPassword(password);
+        WriteTransaction transaction(*connection);
+        try {
+            connection->run("UPDATE accounts SET email = ?, password_hash = ? WHERE id = ?", {email, hash, account.id});
+            transaction.commit();
+        } catch (DatabaseError const& error) {
+            if (error.kind() != DatabaseError::Kind::Constraint)
+                throw;
+            code = kNotUnique;
+        }
+    }
+    return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", code));
+}
+
+ServiceReply relationshipStatus(RouteContext& context, Segments const& segments)
+{
+    int64_t const other = pathId(segments[1]);
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
+        refuse(404, "no such character");
+    SqlRows const rows =
+        connection->run("SELECT requester_id, accepted FROM friendships WHERE (requester_id = ? AND target_id = ?) OR "
+                        "(requester_id = ? AND target_id = ?)",
+                        {account.id, other, other, account.id});
+    int status = kNoFriendship;
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        if (rows.integer(i, 1) != 0) {
+            status = kFriends;
+            break;
+        }
+        status = rows.integer(i, 0) == account.id ? kCallerAsked : kTheyAsked;
+    }
+    return ServiceReply::xml(singleValueDocument("relationship_status", status));
+}
+
+ServiceReply updateName(RouteContext& context, Segments const&)
+{
+    FormFields const fields = context.bodyFields();
+    std::string const name = fieldValue(fields, "name").value_or("");
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    int status = kAccepted;
+    if (!isAcceptableName(name))
+        status = kNameNotSaved;
+    else if (nameTakenByAnother(*connection, name, account.id))
+        status = kNotUnique;
+    if (status == kAccepted) {
+        WriteTransaction transaction(*connection);
+        try {
+            connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name, account.id});
+            transaction.commit();
+        } catch (DatabaseError const& error) {
+            if (error.kind() != DatabaseError::Kind::Constraint)
+                throw;
+            status = kNotUnique;
+        }
+    }
+    XmlWriter writer("response");
+    writer.io("status", status);
+    return ServiceReply::xml(writer.buildAndGetDocument());
+}
+
+ServiceReply authenticate(RouteContext& context, Segments const&)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    XmlWriter writer("authentication");
+    unsigned int id = static_cast<unsigned int>(account.id);
+    writer.io("character_id", id);
+    return ServiceReply::xml(writer.buildAndGetDocument());
+}
+
+} // namespace
+
+void addAccountRoutes(Router& router)
+{
+    router.add("GET", "accounts/*/device_id_exists_status", deviceStatus);
+    router.add("POST", "accounts.xml", createAccount);
+    router.add("GET", "accounts/*/init_account.xml", downloadAccount);
+    router.add("POST", "accounts/*/update_account", uploadAccount);
+    router.add("POST", "accounts/*/reset_character", resetCharacter);
+    router.add("POST", "accounts/*/forgot", forgotPassword);
+    router.add("POST", "accounts/*/obfuscated_action_name_two", setEmailAndPassword);
+    router.add("GET", "characters/*/relationship_status", relationshipStatus);
+    router.add("PUT", "characters/update_name", updateName);
+    router.add("GET", "authenticate.xml", authenticate);
+    router.add("POST", "authenticate.xml", authenticate);
+}
+
+} // namespace quelm::service

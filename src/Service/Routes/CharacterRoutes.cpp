@@ -1,0 +1,156 @@
+// Characters: one by id or by device, the caller's friends and friend requests, the name
+// search, and asking for, accepting or ending a friendship.
+
+#include "Service/Core/CharacterQueries.h"
+#include "Service/Core/NewsFeed.h"
+#include "Service/Core/Router.h"
+#include "Service/Core/Validation.h"
+
+namespace quelm::service {
+
+namespace {
+
+ServiceReply summaryPage(Connection& connection, RouteContext& context, std::string const& where,
+                         std::vector<SqlValue> values, std::string const& order, std::optional<int64_t> viewer)
+{
+    Paging const paging = context.paging();
+    int64_t const total = connection.run("SELECT COUNT(*) FROM accounts a WHERE " + where, values).integer(0, 0);
+    values.push_back(int64_t{paging.perPage});
+    values.push_back(paging.offset());
+    SqlRows const rows = connection.run(std::string("SELECT ") + kSummaryColumns + " FROM accounts a WHERE " + where +
+                                            " ORDER BY " + order + " LIMIT ? OFFSET ?",
+                                        values);
+    std::vector<CharacterSummaryRecord> records;
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        records.push_back(summaryFromRow(rows, i, viewer));
+    return ServiceReply::xml(pageDocument(std::move(records), paging.info(total)), true);
+}
+
+ServiceReply showCharacter(RouteContext& context, Segments const& segments)
+{
+    int64_t const id = pathId(withoutXml(segments[1]));
+    Database::Lease connection = context.database.acquire();
+    std::optional<Account> const viewer = context.caller(*connection);
+    auto summary = loadSummary(*connection, id, viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
+    if (!summary)
+        refuse(404, "no such character");
+    return ServiceReply::xml(singleRecordDocument(*summary));
+}
+
+ServiceReply showCharacterOfDevice(RouteContext& context, Segments const& segments)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireDevice(*connection, segments[1]);
+    auto summary = loadSummary(*connection, account.id, account.id);
+    if (!summary)
+        refuse(404, "no such character");
+    return ServiceReply::xml(singleRecordDocument(*summary));
+}
+
+ServiceReply friends(RouteContext& context, Segments const&)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    return summaryPage(*connection, context,
+                       "a.id IN (SELECT target_id FROM friendships WHERE requester_id = ? AND accepted = 1 "
+                       "UNION SELECT requester_id FROM friendships WHERE target_id = ? AND accepted = 1)",
+                       {account.id, account.id}, "lower(a.name), a.id", account.id);
+}
+
+ServiceReply incomingFriends(RouteContext& context, Segments const&)
+{
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    return summaryPage(*connection, context,
+                       "a.id IN (SELECT requester_id FROM friendships WHERE target_id = ? AND accepted = 0)",
+                       {account.id}, "lower(a.name), a.id", account.id);
+}
+
+// LIKE patterns take the query literally: its own "%", "_" and "\" are escaped.
+std::string likePattern(std::string const& query)
+{
+    std::string pattern = "%";
+    for (char c : query) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+ServiceReply search(RouteContext& context, Segments const&)
+{
+    std::string const query = context.query("query").value_or("");
+    if (utf8Length(query) > kMaxSearchLength)
+        refuse(400, "query too long");
+    Database::Lease connection = context.database.acquire();
+    std::optional<Account> const viewer = context.caller(*connection);
+    return summaryPage(*connection, context, "lower(a.name) LIKE lower(?) ESCAPE '\\'", {likePattern(query)},
+                       "lower(a.name), a.id", viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
+}
+
+ServiceReply addFriend(RouteContext& context, Segments const& segments)
+{
+    int64_t const other = pathId(segments[1]);
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    if (other == account.id)
+        refuse(400, "a character cannot befriend itself");
+    WriteTransaction transaction(*connection);
+    SqlRows const target = connection->run("SELECT name FROM accounts WHERE id = ?", {other});
+    if (target.empty())
+        refuse(404, "no such character");
+    SqlRows const incoming = connection->run(
+        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {other, account.id});
+    SqlRows const outgoing = connection->run(
+        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {account.id, other});
+    if (!incoming.empty() && incoming.integer(0, 0) == 0) {
+        connection->run("UPDATE friendships SET accepted = 1 WHERE requester_id = ? AND target_id = ?",
+                        {other, account.id});
+        recordNews(*connection, NewsEntry{context.now(), account.name, "accepted your friend request",
+                                          kFriendshipAcceptedType, 0, 0, 0, account.id, other, false, true});
+    } else if (incoming.empty() && outgoing.empty()) {
+        connection->run("INSERT INTO friendships (requester_id, target_id, accepted) VALUES (?, ?, 0)",
+                        {account.id, other});
+        recordNews(*connection, NewsEntry{context.now(), account.name, "asks to be your friend",
+                                          kFriendshipRequestedType, 0, 0, 0, account.id, other, false, true});
+    }
+    transaction.commit();
+    return ServiceReply::empty();
+}
+
+ServiceReply removeFriend(RouteContext& context, Segments const& segments)
+{
+    int64_t const other = pathId(segments[1]);
+    Database::Lease connection = context.database.acquire();
+    Account const account = context.requireCaller(*connection);
+    WriteTransaction transaction(*connection);
+    if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
+        refuse(404, "no such character");
+    SqlRows const incoming = connection->run(
+        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {other, account.id});
+    connection->run("DELETE FROM friendships WHERE (requester_id = ? AND target_id = ?) OR "
+                    "(requester_id = ? AND target_id = ?)",
+                    {account.id, other, other, account.id});
+    // Turning down a request tells the one who asked.
+    if (!incoming.empty() && incoming.integer(0, 0) == 0)
+        recordNews(*connection, NewsEntry{context.now(), account.name, "turned down your friend request",
+                                          kFriendshipDeniedType, 0, 0, 0, account.id, other, false, true});
+    transaction.commit();
+    return ServiceReply::empty();
+}
+
+} // namespace
+
+void addCharacterRoutes(Router& router)
+{
+    router.add("GET", "characters/friends.xml", friends);
+    router.add("GET", "characters/incoming_friends.xml", incomingFriends);
+    router.add("GET", "characters.xml", search);
+    router.add("GET", "characters/*/show_via_device_identifier.xml", showCharacterOfDevice);
+    router.add("POST", "characters/*/add_friend.xml", addFriend);
+    router.add("DELETE", "characters/*/remove_friend.xml", removeFriend);
+    router.add("GET", "characters/*.xml", showCharacter);
+}
+
+} // namespace quelm::service

@@ -1,0 +1,136 @@
+// Wall comments: a wall's page (a character's, or a ghost's: the comments offering it as a
+// challenge or telling of a duel against it), one comment, and posting. The poster and the time of a new
+// comment are the caller's account and the server clock, whatever the form says.
+
+#include "Service/Core/NewsFeed.h"
+#include "Service/Core/RecordPage.h"
+#include "Service/Core/Router.h"
+#include "Service/Core/Validation.h"
+#include "Service/Records/WallCommentRecord.h"
+
+#include <charconv>
+
+namespace quelm::service {
+
+namespace {
+
+constexpr char const* kCommentSelect = "SELECT c.id, c.created_at, c.body, c.wall_owner_id, c.poster_id, c.ghost_id, "
+                                       "c.duel_result_id FROM comments c";
+constexpr char const* kCommentCountFrom = "FROM comments c";
+
+WallCommentRecord commentFromRow(SqlRows const& rows, size_t i)
+{
+    WallCommentRecord comment;
+    comment.id = rows.integer(i, 0);
+    comment.timestamp = rows.real(i, 1);
+    comment.body = rows.text(i, 2);
+    comment.characterToId = rows.integer(i, 3);
+    comment.characterFromId = rows.integer(i, 4);
+    comment.ghostId = rows.integer(i, 5);
+    comment.duelResultId = rows.integer(i, 6);
+    return comment;
+}
+
+ServiceReply commentList(RouteContext& context, Segments const&)
+{
+    Database::Lease connection = context.database.acquire();
+    if (auto const ghost = context.queryId("ghost_id"))
+        return recordPage<WallCommentRecord>(*connection, context, kCommentSelect, kCommentCountFrom,
+                                             "(c.ghost_id = ? OR c.duel_result_id IN (SELECT id FROM duel_results "
+                                             "WHERE ghost_id = ?))",
+                                             {*ghost, *ghost}, "c.id DESC", commentFromRow);
+    if (auto const character = context.queryId("character_id"))
+        return recordPage<WallCommentRecord>(*connection, context, kCommentSelect, kCommentCountFrom,
+                                             "c.wall_owner_id = ?", {*character}, "c.id DESC", commentFromRow);
+    refuse(400, "ghost_id or character_id needed");
+}
+
+ServiceReply showComment(RouteContext& context, Segments const& segments)
+{
+    int64_t const id = pathId(withoutXml(segments[1]));
+    Database::Lease connection = context.database.acquire();
+    SqlRows const rows = connection->run(std::string(kCommentSelect) + " WHERE c.id = ?", {id});
+    if (rows.empty())
+        refuse(404, "no such comment");
+    return ServiceReply::xml(singleRecordDocument(commentFromRow(rows, 0)));
+}
+
+// The id of a reference field ("comment[ghost][id]"); 0 when absent; refused when malformed.
+int64_t referenceId(FormFields const& fields, char const* name)
+{
+    auto const text = fieldValue(fields, name);
+    if (!text || text->empty())
+        return 0;
+    int64_t value = 0;
+    auto const [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value <= 0 || value > 0x7fffffff)
+        refuse(400, std::string("bad ") + name);
+    return value;
+}
+
+ServiceReply postComment(RouteContext& context, Segments const&)
+{
+    FormFields const fields = context.bodyFields();
+    std::string const body = fieldValue(fields, "comment[body]").value_or("");
+    if (body.find_first_not_of(" \r\n\t") == std::string::npos || utf8Length(body) > kMaxCommentLength ||
+        !isPrintableUtf8(body, true))
+        refuse(400, "the comment must have 1 to 500 characters");
+    int64_t const wallOwner = referenceId(fields, "comment[character_to][id]");
+    int64_t const ghost = referenceId(fields, "comment[ghost][id]");
+    int64_t const duelResult = referenceId(fields, "comment[duel_result][id]");
+
+    Database::Lease connection = context.database.acquire();
+    Account const poster = context.requireCaller(*connection);
+    WriteTransaction transaction(*connection);
+    std::string ownerName;
+    if (wallOwner) {
+        SqlRows const owner = connection->run("SELECT name FROM accounts WHERE id = ?", {wallOwner});
+        if (owner.empty())
+            refuse(404, "no such character");
+        ownerName = owner.text(0, 0);
+    }
+    // A challenge is made with one's own ghost only.
+    if (ghost && connection->run("SELECT id FROM ghosts WHERE id = ? AND character_id = ?", {ghost, poster.id}).empty())
+        refuse(403, "not the poster's ghost");
+    if (duelResult && connection->run("SELECT id FROM duel_results WHERE id = ?", {duelResult}).empty())
+        refuse(404, "no such duel result");
+    double const now = context.now();
+    auto idOrNull = [](int64_t id) { return id ? SqlValue(id) : SqlValue(nullptr); };
+    SqlRows const inserted =
+        connection->run("INSERT INTO comments (wall_owner_id, poster_id, ghost_id, duel_result_id, body, created_at) "
+                        "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+                        {idOrNull(wallOwner), poster.id, idOrNull(ghost), idOrNull(duelResult), body, now});
+    int64_t const commentId = inserted.integer(0, 0);
+    NewsEntry news;
+    news.timestamp = now;
+    news.body = body;
+    news.commentId = commentId;
+    news.ghostId = ghost;
+    news.duelResultId = duelResult;
+    if (wallOwner) {
+        news.header = poster.name + " wrote on " + ownerName + "'s wall";
+        news.activityType = kWallCommentType;
+        news.characterId = wallOwner;
+        news.audienceId = wallOwner;
+    } else {
+        news.header = poster.name + ":";
+        news.activityType = kGlobalCommentType;
+        news.characterId = poster.id;
+        news.world = true;
+    }
+    recordNews(*connection, news);
+    transaction.commit();
+    WallCommentRecord const record{commentId, now, body, wallOwner, poster.id, ghost, duelResult};
+    return ServiceReply::xml(singleRecordDocument(record));
+}
+
+} // namespace
+
+void addCommentRoutes(Router& router)
+{
+    router.add("GET", "comments.xml", commentList);
+    router.add("POST", "comments.xml", postComment);
+    router.add("GET", "comments/*.xml", showComment);
+}
+
+} // namespace quelm::service

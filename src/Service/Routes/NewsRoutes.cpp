@@ -1,0 +1,92 @@
+// News items: a character's feed, the caller's ticker, and one item.
+
+#include "Service/Core/NewsFeed.h"
+#include "Service/Core/RecordPage.h"
+#include "Service/Core/Router.h"
+#include "Service/Records/NewsItemRecord.h"
+
+namespace quelm::service {
+
+namespace {
+
+// Comments to everybody stay "recent broadcasts" this long.
+constexpr double kRecentBroadcastSeconds = 3600;
+
+constexpr char const* kNewsSelect = "SELECT n.id, n.created_at, n.header, n.body, n.activity_type, n.ghost_id, "
+                                    "n.duel_result_id, n.comment_id, n.character_id FROM news_items n";
+constexpr char const* kNewsCountFrom = "FROM news_items n";
+
+NewsItemRecord newsFromRow(SqlRows const& rows, size_t i)
+{
+    NewsItemRecord item;
+    item.id = rows.integer(i, 0);
+    item.timestamp = rows.real(i, 1);
+    item.header = rows.text(i, 2);
+    item.body = rows.text(i, 3);
+    item.activityType = rows.text(i, 4);
+    item.ghostId = rows.integer(i, 5);
+    item.duelResultId = rows.integer(i, 6);
+    item.commentId = rows.integer(i, 7);
+    item.characterId = rows.integer(i, 8);
+    return item;
+}
+
+bool flag(RouteContext& context, char const* name)
+{
+    auto const value = context.query(name);
+    if (value && *value != "0" && *value != "1")
+        refuse(400, std::string("bad ") + name);
+    return value && *value == "1";
+}
+
+ServiceReply newsList(RouteContext& context, Segments const&)
+{
+    Database::Lease connection = context.database.acquire();
+    if (auto const character = context.queryId("character_id")) {
+        std::optional<Account> const viewer = context.caller(*connection);
+        // A private item shows in feeds only to its one reader.
+        return recordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsCountFrom,
+                                          "n.character_id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
+                                          {*character, viewer ? viewer->id : int64_t{0}}, "n.id DESC", newsFromRow);
+    }
+    Account const account = context.requireCaller(*connection);
+    std::string where = "(n.audience_id = ?";
+    std::vector<SqlValue> values{account.id};
+    if (flag(context, "include_world"))
+        where += " OR n.is_world = 1";
+    if (flag(context, "include_recent_broadcasts")) {
+        where += " OR (n.activity_type = ? AND n.created_at > ?)";
+        values.emplace_back(std::string(kGlobalCommentType));
+        values.emplace_back(context.now() - kRecentBroadcastSeconds);
+    }
+    where += ")";
+    if (auto const last = context.queryId("last_id")) {
+        where += " AND n.id > ?";
+        values.emplace_back(*last);
+    }
+    return recordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsCountFrom, where, values, "n.id DESC",
+                                      newsFromRow);
+}
+
+ServiceReply showNews(RouteContext& context, Segments const& segments)
+{
+    int64_t const id = pathId(withoutXml(segments[1]));
+    Database::Lease connection = context.database.acquire();
+    std::optional<Account> const viewer = context.caller(*connection);
+    SqlRows const rows =
+        connection->run(std::string(kNewsSelect) + " WHERE n.id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
+                        {id, viewer ? viewer->id : int64_t{0}});
+    if (rows.empty())
+        refuse(404, "no such news item");
+    return ServiceReply::xml(singleRecordDocument(newsFromRow(rows, 0)));
+}
+
+} // namespace
+
+void addNewsRoutes(Router& router)
+{
+    router.add("GET", "tracked_activities.xml", newsList);
+    router.add("GET", "tracked_activities/*.xml", showNews);
+}
+
+} // namespace quelm::service

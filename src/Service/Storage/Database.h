@@ -1,0 +1,136 @@
+#pragma once
+// The one storage interface of the web service: SQL with "?" placeholders and bound values,
+// rows read back as texts. Both engines (SQLite, PostgreSQL) speak it; every statement the
+// service runs is written once, in the dialect both accept. A Database hands out connections
+// from a pool; a transaction lives on one connection.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quelm::service {
+
+// A bound value: NULL, a number, a real or a text.
+struct SqlValue
+{
+    enum class Kind { Null, Integer, Real, Text };
+    SqlValue(std::nullptr_t = nullptr) {}
+    SqlValue(int64_t value) : kind(Kind::Integer), integer(value) {}
+    SqlValue(double value) : kind(Kind::Real), real(value) {}
+    SqlValue(std::string value) : kind(Kind::Text), text(std::move(value)) {}
+    SqlValue(char const* value) : kind(Kind::Text), text(value) {}
+
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+using SqlRow = std::vector<std::optional<std::string>>;
+
+struct SqlRows
+{
+    std::vector<SqlRow> rows;
+    bool empty() const { return rows.empty(); }
+    // Column `column` of row `row` as a number (0 for NULL or text that is no number).
+    int64_t integer(size_t row, size_t column) const;
+    double real(size_t row, size_t column) const;
+    std::string text(size_t row, size_t column) const;
+    bool isNull(size_t row, size_t column) const;
+};
+
+class DatabaseError : public std::runtime_error
+{
+public:
+    enum class Kind { Unreachable, Constraint, Other };
+    DatabaseError(Kind kind, std::string const& message) : std::runtime_error(message), mKind(kind) {}
+    Kind kind() const { return mKind; }
+
+private:
+    Kind mKind;
+};
+
+class Connection
+{
+public:
+    virtual ~Connection() = default;
+    // Runs one statement; the rows it answers (none for most writes).
+    virtual SqlRows run(std::string const& sql, std::vector<SqlValue> const& values = {}) = 0;
+    // Several statements without values (schema changes).
+    virtual void runScript(std::string const& sql) = 0;
+    // BEGIN that takes the write lock at once where the engine has one.
+    virtual void beginWrite() = 0;
+    void commit() { run("COMMIT"); }
+    void rollback() { run("ROLLBACK"); }
+};
+
+enum class Dialect { Sqlite, Postgres };
+
+class Database
+{
+public:
+    virtual ~Database() = default;
+    virtual Dialect dialect() const = 0;
+
+    class Lease
+    {
+    public:
+        Lease(Database* owner, std::unique_ptr<Connection> connection)
+            : mOwner(owner), mConnection(std::move(connection))
+        {}
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease()
+        {
+            if (mOwner && mConnection)
+                mOwner->giveBack(std::move(mConnection));
+        }
+        Connection* operator->() const { return mConnection.get(); }
+        Connection& operator*() const { return *mConnection; }
+
+    private:
+        Database* mOwner;
+        std::unique_ptr<Connection> mConnection;
+    };
+
+    // A connection of the pool, opened when none is free.
+    virtual Lease acquire() = 0;
+
+protected:
+    virtual void giveBack(std::unique_ptr<Connection> connection) = 0;
+};
+
+// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://..."). Throws DatabaseError
+// (Unreachable) when the database cannot be opened, std::invalid_argument for another scheme.
+std::unique_ptr<Database> openDatabase(std::string const& url);
+
+// A write transaction on one connection, rolled back unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(Connection& connection) : mConnection(connection) { mConnection.beginWrite(); }
+    ~WriteTransaction()
+    {
+        if (!mDone) {
+            try {
+                mConnection.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    WriteTransaction(WriteTransaction const&) = delete;
+    WriteTransaction& operator=(WriteTransaction const&) = delete;
+    void commit()
+    {
+        mConnection.commit();
+        mDone = true;
+    }
+
+private:
+    Connection& mConnection;
+    bool mDone = false;
+};
+
+} // namespace quelm::service

@@ -1,0 +1,140 @@
+#include "Service/Storage/Migrations.h"
+
+#include <array>
+
+namespace quelm::service {
+
+namespace {
+
+// "{ID}" stands for the dialect's auto-numbered key column.
+constexpr std::array kSteps = {
+    // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
+    // wall comments and news items.
+    R"SQL(
+CREATE TABLE accounts (
+  id {ID},
+  device_identifier TEXT NOT NULL UNIQUE,
+  device_token_hash TEXT NOT NULL,
+  email TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  name TEXT NOT NULL,
+  classification INTEGER NOT NULL DEFAULT -1,
+  num_challenges_completed INTEGER NOT NULL DEFAULT 0,
+  largest_combo INTEGER NOT NULL DEFAULT 0,
+  longest_chain INTEGER NOT NULL DEFAULT 0,
+  tutorial_index INTEGER NOT NULL DEFAULT 0,
+  all_hints_completed INTEGER NOT NULL DEFAULT 0,
+  viewed_hints TEXT NOT NULL DEFAULT '',
+  unlockable_levels TEXT NOT NULL DEFAULT '',
+  account_xml TEXT,
+  created_at DOUBLE PRECISION NOT NULL
+);
+CREATE UNIQUE INDEX accounts_email ON accounts (lower(email));
+CREATE UNIQUE INDEX accounts_name ON accounts (lower(name));
+CREATE TABLE friendships (
+  requester_id INTEGER NOT NULL REFERENCES accounts(id),
+  target_id INTEGER NOT NULL REFERENCES accounts(id),
+  accepted INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (requester_id, target_id)
+);
+CREATE INDEX friendships_target ON friendships (target_id);
+CREATE TABLE ghosts (
+  id {ID},
+  character_id INTEGER NOT NULL REFERENCES accounts(id),
+  active INTEGER NOT NULL DEFAULT 0,
+  losses INTEGER NOT NULL DEFAULT 0,
+  wins INTEGER NOT NULL DEFAULT 0,
+  ranking INTEGER NOT NULL DEFAULT 0,
+  rating INTEGER NOT NULL DEFAULT 0,
+  offensive_rating INTEGER NOT NULL DEFAULT 0,
+  score INTEGER NOT NULL DEFAULT 0,
+  num_iron_meter_attacks INTEGER NOT NULL DEFAULT 0,
+  damage_towards_score DOUBLE PRECISION NOT NULL DEFAULT 0,
+  damage_towards_multiplier DOUBLE PRECISION NOT NULL DEFAULT 0,
+  tools TEXT NOT NULL DEFAULT '',
+  recording_id INTEGER,
+  highest_multiplier INTEGER NOT NULL DEFAULT 0,
+  largest_combo INTEGER NOT NULL DEFAULT 0,
+  most_blocks_popped_in_chain INTEGER NOT NULL DEFAULT 0,
+  created_at DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX ghosts_character ON ghosts (character_id, active);
+CREATE INDEX ghosts_rating ON ghosts (rating);
+CREATE TABLE duel_results (
+  id {ID},
+  ghost_id INTEGER NOT NULL REFERENCES ghosts(id),
+  challenger_id INTEGER NOT NULL REFERENCES accounts(id),
+  did_challenger_win INTEGER NOT NULL DEFAULT 0,
+  final_challenger_score DOUBLE PRECISION NOT NULL DEFAULT 0,
+  final_ghost_score DOUBLE PRECISION NOT NULL DEFAULT 0,
+  challenger_tools TEXT NOT NULL DEFAULT '',
+  created_at DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX duel_results_ghost ON duel_results (ghost_id);
+CREATE INDEX duel_results_challenger ON duel_results (challenger_id);
+CREATE TABLE comments (
+  id {ID},
+  wall_owner_id INTEGER REFERENCES accounts(id),
+  poster_id INTEGER NOT NULL REFERENCES accounts(id),
+  ghost_id INTEGER REFERENCES ghosts(id),
+  duel_result_id INTEGER REFERENCES duel_results(id),
+  body TEXT NOT NULL,
+  created_at DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX comments_wall ON comments (wall_owner_id, id);
+CREATE INDEX comments_ghost ON comments (ghost_id, id);
+CREATE TABLE news_items (
+  id {ID},
+  created_at DOUBLE PRECISION NOT NULL,
+  header TEXT NOT NULL,
+  body TEXT NOT NULL,
+  activity_type TEXT NOT NULL,
+  ghost_id INTEGER REFERENCES ghosts(id),
+  duel_result_id INTEGER REFERENCES duel_results(id),
+  comment_id INTEGER REFERENCES comments(id),
+  character_id INTEGER REFERENCES accounts(id),
+  audience_id INTEGER REFERENCES accounts(id),
+  is_world INTEGER NOT NULL DEFAULT 0,
+  is_private INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX news_items_character ON news_items (character_id, id);
+CREATE INDEX news_items_audience ON news_items (audience_id, id);
+CREATE INDEX news_items_world ON news_items (is_world, id);
+)SQL",
+};
+
+std::string forDialect(std::string sql, Dialect dialect)
+{
+    std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (size_t at = sql.find("{ID}"); at != std::string::npos; at = sql.find("{ID}", at))
+        sql.replace(at, 4, id);
+    return sql;
+}
+
+} // namespace
+
+int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
+
+int migrate(Database& database)
+{
+    Database::Lease connection = database.acquire();
+    connection->runScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
+    WriteTransaction transaction(*connection);
+    // Instances starting together on one PostgreSQL database: one migrates, the others wait
+    // and then find nothing left to do. (SQLite's BEGIN IMMEDIATE already serialises them.)
+    if (database.dialect() == Dialect::Postgres)
+        connection->run("SELECT pg_advisory_xact_lock(7514026)");
+    int const current =
+        static_cast<int>(connection->run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").integer(0, 0));
+    if (current > latestSchemaVersion())
+        throw DatabaseError(DatabaseError::Kind::Other,
+                            "the database schema is newer (" + std::to_string(current) + ") than this program knows");
+    for (int step = current + 1; step <= latestSchemaVersion(); ++step) {
+        connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
+        connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {int64_t{step}});
+    }
+    transaction.commit();
+    return latestSchemaVersion();
+}
+
+} // namespace quelm::service

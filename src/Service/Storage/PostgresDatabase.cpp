@@ -1,0 +1,144 @@
+// PostgreSQL through libpq: values always travel as parameters ($1, $2, ...), never inside the
+// statement text. "?" placeholders of the shared statements are numbered here.
+
+#include "Service/Storage/PostgresDatabase.h"
+#include "Service/Storage/ConnectionPool.h"
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+
+namespace quelm::service {
+
+namespace {
+
+// The shared statements hold no "?" inside literals, so every "?" is a placeholder.
+std::string numberPlaceholders(std::string const& sql)
+{
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int next = 1;
+    for (char c : sql) {
+        if (c == '?')
+            out += "$" + std::to_string(next++);
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string textOf(SqlValue const& value)
+{
+    if (value.kind == SqlValue::Kind::Integer)
+        return std::to_string(value.integer);
+    if (value.kind == SqlValue::Kind::Real) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17g", value.real);
+        return buffer;
+    }
+    return value.text;
+}
+
+class PostgresConnection final : public Connection
+{
+public:
+    explicit PostgresConnection(std::string const& conninfo) : mConn(PQconnectdb(conninfo.c_str()))
+    {
+        if (!mConn || PQstatus(mConn) != CONNECTION_OK) {
+            std::string message = mConn ? PQerrorMessage(mConn) : "out of memory";
+            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+                message.pop_back();
+            PQfinish(mConn);
+            mConn = nullptr;
+            throw DatabaseError(DatabaseError::Kind::Unreachable, message);
+        }
+        // Notices (an index that already exists, say) are not the service's log lines.
+        PQsetNoticeProcessor(
+            mConn, [](void*, char const*) {}, nullptr);
+    }
+    ~PostgresConnection() override { PQfinish(mConn); }
+
+    bool healthy() const
+    {
+        return mConn && PQstatus(mConn) == CONNECTION_OK && PQtransactionStatus(mConn) == PQTRANS_IDLE;
+    }
+
+    SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
+    {
+        std::vector<std::string> texts;
+        std::vector<char const*> pointers;
+        texts.reserve(values.size());
+        for (auto const& value : values)
+            texts.push_back(value.kind == SqlValue::Kind::Null ? std::string() : textOf(value));
+        for (size_t i = 0; i < values.size(); ++i)
+            pointers.push_back(values[i].kind == SqlValue::Kind::Null ? nullptr : texts[i].c_str());
+        std::string const statement = numberPlaceholders(sql);
+        PGresult* result = PQexecParams(mConn, statement.c_str(), static_cast<int>(values.size()), nullptr,
+                                        pointers.data(), nullptr, nullptr, 0);
+        std::unique_ptr<PGresult, void (*)(PGresult*)> owner(result, PQclear);
+        check(result);
+        SqlRows rows;
+        int const count = PQntuples(result);
+        int const columns = PQnfields(result);
+        rows.rows.reserve(static_cast<size_t>(count));
+        for (int r = 0; r < count; ++r) {
+            SqlRow row(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                if (!PQgetisnull(result, r, c))
+                    row[static_cast<size_t>(c)] =
+                        std::string(PQgetvalue(result, r, c), static_cast<size_t>(PQgetlength(result, r, c)));
+            rows.rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    void runScript(std::string const& sql) override
+    {
+        PGresult* result = PQexec(mConn, sql.c_str());
+        std::unique_ptr<PGresult, void (*)(PGresult*)> owner(result, PQclear);
+        check(result);
+    }
+
+    void beginWrite() override { run("BEGIN", {}); }
+
+private:
+    void check(PGresult* result)
+    {
+        ExecStatusType const status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return;
+        if (PQstatus(mConn) != CONNECTION_OK)
+            throw DatabaseError(DatabaseError::Kind::Unreachable, PQerrorMessage(mConn));
+        char const* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        bool const constraint = state && state[0] == '2' && state[1] == '3';
+        // The primary message only: the detail lines can quote stored values.
+        char const* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        std::string const message = primary ? primary : "statement failed";
+        throw DatabaseError(constraint ? DatabaseError::Kind::Constraint : DatabaseError::Kind::Other, message);
+    }
+
+    PGconn* mConn;
+};
+
+class PostgresDatabase final : public PooledDatabase
+{
+public:
+    explicit PostgresDatabase(std::string conninfo) : mConninfo(std::move(conninfo)) { giveBack(openConnection()); }
+    Dialect dialect() const override { return Dialect::Postgres; }
+
+protected:
+    std::unique_ptr<Connection> openConnection() override { return std::make_unique<PostgresConnection>(mConninfo); }
+    bool isReusable(Connection& connection) override { return static_cast<PostgresConnection&>(connection).healthy(); }
+
+private:
+    std::string mConninfo;
+};
+
+} // namespace
+
+std::unique_ptr<Database> openPostgresDatabase(std::string const& conninfo)
+{
+    return std::make_unique<PostgresDatabase>(conninfo);
+}
+
+} // namespace quelm::service

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Service/Storage/Database.h"
+
+namespace quelm::service {
+std::unique_ptr<Database> openSqliteDatabase(std::string const& path);
+}

@@ -1,0 +1,68 @@
+// Reads arbitrary bytes as the web service reads a request: the query, url-encoded and multipart
+// form bodies (the bytes after the first line break are the body, the first line its boundary),
+// Basic credentials, and the path against every route. Decoded texts must be valid UTF-8.
+#include "Service/Core/Router.h"
+#include "Service/Http/FormFields.h"
+#include "Service/Http/HttpFrontEnd.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+using namespace quelm::service;
+
+namespace {
+
+// Decoded names and values are UTF-8 (control characters aside) and never too many.
+void checkFields(std::optional<FormFields> const& fields)
+{
+    if (!fields)
+        return;
+    if (fields->size() > kMaxFormFields)
+        __builtin_trap();
+    for (auto const& [name, value] : *fields) {
+        for (std::string text : {name, value}) {
+            for (char& c : text)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                    c = 'x';
+            if (!isPrintableUtf8(text))
+                __builtin_trap();
+        }
+    }
+}
+
+Router const& routes()
+{
+    static Router const router = [] {
+        Router r;
+        addAccountRoutes(r);
+        addCharacterRoutes(r);
+        addArenaRoutes(r);
+        addNewsRoutes(r);
+        addCommentRoutes(r);
+        return r;
+    }();
+    return router;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string const text(reinterpret_cast<char const*>(data), size);
+    checkFields(parseUrlEncoded(text));
+    size_t const lineEnd = text.find('\n');
+    std::string const boundary = text.substr(0, lineEnd == std::string::npos ? 0 : lineEnd);
+    std::string const body = lineEnd == std::string::npos ? text : text.substr(lineEnd + 1);
+    checkFields(parseMultipart(body, "multipart/form-data,boundary=" + boundary));
+    checkFields(parseMultipart(body, "multipart/form-data; boundary=\"" + boundary + "\""));
+    if (auto credentials = parseBasicAuthorization(text);
+        credentials && credentials->user.find(':') != std::string::npos)
+        __builtin_trap();
+    if (auto request = serviceRequestFrom("POST", "/" + boundary, "/" + text, body, "", std::nullopt, std::nullopt)) {
+        bool pathKnown = false;
+        routes().find(request->method, Router::split(request->path), pathKnown);
+    }
+    parseListenAddress(text);
+    return 0;
+}

@@ -1,0 +1,222 @@
+// The account requests over loopback HTTP, on both engines.
+
+#include "ServiceHarness.h"
+
+using namespace quelm::test;
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> tokenHeader(CreatedAccount const& account)
+{
+    return {{"X-Quelm-Device-Token", account.token}};
+}
+
+int64_t countAccounts(ServiceHarness& service)
+{
+    return service.database().acquire()->run("SELECT COUNT(*) FROM accounts").integer(0, 0);
+}
+
+} // namespace
+
+TEST_P(ServiceTest, DeviceStatusCreationAndDownloadByTokenOrCredentials)
+{
+    EXPECT_EQ(service().get("accounts/device-Alice/device_id_exists_status").value("obfuscated_node_name_one"), "3");
+    CreatedAccount const alice = service().createAccount("Alice");
+    EXPECT_GT(alice.id, 0);
+    ASSERT_EQ(alice.token.size(), 64u);
+    EXPECT_EQ(alice.token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(service().get("accounts/device-Alice/device_id_exists_status").value("obfuscated_node_name_one"), "4");
+
+    // The device identifier alone is no authority: the token or the credentials are needed.
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml").status, 403);
+    EXPECT_EQ(service()
+                  .get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", std::string(64, 'a')}})
+                  .status,
+              403);
+    HttpReply const byToken = service().get("accounts/device-Alice/init_account.xml", {}, tokenHeader(alice));
+    ASSERT_EQ(byToken.status, 200);
+    EXPECT_EQ(byToken.value("account.character_summary.id"), std::to_string(alice.id));
+    EXPECT_EQ(byToken.value("account.character.specification.name"), "Alice");
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", alice.credentials).status, 200);
+    HttpReply const wrong =
+        service().get("accounts/device-Alice/init_account.xml", Credentials{"Alice@example.org", "nope-nope"});
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_EQ(wrong.headers.at("www-authenticate"), "Basic realm=\"quelm\"");
+    // The stored password is a hash, never the text.
+    std::string const stored = service().database().acquire()->run("SELECT password_hash FROM accounts").text(0, 0);
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+}
+
+TEST_P(ServiceTest, CreationRefusalsCreateNothing)
+{
+    service().createAccount("Alice");
+    struct Case
+    {
+        char const* what;
+        std::string device, classId, name, email, password;
+        char const* nameCode;
+        char const* emailCode;
+    };
+    Case const cases[] = {
+        {"name taken, any case", "d1", "1", "ALICE", "new@example.org", "secret-1", "2", "1"},
+        {"e-mail taken", "d2", "0", "Bobby", "alice@EXAMPLE.org", "secret-1", "1", "2"},
+        {"not an e-mail", "d3", "0", "Bobby", "bobby", "secret-1", "1", "3"},
+        {"name too short", "d4", "0", "Bo", "bobby@example.org", "secret-1", "4", "1"},
+        {"name too long", "d5", "0", std::string(16, 'x'), "bobby@example.org", "secret-1", "4", "1"},
+        {"no class", "d6", "-1", "Bobby", "bobby@example.org", "secret-1", "4", "1"},
+        {"password too short", "d7", "0", "Bobby", "bobby@example.org", "12345", "1", "0"},
+        {"device already has an account", "device-Alice", "0", "Bobby", "bobby@example.org", "secret-1", "0", "0"},
+    };
+    for (Case const& c : cases) {
+        HttpReply const reply = service().postForm("accounts.xml", {{"device_identifier", c.device},
+                                                                    {"character_classification_id", c.classId},
+                                                                    {"name", c.name},
+                                                                    {"email", c.email},
+                                                                    {"password", c.password}});
+        EXPECT_EQ(reply.status, 200) << c.what;
+        EXPECT_EQ(reply.value("response.was_account_saved"), "0") << c.what;
+        EXPECT_EQ(reply.value("response.character_name_status_code"), c.nameCode) << c.what;
+        EXPECT_EQ(reply.value("response.email_status_code"), c.emailCode) << c.what;
+        EXPECT_EQ(reply.value("response.device_token"), "") << c.what;
+    }
+    EXPECT_EQ(countAccounts(service()), 1);
+    // Names of exactly 3 and 15 characters are taken.
+    service().createAccount("Bob");
+    service().createAccount(std::string(15, 'q'));
+}
+
+TEST_P(ServiceTest, UploadResetAndForgottenPassword)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    std::string const document =
+        "<account><specification><device_identifier>device-Alice</device_identifier></specification>"
+        "<character_classification_id>0</character_classification_id>"
+        "<character><specification><name>Alice</name><num_challenges_completed>7</num_challenges_completed>"
+        "<tutorial_index>3</tutorial_index><all_hints_completed>true</all_hints_completed>"
+        "<viewed_hints><num_elements>2</num_elements><hintIndex>4</hintIndex><hintIndex>9</hintIndex></viewed_hints>"
+        "<longest_chain>5</longest_chain><largest_combo>11</largest_combo><num_unlockable_levels>2</"
+        "num_unlockable_levels>"
+        "<unlockable_level_0>2</unlockable_level_0><unlockable_level_1>1</unlockable_level_1></specification></"
+        "character>"
+        "</account>";
+    EXPECT_EQ(service().postForm("accounts/device-Alice/update_account", {{"account_xml", document}}).status, 403);
+    EXPECT_EQ(service()
+                  .postForm("accounts/device-Alice/update_account", {{"account_xml", document}}, {}, tokenHeader(alice))
+                  .status,
+              200);
+
+    HttpReply summary = service().get("characters/" + std::to_string(alice.id) + ".xml");
+    EXPECT_EQ(summary.value("character.num_challenges_completed"), "7");
+    EXPECT_EQ(summary.value("character.longest_chain"), "5");
+    EXPECT_EQ(summary.value("character.largest_combo"), "11");
+    EXPECT_EQ(summary.value("character.classification"), "0");
+    EXPECT_EQ(summary.value("character.unlockable_level_1"), "1");
+    EXPECT_EQ(summary.value("character.viewed_hints.num_elements"), "2");
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", alice.credentials).body, document);
+
+    // A broken or foreign document is refused and changes nothing.
+    for (char const* bad : {"<account><character>", "<game/>", ""}) {
+        EXPECT_EQ(service()
+                      .postForm("accounts/device-Alice/update_account", {{"account_xml", bad}}, alice.credentials)
+                      .status,
+                  400)
+            << bad;
+    }
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", alice.credentials).body, document);
+
+    EXPECT_EQ(
+        service()
+            .post("accounts/device-Alice/reset_character", "", "application/x-www-form-urlencoded", alice.credentials)
+            .status,
+        200);
+    summary = service().get("characters/" + std::to_string(alice.id) + ".xml");
+    EXPECT_EQ(summary.value("character.num_challenges_completed"), "0");
+    EXPECT_EQ(summary.value("character.unlockable_level_0"), "");
+
+    EXPECT_EQ(service().post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded").status, 403);
+    EXPECT_EQ(service()
+                  .post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded", {}, tokenHeader(alice))
+                  .status,
+              200);
+}
+
+TEST_P(ServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    service().createAccount("Bobby");
+    auto set = [&](std::optional<Credentials> as, std::string one, std::string two, std::string three) {
+        return service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                  {{"obfuscated_query_parameter_one", one},
+                                   {"obfuscated_query_parameter_two", two},
+                                   {"obfuscated_query_parameter_three", three}},
+                                  as);
+    };
+    EXPECT_EQ(set(std::nullopt, "new@example.org", "secret-2", "new@example.org").status, 401);
+    EXPECT_EQ(set(alice.credentials, "not-an-email", "secret-2", "not-an-email").value("obfuscated_node_name_one"),
+              "3");
+    EXPECT_EQ(
+        set(alice.credentials, "new@example.org", "secret-2", "other@example.org").value("obfuscated_node_name_one"),
+        "3");
+    EXPECT_EQ(
+        set(alice.credentials, "Bobby@example.org", "secret-2", "Bobby@example.org").value("obfuscated_node_name_one"),
+        "2");
+    EXPECT_EQ(
+        set(alice.credentials, "new@example.org", "secret-2", "new@example.org").value("obfuscated_node_name_one"),
+        "1");
+    EXPECT_EQ(service().get("authenticate.xml", alice.credentials).status, 401);
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{"new@example.org", "secret-2"}).status, 200);
+}
+
+TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount const bobby = service().createAccount("Bobby");
+    auto rename = [&](std::string name) {
+        return service()
+            .postForm("characters/update_name?_method=put", {{"name", name}}, alice.credentials)
+            .value("response.status");
+    };
+    EXPECT_EQ(service().postForm("characters/update_name?_method=put", {{"name", "Alicia"}}).status, 401);
+    EXPECT_EQ(rename("bobby"), "2");
+    EXPECT_EQ(rename("A<"), "4");
+    EXPECT_EQ(rename("Alicia"), "1");
+    EXPECT_EQ(service().get("characters/" + std::to_string(alice.id) + ".xml").value("character.name"), "Alicia");
+
+    auto status = [&](CreatedAccount const& from, CreatedAccount const& to) {
+        return service()
+            .get("characters/" + std::to_string(to.id) + "/relationship_status", from.credentials)
+            .value("relationship_status");
+    };
+    EXPECT_EQ(status(alice, bobby), "1");
+    ASSERT_EQ(
+        service().post("characters/" + std::to_string(bobby.id) + "/add_friend.xml", "", "", alice.credentials).status,
+        200);
+    EXPECT_EQ(status(alice, bobby), "3");
+    EXPECT_EQ(status(bobby, alice), "2");
+    ASSERT_EQ(
+        service().post("characters/" + std::to_string(alice.id) + "/add_friend.xml", "", "", bobby.credentials).status,
+        200);
+    EXPECT_EQ(status(alice, bobby), "0");
+    ASSERT_EQ(service()
+                  .post("characters/" + std::to_string(alice.id) + "/remove_friend.xml?_method=delete", "", "",
+                        bobby.credentials)
+                  .status,
+              200);
+    EXPECT_EQ(status(alice, bobby), "1");
+    EXPECT_EQ(service().get("characters/999/relationship_status", alice.credentials).status, 404);
+}
+
+TEST_P(ServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    EXPECT_EQ(service().get("authenticate.xml").status, 401);
+    EXPECT_EQ(service().get("authenticate.xml?username=Alice%40example.org&password=secret-1").status, 401);
+    HttpReply const ok = service().post("authenticate.xml", "", "application/x-www-form-urlencoded", alice.credentials);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.value("authentication.character_id"), std::to_string(alice.id));
+    // Malformed headers are refused like wrong credentials.
+    for (char const* header : {"Basic", "Basic !!!", "Bearer abc", "Basic YWxpY2U="})
+        EXPECT_EQ(service().get("authenticate.xml", {}, {{"Authorization", header}}).status, 401) << header;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

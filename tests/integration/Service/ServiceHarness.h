@@ -1,0 +1,108 @@
+#pragma once
+// The service in-process on a loopback port, on a fresh SQLite file or a fresh database of the
+// throw-away PostgreSQL server, with a clock the test sets; and a small HTTP client for it.
+
+#include "Service/Core/WebService.h"
+#include "Service/Http/HttpFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quelm::test {
+
+enum class Backend { Sqlite, Postgres };
+std::string backendName(::testing::TestParamInfo<Backend> const& info);
+
+struct HttpReply
+{
+    int status = 0;
+    std::string body;
+    std::map<std::string, std::string> headers; // lower-case names
+
+    // The text at a dotted path ("character.name"), percent-decoded as the game reads it.
+    std::string value(char const* path) const;
+    bool paginated() const;
+};
+
+struct Credentials
+{
+    std::string email;
+    std::string password;
+};
+
+struct CreatedAccount
+{
+    int64_t id = 0;
+    std::string device;
+    std::string token;
+    Credentials credentials;
+};
+
+class ServiceHarness
+{
+public:
+    explicit ServiceHarness(std::string const& databaseUrl);
+    ~ServiceHarness();
+
+    std::atomic<double> now{1.7e9};
+    service::Database& database() { return mService->database(); }
+    int port() const { return mPort; }
+
+    HttpReply get(std::string const& target, std::optional<Credentials> const& as = std::nullopt,
+                  std::vector<std::pair<std::string, std::string>> headers = {});
+    HttpReply post(std::string const& target, std::string const& body, std::string const& contentType,
+                   std::optional<Credentials> const& as = std::nullopt,
+                   std::vector<std::pair<std::string, std::string>> headers = {});
+    // An url-encoded form body (values escaped as the game escapes them).
+    HttpReply postForm(std::string const& target, std::vector<std::pair<std::string, std::string>> const& fields,
+                       std::optional<Credentials> const& as = std::nullopt,
+                       std::vector<std::pair<std::string, std::string>> headers = {});
+    // A multipart body in the game's own form (boundary after a comma, escaped values).
+    HttpReply postMultipart(std::string const& target, std::vector<std::pair<std::string, std::string>> const& fields,
+                            std::optional<Credentials> const& as = std::nullopt);
+
+    // Creates an account through the service (device "device-<name>", e-mail "<name>@example.org").
+    CreatedAccount createAccount(std::string const& name, std::string const& password = "secret-1");
+    // Rows added straight to the database for listing tests (no password hashing).
+    int64_t seedAccount(std::string const& name);
+    int64_t seedGhost(int64_t characterId, int rating, bool active, std::string const& tools = "6:2,9:1");
+    int64_t seedDuel(int64_t ghostId, int64_t challengerId, bool challengerWon, double challengerScore,
+                     double ghostScore);
+
+private:
+    HttpReply send(std::string const& request);
+
+    std::unique_ptr<service::WebService> mService;
+    std::unique_ptr<service::HttpFrontEnd> mFrontEnd;
+    std::thread mServing;
+    int mPort = 0;
+    int mSeeded = 0;
+};
+
+// Percent-escaping as the game's parameter writer does it.
+std::string escaped(std::string const& text);
+
+// Test fixture over both engines; the PostgreSQL half is skipped, with one line, where no
+// throw-away server can start.
+class ServiceTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ServiceHarness& service() { return *mHarness; }
+
+private:
+    std::filesystem::path mFolder;
+    std::unique_ptr<ServiceHarness> mHarness;
+};
+
+} // namespace quelm::test

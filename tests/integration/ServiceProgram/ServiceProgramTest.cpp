@@ -1,0 +1,194 @@
+// The quelm-service program as an operator starts it: options, one-line failures with their
+// own exit statuses, HTTPS, and a kill -9 in the middle of posting.
+
+#include "Service/Auth/Secrets.h"
+#include "support/RunProgram.h"
+#include "support/service/ServiceProcess.h"
+#include "support/service/ThrowawayPostgres.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace quelm::test;
+
+namespace {
+
+class ServiceProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/quelm-service-program-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        mFolder = folder;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
+    }
+    std::string database() const { return "sqlite:" + (mFolder / "service.sqlite").string(); }
+    std::string file(char const* name) const { return (mFolder / name).string(); }
+
+    std::filesystem::path mFolder;
+};
+
+// Creates an account through the program and answers its credentials' header.
+httplib::Headers createAccount(httplib::Client& client, std::string const& name)
+{
+    auto const reply = client.Post("/accounts.xml",
+                                   "device_identifier=device-" + name + "&character_classification_id=0&name=" + name +
+                                       "&email=" + name + "%40example.org&password=secret-1",
+                                   "application/x-www-form-urlencoded");
+    EXPECT_TRUE(reply && reply->status == 200);
+    return {httplib::make_basic_authentication_header(name + "@example.org", "secret-1")};
+}
+
+} // namespace
+
+TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
+{
+    std::string const exe = QUELM_SERVICE_EXE;
+    // An unreadable certificate (a folder) and a file that is no certificate.
+    std::filesystem::create_directory(file("folder"));
+    {
+        std::ofstream(file("junk.pem")) << "not a certificate\n";
+    }
+    struct Case
+    {
+        char const* what;
+        std::vector<std::string> arguments;
+        int status;
+    };
+    Case const cases[] = {
+        {"help", {"--help"}, 0},
+        {"version", {"--version"}, 0},
+        {"unknown option", {"--frobnicate"}, 2},
+        {"no database", {"--listen", "127.0.0.1:0"}, 2},
+        {"unknown database kind", {"--database", "mysql://x"}, 2},
+        {"malformed address", {"--listen", "127.0.0.1", "--database", database()}, 3},
+        {"port past the last", {"--listen", "127.0.0.1:70000", "--database", database()}, 3},
+        {"plain HTTP off loopback", {"--listen", "0.0.0.0:0", "--database", database()}, 3},
+        {"unreachable database",
+         {"--listen", "127.0.0.1:0", "--database", "postgresql://nobody@/none?host=" + file("no-socket-here")},
+         4},
+        {"database in a missing folder",
+         {"--listen", "127.0.0.1:0", "--database", "sqlite:" + file("missing/db.sqlite")},
+         4},
+        {"missing certificate",
+         {"--listen", "0.0.0.0:0", "--database", database(), "--tls-cert", file("none.pem"), "--tls-key",
+          file("none.pem")},
+         5},
+        {"certificate is a folder",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert", file("folder"), "--tls-key",
+          file("junk.pem")},
+         5},
+        {"certificate is junk",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert", file("junk.pem"), "--tls-key",
+          file("junk.pem")},
+         5},
+    };
+    for (Case const& c : cases) {
+        std::vector<std::string> arguments{exe};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(runProgram(arguments), c.status) << c.what;
+    }
+}
+
+TEST_F(ServiceProgramTest, ServesHttpsWithItsCertificate)
+{
+    int const made = runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                 "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                 file("key.pem"), "-out", file("cert.pem")});
+    if (made != 0)
+        GTEST_SKIP() << "no openssl program to make a test certificate";
+    ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert",
+                                               file("cert.pem"), "--tls-key", file("key.pem")});
+    ASSERT_GT(service.port(), 0) << service.firstLine();
+    EXPECT_NE(service.firstLine().find("https://"), std::string::npos);
+    httplib::SSLClient client("127.0.0.1", service.port());
+    client.set_ca_cert_path(file("cert.pem").c_str());
+    client.enable_server_certificate_verification(true);
+    auto const reply = client.Get("/accounts/device-x/device_id_exists_status");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "<obfuscated_node_name_one>3</obfuscated_node_name_one>\n");
+    EXPECT_EQ(service.stop(), 0);
+}
+
+namespace {
+
+// Posts comments one after another until stopped or refused; keeps the bodies the service
+// acknowledged (200 with the comment's id).
+void postUntilKilled(int port, httplib::Headers const& credentials, std::mutex& mutex,
+                     std::map<std::string, std::string>& acknowledged, std::atomic<int>& count)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    for (int i = 0;; ++i) {
+        std::string const body = "post-" + std::to_string(i);
+        std::string const form =
+            "--b\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\n" + body + "\r\n--b--";
+        auto const reply = client.Post("/comments.xml", credentials, form, "multipart/form-data,boundary=b");
+        if (!reply || reply->status != 200)
+            return;
+        size_t const start = reply->body.find("<id>") + 4;
+        std::lock_guard lock(mutex);
+        acknowledged[reply->body.substr(start, reply->body.find('<', start) - start)] = body;
+        ++count;
+    }
+}
+
+void killDuringPostsLosesNothing(std::string const& exe, std::string const& database)
+{
+    std::mutex mutex;
+    std::map<std::string, std::string> acknowledged;
+    std::atomic<int> count{0};
+    {
+        ServiceProcess service(exe, {"--listen", "127.0.0.1:0", "--database", database});
+        ASSERT_GT(service.port(), 0) << service.firstLine();
+        httplib::Client client("127.0.0.1", service.port());
+        httplib::Headers const credentials = createAccount(client, "Poster");
+        std::vector<std::thread> posters;
+        for (int i = 0; i < 4; ++i)
+            posters.emplace_back([&] { postUntilKilled(service.port(), credentials, mutex, acknowledged, count); });
+        // Killed while four posts are under way, once a good number are acknowledged.
+        while (count.load() < 60)
+            std::this_thread::yield();
+        service.killHard();
+        for (auto& poster : posters)
+            poster.join();
+    }
+    ServiceProcess restarted(exe, {"--listen", "127.0.0.1:0", "--database", database});
+    ASSERT_GT(restarted.port(), 0) << restarted.firstLine();
+    httplib::Client client("127.0.0.1", restarted.port());
+    for (auto const& [id, body] : acknowledged) {
+        auto const reply = client.Get(("/comments/" + id + ".xml").c_str());
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200) << "acknowledged comment " << id << " was lost";
+        EXPECT_NE(reply->body.find("<body>" + body + "</body>"), std::string::npos);
+    }
+    EXPECT_EQ(restarted.stop(), 0);
+}
+
+} // namespace
+
+TEST_F(ServiceProgramTest, KillDuringPostsLosesNoAcknowledgedWriteOnSqlite)
+{
+    killDuringPostsLosesNothing(QUELM_SERVICE_EXE, database());
+}
+
+TEST_F(ServiceProgramTest, KillDuringPostsLosesNoAcknowledgedWriteOnPostgres)
+{
+    ThrowawayPostgres& server = ThrowawayPostgres::shared();
+    if (!server.available())
+        GTEST_SKIP() << "PostgreSQL half skipped: " << server.reason();
+    killDuringPostsLosesNothing(QUELM_SERVICE_EXE, server.newDatabaseUrl());
+}

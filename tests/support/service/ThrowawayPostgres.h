@@ -1,0 +1,43 @@
+#pragma once
+// A PostgreSQL server of its own for tests and benchmarks: initialised in a temporary folder,
+// run by an unprivileged user (the "postgres" account when started as root), reachable only on
+// a Unix socket in that folder, and removed again on destruction. Where no server can be started
+// (no PostgreSQL installed, no unprivileged account) available() is false and reason() says why.
+
+#include <string>
+#include <vector>
+
+namespace quelm::test {
+
+class ThrowawayPostgres
+{
+public:
+    // `durable`: keep fsync on (benchmarks); tests run without it, as only a crash of the
+    // service, never of the machine, is what they check.
+    explicit ThrowawayPostgres(bool durable = false);
+    ~ThrowawayPostgres();
+    ThrowawayPostgres(ThrowawayPostgres const&) = delete;
+    ThrowawayPostgres& operator=(ThrowawayPostgres const&) = delete;
+
+    bool available() const { return mRunning; }
+    std::string const& reason() const { return mReason; }
+
+    // The URL of a new, empty database on the server.
+    std::string newDatabaseUrl();
+
+    // One server for the whole process, started on first use.
+    static ThrowawayPostgres& shared();
+
+private:
+    bool run(std::string const& program, std::vector<std::string> const& arguments);
+    std::string urlFor(std::string const& database) const;
+
+    std::string mBinDir;
+    std::string mFolder;
+    bool mAsPostgresUser = false;
+    bool mRunning = false;
+    std::string mReason;
+    int mNextDatabase = 0;
+};
+
+} // namespace quelm::test
