@@ -175,6 +175,40 @@ TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
     });
 }
 
+TEST(RunLoop, ASuspendedTimerSkipsItsTicksAndResumesOnItsSchedule)
+{
+    onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
+        double now = 0;
+        auto advanceTo = [&](double t) {
+            loop.advanceClock(t - now);
+            now = t;
+            loop.runPending();
+        };
+        std::vector<double> at;
+        auto repeating = ns::Timer::repeating(0.25, [&](ns::Timer&) { at.push_back(now); });
+        int oneShotFired = 0;
+        auto oneShot = ns::Timer::singleShot(0.3, [&](ns::Timer&) { ++oneShotFired; });
+        advanceTo(0.25);
+        repeating->setSuspended(true);
+        oneShot->setSuspended(true);
+        advanceTo(0.5);
+        advanceTo(0.625);
+        EXPECT_EQ(at, (std::vector<double>{0.25}));
+        EXPECT_EQ(oneShotFired, 0);
+        EXPECT_TRUE(oneShot->isValid()); // kept, not dropped, while suspended
+        // Resumed between ticks: the next fire is the grid's 0.75, not at once and not 0.875.
+        repeating->setSuspended(false);
+        oneShot->setSuspended(false);
+        advanceTo(0.7);
+        EXPECT_EQ(oneShotFired, 1); // overdue, so it fires on the first pass
+        advanceTo(0.75);
+        advanceTo(0.875);
+        repeating->invalidate();
+        EXPECT_EQ(at, (std::vector<double>{0.25, 0.75}));
+    });
+}
+
 TEST(RunLoop, OneShotTimerFiresOnceAndInvalidates)
 {
     onWorker([](ns::RunLoop& loop) {
