@@ -8,9 +8,9 @@
 // places, and the same run gives the same screenshots byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Assets/AssetRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -49,6 +49,7 @@
 
 using quelm::test::near;
 using quelm::test::ShellHarness;
+using quelm::test::throughLoadingPanel;
 
 namespace {
 
@@ -105,25 +106,6 @@ template <typename T> T* findView(ui::View* root)
         if (T* found = findView<T>(child.get()))
             return found;
     return nullptr;
-}
-
-// Waits (in frames) until the asset thread has nothing left to load and the panel answers, then
-// taps it away: the game starts on the frame after the tap, however long loading took.
-void throughLoadingPanel(ShellHarness& shell)
-{
-    ASSERT_TRUE(shell.frameUntil(
-        [] {
-            return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) &&
-                   !AssetRepository::hasAssetsToLoad(kAssetPriorityLow);
-        },
-        60.0));
-    shell.frameFor(1.5);
-    for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.tap(160, 240);
-        if (LoadingPanel::count() != 0)
-            shell.frameFor(0.25);
-    }
-    ASSERT_EQ(LoadingPanel::count(), 0u);
 }
 
 void launchIntoMap(ShellHarness& shell)
@@ -252,7 +234,6 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
-    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     throughLoadingPanel(shell);
     shell.frameFor(4.0);
     shot(shell, "smith-game");

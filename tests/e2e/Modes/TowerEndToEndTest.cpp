@@ -8,6 +8,7 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
@@ -16,7 +17,6 @@
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
 #include "Game/Skill.h"
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quelm::test::pixelOf;
 using quelm::test::ShellHarness;
 
 fs::path scratch(std::string const& name)
@@ -80,16 +81,6 @@ fs::path playTower(fs::path const& seed, std::string const& name, fs::path const
     else
         unsetenv("QUELM_HOME");
     return shots;
-}
-
-ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
 }
 
 // The screenshots of the run, in the order the scripts take them.

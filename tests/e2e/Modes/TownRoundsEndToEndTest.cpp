@@ -5,9 +5,9 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> pixelsOf(fs::path const& png)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || image->width() != 320 || image->height() != 480)
-        return {};
-    return image->copyPremultipliedRGBA();
-}
-
-// The share of pixels (0..1) that differ by more than a little between two screenshots.
-double differingShare(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b)
-{
-    if (a.empty() || a.size() != b.size())
-        return 1.0;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.size(); i += 4)
-        differing += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
-    return double(differing) / double(a.size() / 4);
-}
+using quelm::test::differingShare;
+using quelm::test::screenPixelsOf;
 
 } // namespace
 
@@ -56,7 +40,7 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
                                        "--screenshots", shots.string(), "--quit-after", "300"}),
               0);
 
-    std::vector<uint8_t> const town = pixelsOf(shots / "town.png");
+    std::vector<uint8_t> const town = screenPixelsOf(shots / "town.png");
     ASSERT_FALSE(town.empty());
     std::vector<uint8_t> firstRound[5];
     char const* const places[] = {"mine", "smith", "tower", "menu", "world"};
@@ -64,8 +48,8 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
         for (int place = 0; place < 5; ++place) {
             std::string const prefix = "r" + std::to_string(round) + "-";
             SCOPED_TRACE(prefix + places[place]);
-            std::vector<uint8_t> const shown = pixelsOf(shots / (prefix + places[place] + ".png"));
-            std::vector<uint8_t> const back = pixelsOf(shots / (prefix + "town-after-" + places[place] + ".png"));
+            std::vector<uint8_t> const shown = screenPixelsOf(shots / (prefix + places[place] + ".png"));
+            std::vector<uint8_t> const back = screenPixelsOf(shots / (prefix + "town-after-" + places[place] + ".png"));
             ASSERT_FALSE(shown.empty());
             ASSERT_FALSE(back.empty());
             // The place's screen covers most of the town ...

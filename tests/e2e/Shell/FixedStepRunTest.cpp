@@ -3,9 +3,9 @@
 // and every screenshot (one taken while the map's dialog fades in) is the same byte for byte.
 
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +34,6 @@ fs::path runScript(std::string const& name)
     return shots;
 }
 
-quelm::test::ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
-
 } // namespace
 
 TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
@@ -54,7 +44,7 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
     fs::path const second = runScript("second");
 
     // The map is drawn (not black, not the start-up screen) one second after "Play".
-    EXPECT_TRUE(quelm::test::near(pixelOf(first / "map.png", 160, 100), 38, 140, 51));
+    EXPECT_TRUE(quelm::test::near(quelm::test::pixelOf(first / "map.png", 160, 100), 38, 140, 51));
     for (char const* shot : {"map.png", "dialog-opening.png", "dialog-open.png"}) {
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / shot);
