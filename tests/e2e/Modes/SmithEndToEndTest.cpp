@@ -332,6 +332,15 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     EXPECT_FALSE(near(shell.pixel(160, 100), 38, 140, 51));
     ASSERT_TRUE(FrontController::getMapZoneName());
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
+    // ... and it answers: the Smith's screen opens again, and its "Map" leads back.
+    shell.tap(smith.centreX(), smith.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());
+    })) << "the town did not answer after \"Return to Map\"";
+    shell.frameFor(1.0);
+    shell.tap(30, 25);
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+        << "the Smith's \"Map\" did not lead back";
 
     // After another relaunch the account still holds the payment, the attempt and the weapon.
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);

@@ -87,7 +87,7 @@ fs::path playTower(fs::path const& seed, std::string const& name, fs::path const
 std::vector<std::string> const cgShots = {
     "tower-screen",  "tower-scrolled", "game-start", "game-swapped", "game-tilted", "hub",
     "paused-page",   "resumed",        "restored",   "last-move",    "failed",      "tower-again",
-    "breeze-chosen", "second-game",    "one-swap",   "learned",      "back-on-map"};
+    "breeze-chosen", "second-game",    "one-swap",   "learned",      "back-on-map", "smith-after-tower"};
 
 // The centre of board cell (column, row): the board at (15, 127), 46-point blocks 2 apart.
 std::pair<int, int> cellCentre(int column, int row) { return {38 + 48 * column, 150 + 48 * row}; }
@@ -156,6 +156,10 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     EXPECT_TRUE(near(pixelOf(first / "learned.png", 83, 205), 255, 255, 255, 40));
     // Back on the town map: the Tower's lit windows.
     EXPECT_TRUE(near(pixelOf(first / "back-on-map.png", 258, 380), 122, 224, 200, 24));
+    // ... where the town answers: the Smith's screen covers most of it.
+    EXPECT_GT(quelm::test::differingShare(quelm::test::screenPixelsOf(first / "smith-after-tower.png"),
+                                          quelm::test::screenPixelsOf(first / "back-on-map.png")),
+              0.4);
 
     // The account as the next launch finds it: both attempts paid and counted, the first
     // magicbook still open, the second completed and its skill learned.
