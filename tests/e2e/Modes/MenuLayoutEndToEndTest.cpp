@@ -105,11 +105,6 @@ NumberInk whiteInk(ShellHarness& shell, int x0, int y0, int x1, int y1)
 TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
 {
     QUELM_REQUIRE_BUNDLE();
-#if defined(__SANITIZE_ADDRESS__)
-    // After this in-process run the Tower list page's views are left in a reference cycle, which
-    // LeakSanitizer reports; until the cycle is broken this check runs in the default tree only.
-    GTEST_SKIP() << "the Tower list page leaves a reference cycle (LeakSanitizer)";
-#endif
     ShellHarness shell;
     launchIntoTown(shell);
     LocalAccountStandIn::ensureLocalAccount();
