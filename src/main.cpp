@@ -259,6 +259,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quelm: %s\n", warning.c_str());
     if (options.host.headless)
         setenv("QUELM_AUDIO_DRIVER", "dummy", 0);
+    // Mesa's loader prints its own warnings when a driver will not load; the launch check below
+    // says in one line what failed (EGL_LOG_LEVEL set by the user still wins).
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
     if (LaunchProblem const problem = launchProblem(!options.host.headless); !problem.message.empty()) {
         reportLaunchProblem(problem);
         return 1;

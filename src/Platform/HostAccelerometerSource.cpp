@@ -77,6 +77,8 @@ void HostAccelerometerSource::listen(bool on)
             ui::Accelerometer& host = ui::Accelerometer::sharedAccelerometer();
             if (wanted && host.delegate() != this)
                 host.setDelegate(this);
+            else if (wanted)
+                host.wake(); // a new listener behind this source: the tilt may have settled
             else if (!wanted && host.delegate() == this)
                 host.setDelegate(nullptr);
         },

@@ -2,6 +2,7 @@
 
 #include "Config/Config.h"
 #include "Host/AudioToolbox/Drivers.h"
+#include "Host/EAGL/Context.h"
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/Format.h"
 #include "Host/Foundation/Paths.h"
@@ -54,6 +55,10 @@ LaunchProblem launchProblem(bool windowed)
         return {problem};
     if (std::string const state = ns::stateFolderProblem(); !state.empty())
         return {state + ": the game cannot keep its saves (set QUELM_HOME to a writable folder)", windowed};
+    // Every screen is drawn with OpenGL ES: without it the game would run on, showing nothing.
+    if (std::string const gl = eagl::Context::setupProblem(); !gl.empty())
+        return {"cannot run: OpenGL ES cannot be set up (" + gl +
+                "): a memory limit may be too low (ulimit -v) or the Mesa drivers are missing"};
     std::string const url = Config::serviceUrlFromEnvironment();
     if (!Config::isAcceptableServiceUrl(url))
         return {"the service address " + url +

@@ -1,7 +1,8 @@
 #pragma once
 // What the program checks before the application starts, so that a bad set-up ends at once
 // with one clear message instead of a half-working game: a display for the window, a
-// complete resources folder, per-user folders that can hold saves, a safe service address.
+// complete resources folder, per-user folders that can hold saves, OpenGL ES, a safe service
+// address.
 // An unknown audio driver only warns and falls back to the default.
 
 #include <string>

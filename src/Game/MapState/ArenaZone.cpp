@@ -3,6 +3,7 @@
 #include "Assets/AssetRepository.h"
 #include "Game/MapState/ArenaMapLocations.h"
 #include "Game/MapState/IMapLocation.h"
+#include "Game/Help/HelpMenu.h"
 #include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/MapState/MapZoneBuilding.h"
@@ -34,7 +35,7 @@ void installArenaAssetPack()
 onPointer<MapZone> createArenaMapState()
 {
     installArenaAssetPack();
-    countVisit("arena_world_map");
+    countVisit(&Statistics::mArenaMapLaunches);
     MapZone::LocationList locations;
     locations.push_back(launchView(makeCreateGhostScreen(), 0, {52, 304}, "tex_map_location_arena_ghost",
                                    "tex_map_location_arena_ghost_glow", ArenaMapLocations::ArenaGhost));
@@ -45,7 +46,7 @@ onPointer<MapZone> createArenaMapState()
     locations.push_back(launchMainMenu(3, {170, 4}, "tex_button", "tex_button_glow"));
     locations.push_back(changeMapZone(4, MapZones::WorldZone, {190, 331}, "tex_map_location_back_to_world",
                                       "tex_map_location_back_to_world_glow", ArenaMapLocations::BackToWorld));
-    locations.push_back(launchView(makeAcademyScreen(), 5, {173, 224}, "tex_map_location_training",
+    locations.push_back(launchView(HelpMenu::createAcademy(), 5, {173, 224}, "tex_map_location_training",
                                    "tex_map_location_training_glow", ArenaMapLocations::ArenaTraining));
     loadActivateSound("sfx_go_to_arena", "into_the_arena");
     Asset<Texture2D> background = AssetRepository::get<Texture2D>("tex_arena_map_background");

@@ -1,4 +1,4 @@
-// STAND-IN: replaced by the store, arena and help pages (see the header).
+// STAND-IN: replaced by the arena pages (see the header).
 #include "Game/MapState/MapLocationStandInPage.h"
 
 #include "Host/UIKit/ImageView.h"
@@ -39,11 +39,6 @@ ns::Ref<VYUIViewController> page(char const* title, char const* shortTitle, char
 
 } // namespace
 
-ns::Ref<VYUIViewController> makeStoreScreen()
-{
-    return page("Store", "Store", "BlueForestMenuBackground.png", "The store opens soon.");
-}
-
 ns::Ref<VYUIViewController> makeCreateGhostScreen()
 {
     return page("Create Ghosts!", "Ghosts", "records_hall_background.png", "Ghosts come soon.");
@@ -57,9 +52,4 @@ ns::Ref<VYUIViewController> makeDuelScreen()
 ns::Ref<VYUIViewController> makeRecordsHallScreen()
 {
     return page("Records Hall", "Records", "records_hall_background.png", "Records come soon.");
-}
-
-ns::Ref<VYUIViewController> makeAcademyScreen()
-{
-    return page("Academy", "Academy", "BlueForestMenuBackground.png", "Lessons come soon.");
 }

@@ -1,8 +1,6 @@
 #pragma once
-// STAND-IN: replaced by the store page (StoreItemMenu), the arena pages
-// (CreateGhostArenaAdvertisement, DuelArenaAdvertisement, ArenaRecordsHallChoicesView) and the
-// help menu at its top ("Academy", HelpMenu); one factory each below, swapped for the real
-// screen as it lands.
+// STAND-IN: replaced by the arena pages (CreateGhostArenaAdvertisement, DuelArenaAdvertisement,
+// ArenaRecordsHallChoicesView); one factory each below, swapped for the real screen as it lands.
 // A titled menu page over the map with a short notice and the navigation bar's back button,
 // which hands control back to the zone that opened it. Its location always glows.
 
@@ -32,8 +30,6 @@ private:
 };
 
 // The screens of the locations whose pages are not built yet.
-ns::Ref<VYUIViewController> makeStoreScreen();
 ns::Ref<VYUIViewController> makeCreateGhostScreen();
 ns::Ref<VYUIViewController> makeDuelScreen();
 ns::Ref<VYUIViewController> makeRecordsHallScreen();
-ns::Ref<VYUIViewController> makeAcademyScreen();

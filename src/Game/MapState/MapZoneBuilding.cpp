@@ -29,11 +29,11 @@ void installAssetPack(TextureList const& textures)
     pack->queueLoadingAll();
 }
 
-void countVisit(char const* counter)
+void countVisit(unsigned int Statistics::*counter)
 {
     AccountRepository* accounts = AccountRepository::Instance();
     if (PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr)
-        account->stats().increment(counter);
+        ++(account->stats().*counter);
 }
 
 void loadActivateSound(char const* assetName, char const* fileName)

@@ -4,6 +4,7 @@
 
 #include "Common/onPointer.h"
 #include "Common/onRetainedPtr.h"
+#include "Game/Accounts/Statistics.h"
 #include "Host/Foundation/Object.h"
 #include "Math/onVector2.h"
 
@@ -22,7 +23,7 @@ using TextureList = std::vector<std::pair<char const*, char const*>>;
 // queues them for the asset thread without waiting.
 void installAssetPack(TextureList const& textures);
 // One more visit in the local account's statistics entry of that name (no account: nothing).
-void countVisit(char const* counter);
+void countVisit(unsigned int Statistics::*counter);
 // Registers the zone's sound with its file and loads it at once.
 void loadActivateSound(char const* assetName, char const* fileName);
 

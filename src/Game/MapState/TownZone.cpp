@@ -4,8 +4,8 @@
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/IMapLocation.h"
-#include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/MapState/MapZoneBuilding.h"
 #include "Game/MapState/MapZones.h"
@@ -36,9 +36,9 @@ void installTownAssetPack()
 onPointer<MapZone> createTownMapState()
 {
     installTownAssetPack();
-    countVisit("world_map_screen");
+    countVisit(&Statistics::mTownMapLaunches);
     MapZone::LocationList locations;
-    locations.push_back(launchView(makeStoreScreen(), 0, {218, 142}, "tex_map_location_store",
+    locations.push_back(launchView(ns::make<StoreItemMenu>(), 0, {218, 142}, "tex_map_location_store",
                                    "tex_map_location_store_glow", TownMapLocations::Store));
     locations.push_back(launchView(ns::make<MarathonStartupView>(), 1, {60, 43}, "tex_map_location_mine",
                                    "tex_map_location_mine_glow", TownMapLocations::MiningDetails));

@@ -28,7 +28,7 @@ void installWorldAssetPack()
 onPointer<MapZone> createWorldMapState()
 {
     installWorldAssetPack();
-    countVisit("main_world_map");
+    countVisit(&Statistics::mWorldMapLaunches);
     MapZone::LocationList locations;
     locations.push_back(launchMainMenu(0, {170, 4}, "tex_button", "tex_button_glow"));
     locations.push_back(changeMapZone(1, MapZones::TownZone, {31, 312}, "tex_map_location_town_area",

@@ -83,13 +83,18 @@ ns::Ref<Context> Context::create(int api, ShareGroup* sharegroup)
             group->m_members.push_back(native);
     }
     if (native == EGL_NO_CONTEXT) {
-        ns::logError("EGL: context creation failed (0x%04X)", eglGetError());
+        if (const detail::Display& d = detail::display(); !d.ok)
+            ns::logError("%s", d.problem.c_str());
+        else
+            ns::logError("EGL: context creation failed (0x%04X)", eglGetError());
         return nullptr;
     }
     return ns::Ref<Context>::adopt(new Context(api, native, std::move(group)));
 }
 
 Context* Context::currentContext() { return t_slot.context.get(); }
+
+std::string Context::setupProblem() { return detail::display().problem; }
 
 void Context::releaseOnThisThread()
 {

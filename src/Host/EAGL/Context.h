@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     // has no current context).
     static bool setCurrentContext(Context* context);
     static Context* currentContext();
+    // Why no context can be made in this process ("" when one can): no EGL display or no
+    // OpenGL ES 1 (missing drivers, or too little memory to load them).
+    static std::string setupProblem();
 
     // Gives the colour renderbuffer bound to `target` (GL_RENDERBUFFER_OES) storage of the
     // layer's size (RGBA8), or detaches it when `drawable` is nullptr. The context must be

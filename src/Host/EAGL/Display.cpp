@@ -1,6 +1,7 @@
 #include "Host/EAGL/Display.h"
 
 #include "Host/EAGL/GLES.h"
+#include "Host/Foundation/Format.h"
 #include "Host/Foundation/Log.h"
 
 #include <EGL/eglext.h>
@@ -26,16 +27,16 @@ Display openDisplay()
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        ns::logError("EGL: eglGetPlatformDisplayEXT is missing");
+        d.problem = "EGL: eglGetPlatformDisplayEXT is missing";
         return d;
     }
     d.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d.display == EGL_NO_DISPLAY || !eglInitialize(d.display, nullptr, nullptr)) {
-        ns::logError("EGL: no surfaceless display (error 0x%04X)", eglGetError());
+        d.problem = ns::format("EGL: no surfaceless display (error 0x%04X)", eglGetError());
         return d;
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        ns::logError("EGL: OpenGL ES is not available");
+        d.problem = "EGL: OpenGL ES is not available";
         return d;
     }
     // Rendering goes to framebuffer objects only, so any GLES 1 config serves; contexts are
@@ -55,7 +56,7 @@ Display openDisplay()
                                  EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(d.display, attributes, &d.config, 1, &count) || count < 1) {
-        ns::logError("EGL: no OpenGL ES 1 configuration");
+        d.problem = "EGL: no OpenGL ES 1 configuration";
         return d;
     }
     d.ok = true;

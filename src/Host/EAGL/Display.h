@@ -4,6 +4,8 @@
 
 #include <EGL/egl.h>
 
+#include <string>
+
 namespace eagl::detail {
 
 struct Display
@@ -11,9 +13,11 @@ struct Display
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool ok = false;
+    std::string problem; // why it is not ok ("" when it is)
 };
 
-// The display, initialised once (thread-safe). `ok` is false when EGL or GLES 1 is missing.
+// The display, initialised once (thread-safe). `ok` is false when EGL or GLES 1 is missing
+// (nothing is logged here: the caller says what failed).
 const Display& display();
 
 // Fetches the OES entry points once a context is current; logs missing extensions once.

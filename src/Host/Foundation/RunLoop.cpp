@@ -407,7 +407,13 @@ int RunLoop::runPass(bool& stopped)
                 ++it;
                 continue;
             }
-            due.push_back(it->timer);
+            const bool suspended = it->timer->isSuspended();
+            if (suspended && !it->timer->repeats()) {
+                ++it; // fires once resumed
+                continue;
+            }
+            if (!suspended)
+                due.push_back(it->timer);
             if (it->timer->repeats()) {
                 // Next tick on the original schedule, strictly after now.
                 auto behind = (now - it->due) / it->interval;
@@ -471,7 +477,7 @@ void RunLoop::runUntil(Clock::time_point deadline, bool forever, bool untilWork)
             if (!s.delayed.empty())
                 consider(s.delayed.begin()->first.first);
             for (const auto& entry : s.timers)
-                if (entry.timer->isValid())
+                if (entry.timer->isValid() && !entry.timer->isSuspended())
                     consider(entry.due);
         }
 

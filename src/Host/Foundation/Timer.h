@@ -7,6 +7,9 @@
 //   (and whatever it captured) as soon as it is not running. One-shot timers invalidate
 //   themselves after firing.
 // - The loop holds the timer while it is valid; the caller need not keep a Ref.
+// - A suspended timer does not fire and does not wake its loop; its schedule runs on unseen, so
+//   once resumed it fires on the same ticks as a timer that was never suspended. Resume it on
+//   its loop's thread (a loop asleep elsewhere looks at it on its next pass).
 
 #include "Host/Foundation/Object.h"
 
@@ -46,6 +49,8 @@ public:
     void fire();
     void invalidate();
     bool isValid() const { return m_valid.load(std::memory_order_acquire); }
+    void setSuspended(bool suspended) { m_suspended.store(suspended, std::memory_order_release); }
+    bool isSuspended() const { return m_suspended.load(std::memory_order_acquire); }
 
 private:
     Timer(double interval, Repeat repeat, Callback callback);
@@ -55,6 +60,7 @@ private:
     std::mutex m_mutex;
     Callback m_callback;
     std::atomic<bool> m_valid{true};
+    std::atomic<bool> m_suspended{false};
 };
 
 } // namespace ns

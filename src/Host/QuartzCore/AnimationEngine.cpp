@@ -84,8 +84,17 @@ void AnimationEngine::tick()
 
 void AnimationEngine::reset()
 {
-    m_layers.clear();
-    m_posted.clear();
+    // Whatever the dropped animations' owners do as they go (stop other animations, post
+    // notices) is forgotten too.
+    while (!m_layers.empty() || !m_posted.empty()) {
+        std::vector<ns::Ref<Layer>> layers;
+        layers.swap(m_layers);
+        std::vector<std::function<void()>> posted;
+        posted.swap(m_posted);
+        for (const ns::Ref<Layer>& layer : layers)
+            while (!layer->animations().empty())
+                layer->dropAnimation(layer->animations().back().second.get());
+    }
 }
 
 } // namespace ca

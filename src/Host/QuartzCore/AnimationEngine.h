@@ -33,7 +33,9 @@ public:
     // A call for the next tick (notices that must not run inside the caller).
     void post(std::function<void()> call);
     bool isAnimating() const { return !m_layers.empty() || !m_posted.empty(); }
-    // Forgets everything without notices (tests, shutdown).
+    // Forgets everything without notices (tests, shutdown). The animations still running are
+    // taken off their layers too: an animation keeps its delegate, and a delegate's completion
+    // may hold the very view whose layer runs it, a cycle that only the animation's end breaks.
     void reset();
 
 private:

@@ -32,7 +32,17 @@ void Accelerometer::setTiltAngle(double radians)
 {
     // Kept in (-pi, pi] so that long turns do not lose precision.
     double a = std::remainder(radians, 2 * std::numbers::pi);
+    if (a == m_angle)
+        return;
     m_angle = a;
+    wake();
+}
+
+void Accelerometer::wake()
+{
+    m_unchangedSamples = 0;
+    if (m_timer)
+        static_cast<ns::Timer*>(m_timer.get())->setSuspended(false);
 }
 
 Acceleration Accelerometer::currentSample() const
@@ -51,6 +61,8 @@ void Accelerometer::deliverSample()
         m_delegate->accelerometer(*this, currentSample());
 }
 
+bool Accelerometer::isSampling() const { return m_timer && !static_cast<ns::Timer*>(m_timer.get())->isSuspended(); }
+
 void Accelerometer::reschedule()
 {
     if (m_timer)
@@ -58,7 +70,12 @@ void Accelerometer::reschedule()
     m_timer = nullptr;
     if (!m_delegate)
         return;
-    ns::Ref<ns::Timer> timer = ns::Timer::create(m_interval, ns::Repeat::Yes, [this](ns::Timer&) { deliverSample(); });
+    m_unchangedSamples = 0;
+    ns::Ref<ns::Timer> timer = ns::Timer::create(m_interval, ns::Repeat::Yes, [this](ns::Timer& self) {
+        deliverSample();
+        if (++m_unchangedSamples >= kSettlingSamples)
+            self.setSuspended(true);
+    });
     ns::RunLoop::main().addTimer(timer);
     m_timer = timer;
 }

@@ -48,6 +48,8 @@ Host::Host(Application& application, const HostOptions& options)
 
 Host::~Host()
 {
+    // Nothing ticks the animations once the host is gone: what still runs would never end.
+    ca::AnimationEngine::shared().reset();
     if (m_options.fixedStep) {
         m_application.frameGate().setLockstep(false);
         ns::RunLoop::main().setManualClock(false);

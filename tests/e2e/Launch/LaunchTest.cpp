@@ -46,7 +46,9 @@ struct Process
     fs::path out, err;
 };
 
-Process start(std::vector<std::string> arguments, EnvChanges const& changes, fs::path const& folder)
+// Runs the program (or `program`, given the rest of `arguments`) with `changes` to our environment.
+Process start(std::vector<std::string> arguments, EnvChanges const& changes, fs::path const& folder,
+              std::string const& program = QUELM_EXE)
 {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -69,7 +71,7 @@ Process start(std::vector<std::string> arguments, EnvChanges const& changes, fs:
     for (auto& e : envText)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    arguments.insert(arguments.begin(), QUELM_EXE);
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& a : arguments)
         argv.push_back(a.data());
@@ -100,9 +102,10 @@ struct Result
     std::string out, err;
 };
 
-Result launch(std::vector<std::string> arguments, EnvChanges const& changes, fs::path const& folder)
+Result launch(std::vector<std::string> arguments, EnvChanges const& changes, fs::path const& folder,
+              std::string const& program = QUELM_EXE)
 {
-    Process run = start(std::move(arguments), changes, folder);
+    Process run = start(std::move(arguments), changes, folder, program);
     int code = finish(run);
     return {code, readAll(run.out), readAll(run.err)};
 }
@@ -295,6 +298,20 @@ TEST_F(LaunchTest, AStateFolderThatCannotHoldSavesStopsTheLaunch)
                   "quelm: " + c.problem + ": the game cannot keep its saves (set QUELM_HOME to a writable folder)\n");
     }
     EXPECT_EQ(readAll(documentsIsAFile / "Documents"), "in the way");
+}
+
+TEST_F(LaunchTest, OpenGLThatCannotBeSetUpStopsTheLaunchWithOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    // Too little address space for Mesa to load its driver, enough for everything before it.
+    Result result =
+        launch({"-c", "ulimit -v 200000 && exec \"$0\" --headless --frames 3", QUELM_EXE}, {}, scratch(), "/bin/sh");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(lineCount(result.err), 1u) << result.err;
+    EXPECT_EQ(result.err.rfind("quelm: cannot run: OpenGL ES cannot be set up (EGL: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("ulimit -v"), std::string::npos) << result.err;
 }
 
 TEST_F(LaunchTest, AnUnknownAudioDriverWarnsAndPlaysOnTheDefault)

@@ -7,6 +7,8 @@
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/StarterItems.h"
+#include "support/shell/ScreenshotPixels.h"
+#include "support/shell/ViewTree.h"
 
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
@@ -23,6 +25,9 @@
 #include <vector>
 
 using namespace minetest;
+using quelm::test::brightness;
+using quelm::test::findButtonTitled;
+using quelm::test::onScreen;
 
 namespace {
 
@@ -37,21 +42,6 @@ template <typename T> T* findInTree(ui::View* root)
             return found;
     return nullptr;
 }
-
-ui::Button* findButtonTitled(ui::View* root, std::string const& title)
-{
-    if (!root)
-        return nullptr;
-    if (auto* button = dynamic_cast<ui::Button*>(root);
-        button && button->titleForState(ui::ControlStateNormal) == title)
-        return button;
-    for (ns::Ref<ui::View> const& child : root->subviews())
-        if (ui::Button* found = findButtonTitled(child.get(), title))
-            return found;
-    return nullptr;
-}
-
-ui::Rect onScreen(ui::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
 
 // The navigation bar's title is drawn where no button of the bar covers it.
 void expectTitleClearOfButtons(ui::View* page, std::vector<std::string> const& buttons)
@@ -116,11 +106,6 @@ NumberInk whiteInk(ShellHarness& shell, int x0, int y0, int x1, int y1)
 TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
 {
     QUELM_REQUIRE_BUNDLE();
-#if defined(__SANITIZE_ADDRESS__)
-    // After this in-process run the Tower list page's views are left in a reference cycle, which
-    // LeakSanitizer reports; until the cycle is broken this check runs in the default tree only.
-    GTEST_SKIP() << "the Tower list page leaves a reference cycle (LeakSanitizer)";
-#endif
     ShellHarness shell;
     launchIntoTown(shell);
     LocalAccountStandIn::ensureLocalAccount();
@@ -217,15 +202,8 @@ TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsT
     EXPECT_LE(score.last - score.first, 26) << "three digits spread out";
 
     // The pause button, the hub, its "Current Game": the title between "Menu" and "Game".
-    shell.tap(20, 20);
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; }));
-    shell.frameFor(1.0);
-    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
-    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
-    shell.frameFor(1.0);
-    shell.screenshot("layout-mine-paused");
-    MarathonPausedView* paused = menuPage<MarathonPausedView>(shell);
+    MarathonPausedView* paused = openPausedPage(shell);
     ASSERT_NE(paused, nullptr);
+    shell.screenshot("layout-mine-paused");
     expectTitleClearOfButtons(paused->view(), {"Menu", "Game"});
 }

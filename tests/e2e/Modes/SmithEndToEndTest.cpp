@@ -9,9 +9,9 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/StarterItems.h"
+#include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Assets/AssetRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -52,6 +52,7 @@
 
 using quelm::test::near;
 using quelm::test::ShellHarness;
+using quelm::test::throughLoadingPanel;
 
 namespace {
 
@@ -108,25 +109,6 @@ template <typename T> T* findView(ui::View* root)
         if (T* found = findView<T>(child.get()))
             return found;
     return nullptr;
-}
-
-// Waits (in frames) until the asset thread has nothing left to load and the panel answers, then
-// taps it away: the game starts on the frame after the tap, however long loading took.
-void throughLoadingPanel(ShellHarness& shell)
-{
-    ASSERT_TRUE(shell.frameUntil(
-        [] {
-            return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) &&
-                   !AssetRepository::hasAssetsToLoad(kAssetPriorityLow);
-        },
-        60.0));
-    shell.frameFor(1.5);
-    for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.tap(160, 240);
-        if (LoadingPanel::count() != 0)
-            shell.frameFor(0.25);
-    }
-    ASSERT_EQ(LoadingPanel::count(), 0u);
 }
 
 void launchIntoMap(ShellHarness& shell)
@@ -258,7 +240,6 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
-    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     throughLoadingPanel(shell);
     shell.frameFor(4.0);
     shot(shell, "smith-game");
@@ -357,6 +338,15 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     EXPECT_FALSE(near(shell.pixel(160, 100), 38, 140, 51));
     ASSERT_TRUE(FrontController::getMapZoneName());
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
+    // ... and it answers: the Smith's screen opens again, and its "Map" leads back.
+    shell.tap(smith.centreX(), smith.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());
+    })) << "the town did not answer after \"Return to Map\"";
+    shell.frameFor(1.0);
+    shell.tap(30, 25);
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+        << "the Smith's \"Map\" did not lead back";
 
     // After another relaunch the account still holds the payment, the attempt and the weapon.
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);

@@ -10,6 +10,7 @@
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/StarterItems.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
@@ -18,7 +19,6 @@
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
 #include "Game/Skill.h"
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quelm::test::pixelOf;
 using quelm::test::ShellHarness;
 
 fs::path scratch(std::string const& name)
@@ -85,21 +86,11 @@ fs::path playTower(fs::path const& seed, std::string const& name, fs::path const
     return shots;
 }
 
-ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
-
 // The screenshots of the run, in the order the scripts take them.
 std::vector<std::string> const cgShots = {
     "tower-screen",  "tower-scrolled", "game-start", "game-swapped", "game-tilted", "hub",
     "paused-page",   "resumed",        "restored",   "last-move",    "failed",      "tower-again",
-    "breeze-chosen", "second-game",    "one-swap",   "learned",      "back-on-map"};
+    "breeze-chosen", "second-game",    "one-swap",   "learned",      "back-on-map", "smith-after-tower"};
 
 // The centre of board cell (column, row): the board at (15, 127), 46-point blocks 2 apart.
 std::pair<int, int> cellCentre(int column, int row) { return {38 + 48 * column, 150 + 48 * row}; }
@@ -168,6 +159,10 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     EXPECT_TRUE(near(pixelOf(first / "learned.png", 83, 205), 255, 255, 255, 40));
     // Back on the town map: the Tower's lit windows.
     EXPECT_TRUE(near(pixelOf(first / "back-on-map.png", 258, 380), 122, 224, 200, 24));
+    // ... where the town answers: the Smith's screen covers most of it.
+    EXPECT_GT(quelm::test::differingShare(quelm::test::screenPixelsOf(first / "smith-after-tower.png"),
+                                          quelm::test::screenPixelsOf(first / "back-on-map.png")),
+              0.4);
 
     // The account as the next launch finds it: both attempts paid and counted, the first
     // magicbook still open, the second completed and its skill learned.

@@ -9,9 +9,9 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Host/CoreGraphics/Image.h"
 #include "support/MapPlaces.h"
 #include "support/RunProgram.h"
 
@@ -26,14 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> pixelsOf(fs::path const& png)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || image->width() != 320 || image->height() != 480)
-        return {};
-    return image->copyPremultipliedRGBA();
-}
 
 // Whether a point lies where a town location's pulsing glow may light the ground (the location's
 // picture and 20 points around it): two pictures of the town taken at different moments differ
@@ -63,6 +55,7 @@ double differingShare(std::vector<uint8_t> const& a, std::vector<uint8_t> const&
     }
     return compared ? double(differing) / double(compared) : 1.0;
 }
+using quelm::test::screenPixelsOf;
 
 } // namespace
 
@@ -94,7 +87,7 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
                                        "--screenshots", shots.string(), "--quit-after", "300"}),
               0);
 
-    std::vector<uint8_t> const town = pixelsOf(shots / "town.png");
+    std::vector<uint8_t> const town = screenPixelsOf(shots / "town.png");
     ASSERT_FALSE(town.empty());
     std::vector<uint8_t> firstRound[5];
     char const* const places[] = {"mine", "smith", "tower", "menu", "world"};
@@ -102,8 +95,8 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
         for (int place = 0; place < 5; ++place) {
             std::string const prefix = "r" + std::to_string(round) + "-";
             SCOPED_TRACE(prefix + places[place]);
-            std::vector<uint8_t> const shown = pixelsOf(shots / (prefix + places[place] + ".png"));
-            std::vector<uint8_t> const back = pixelsOf(shots / (prefix + "town-after-" + places[place] + ".png"));
+            std::vector<uint8_t> const shown = screenPixelsOf(shots / (prefix + places[place] + ".png"));
+            std::vector<uint8_t> const back = screenPixelsOf(shots / (prefix + "town-after-" + places[place] + ".png"));
             ASSERT_FALSE(shown.empty());
             ASSERT_FALSE(back.empty());
             // The place's screen covers most of the town ...

@@ -7,14 +7,13 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
+#include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Assets/AssetRepository.h"
 #include "Game/PuzzleAttackState/PuzzleAttackModel.h"
 #include "Game/TestState/TestCharacterView.h"
 #include "Host/UIKit/Input.h"
 #include "Kernel/Game.h"
-#include "Platform/LoadingPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +27,7 @@
 namespace {
 
 using quelm::test::ShellHarness;
-
-void throughLoadingPanel(ShellHarness& shell)
-{
-    ASSERT_TRUE(shell.frameUntil([] { return LoadingPanel::count() == 1; })) << "no loading panel";
-    ASSERT_TRUE(shell.frameUntil(
-        [] {
-            return !AssetRepository::hasAssetsToLoad(kAssetPriorityHigh) &&
-                   !AssetRepository::hasAssetsToLoad(kAssetPriorityLow);
-        },
-        60.0));
-    shell.frameFor(1.5);
-    for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.tap(160, 240);
-        if (LoadingPanel::count() != 0)
-            shell.frameFor(0.25);
-    }
-    ASSERT_EQ(LoadingPanel::count(), 0u);
-}
+using quelm::test::throughLoadingPanel;
 
 // The portrait screen point that shows the landscape point (x, y).
 ui::Point onScreen(float x, float y) { return {320.0f - y, x}; }

@@ -3,9 +3,9 @@
 // and every screenshot (one taken while the map's dialog fades in) is the same byte for byte.
 
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +34,6 @@ fs::path runScript(std::string const& name)
     return shots;
 }
 
-quelm::test::ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
-
 } // namespace
 
 TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
@@ -54,7 +44,7 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
     fs::path const second = runScript("second");
 
     // The map is drawn (not black, not the start-up screen) one second after "Play".
-    quelm::test::ShellHarness::Rgb const map = pixelOf(first / "map.png", 160, 100);
+    quelm::test::ShellHarness::Rgb const map = quelm::test::pixelOf(first / "map.png", 160, 100);
     EXPECT_GT(map.r + map.g + map.b, 40);
     EXPECT_FALSE(quelm::test::near(map, 26, 26, 77));
     for (char const* shot : {"map.png", "fade.png", "town.png"}) {
@@ -64,7 +54,7 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
         EXPECT_TRUE(a == quelm::test::readFile(second / shot));
     }
     // The zone change was caught while the screen darkened: darker than the map, not yet black.
-    quelm::test::ShellHarness::Rgb const fading = pixelOf(first / "fade.png", 160, 100);
+    quelm::test::ShellHarness::Rgb const fading = quelm::test::pixelOf(first / "fade.png", 160, 100);
     EXPECT_LT(fading.r + fading.g + fading.b, map.r + map.g + map.b);
     EXPECT_NE(quelm::test::readFile(first / "fade.png"), quelm::test::readFile(first / "town.png"));
     fs::remove_all(first);

@@ -11,6 +11,8 @@
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/Help/HelpMenu.h"
+#include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
@@ -183,8 +185,7 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
                                          "Duel Friends!");
     openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kArenaRecordsHall, MapZones::ArenaZone, "arena-records",
                                          "Records Hall");
-    openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kArenaTraining, MapZones::ArenaZone, "arena-academy",
-                                         "Academy");
+    openAndLeave<HelpMenu>(shell, MapPlaces::kArenaTraining, MapZones::ArenaZone, "arena-academy", "Academy");
     openMenuAndResume(shell, MapZones::ArenaZone, "arena-menu");
     goToZone(shell, MapPlaces::kArenaBackToWorld, MapZones::WorldZone, "world-from-arena");
 
@@ -197,7 +198,7 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     expectPictureAt(shell, "map_location_alchemy_normal.png", MapPlaces::kTownTower);
     // The town shows its own way back, although the arena pointed the shared name elsewhere.
     expectPictureAt(shell, "town_map_location_world.png", MapPlaces::kTownBackToWorld);
-    openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kTownStore, MapZones::TownZone, "town-store", "Store");
+    openAndLeave<StoreItemMenu>(shell, MapPlaces::kTownStore, MapZones::TownZone, "town-store", "Store");
     openAndLeave<MarathonStartupView>(shell, MapPlaces::kTownMine, MapZones::TownZone, "town-mine");
 #if !defined(__SANITIZE_ADDRESS__)
     // The Smith's and the Tower's list pages leave their rows to LeakSanitizer (as in the menu

@@ -15,11 +15,11 @@ onPointer<CharacterDescriptor> get()
 
 bool save() { return LocalAccountStandIn::saveLocalAccount(); }
 
-void countStatistic(char const* counter)
+void countStatistic(unsigned int Statistics::*counter)
 {
     AccountRepository* accounts = AccountRepository::Instance();
     if (PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr)
-        account->stats().increment(counter);
+        ++(account->stats().*counter);
 }
 
 } // namespace LocalCharacter

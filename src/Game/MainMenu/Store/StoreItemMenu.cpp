@@ -158,7 +158,7 @@ void StoreItemMenu::onScreenExiting()
 
 void StoreItemMenu::loadView()
 {
-    LocalCharacter::countStatistic("store_screen.num_times_launched");
+    LocalCharacter::countStatistic(&Statistics::mStoreScreenLaunches);
     if (AQWrapper* audio = AQWrapper::Instance())
         audio->playStream(kMusic);
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
@@ -317,7 +317,7 @@ void StoreItemMenu::buySelectedItem()
             showSheet(kRefusalText, "OK", "");
             return;
         }
-        LocalCharacter::countStatistic("num_items_purchased");
+        LocalCharacter::countStatistic(&Statistics::mNumItemsPurchased);
         ++numPurchasedItems;
         mCharacter->decreaseNumCrystalsBy(cost);
         mCharacter->addItemToInventory(item);

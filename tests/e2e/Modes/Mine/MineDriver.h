@@ -124,6 +124,20 @@ inline void beginMining(ShellHarness& shell)
     shell.frameFor(0.5);
 }
 
+// The pause button, the main menu hub, its "Current Game": the running mode's paused page (the
+// Mine's by default), or null.
+template <typename Page = MarathonPausedView> Page* openPausedPage(ShellHarness& shell)
+{
+    shell.tap(20, 20);
+    EXPECT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; })) << "no hub";
+    shell.frameFor(1.0);
+    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
+    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
+    EXPECT_TRUE(shell.frameUntil([&] { return menuPage<Page>(shell) != nullptr; })) << "no paused page";
+    shell.frameFor(1.0);
+    return menuPage<Page>(shell);
+}
+
 // A drag from one point to another over `frames` frames.
 inline void drag(ShellHarness& shell, ui::Point from, ui::Point to, int frames = 18)
 {

@@ -81,16 +81,9 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     EXPECT_GE(collected, 3.0f);
 
     // The pause button, the hub, its "Current Game": the Mine's paused page.
-    shell.tap(20, 20);
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; }));
-    shell.frameFor(1.0);
-    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
-    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
-    shell.frameFor(1.0);
-    shell.screenshot("mine-paused");
-    MarathonPausedView* paused = menuPage<MarathonPausedView>(shell);
+    MarathonPausedView* paused = openPausedPage(shell);
     ASSERT_NE(paused, nullptr);
+    shell.screenshot("mine-paused");
     EXPECT_GE(paused->menuState()->collectedAmountOf(paused->menuState()->mBlockSet[0]->getUniqueBlockTypeIdentifier()),
               3);
     EXPECT_FALSE(shell.app().getMainView()->isGameRunning());

@@ -6,9 +6,9 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quelm::test::brightness;
 using quelm::test::near;
+using quelm::test::pixelOf;
 using quelm::test::ShellHarness;
 
 // Both parts in one fresh home; the folder of their screenshots.
@@ -41,18 +43,6 @@ fs::path playBothParts(std::string const& name)
     }
     return shots;
 }
-
-ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
-
-int brightness(ShellHarness::Rgb c) { return c.r + c.g + c.b; }
 
 } // namespace
 

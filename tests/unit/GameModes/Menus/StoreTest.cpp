@@ -101,7 +101,7 @@ TEST_F(StoreTest, APurchaseTakesThePriceAndGivesTheItemAnswersNoAndOkChangeNothi
     ASSERT_EQ(hero->getBlueprintInventory().getItems().size(), 1u);
     EXPECT_EQ(hero->getBlueprintInventory().getItems()[0]->getNumTimesAttempted(), 0u);
     EXPECT_FALSE(hero->getBlueprintInventory().getItems()[0]->hasBeenCompleted());
-    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->stats().getCounter("num_items_purchased"), 1u);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->stats().mNumItemsPurchased, 1u);
     EXPECT_EQ(store->purchasesSinceExit(), 1u);
     EXPECT_TRUE(store->availableBlueprints().empty());
     EXPECT_TRUE(store->isAskingWhereToGo());

@@ -34,6 +34,20 @@ bool runUntil(ns::RunLoop& loop, const std::function<bool()>& done)
     return done();
 }
 
+// The loop's manual clock moved to absolute times, running what falls due at each.
+struct ManualTime
+{
+    explicit ManualTime(ns::RunLoop& loop) : loop(loop) { loop.setManualClock(true); }
+    void advanceTo(double t)
+    {
+        loop.advanceClock(t - now);
+        now = t;
+        loop.runPending();
+    }
+    ns::RunLoop& loop;
+    double now = 0;
+};
+
 TEST(RunLoop, PostedCallsRunInOrderAndLaterPostsWaitForNextPass)
 {
     onWorker([](ns::RunLoop& loop) {
@@ -154,24 +168,46 @@ TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
 TEST(RunLoop, RepeatingTimerKeepsItsScheduleAndSkipsMissedTicks)
 {
     onWorker([](ns::RunLoop& loop) {
-        loop.setManualClock(true);
-        double now = 0;
-        auto advanceTo = [&](double t) {
-            loop.advanceClock(t - now);
-            now = t;
-            loop.runPending();
-        };
+        ManualTime time(loop);
         std::vector<double> at;
-        auto timer = ns::Timer::repeating(0.25, [&](ns::Timer&) { at.push_back(now); });
+        auto timer = ns::Timer::repeating(0.25, [&](ns::Timer&) { at.push_back(time.now); });
         // A busy loop: the ticks at 0.25 and 0.5 are missed, and only one fire catches up.
-        advanceTo(0.625);
+        time.advanceTo(0.625);
         EXPECT_EQ(at, (std::vector<double>{0.625}));
         // The next tick is on the original grid (0.75), not a whole interval after the late one
         // (0.875).
-        advanceTo(0.75);
-        advanceTo(0.875);
+        time.advanceTo(0.75);
+        time.advanceTo(0.875);
         timer->invalidate();
         EXPECT_EQ(at, (std::vector<double>{0.625, 0.75}));
+    });
+}
+
+TEST(RunLoop, ASuspendedTimerSkipsItsTicksAndResumesOnItsSchedule)
+{
+    onWorker([](ns::RunLoop& loop) {
+        ManualTime time(loop);
+        std::vector<double> at;
+        auto repeating = ns::Timer::repeating(0.25, [&](ns::Timer&) { at.push_back(time.now); });
+        int oneShotFired = 0;
+        auto oneShot = ns::Timer::singleShot(0.3, [&](ns::Timer&) { ++oneShotFired; });
+        time.advanceTo(0.25);
+        repeating->setSuspended(true);
+        oneShot->setSuspended(true);
+        time.advanceTo(0.5);
+        time.advanceTo(0.625);
+        EXPECT_EQ(at, (std::vector<double>{0.25}));
+        EXPECT_EQ(oneShotFired, 0);
+        EXPECT_TRUE(oneShot->isValid()); // kept, not dropped, while suspended
+        // Resumed between ticks: the next fire is the grid's 0.75, not at once and not 0.875.
+        repeating->setSuspended(false);
+        oneShot->setSuspended(false);
+        time.advanceTo(0.7);
+        EXPECT_EQ(oneShotFired, 1); // overdue, so it fires on the first pass
+        time.advanceTo(0.75);
+        time.advanceTo(0.875);
+        repeating->invalidate();
+        EXPECT_EQ(at, (std::vector<double>{0.25, 0.75}));
     });
 }
 

@@ -23,6 +23,17 @@ public:
     void animationDidStop(ca::Animation&, bool finished) override { log->push_back(finished ? "stop" : "stop-cut"); }
 };
 
+// Says when it goes.
+class WatchedView final : public View
+{
+public:
+    WatchedView(const Rect& frame, bool* gone) : View(frame), m_gone(gone) {}
+    ~WatchedView() override { *m_gone = true; }
+
+private:
+    bool* m_gone;
+};
+
 } // namespace
 
 TEST_F(UIAnimation, BlockMovesToTheNewValuesAndReportsInOrder)
@@ -175,4 +186,26 @@ TEST_F(UIAnimation, TransitionRunsHalfASecondAndFinishes)
     run(0.3);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(layer->animationForKey("transitionViewAnimation"), nullptr);
+}
+
+TEST_F(UIAnimation, AResetLetsGoOfAViewHeldOnlyByItsOwnRunningAnimation)
+{
+    // The completion holds the view whose layer runs the animation (as a screen leaving with a
+    // scale-out does); stopped half-way by a reset, as at shutdown, nothing must keep the pair.
+    bool gone = false;
+    bool reported = false;
+    {
+        ns::Ref<View> v = ns::make<WatchedView>(Rect{0, 0, 100, 100}, &gone);
+        ViewAnimation::begin("leave");
+        ViewAnimation::setDuration(1.0);
+        ViewAnimation::setDidStop([v, &reported](const std::string&, bool, void*) { reported = true; });
+        v->setAlpha(0);
+        ViewAnimation::commit();
+        run(0.5);
+    }
+    EXPECT_FALSE(gone); // kept while it animates
+    ca::AnimationEngine::shared().reset();
+    EXPECT_TRUE(gone);
+    run(1.0);
+    EXPECT_FALSE(reported); // a reset tells no one
 }

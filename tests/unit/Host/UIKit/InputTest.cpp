@@ -10,6 +10,7 @@
 #include "support/ManualRunLoopClock.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -93,6 +94,98 @@ TEST_F(UIInput, SamplesReachTheDelegateOnTheMainRunLoop)
     size_t n = samples.got.size();
     runSteps(3);
     EXPECT_EQ(samples.got.size(), n); // no delegate, no samples
+}
+
+TEST_F(UIInput, SamplingRestsWhileTheTiltIsStillAndWakesOnTiltInput)
+{
+    quelm::test::ManualRunLoopClock clock(ns::RunLoop::main());
+    Samples samples;
+    Accelerometer& acc = Accelerometer::sharedAccelerometer();
+    Input input;
+    acc.setUpdateInterval(0.02);
+    acc.setDelegate(&samples);
+    // Run until the timer rests, stepping as the fixed-step game does (1/60 s).
+    auto runUntilRest = [&] {
+        int steps = 0;
+        while (acc.isSampling() && steps < 1000) {
+            clock.run(1, 1.0 / 60.0);
+            ++steps;
+        }
+        return steps;
+    };
+    auto samplesSince = [&](size_t n) { return std::vector<Acceleration>(samples.got.begin() + n, samples.got.end()); };
+    runUntilRest();
+    ASSERT_FALSE(acc.isSampling());
+    ASSERT_EQ(samples.got.size(), static_cast<size_t>(Accelerometer::kSettlingSamples));
+    clock.run(120, 1.0 / 60.0); // two still seconds: no sample, no wake-up
+    EXPECT_EQ(samples.got.size(), static_cast<size_t>(Accelerometer::kSettlingSamples));
+
+    // Each kind of tilt input wakes it; the samples then show the new tilt, never a zero
+    // vector, until it has settled on it again.
+    struct Case
+    {
+        const char* input;
+        std::function<void()> tilt;
+    };
+    const Case cases[] = {
+        {"wheel notch", [&] { input.wheel(1); }},
+        {"key held",
+         [&] {
+             input.keyDown(Key::A);
+             input.update(1.0 / 60.0);
+             input.keyUp(Key::A);
+         }},
+        {"script tilt step", [&] { acc.setTiltAngle(std::numbers::pi / 2); }},
+        {"new listener", [&] { acc.wake(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const size_t before = samples.got.size();
+        c.tilt();
+        EXPECT_TRUE(acc.isSampling());
+        clock.run(2, 1.0 / 60.0);
+        ASSERT_GT(samples.got.size(), before);
+        for (const Acceleration& a : samplesSince(before))
+            EXPECT_NEAR(std::hypot(a.x, a.y), 1, 1e-9);
+        EXPECT_NEAR(samples.got.back().x, acc.currentSample().x, 1e-12);
+        runUntilRest();
+        EXPECT_FALSE(acc.isSampling());
+        EXPECT_EQ(samples.got.size() - before, static_cast<size_t>(Accelerometer::kSettlingSamples));
+    }
+    // The same tilt set again is no input.
+    acc.setTiltAngle(acc.tiltAngle());
+    EXPECT_FALSE(acc.isSampling());
+    acc.setDelegate(nullptr);
+    EXPECT_FALSE(acc.isSampling());
+}
+
+TEST_F(UIInput, ARestingTimerWakesOnTheScheduleItWouldHaveKept)
+{
+    // Fixed-step runs must see their samples on the same steps whether or not the timer rested.
+    auto sampleSteps = [](bool letItRest) {
+        quelm::test::ManualRunLoopClock clock(ns::RunLoop::main());
+        Samples samples;
+        Accelerometer& acc = Accelerometer::sharedAccelerometer();
+        acc.setTiltAngle(0);
+        acc.setUpdateInterval(1.0 / 45.0);
+        acc.setDelegate(&samples);
+        std::vector<int> steps;
+        for (int step = 0; step < 400; ++step) {
+            if (step == 250)
+                acc.setTiltAngle(0.5);
+            if (!letItRest && step < 250)
+                acc.wake(); // kept awake throughout
+            const size_t before = samples.got.size();
+            clock.run(1, 1.0 / 60.0);
+            if (samples.got.size() != before && step >= 250)
+                steps.push_back(step);
+        }
+        acc.setDelegate(nullptr);
+        return steps;
+    };
+    const std::vector<int> rested = sampleSteps(true);
+    EXPECT_FALSE(rested.empty());
+    EXPECT_EQ(rested, sampleSteps(false));
 }
 
 TEST_F(UIInput, TypingGoesToTheFocusedFieldAndEscapeLetsGo)
