@@ -13,7 +13,7 @@
 #include "Game/Magicbook.h"
 #include "Game/MainMenu/Inventory/ItemDetailMenus.h"
 #include "Game/MainMenu/Inventory/ItemListMenus.h"
-#include "Game/MapState/MapStandInView.h"
+#include "Game/MapState/MapView.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Platform/FrontController.h"
 #include "Platform/MainApplication.h"
@@ -33,7 +33,7 @@ TEST(UnreachablePagesEndToEnd, EveryPageComesUpWithItsTable)
     shell.frameFor(0.3);
     ui::Rect const play = StartupController::kPlayButtonFrame;
     shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapStandInView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);
     ShellHarness::Rgb const mapPixel = shell.pixel(160, 200);
 

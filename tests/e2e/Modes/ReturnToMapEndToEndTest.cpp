@@ -6,6 +6,8 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/MapPlaces.h"
+#include "support/StarterItems.h"
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ViewTree.h"
 
@@ -35,7 +37,7 @@ void tapOn(ShellHarness& shell, ui::View* view)
     shell.tap(r.midX(), r.midY());
 }
 
-void tapBox(ShellHarness& shell, MapStandInView::Box const& box) { shell.tap(box.centreX(), box.centreY()); }
+void tapBox(ShellHarness& shell, MapPlaces::Box const& box) { shell.tap(box.centreX(), box.centreY()); }
 
 // The town on screen with nothing over it, taking input.
 bool townAnswering(ShellHarness& shell)
@@ -45,7 +47,7 @@ bool townAnswering(ShellHarness& shell)
 }
 
 // The place's screen, opened from the town; null when it does not open.
-template <typename Screen> Screen* openPlace(ShellHarness& shell, MapStandInView::Box const& place)
+template <typename Screen> Screen* openPlace(ShellHarness& shell, MapPlaces::Box const& place)
 {
     tapBox(shell, place);
     EXPECT_TRUE(shell.frameUntil([&] { return topScreen<Screen>(shell) != nullptr; })) << "the screen did not open";
@@ -54,7 +56,7 @@ template <typename Screen> Screen* openPlace(ShellHarness& shell, MapStandInView
 }
 
 // The place's screen opens over the town, and its "Map" button leads back to the town.
-template <typename Screen> void openAndLeave(ShellHarness& shell, MapStandInView::Box const& place)
+template <typename Screen> void openAndLeave(ShellHarness& shell, MapPlaces::Box const& place)
 {
     ASSERT_NE(openPlace<Screen>(shell, place), nullptr);
     shell.tap(30, 25);
@@ -68,15 +70,15 @@ void expectTownAnswers(ShellHarness& shell)
         SCOPED_TRACE("round " + std::to_string(round));
         {
             SCOPED_TRACE("the Mine");
-            openAndLeave<MarathonStartupView>(shell, MapStandInView::kMineLocation);
+            openAndLeave<MarathonStartupView>(shell, MapPlaces::kTownMine);
         }
         {
             SCOPED_TRACE("the Smith");
-            openAndLeave<SmithingStartupView>(shell, MapStandInView::kSmithLocation);
+            openAndLeave<SmithingStartupView>(shell, MapPlaces::kTownSmith);
         }
         {
             SCOPED_TRACE("the Tower");
-            openAndLeave<AlchemyStartupView>(shell, MapStandInView::kTowerLocation);
+            openAndLeave<AlchemyStartupView>(shell, MapPlaces::kTownTower);
         }
     }
 }
@@ -98,9 +100,9 @@ void startMine(ShellHarness& shell)
 void startSmith(ShellHarness& shell)
 {
     giveResources(60.0f);
-    SmithingStartupView* screen = openPlace<SmithingStartupView>(shell, MapStandInView::kSmithLocation);
+    SmithingStartupView* screen = openPlace<SmithingStartupView>(shell, MapPlaces::kTownSmith);
     ASSERT_NE(screen, nullptr);
-    shell.tap(160, 355); // the first blueprint
+    shell.tap(160, 336); // the first blueprint
     shell.frameFor(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     ui::Button* attempt = findButtonTitled(screen->view(), "Attempt Blueprint");
@@ -112,7 +114,7 @@ void startSmith(ShellHarness& shell)
 void startTower(ShellHarness& shell)
 {
     giveResources(100.0f);
-    AlchemyStartupView* screen = openPlace<AlchemyStartupView>(shell, MapStandInView::kTowerLocation);
+    AlchemyStartupView* screen = openPlace<AlchemyStartupView>(shell, MapPlaces::kTownTower);
     ASSERT_NE(screen, nullptr);
     ui::TableView* table = screen->table()->tableView();
     ui::IndexPath const first{1, 1}; // after the section's top framing row
@@ -157,6 +159,10 @@ TEST(ReturnToMapEndToEnd, LeavingAGameFromItsPausedPageLeavesTheTownAnswering)
         ShellHarness shell;
         launchIntoTown(shell);
         LocalAccountStandIn::ensureLocalAccount();
+        // A blueprint and a magicbook as bought in the store: without one, the Smith's and the
+        // Tower's screens ask the player to go to the store first.
+        quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character());
+        quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*character());
         c.start(shell);
         if (HasFatalFailure())
             return;

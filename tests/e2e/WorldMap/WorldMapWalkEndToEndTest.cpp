@@ -6,12 +6,14 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/MapPlaces.h"
+#include "support/StarterItems.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/Help/HelpMenu.h"
+#include "Game/MainMenu/Shared/LocalCharacter.h"
 #include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZones.h"
@@ -202,7 +204,10 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     openAndLeave<MarathonStartupView>(shell, MapPlaces::kTownMine, MapZones::TownZone, "town-mine");
 #if !defined(__SANITIZE_ADDRESS__)
     // The Smith's and the Tower's list pages leave their rows to LeakSanitizer (as in the menu
-    // layout run); the default tree opens them.
+    // layout run); the default tree opens them, with a blueprint and a magicbook as bought in the
+    // store (without one, each screen asks the player to go to the store).
+    quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*LocalCharacter::get());
+    quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*LocalCharacter::get());
     openAndLeave<SmithingStartupView>(shell, MapPlaces::kTownSmith, MapZones::TownZone, "town-smith");
     openAndLeave<AlchemyStartupView>(shell, MapPlaces::kTownTower, MapZones::TownZone, "town-tower");
 #endif

@@ -53,7 +53,7 @@ public:
     onPointer<CharacterDescriptor> makeLocalAccount(onRetainedPtr<NSString> name)
     {
         onPointer<CharacterDescriptor> character(new CharacterDescriptor(std::move(name), nullptr));
-        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(character));
+        AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(character)));
         return character;
     }
 

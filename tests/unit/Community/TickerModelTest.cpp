@@ -169,7 +169,7 @@ TEST_F(TickerModelTest, NothingIsShownWhileDisabledUnreachableOrWithoutAccount)
     EXPECT_FALSE(ticker->isEnabled());
     EXPECT_FALSE(ticker->getNextItem());
     Reachability::networkReachabilityCallBack(sc::kReachabilityFlagsReachable);
-    AccountRepository::Instance()->setLocalAccount(nullptr);
+    AccountRepository::Shutdown(); // no local account
     EXPECT_FALSE(ticker->getNextItem());
     EXPECT_EQ(listed(), "N1"); // items already listed stay
 }

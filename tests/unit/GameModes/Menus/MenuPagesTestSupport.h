@@ -21,7 +21,7 @@ protected:
         ca::AnimationEngine::shared().setFixedStep(true, 100);
         hero = onPointer<CharacterDescriptor>(new CharacterDescriptor(
             "Ravo", CharacterClassificationRepository::Instance()->getCraftingMaleCharacterClassification()));
-        AccountRepository::Instance()->setLocalAccount(std::make_unique<PlayerAccount>(hero));
+        AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(hero)));
     }
     void TearDown() override
     {
