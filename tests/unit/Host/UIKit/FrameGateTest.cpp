@@ -17,11 +17,13 @@ using ui::FrameGate;
 namespace {
 
 // A drawing thread in the shape of the game thread's lockstep loop; each pass counts and stays
-// in the pass while `hold` is set (waiting on it, not on time).
+// in the pass while `hold` is set (waiting on it, not on time). `passes` counts before the turn
+// ends (what a waiting frame sees), `ended` after it (what the gate has been told).
 struct Drawer
 {
     FrameGate& gate;
     std::atomic<int> passes{0};
+    std::atomic<int> ended{0};
     std::atomic<bool> hold{false};
     std::atomic<double> lastTurn{0};
     ns::Ref<ns::Thread> thread;
@@ -38,6 +40,8 @@ struct Drawer
                 passes.fetch_add(1);
                 passes.notify_all();
                 gate.endTurn();
+                ended.fetch_add(1);
+                ended.notify_all();
             }
         });
         gate.join(thread->runLoop().state());
@@ -102,8 +106,10 @@ TEST(FrameGate, ALatePassIsGivenUpOnAndNotWaitedForUntilItEnds)
     EXPECT_EQ(drawer.passes.load(), 0);
     drawer.hold = false;
     drawer.hold.notify_all();
-    for (int passes = drawer.passes.load(); passes < 1; passes = drawer.passes.load())
-        drawer.passes.wait(passes);
+    // Until the late turn has ended at the gate (not merely counted its pass), a frame would
+    // still go on without it.
+    for (int ended = drawer.ended.load(); ended < 1; ended = drawer.ended.load())
+        drawer.ended.wait(ended);
     gate.setTimeout(kNeverLate);
     gate.step(1.0 / 60.0);
     EXPECT_EQ(drawer.passes.load(), 2); // back in lockstep: that frame waited for its pass
