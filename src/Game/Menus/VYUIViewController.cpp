@@ -208,6 +208,11 @@ void VYUIViewController::setTableDrivingBackground(UILiteTableViewController* ta
         nav->setTableDrivingParallaxBackground(table);
 }
 
+// The zone's type record lives with the map, a library above the menu kit: the sanitizers'
+// dynamic-type check of this call would need it here, so this one call goes unchecked.
+#if defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
 void VYUIViewController::_onNavBarBack(ui::Control*)
 {
     ns::Ref<VYUIViewController> keep(this);
