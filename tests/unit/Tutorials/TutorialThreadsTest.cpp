@@ -34,9 +34,11 @@ TEST(TutorialThreads, RefreshAndFlowShareTheSnapshotAndTheAnswer)
     flow->registerTutorial(tutorial, 29, 0.0f);
 
     std::atomic<bool> done{false};
-    // The game thread: ticks until the pop-up has been answered and its hint marked.
+    // The game thread: ticks until the pop-up has been answered and its hint marked. Neither
+    // loop counts its turns: on a loaded machine either thread may get few of them, so both run
+    // until that condition holds (a fault shows as the suite's time-out).
     std::thread game([&] {
-        for (int i = 0; i < 200000 && !done.load(); ++i) {
+        while (!done.load()) {
             flow->tick(1.0f / 60.0f);
             if (repository->isHintViewed(29))
                 done.store(true);
@@ -44,13 +46,12 @@ TEST(TutorialThreads, RefreshAndFlowShareTheSnapshotAndTheAnswer)
     });
     // The main thread: binds the hint state, refreshes the snapshot back and forth, and answers.
     repository->bindSummary(ns::make<LocalHintSummary>(character));
-    for (int i = 0; i < 200000 && !done.load(); ++i) {
+    for (int i = 0; !done.load(); ++i) {
         repository->momento()->syncWith(nullptr, nullptr, i % 3 == 0 ? 1 : 3);
         if (tutorial->shown.load() > 0)
             tutorial->setCompletionStatus(ITutorial::Dismissed);
         std::this_thread::yield();
     }
-    done.store(true);
     game.join();
     EXPECT_GE(tutorial->shown.load(), 1);
     EXPECT_TRUE(repository->isHintViewed(29));
