@@ -8,13 +8,13 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/TempHome.h"
+#include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Blueprint.h"
 #include "Game/Magicbook.h"
-#include "Host/CoreGraphics/Image.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -94,15 +94,7 @@ std::vector<std::string> const cgShots = {"hub",          "store",
                                           "magicbooks",   "magicbook-detail",
                                           "smith"};
 
-ShellHarness::Rgb pixelOf(fs::path const& png, int x, int y)
-{
-    ns::Ref<cg::Image> image = cg::Image::createWithPNGFile(png.string());
-    if (!image || x >= image->width() || y >= image->height())
-        return {-1, -1, -1};
-    std::vector<uint8_t> const rgba = image->copyPremultipliedRGBA();
-    size_t const at = (size_t(y) * size_t(image->width()) + size_t(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2]};
-}
+using quelm::test::pixelOf;
 
 TEST(StoreEndToEnd, BuyABlueprintAndAMagicbookAndFindThemAfterARelaunch)
 {
