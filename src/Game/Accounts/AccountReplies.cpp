@@ -96,8 +96,8 @@ onPointer<PlayerAccount> parseAccount(std::span<uint8_t const> data)
     std::string root;
     {
         ns::Ref<XmlDocument> document = documentOf(data, root);
-        // An account without its specification is not an account (an error page, a cut-off
-        // reply): it must never replace the local one.
+        // A reply without the account's device identifier is not an account (an error page, a
+        // cut-off reply): it must never replace the local one.
         if (!document || root != "account" ||
             document->getElementValue("account.specification.device_identifier").empty())
             return {};

@@ -36,7 +36,7 @@ struct CreateReply
 // needed only when the account was not saved, the character id only when it was).
 std::optional<CreateReply> parseCreateReply(std::span<uint8_t const> data);
 
-// A downloaded account: the document element must be "account" and hold the specification.
+// A downloaded account: the document element must be "account" and name its device identifier.
 onPointer<PlayerAccount> parseAccount(std::span<uint8_t const> data);
 
 bool isDeviceToken(std::string const& text);

@@ -128,7 +128,8 @@ public:
     void onLoadAccountData(ISerializer* serializer);
 
     // Installs an account made on this device without the service (the character kept before
-    // accounts existed, or the stand-in of the first-launch screens).
+    // accounts existed, or the account made when a game mode first opens while the first-launch
+    // screens are missing).
     void adoptLocalAccount(onPointer<PlayerAccount> account);
 
     // The account requests: the result comes through the delegates (see the source).
