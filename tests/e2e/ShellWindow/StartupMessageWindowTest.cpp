@@ -168,17 +168,9 @@ TEST(StartupMessageWindow, AnUnusableStateFolderIsShownInTheProgramsOwnWindowUnt
     EXPECT_EQ(readAll(err), line);
 
     askToClose(display.get(), window);
-    pid_t ended = 0;
-    for (int i = 0; i < 6000 && ended == 0; ++i) {
-        ended = waitpid(pid, &status, WNOHANG);
-        if (ended == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the window did not close when asked";
-    }
+    // Waits for the program's end itself, not for a clock (a window that never closes shows as
+    // the suite's time-out).
+    ASSERT_EQ(waitpid(pid, &status, 0), pid) << "the program could not be waited for";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readAll(err), line);

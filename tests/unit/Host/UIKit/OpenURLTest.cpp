@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -50,9 +49,7 @@ protected:
                                  "echo 'no method available for opening' >&2\n"
                                  "echo 'stdout noise'\n"
                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                              << (folder / "args.tmp").string() << "'\n"
-                              << "/bin/mv '" << (folder / "args.tmp").string() << "' '" << (folder / "args").string()
-                              << "'\n"
+                              << (folder / "args").string() << "'\n"
                                  "exit 3\n";
         fs::permissions(opener, fs::perms::owner_all);
     }
@@ -89,11 +86,11 @@ TEST_F(OpenURL, TheOpenerGetsTheAddressAsOneArgumentAndItsOutputGoesNowhere)
     std::string const address = "https://example.org/a b;$(touch x)&c=d";
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(app.openURL(address));
-    // The opener runs on its own; wait for the record it leaves (bounded).
+    // The opener runs on its own and writes its arguments into a pipe: reading it waits for
+    // the opener, not for a clock.
     fs::path const args = folder / "args";
-    for (int i = 0; i < 3000 && !fs::exists(args); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::mkfifo(args.c_str(), 0600), 0);
+    EXPECT_TRUE(app.openURL(address));
     EXPECT_EQ(read(args), address + "\n");
     EXPECT_FALSE(fs::exists(folder / "x"));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
