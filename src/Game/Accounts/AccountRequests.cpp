@@ -10,6 +10,7 @@
 //   6  POST accounts/{device}/reset_character
 //   9  POST accounts/{device}/forgot
 //   10 POST accounts/{device}/obfuscated_action_name_two         obfuscated_query_parameter_one/two/three
+//                          (with the stored e-mail and password: only their holder changes them)
 //   11 GET  characters/{id}/relationship_status                  reply <relationship_status>
 //   12 POST characters/update_name?_method=put                   name; reply response.status
 //   13 POST accounts.xml   device_identifier, character_classification_id, name, email, password;
@@ -175,7 +176,10 @@ void AccountRepository::setEmailPasswordOnServer(onRetainedPtr<NSString> const& 
     writer.io("obfuscated_query_parameter_one", one);
     writer.io("obfuscated_query_parameter_two", two);
     writer.io("obfuscated_query_parameter_three", three);
-    startRequest(devicePath("accounts/%s/obfuscated_action_name_two"), "POST", bodyOf(writer), {}, {}, data);
+    // The service changes them only for the holder of the current pair: the stored one answers
+    // its challenge.
+    startRequest(devicePath("accounts/%s/obfuscated_action_name_two"), "POST", bodyOf(writer), getLocalEmail(),
+                 getLocalUserPassword(), data);
 }
 
 void AccountRepository::setCharacterNameAndClassification(onRetainedPtr<NSString> const& typedName, int classId,

@@ -1,0 +1,151 @@
+// The game's account and authentication requests against the real service: every request kind
+// from a new installation's first question to a second installation taking the account over,
+// each reply read by the game's own reply handling.
+
+#include "integration/GameAgainstService/GameClientFixture.h"
+
+#include "Game/Accounts/AuthenticationRepository.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Kernel/Resource/ResourceCredentials.h"
+
+#include <gtest/gtest.h>
+
+namespace quelm::test {
+namespace {
+
+int deliveredNumber(ns::Object* result)
+{
+    auto* box = dynamic_cast<AccountReplyNumber*>(result);
+    return box ? box->intValue() : -1000;
+}
+
+std::string deliveredText(ns::Object* result)
+{
+    auto* box = dynamic_cast<AccountReplyText*>(result);
+    return box ? box->text() : std::string("<not a text>");
+}
+
+// Device status numbers of the service.
+constexpr int kDeviceUnknown = 3;
+constexpr int kDeviceHasAccount = 4;
+
+class AccountsAgainstServiceTest : public GameClientTest
+{
+protected:
+    // Runs one request and waits for its one answer.
+    template <typename Call> void answerOf(Call&& call)
+    {
+        size_t const before = recorder->total();
+        call(recorder->success(), recorder->failure());
+        ASSERT_TRUE(waitForAnswers(before + 1));
+        ASSERT_EQ(recorder->total(), before + 1);
+    }
+};
+
+TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEveryRequest)
+{
+    answerOf([&](auto ok, auto failed) { accounts->checkAccountForDeviceOnServer(ok, failed); });
+    EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), kDeviceUnknown);
+
+    createLocalAccount("Ivo", "ivo@example.org", "secret-1");
+    PlayerAccount* account = accounts->getLocalAccount();
+    ASSERT_TRUE(account->getCharacterSummary().getCurrentId().hasValidRemoteId());
+    unsigned int const serverId = account->getCharacterSummary().getCurrentId().getRemoteId();
+    EXPECT_GT(serverId, 0u);
+    EXPECT_FALSE(accounts->getLocalDeviceToken().str().empty());
+    EXPECT_EQ(ResourceCredentials::getLocalEmail().str(), "ivo@example.org");
+
+    answerOf([&](auto ok, auto failed) { accounts->checkAccountForDeviceOnServer(ok, failed); });
+    EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), kDeviceHasAccount);
+
+    // The announcement of the pair is answered (its reply is not read).
+    answerOf([&](auto ok, auto failed) {
+        AuthenticationRepository::Instance()->startAuthentication(onRetainedPtr<NSString>("ivo@example.org"),
+                                                                  onRetainedPtr<NSString>("secret-1"), ok, failed);
+    });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+
+    // A new name (and class), then the account goes up with it.
+    answerOf([&](auto ok, auto failed) {
+        accounts->setCharacterNameAndClassification(onRetainedPtr<NSString>("Ivor"), 0, ok, failed);
+    });
+    EXPECT_FALSE(recorder->lastSuccess());
+    EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Ivor");
+    answerOf([&](auto ok, auto failed) { accounts->saveLocalCharacterToServerForDevice(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    HttpReply const shown = service().get("characters/" + std::to_string(serverId) + ".xml");
+    EXPECT_EQ(shown.value("character.name"), "Ivor");
+    EXPECT_EQ(shown.value("character.classification"), "0");
+
+    // How the player stands to another character, before and after asking for a friendship.
+    CreatedAccount const bea = service().createAccount("bea");
+    onResourcePtr<CharacterSummary> beaHandle(
+        ResourceId<CharacterSummary>(static_cast<unsigned int>(bea.id), IResourceId::kRemote));
+    answerOf([&](auto ok, auto failed) { accounts->getRelationshipStatusForCharacter(ok, failed, beaHandle); });
+    EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), 1);
+    answerOf([&](auto ok, auto failed) { CharacterSummaryRepository::Instance()->addFriend(beaHandle, ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    answerOf([&](auto ok, auto failed) { accounts->getRelationshipStatusForCharacter(ok, failed, beaHandle); });
+    EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), 3);
+
+    answerOf([&](auto ok, auto failed) { accounts->forgotPasswordForDevice(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    answerOf([&](auto ok, auto failed) { accounts->resetRemoteAccountInventories(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+
+    // A taken e-mail is refused with the game's text; a free one replaces the stored pair.
+    answerOf([&](auto ok, auto failed) {
+        accounts->setEmailPasswordOnServer(onRetainedPtr<NSString>("bea@example.org"),
+                                           onRetainedPtr<NSString>("secret-2"), onRetainedPtr<NSString>("secret-2"), ok,
+                                           failed);
+    });
+    EXPECT_EQ(deliveredText(recorder->lastSuccess().get()), "Email not unique");
+    answerOf([&](auto ok, auto failed) {
+        accounts->setEmailPasswordOnServer(onRetainedPtr<NSString>("ivor@example.org"),
+                                           onRetainedPtr<NSString>("secret-2"), onRetainedPtr<NSString>("secret-2"), ok,
+                                           failed);
+    });
+    EXPECT_FALSE(recorder->lastSuccess());
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    EXPECT_EQ(accounts->getLocalEmail().str(), "ivor@example.org");
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{"ivor@example.org", "secret-2"}).status, 200);
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{"ivo@example.org", "secret-1"}).status, 401);
+
+    // This installation downloads its own account with its device token alone.
+    answerOf([&](auto ok, auto failed) { accounts->getAccountFromServerForDevice(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    ASSERT_TRUE(accounts->getLocalAccount());
+    EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getCharacterName().str(), "Ivor");
+    EXPECT_EQ(accounts->getLocalAccount()->getCharacterSummary().getCurrentId().getRemoteId(), serverId);
+}
+
+TEST_P(AccountsAgainstServiceTest, WrongCredentialsOrAnotherDevicesAccountAreFailures)
+{
+    CreatedAccount const bea = service().createAccount("bea");
+    // This installation has no account: a download without credentials is refused ...
+    answerOf([&](auto ok, auto failed) { accounts->getAccountFromServerForDevice(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 1u);
+    // ... and so is one with a wrong password.
+    answerOf([&](auto ok, auto failed) {
+        accounts->getPasswordProtectedAccountFromServerForDevice(onRetainedPtr<NSString>(bea.credentials.email),
+                                                                 onRetainedPtr<NSString>("not-hers"), ok, failed);
+    });
+    EXPECT_EQ(recorder->failureCount(), 2u);
+    EXPECT_FALSE(accounts->getLocalAccount());
+    // A creation with a taken name and e-mail reports both texts and keeps no account.
+    answerOf([&](auto ok, auto failed) {
+        accounts->createRemoteAccountThenCreateLocalAccount(
+            onRetainedPtr<NSString>(bea.credentials.email), onRetainedPtr<NSString>("secret-9"),
+            onRetainedPtr<NSString>("secret-9"), 1, onRetainedPtr<NSString>("BEA"), ok, failed);
+    });
+    EXPECT_EQ(deliveredText(recorder->lastSuccess().get()), "Character Name not unique Email not unique");
+    EXPECT_FALSE(accounts->getLocalAccount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountsAgainstServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
+
+} // namespace
+} // namespace quelm::test
