@@ -148,7 +148,8 @@ bool IResourceRepository::isSafeUrlIdText(std::string const& text)
 
 void IResourceRepository::request(onRTTI const* type, std::string const& action, onOCDelegate const& success,
                                   onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-                                  onPointer<IResource> resource, std::optional<std::string> const& method)
+                                  onPointer<IResource> resource, std::optional<std::string> const& method,
+                                  HttpRequest::HeaderFields const& secretHeaders)
 {
     std::string const& resourcePath = mResourcePath.str();
     std::string path;
@@ -220,7 +221,7 @@ void IResourceRepository::request(onRTTI const* type, std::string const& action,
 
     std::unique_ptr<IResourceId> idCopy = id ? id->clone() : nullptr;
     mHttpService.startRequest(path, chosenMethod, body, success, failure, action, std::move(userData), boundary, type,
-                              std::move(resource), idCopy);
+                              std::move(resource), idCopy, secretHeaders);
 }
 
 void IResourceRepository::failAtOnce(onRTTI const* type, std::string const& action, onOCDelegate const& success,
@@ -280,9 +281,11 @@ void IResourceRepository::requestResource(IResourceId const& id, onOCDelegate co
 
 void IResourceRepository::requestResource(std::string const& action, onRTTI const* type, onOCDelegate const& success,
                                           onOCDelegate const& failure, Writer writer, IResourceId const* id,
-                                          UserData userData, std::optional<std::string> const& method)
+                                          UserData userData, std::optional<std::string> const& method,
+                                          HttpRequest::HeaderFields const& secretHeaders)
 {
-    request(type, action, success, failure, std::move(writer), id, std::move(userData), onPointer<IResource>(), method);
+    request(type, action, success, failure, std::move(writer), id, std::move(userData), onPointer<IResource>(), method,
+            secretHeaders);
 }
 
 void IResourceRepository::createResource(onPointer<IResource> resource, onOCDelegate const& success,

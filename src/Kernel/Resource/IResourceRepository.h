@@ -55,7 +55,8 @@ public:
 
     void request(onRTTI const* type, std::string const& action, onOCDelegate const& success,
                  onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-                 onPointer<IResource> resource, std::optional<std::string> const& method);
+                 onPointer<IResource> resource, std::optional<std::string> const& method,
+                 HttpRequest::HeaderFields const& secretHeaders = {});
 
     void requestResources(onRTTI const* type, onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
                           UserData userData);
@@ -68,9 +69,10 @@ public:
     void requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure, Writer writer,
                          UserData userData);
     void requestResource(IResourceId const& id, onOCDelegate const& success, onOCDelegate const& failure);
+    // `secretHeaders` (a device token) go out only where credentials may go (see HttpRequest).
     void requestResource(std::string const& action, onRTTI const* type, onOCDelegate const& success,
                          onOCDelegate const& failure, Writer writer, IResourceId const* id, UserData userData,
-                         std::optional<std::string> const& method);
+                         std::optional<std::string> const& method, HttpRequest::HeaderFields const& secretHeaders = {});
 
     void createResource(onPointer<IResource> resource, onOCDelegate const& success, onOCDelegate const& failure,
                         UserData userData);

@@ -30,11 +30,12 @@ void ResourceHttpService::startRequest(std::string const& path, std::string cons
                                        onOCDelegate const& failure, std::string const& action,
                                        onPointer<IHttpRequestUserData> userData,
                                        std::optional<std::string> const& multipartBoundary, onRTTI const* resourceType,
-                                       onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId)
+                                       onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId,
+                                       HttpRequest::HeaderFields const& secretHeaders)
 {
     onPointer<IHttpRequestUserData> data(new ResourceHttpRequestData(success, failure, path, method, action,
                                                                      std::move(userData), resourceType,
                                                                      std::move(existingResource), std::move(targetId)));
     HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(),
-                              ResourceCredentials::getLocalPassword(), data, multipartBoundary);
+                              ResourceCredentials::getLocalPassword(), data, multipartBoundary, secretHeaders);
 }

@@ -18,10 +18,11 @@ public:
     // The configured base address (what the account repository builds its own service on).
     static onRetainedPtr<NSString> getHttpServerUrl();
 
-    // Takes the target id over (the holder is left empty).
+    // Takes the target id over (the holder is left empty). Secret header fields go as
+    // HttpService::startRequest sends them.
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                       onOCDelegate const& success, onOCDelegate const& failure, std::string const& action,
                       onPointer<IHttpRequestUserData> userData, std::optional<std::string> const& multipartBoundary,
                       onRTTI const* resourceType, onPointer<IResource> existingResource,
-                      std::unique_ptr<IResourceId>& targetId);
+                      std::unique_ptr<IResourceId>& targetId, HttpRequest::HeaderFields const& secretHeaders = {});
 };

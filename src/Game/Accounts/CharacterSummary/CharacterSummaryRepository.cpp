@@ -1,5 +1,6 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryWireKeys.h"
 #include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Host/Foundation/Log.h"
@@ -48,7 +49,14 @@ void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate 
         return;
     }
     std::string action = escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/" + kThisDeviceAction;
-    requestResource(action, &CharacterSummary::s_RTTI, success, failure, Writer(), nullptr, UserData(), std::nullopt);
+    // The service tells this device's account only to the holder of the device's token.
+    HttpRequest::HeaderFields headers;
+    AccountRepository* accounts = AccountRepository::Instance();
+    onRetainedPtr<NSString> token = accounts ? accounts->getLocalDeviceToken() : onRetainedPtr<NSString>();
+    if (token && !token->empty())
+        headers.emplace_back(AccountRepository::kDeviceTokenHeader, *token);
+    requestResource(action, &CharacterSummary::s_RTTI, success, failure, Writer(), nullptr, UserData(), std::nullopt,
+                    headers);
 }
 
 void CharacterSummaryRepository::onFinishedDownloading(HttpServiceRequestContainer* container)
