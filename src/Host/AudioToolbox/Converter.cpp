@@ -8,7 +8,7 @@ namespace audio {
 
 namespace {
 
-// Output frames kept converted ahead of the mixer at least (it takes one to eight thousand at
+// Output frames kept converted ahead of the mixer at least (it takes one to sixteen thousand at
 // a time).
 constexpr size_t kFramesAhead = 4096;
 // Input frames decoded per step.

@@ -20,8 +20,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kFramesPerCallback = 1024;
-// The silent output's longest buffer, while the same sounds play on (about 0.19 s).
-constexpr int kLongestSilentFrames = 8192;
+// The silent output's longest buffer, while the same sounds play on (about 0.37 s).
+constexpr int kLongestSilentFrames = 16384;
 
 // ALSA's library writes its own complaints to stderr (on a machine without a sound card, a
 // screenful while SDL looks for a device). They go to the full log instead.
