@@ -1,13 +1,15 @@
 #include "Host/AudioToolbox/Converter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace audio {
 
 namespace {
 
-// Output frames kept converted ahead of the mixer (it takes about a thousand at a time).
+// Output frames kept converted ahead of the mixer at least (it takes one to sixteen thousand at
+// a time).
 constexpr size_t kFramesAhead = 4096;
 // Input frames decoded per step.
 constexpr size_t kFramesPerStep = 1024;
@@ -16,11 +18,17 @@ constexpr size_t kFramesPerStep = 1024;
 
 Converter::Converter(bool isFloat, bool bigEndian, int channels, int inRate, int outRate)
     : m_valid(channels >= 1 && channels <= 8 && inRate > 0 && outRate > 0), m_float(isFloat), m_bigEndian(bigEndian),
-      m_channels(channels), m_bytesPerFrame(channels * (isFloat ? 4 : 2)), m_inRate(inRate), m_outRate(outRate)
+      m_channels(channels), m_bytesPerFrame(channels * (isFloat ? 4 : 2)), m_inRate(inRate), m_outRate(outRate),
+      m_framesAhead(kFramesAhead)
 {}
 
 float Converter::sample(const uint8_t* at) const
 {
+    if (!m_float && m_bigEndian == (std::endian::native == std::endian::big)) {
+        int16_t value; // the usual case: 16-bit samples in this machine's order
+        std::memcpy(&value, at, sizeof value);
+        return float(value) / 32768.0f;
+    }
     const int size = m_float ? 4 : 2;
     uint8_t bytes[4];
     for (int i = 0; i < size; ++i)
@@ -49,7 +57,7 @@ void Converter::convertAhead()
 {
     const size_t bytesPerFrame = size_t(m_bytesPerFrame);
     const size_t sampleSize = m_float ? 4 : 2;
-    while ((m_out.size() - m_read) / 2 < kFramesAhead) {
+    while ((m_out.size() - m_read) / 2 < m_framesAhead) {
         const size_t frames = std::min((m_raw.size() - m_rawRead) / bytesPerFrame, kFramesPerStep);
         for (size_t f = 0; f < frames; ++f) {
             const uint8_t* frame = m_raw.data() + m_rawRead + f * bytesPerFrame;
@@ -108,6 +116,11 @@ int Converter::get(void* out, int bytes)
     std::memcpy(out, m_out.data() + m_read, floats * sizeof(float));
     m_read += floats;
     return int(floats * sizeof(float));
+}
+
+void Converter::setTakeSize(int bytes)
+{
+    m_framesAhead = std::max(kFramesAhead, size_t(std::max(bytes, 0)) / (2 * sizeof(float)));
 }
 
 void Converter::flush()

@@ -23,6 +23,7 @@ public:
     void put(const void* data, int bytes) override;
     int available() override;
     int get(void* out, int bytes) override;
+    void setTakeSize(int bytes) override;
     void flush() override;
 
 private:
@@ -47,6 +48,7 @@ private:
     int64_t m_phase = 0;      // next output frame's place in m_in, in 1/outRate frames
     std::vector<float> m_out; // converted stereo frames from m_read on
     size_t m_read = 0;
+    size_t m_framesAhead; // output frames kept converted ahead
 };
 
 } // namespace audio

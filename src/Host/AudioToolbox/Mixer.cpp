@@ -20,6 +20,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kFramesPerCallback = 1024;
+// The silent output's longest buffer, while the same sounds play on (about 0.37 s).
+constexpr int kLongestSilentFrames = 16384;
 
 // ALSA's library writes its own complaints to stderr (on a machine without a sound card, a
 // screenful while SDL looks for a device). They go to the full log instead.
@@ -121,7 +123,7 @@ Mixer::Mixer()
         m_rate = kRate;
         m_driver = kSilentDriver;
         m_silent = std::make_unique<SilentOutput>([this](float* out, int frames) { return mix(out, frames); }, kRate,
-                                                  kFramesPerCallback);
+                                                  kFramesPerCallback, kLongestSilentFrames);
     }
     m_open = true;
 }
@@ -191,6 +193,7 @@ bool Mixer::add(const std::shared_ptr<MixerSource>& source, SDL_AudioFormat form
     {
         std::lock_guard lock(m_mutex);
         m_entries.push_back({source, std::move(stream), false});
+        m_changed = true;
     }
     // The silent output sleeps while nothing plays.
     if (m_silent)
@@ -206,6 +209,7 @@ void Mixer::remove(const MixerSource* source)
         if (it->source.get() == source) {
             keep = std::move(it->source);
             m_entries.erase(it);
+            m_changed = true;
             break;
         }
     }
@@ -232,13 +236,13 @@ void Mixer::callback(void* user, Uint8* stream, int length)
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * kChannels));
 }
 
-bool Mixer::mix(float* out, int frames)
+Pull Mixer::mix(float* out, int frames)
 {
     const int samples = frames * kChannels;
     std::fill(out, out + samples, 0.0f);
     const int needBytes = samples * int(sizeof(float));
     std::vector<std::shared_ptr<MixerSource>> finished;
-    bool playing;
+    Pull pull;
     {
         std::lock_guard lock(m_mutex);
         if (m_scratch.size() < size_t(samples))
@@ -249,6 +253,7 @@ bool Mixer::mix(float* out, int frames)
                 ++it;
                 continue;
             }
+            e.stream->setTakeSize(needBytes);
             while (e.stream->available() < needBytes && e.source->feed(*e.stream)) {
             }
             if (e.stream->available() < needBytes && !e.flushed && e.source->exhausted()) {
@@ -268,13 +273,15 @@ bool Mixer::mix(float* out, int frames)
                 ++it;
             }
         }
-        playing = !m_entries.empty();
+        if (!finished.empty())
+            m_changed = true;
+        pull = m_entries.empty() ? Pull::Nothing : std::exchange(m_changed, false) ? Pull::Changed : Pull::Steady;
     }
     for (int i = 0; i < samples; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     for (auto& source : finished)
         source->drained();
-    return playing;
+    return pull;
 }
 
 } // namespace audio

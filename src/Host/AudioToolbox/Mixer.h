@@ -9,6 +9,7 @@
 // when none can be opened, the silent output is used.
 
 #include "Host/AudioToolbox/MixerStream.h"
+#include "Host/AudioToolbox/Pull.h"
 
 #include <SDL2/SDL.h>
 
@@ -66,8 +67,9 @@ private:
     bool openDevice(std::string& problem);
     static void callback(void* user, Uint8* stream, int length);
     static void closeAtExit();
-    // Answers whether any source is left to play after this buffer.
-    bool mix(float* out, int frames);
+    // Answers whether any source is left to play after this buffer, and whether sources came
+    // or went since the buffer before.
+    Pull mix(float* out, int frames);
 
     struct Entry
     {
@@ -82,6 +84,7 @@ private:
     std::string m_driver;
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
+    bool m_changed = false; // sources added or gone since the last mix
     std::vector<float> m_scratch;
 };
 

@@ -14,6 +14,9 @@ public:
     virtual int available() = 0;
     // Takes up to `bytes` of converted audio; returns how many were taken.
     virtual int get(void* out, int bytes) = 0;
+    // The mixer takes up to `bytes` at a time from now on: a converter that converts only a
+    // little ahead keeps at least that much ready.
+    virtual void setTakeSize(int bytes) {}
     // Nothing more will be put: what the converter still holds becomes available.
     virtual void flush() = 0;
 };

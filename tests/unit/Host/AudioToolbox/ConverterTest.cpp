@@ -72,6 +72,24 @@ TEST(AudioConverter, ResamplesToTheOutputRateAndPlaysOutItsTailWhenFlushed)
     }
 }
 
+TEST(AudioConverter, KeepsAWholeLongBufferReadyOnceTheMixerTakesThatMuch)
+{
+    // The silent output's longest buffer is larger than what the converter keeps ready by
+    // itself; a shorter answer would leave a gap of silence in the middle of the music.
+    constexpr int kLongFrames = 8192;
+    audio::Converter converter(false, false, 2, 22050, 44100);
+    std::vector<int16_t> samples(size_t(22050) * 2, int16_t(8192));
+    converter.put(samples.data(), int(samples.size() * sizeof(int16_t)));
+    const int longBytes = kLongFrames * 2 * int(sizeof(float));
+    EXPECT_LT(converter.available(), longBytes);
+    converter.setTakeSize(longBytes);
+    EXPECT_GE(converter.available(), longBytes);
+    std::vector<float> out(size_t(kLongFrames) * 2);
+    for (int pull = 0; pull < 4; ++pull)
+        ASSERT_EQ(converter.get(out.data(), longBytes), longBytes) << pull;
+    EXPECT_FLOAT_EQ(out.back(), 0.25f);
+}
+
 TEST(AudioConverter, RefusesWhatItCannotConvert)
 {
     EXPECT_FALSE(audio::Converter(false, false, 0, 44100, 44100).valid());
