@@ -202,24 +202,16 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     expectPictureAt(shell, "town_map_location_world.png", MapPlaces::kTownBackToWorld);
     openAndLeave<StoreItemMenu>(shell, MapPlaces::kTownStore, MapZones::TownZone, "town-store", "Store");
     openAndLeave<MarathonStartupView>(shell, MapPlaces::kTownMine, MapZones::TownZone, "town-mine");
-#if !defined(__SANITIZE_ADDRESS__)
-    // The Smith's and the Tower's list pages leave their rows to LeakSanitizer (as in the menu
-    // layout run); the default tree opens them, with a blueprint and a magicbook as bought in the
-    // store (without one, each screen asks the player to go to the store).
+    // The Smith's and the Tower's screens with a blueprint and a magicbook as bought in the store
+    // (without one, each screen asks the player to go to the store).
     quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*LocalCharacter::get());
     quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*LocalCharacter::get());
     openAndLeave<SmithingStartupView>(shell, MapPlaces::kTownSmith, MapZones::TownZone, "town-smith");
     openAndLeave<AlchemyStartupView>(shell, MapPlaces::kTownTower, MapZones::TownZone, "town-tower");
-#endif
     openMenuAndResume(shell, MapZones::TownZone, "town-menu");
     goToZone(shell, MapPlaces::kTownBackToWorld, MapZones::WorldZone, "world-from-town");
     goToZone(shell, MapPlaces::kWorldTown, MapZones::TownZone, "town-again");
 
-#if defined(__SANITIZE_ADDRESS__)
-    // Ending the program with a location's screen open leaves the modal screen's views to
-    // LeakSanitizer; the default tree runs the relaunch.
-    return;
-#endif
     // Saved with the Mine's screen open: the next launch shows the town, reopens the Mine and has
     // the town's name recorded (not the world's the restore starts from).
     tapBox(shell, MapPlaces::kTownMine);
