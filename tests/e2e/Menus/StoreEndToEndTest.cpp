@@ -82,7 +82,7 @@ fs::path play(fs::path const& seed, std::string const& name, fs::path const& hom
 }
 
 // The screenshots of the two launches.
-std::vector<std::string> const cgShots = {"hub",          "store",
+std::vector<std::string> const cgShots = {"town",         "store",
                                           "buy-sheet",    "smith-question",
                                           "store-after",  "store-scrolled",
                                           "book-sheet",   "tower-question",

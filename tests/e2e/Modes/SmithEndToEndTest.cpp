@@ -295,13 +295,9 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     }));
     shell.frameFor(1.0);
 
-    // Pause: the main menu with the "Current Game" page; then back to the game.
+    // Pause: the main menu opens with the "Current Game" page over the hub; then back to the game.
     shell.tap(20, 20);
     ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 1; })) << "no pause";
-    shell.frameFor(1.0);
-    shot(shell, "smith-menu");
-    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
-    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
     shell.frameFor(1.0);
     shot(shell, "smith-paused");
     tapButton(shell, shell.app().getMainView(), "Game");

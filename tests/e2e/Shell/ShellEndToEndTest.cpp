@@ -71,7 +71,6 @@ OBJECT_FACTORY_DECLARE_REGISTRAR(createEndToEndState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEndToEndState, ObjectFactory::NoParameters);
 
 constexpr int kStartupR = 26, kStartupG = 26, kStartupB = 77;
-constexpr int kHubR = 77, kHubG = 26, kHubB = 77;
 constexpr int kSolidR = 204, kSolidG = 26, kSolidB = 179;
 
 // A pixel of a bundle picture drawn at its natural size from the top-left corner.
@@ -157,13 +156,13 @@ TEST(ShellEndToEnd, TapsThroughTheMapsMenuButtonAndTheMainMenu)
     MapPlaces::Box const menuBox = MapPlaces::kMenuButton;
     shell.tap(menuBox.centreX(), menuBox.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
-    ASSERT_TRUE(shell.frameUntil([&] { return near(shell.pixel(160, 100), kHubR, kHubG, kHubB); }));
+    shell.frameFor(1.0);
     shell.screenshot("menu");
     EXPECT_EQ(FrontController::getGameMode(false), 1);
     EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
 
-    // "Resume" goes back to the map.
-    shell.tap(160, 325);
+    // Its "Map" button goes back to the map.
+    shell.tap(262, 30);
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() == nullptr && worldMapShown(shell); }));
     shell.screenshot("map-again");
     EXPECT_EQ(FrontController::getGameMode(false), 2);

@@ -1,6 +1,6 @@
 // A new game walks the whole world map, headless on the fixed step: every zone through its fade,
-// every location of every zone opened and left through its "Map" button (or the menu's
-// "Resume", or the Tavern's close), each zone's pictures checked at their places, and a map
+// every location of every zone opened and left through its "Map" button (the main menu's too,
+// or the Tavern's close), each zone's pictures checked at their places, and a map
 // saved with a location's screen open comes back in its zone with that screen and the zone's
 // name recorded. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
@@ -9,10 +9,10 @@
 #include "support/StarterItems.h"
 #include "support/shell/ShellHarness.h"
 
+#include "Game/Help/HelpMenu.h"
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
-#include "Game/Help/HelpMenu.h"
 #include "Game/MainMenu/Shared/LocalCharacter.h"
 #include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/MapLocationStandInPage.h"
@@ -135,8 +135,8 @@ void openMenuAndResume(ShellHarness& shell, onRetainedPtr<NSString> const& zone,
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; })) << "no main menu";
     shell.frameFor(0.8);
     shell.screenshot(shot);
-    shell.tap(160, 325);
-    ASSERT_TRUE(shell.frameUntil([&] { return mapRunsIn(shell, zone); })) << "\"Resume\" did not give the map back";
+    shell.tap(262, 30);
+    ASSERT_TRUE(shell.frameUntil([&] { return mapRunsIn(shell, zone); })) << "\"Map\" did not give the map back";
 }
 
 } // namespace

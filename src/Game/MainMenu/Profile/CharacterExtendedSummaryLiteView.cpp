@@ -1,5 +1,7 @@
 #include "Game/MainMenu/Profile/CharacterExtendedSummaryLiteView.h"
 
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
+#include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterLevel.h"
 #include "Game/MainMenu/ItemViews/ItemViewParts.h"
 #include "Host/UIKit/Image.h"
@@ -15,21 +17,21 @@ int height(UILiteLabel const& label) { return static_cast<int>(label.frame().hei
 
 } // namespace
 
-CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSummaryFields const& character,
-                                                                   int maxWidth)
+CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSummary const& character,
+                                                                   bool isLocalCharacter, int maxWidth)
     : UILiteView(ui::Rect())
 {
     int const w = maxWidth;
     ns::Ref<ui::Image> separator = ui::Image::imageNamed(kSeparator);
-    std::string const figureFile =
-        character.classification ? character.classification->getFullBodyFilename().str() : "";
+    onPointer<CharacterClassification> const classification = character.getCharacterClassification();
+    std::string const figureFile = classification ? classification->getFullBodyFilename().str() : "";
     auto figure = ns::make<UILiteImageView>(ui::Rect(0, 0, 100, 180),
                                             figureFile.empty() ? nullptr : ui::Image::imageNamed(figureFile),
                                             UILiteImageView::Natural);
 
-    ns::Ref<UILiteLabel> name = text(w - 110, 110, 0, character.name, 20);
+    ns::Ref<UILiteLabel> name = text(w - 110, 110, 0, character.getName(), 20);
     int y = height(*name) + 2;
-    if (character.isLocalCharacter) {
+    if (isLocalCharacter) {
         ns::Ref<UILiteLabel> owned = text(w - 110, 110, y, "Owned by You", 10);
         mOwned = owned.get();
         addChild(owned.get());
@@ -41,7 +43,7 @@ CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSumm
 
     CharacterLevelRepository* levels = CharacterLevelRepository::Instance();
     onPointer<CharacterLevel const> level =
-        levels ? levels->getLevelCategoryBasedOnLevel(character.levelToDisplayToPlayer) : nullptr;
+        levels ? levels->getLevelCategoryBasedOnLevel(character.getLevelToDisplayToPlayer()) : nullptr;
     std::string const iconFile = level ? level->getLevelIconFilename_30x30().str() : "";
     auto icon = ns::make<UILiteImageView>(ui::Rect(110, float(y2 + 2), 30, 30),
                                           iconFile.empty() ? nullptr : ui::Image::imageNamed(iconFile),
@@ -49,7 +51,7 @@ CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSumm
     ns::Ref<UILiteLabel> title = text(w - 145, 145, y2, level ? level->getLevelCategoryName().str() : "", 14);
     int const y3 = y2 + height(*title) + 2;
     ns::Ref<UILiteLabel> levelText =
-        text(w - 145, 145, y3, "Level " + std::to_string(character.levelToDisplayToPlayer), 11);
+        text(w - 145, 145, y3, "Level " + std::to_string(character.getLevelToDisplayToPlayer()), 11);
     // Below the title and the level line, but never closer to y2 than the icon and 8 points.
     int y4 = y3 + height(*title) + 2;
     if (y4 <= y2 + 38)
@@ -58,11 +60,11 @@ CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSumm
         ns::make<UILiteImageView>(ui::Rect(110, float(y4), float(w - 110), 1), separator, UILiteImageView::Stretched);
     int const y5 = y4 + 1 + 8;
     ns::Ref<UILiteLabel> combo = text(w - 145, 110, y5, "Largest Combo", 12);
-    ns::Ref<UILiteLabel> comboValue = text(35, float(w - 35), y5, std::to_string(character.largestCombo), 12);
+    ns::Ref<UILiteLabel> comboValue = text(35, float(w - 35), y5, std::to_string(character.getLargestCombo()), 12);
     comboValue->setTextAlignment(2);
     int const y6 = y5 + height(*combo) + 2;
     ns::Ref<UILiteLabel> multiplier = text(w - 145, 110, y6, "Highest Multiplier", 12);
-    ns::Ref<UILiteLabel> multiplierValue = text(35, float(w - 35), y6, std::to_string(character.longestChain), 12);
+    ns::Ref<UILiteLabel> multiplierValue = text(35, float(w - 35), y6, std::to_string(character.getLongestChain()), 12);
     multiplierValue->setTextAlignment(2);
 
     mName = name.get();

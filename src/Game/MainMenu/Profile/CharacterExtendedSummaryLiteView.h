@@ -5,9 +5,9 @@
 // separator and the "Largest Combo" and "Highest Multiplier" records, their values right
 // aligned in a 35-point column ending at the maximum width. Built once; it does not change.
 
-#include "Game/MainMenu/Profile/CharacterSummaryFields.h"
 #include "Game/Menus/CustomUI/UILiteView.h"
 
+class CharacterSummary;
 class UILiteImageView;
 class UILiteLabel;
 
@@ -16,8 +16,8 @@ class CharacterExtendedSummaryLiteView : public UILiteView
 public:
     static constexpr char const* kSeparator = "CharacterIntroCellSeparator.png";
 
-    // initWithCharacter:andMaxWidth:
-    CharacterExtendedSummaryLiteView(CharacterSummaryFields const& character, int maxWidth);
+    // initWithCharacter:andMaxWidth:, told whether the summary is the local player's character.
+    CharacterExtendedSummaryLiteView(CharacterSummary const& character, bool isLocalCharacter, int maxWidth);
 
     UILiteLabel* ownedLabel() const { return mOwned; }
     UILiteLabel* nameLabel() const { return mName; }

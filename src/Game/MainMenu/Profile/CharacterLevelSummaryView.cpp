@@ -5,7 +5,7 @@
 #include "Game/UnlockablesGroup.h"
 #include "Game/UnlockablesRepository.h"
 
-CharacterLevelSummaryView::CharacterLevelSummaryView(CharacterSummaryFields character, bool,
+CharacterLevelSummaryView::CharacterLevelSummaryView(onResourcePtr<CharacterSummary> character, bool,
                                                      std::string const& backButtonText, UITargetAction<> event)
     : InventoryTablePage("Level Details", "Levels", backButtonText, std::move(event)),
       mCurrentPlayerCharacter(std::move(character))
@@ -26,6 +26,9 @@ ns::Ref<UILiteTableViewSection> CharacterLevelSummaryView::createTableSection(in
     int const width = contentWidth(*skin);
     UILiteTableViewSection::Rows rows;
     UnlockablesRepository* groups = UnlockablesRepository::Instance();
+    CharacterSummary const* summary = mCurrentPlayerCharacter.getOrLoadFromInMemoryCache();
+    std::vector<unsigned int> const noLevels;
+    std::vector<unsigned int> const& levels = summary ? summary->getUnlockableGroupLevels() : noLevels;
     auto const [first, last] = groupRange(section);
     for (unsigned int id = first; groups && id <= last; ++id) {
         // A catalogue with fewer groups leaves the missing ones out instead of failing.
@@ -34,7 +37,6 @@ ns::Ref<UILiteTableViewSection> CharacterLevelSummaryView::createTableSection(in
         onPointer<UnlockablesGroup const> group = groups->getGroupWithId(id);
         if (!group)
             continue;
-        std::vector<unsigned int> const& levels = mCurrentPlayerCharacter.unlockableGroupLevels;
         unsigned int const level = id < levels.size() ? levels[id] : 0;
         ns::Ref<UILiteView> row = UILiteView::emptyView();
         row->addChild(ItemViewParts::icon({0, 0, 34, 34}, group->getGroupIcon().str()).get());

@@ -1,18 +1,18 @@
 #pragma once
 // The "Level Details" page: a character's level in each mastery, one row per group with its
 // icon, its name and "level/most". Groups 0 to 5 form "Weapon Masteries", 6 to 10 "Resource
-// Masteries". Groups the catalogue lacks are left out; a level the summary lacks reads 0. No row
-// can be selected.
+// Masteries". Groups the catalogue lacks are left out; a level the summary lacks (or a summary not at hand) reads 0. No
+// row can be selected.
 
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 #include "Game/MainMenu/Inventory/InventoryTablePage.h"
-#include "Game/MainMenu/Profile/CharacterSummaryFields.h"
 
 class CharacterLevelSummaryView : public InventoryTablePage
 {
 public:
     // initWithCharacter:hasBackButton:backButtonText:mainMenuTarget:mainMenuSelector:
-    CharacterLevelSummaryView(CharacterSummaryFields character, bool hasBackButton, std::string const& backButtonText,
-                              UITargetAction<> mainMenuEvent);
+    CharacterLevelSummaryView(onResourcePtr<CharacterSummary> character, bool hasBackButton,
+                              std::string const& backButtonText, UITargetAction<> mainMenuEvent);
 
     int numberOfSections() const override { return 2; }
     ns::Ref<UILiteTableViewSection> createTableSection(int section, UISkin* skin) override;
@@ -25,5 +25,5 @@ public:
     static std::string levelText(unsigned int level, unsigned int maxUnlockableId);
 
 private:
-    CharacterSummaryFields mCurrentPlayerCharacter;
+    onResourcePtr<CharacterSummary> mCurrentPlayerCharacter;
 };

@@ -18,6 +18,7 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Host/UIKit/Accelerometer.h"
+#include "Host/UIKit/Button.h"
 #include "Kernel/Game.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,18 +126,34 @@ inline void beginMining(ShellHarness& shell)
     shell.frameFor(0.5);
 }
 
-// The pause button, the main menu hub, its "Current Game": the running mode's paused page (the
-// Mine's by default), or null.
+// The pause button: the main menu hub opens with the running mode's paused page (the Mine's by
+// default) pushed over it. The page, or null.
 template <typename Page = MarathonPausedView> Page* openPausedPage(ShellHarness& shell)
 {
     shell.tap(20, 20);
-    EXPECT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; })) << "no hub";
-    shell.frameFor(1.0);
-    ui::Rect const current = MainMenuHubViewController::kCurrentGameButtonFrame;
-    shell.tap(current.x() + current.width() / 2, current.y() + current.height() / 2);
     EXPECT_TRUE(shell.frameUntil([&] { return menuPage<Page>(shell) != nullptr; })) << "no paused page";
     shell.frameFor(1.0);
     return menuPage<Page>(shell);
+}
+
+// Taps the visible button with this title under the main view (the menus' "Game" button).
+inline bool tapButtonTitled(ShellHarness& shell, std::string const& title)
+{
+    std::function<ui::Button*(ui::View*)> find = [&](ui::View* view) -> ui::Button* {
+        if (auto* button = dynamic_cast<ui::Button*>(view);
+            button && button->currentTitle() == title && !button->isHidden())
+            return button;
+        for (auto const& child : view->subviews())
+            if (ui::Button* found = find(child.get()))
+                return found;
+        return nullptr;
+    };
+    ui::Button* button = find(shell.app().getMainView());
+    if (!button)
+        return false;
+    ui::Rect const r = button->convertRectToView(button->bounds(), nullptr);
+    shell.tap(r.x() + r.width() / 2, r.y() + r.height() / 2);
+    return true;
 }
 
 // A drag from one point to another over `frames` frames.

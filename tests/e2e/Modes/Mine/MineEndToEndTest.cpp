@@ -99,9 +99,9 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     shell.screenshot("mine-relaunched");
 
     // Resume and let the board rise to the top: the game is lost.
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; }));
-    ui::Rect const resume = MainMenuHubViewController::kResumeButtonFrame;
-    shell.tap(resume.x() + resume.width() / 2, resume.y() + resume.height() / 2);
+    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    ASSERT_TRUE(tapButtonTitled(shell, "Game"));
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }));
     LocalAccountStandIn::ensureLocalAccount();
     onPointer<CharacterDescriptor> player = character();

@@ -2,6 +2,7 @@
 // for a short catalogue or summary, and the card's column arithmetic.
 
 #include "unit/Character/CharacterTestSupport.h"
+#include "unit/Community/CommunityTestSupport.h"
 #include "unit/GameModes/Menus/MenuPagesTestSupport.h"
 
 #include "Game/MainMenu/Profile/CharacterExtendedSummaryLiteView.h"
@@ -13,6 +14,24 @@
 using namespace menutest;
 
 namespace {
+
+// A summary as the service sends it, with the given mastery levels and records.
+onPointer<CharacterSummary> summaryWith(std::vector<unsigned int> const& levels, unsigned int combo = 0,
+                                        unsigned int chain = 0)
+{
+    std::string xml = "<character><id>9</id><name>Hero</name><classification>0</classification><largest_combo>" +
+                      std::to_string(combo) + "</largest_combo><longest_chain>" + std::to_string(chain) +
+                      "</longest_chain>";
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        xml += "<unlockable_level_" + std::to_string(i) + ">" + std::to_string(levels[i]) + "</unlockable_level_" +
+               std::to_string(i) + ">";
+    return communitytest::readXml<CharacterSummary>(xml + "</character>", "character");
+}
+
+onResourcePtr<CharacterSummary> handleOf(onPointer<CharacterSummary> const& summary)
+{
+    return onResourcePtr<CharacterSummary>(summary);
+}
 
 class ProfileViewsTest : public MenuPagesTest
 {
@@ -32,9 +51,7 @@ protected:
 
 TEST_F(ProfileViewsTest, LevelDetailsGroupWeaponAndResourceMasteries)
 {
-    hero->increaseUnlockableLevel(0);
-    CharacterSummaryFields summary = CharacterSummaryFields::fromCharacter(*hero, true);
-    CharacterLevelSummaryView page(summary, true, "Profile", UITargetAction<>());
+    CharacterLevelSummaryView page(handleOf(summaryWith({1})), true, "Profile", UITargetAction<>());
     page.loadView();
     EXPECT_EQ(page.title(), "Level Details");
     EXPECT_EQ(page.shortTitle(), "Levels");
@@ -55,9 +72,8 @@ TEST_F(ProfileViewsTest, LevelDetailsGroupWeaponAndResourceMasteries)
 
 TEST_F(ProfileViewsTest, AShortSummaryReadsZeroAndMissingGroupsAreLeftOut)
 {
-    CharacterSummaryFields summary;
-    summary.unlockableGroupLevels = {2};
-    CharacterLevelSummaryView page(summary, true, "Profile", UITargetAction<>());
+    onPointer<CharacterSummary> summary = summaryWith({2});
+    CharacterLevelSummaryView page(handleOf(summary), true, "Profile", UITargetAction<>());
     page.loadView();
     std::vector<std::string> const weapons = rowTexts(page, 0, 2);
     ASSERT_EQ(weapons.size(), 6u);
@@ -70,7 +86,7 @@ TEST_F(ProfileViewsTest, AShortSummaryReadsZeroAndMissingGroupsAreLeftOut)
     onPointer<XmlReader> reader = chartest::xmlReader(chartest::document({chartest::group(
         "Only", "fire", {chartest::level(1, chartest::blueprint("Gizmo"), chartest::equipment("Spanner"))})}));
     InventorySerializer definitions(reader.get());
-    CharacterLevelSummaryView short_(summary, true, "Profile", UITargetAction<>());
+    CharacterLevelSummaryView short_(handleOf(summary), true, "Profile", UITargetAction<>());
     short_.loadView();
     EXPECT_EQ(rowTexts(short_, 0, 1), std::vector<std::string>{"Only"});
     EXPECT_TRUE(rowTexts(short_, 1, 1).empty());
@@ -78,11 +94,9 @@ TEST_F(ProfileViewsTest, AShortSummaryReadsZeroAndMissingGroupsAreLeftOut)
 
 TEST_F(ProfileViewsTest, TheSummaryCardStacksItsColumnAtTheGivenGaps)
 {
-    CharacterSummaryFields summary = CharacterSummaryFields::fromCharacter(*hero, true);
-    summary.largestCombo = 12;
-    summary.longestChain = 4;
+    onPointer<CharacterSummary> summary = summaryWith({}, 12, 4);
     int const w = 280;
-    CharacterExtendedSummaryLiteView local(summary, w);
+    CharacterExtendedSummaryLiteView local(*summary, true, w);
     auto h = [](UILiteView const* v) { return int(v->frame().height()); };
     ASSERT_NE(local.ownedLabel(), nullptr);
     EXPECT_EQ(local.children()[0].get(), local.ownedLabel()); // added before every other child
@@ -110,8 +124,7 @@ TEST_F(ProfileViewsTest, TheSummaryCardStacksItsColumnAtTheGivenGaps)
     EXPECT_EQ(local.multiplierCaption()->frame().y(), y4 + 9 + h(local.comboCaption()) + 2);
 
     // Another player's card has no "Owned by You": everything moves up by its height plus 8.
-    summary.isLocalCharacter = false;
-    CharacterExtendedSummaryLiteView other(summary, w);
+    CharacterExtendedSummaryLiteView other(*summary, false, w);
     EXPECT_EQ(other.ownedLabel(), nullptr);
     EXPECT_EQ(other.firstSeparator()->frame().y(), float(y1 - h(local.ownedLabel()) - 8));
     EXPECT_EQ(other.numChildren(), 11u);
