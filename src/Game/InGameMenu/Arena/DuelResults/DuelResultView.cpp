@@ -13,18 +13,15 @@
 
 namespace {
 
-// The handle is the local player's own summary (only with a local account).
-bool isLocalPlayer(onResourcePtr<CharacterSummary> const& handle)
+// The handle is the local player's own summary (only with a local account). The local summary is
+// built afresh for every request, so two loaded handles of it hold different objects: the
+// account compares ids.
+bool isLocalPlayer(onResourcePtr<CharacterSummary> handle)
 {
     AccountRepository* accounts = AccountRepository::Instance();
     if (!accounts || !accounts->doesLocalAccountExist() || !accounts->getLocalAccount())
         return false;
-    onResourcePtr<CharacterSummary>& own = accounts->getLocalAccount()->getCharacterSummary();
-    CharacterSummary* mine = own.getOrLoadFromInMemoryCache();
-    CharacterSummary* theirs = handle.getOrLoadFromInMemoryCache();
-    if (mine && theirs)
-        return mine == theirs;
-    return own.getCurrentId() == handle.getCurrentId();
+    return accounts->getLocalAccount()->isLocalCharacter(handle);
 }
 
 } // namespace
