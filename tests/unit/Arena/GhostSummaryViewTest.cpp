@@ -151,4 +151,21 @@ TEST_F(GhostCardTest, GhostThatCannotLoadShowsTheFailureText)
     EXPECT_EQ(card->frame(), ui::Rect(0, 0, 280, 20));
 }
 
+TEST_F(GhostCardTest, PendingLoadHoldsTheCardUntilItIsAnsweredAndFilled)
+{
+    world.service.route("GET", "ghosts/42.xml",
+                        quelm::testing::Reply::xml("<ghost><id>42</id><character_name>Late</character_name>"
+                                                   "<rating>7</rating></ghost>"));
+    onResourcePtr<ArenaGhost> later(ResourceId<ArenaGhost>(42, IResourceId::kRemote));
+    ns::Ref<GhostSummaryView> card = ns::make<GhostSummaryView>(280, later, true, false);
+    // The request's delegates hold the card beside this reference.
+    EXPECT_GE(card->retainCount(), 2);
+    ASSERT_TRUE(webtest::runUntil([&] { return card->parts().strength != nullptr; }));
+    // Answered: the delegates have let go.
+    webtest::runUntilIdle();
+    EXPECT_EQ(card->retainCount(), 1);
+    EXPECT_EQ(card->parts().ownerName->text(), "Late");
+    EXPECT_EQ(card->parts().strength->text(), "Strength: 7");
+}
+
 } // namespace
