@@ -1,10 +1,11 @@
 #include "Game/MapState/ArenaZone.h"
 
 #include "Assets/AssetRepository.h"
+#include "Game/Help/HelpMenu.h"
+#include "Game/InGameMenu/Arena/Advertisements/ArenaAdvertisements.h"
+#include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
 #include "Game/MapState/ArenaMapLocations.h"
 #include "Game/MapState/IMapLocation.h"
-#include "Game/Help/HelpMenu.h"
-#include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/MapState/MapZoneBuilding.h"
 #include "Game/MapState/MapZones.h"
@@ -37,12 +38,14 @@ onPointer<MapZone> createArenaMapState()
     installArenaAssetPack();
     countVisit(&Statistics::mArenaMapLaunches);
     MapZone::LocationList locations;
-    locations.push_back(launchView(makeCreateGhostScreen(), 0, {52, 304}, "tex_map_location_arena_ghost",
-                                   "tex_map_location_arena_ghost_glow", ArenaMapLocations::ArenaGhost));
-    locations.push_back(launchView(makeDuelScreen(), 1, {40, 165}, "tex_map_location_arena_duel",
+    locations.push_back(launchView(ns::make<CreateGhostArenaAdvertisement>(), 0, {52, 304},
+                                   "tex_map_location_arena_ghost", "tex_map_location_arena_ghost_glow",
+                                   ArenaMapLocations::ArenaGhost));
+    locations.push_back(launchView(ns::make<DuelArenaAdvertisement>(), 1, {40, 165}, "tex_map_location_arena_duel",
                                    "tex_map_location_arena_duel_glow", ArenaMapLocations::ArenaDuel));
-    locations.push_back(launchView(makeRecordsHallScreen(), 2, {169, 58}, "tex_map_location_arena_recordshall",
-                                   "tex_map_location_arena_recordshall_glow", ArenaMapLocations::ArenaRecordsHall));
+    locations.push_back(launchView(ns::make<ArenaRecordsHallChoicesView>(), 2, {169, 58},
+                                   "tex_map_location_arena_recordshall", "tex_map_location_arena_recordshall_glow",
+                                   ArenaMapLocations::ArenaRecordsHall));
     locations.push_back(launchMainMenu(3, {170, 4}, "tex_button", "tex_button_glow"));
     locations.push_back(changeMapZone(4, MapZones::WorldZone, {190, 331}, "tex_map_location_back_to_world",
                                       "tex_map_location_back_to_world_glow", ArenaMapLocations::BackToWorld));

@@ -303,7 +303,8 @@ void VYUIViewController::actionSheet(ui::ActionSheet& sheet, int buttonIndex)
             action = mConfirmationSheetAction;
         else if (buttonIndex == first + 1)
             action = mConfirmationSheetSecondOptionAction;
-    } else if (buttonIndex == sheet.destructiveButtonIndex()) {
+    } else if (buttonIndex == (sheet.destructiveButtonIndex() >= 0 ? sheet.destructiveButtonIndex() : 0)) {
+        // Without a destructive button the sheet's one button ("OK") performs the action.
         action = mConfirmationSheetAction;
     }
     mConfirmationSheetAction = nullptr;

@@ -11,11 +11,12 @@
 
 #include "Game/Help/HelpMenu.h"
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
+#include "Game/InGameMenu/Arena/Advertisements/ArenaAdvertisements.h"
+#include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/MainMenu/Shared/LocalCharacter.h"
 #include "Game/MainMenu/Store/StoreItemMenu.h"
-#include "Game/MapState/MapLocationStandInPage.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/Ticker/TickerViewExpanded.h"
@@ -181,12 +182,12 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     expectPictureAt(shell, "map_location_arena_recordshall.png", MapPlaces::kArenaRecordsHall);
     expectPictureAt(shell, "map_location_arena_world.png", MapPlaces::kArenaBackToWorld);
     expectPictureAt(shell, "map_location_arena_training.png", MapPlaces::kArenaTraining);
-    openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kArenaGhost, MapZones::ArenaZone, "arena-ghost",
-                                         "Create Ghosts!");
-    openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kArenaDuel, MapZones::ArenaZone, "arena-duel",
+    openAndLeave<CreateGhostArenaAdvertisement>(shell, MapPlaces::kArenaGhost, MapZones::ArenaZone, "arena-ghost",
+                                                "Create Ghosts!");
+    openAndLeave<DuelArenaAdvertisement>(shell, MapPlaces::kArenaDuel, MapZones::ArenaZone, "arena-duel",
                                          "Duel Friends!");
-    openAndLeave<MapLocationStandInPage>(shell, MapPlaces::kArenaRecordsHall, MapZones::ArenaZone, "arena-records",
-                                         "Records Hall");
+    openAndLeave<ArenaRecordsHallChoicesView>(shell, MapPlaces::kArenaRecordsHall, MapZones::ArenaZone, "arena-records",
+                                              "Records Hall");
     openAndLeave<HelpMenu>(shell, MapPlaces::kArenaTraining, MapZones::ArenaZone, "arena-academy", "Academy");
     openMenuAndResume(shell, MapZones::ArenaZone, "arena-menu");
     goToZone(shell, MapPlaces::kArenaBackToWorld, MapZones::WorldZone, "world-from-arena");

@@ -1,4 +1,3 @@
-// STAND-IN: replaced by the arena screens' createDisclosureButton.
 #include "Game/InGameMenu/Shared/DisclosureButton.h"
 
 #include "Host/QuartzCore/Animation.h"
