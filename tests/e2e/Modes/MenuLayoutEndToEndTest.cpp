@@ -201,9 +201,9 @@ TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsT
     EXPECT_LE(score.widestGap, 4);
     EXPECT_LE(score.last - score.first, 26) << "three digits spread out";
 
-    // The pause button, the hub, its "Current Game": the title between "Menu" and "Game".
+    // The pause button: the hub with its "Current Game" page pushed, that page's title clear of "Game".
     MarathonPausedView* paused = openPausedPage(shell);
     ASSERT_NE(paused, nullptr);
     shell.screenshot("layout-mine-paused");
-    expectTitleClearOfButtons(paused->view(), {"Menu", "Game"});
+    expectTitleClearOfButtons(paused->view(), {"Game"});
 }

@@ -151,8 +151,7 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     // After a swap and a tilt to the right and back; the relaunch brings exactly this board back.
     EXPECT_EQ(boardPicture(first / "resumed.png"), "000000/000000/000000/000000/000000/000213/121323/");
     EXPECT_EQ(boardPicture(first / "restored.png"), boardPicture(first / "resumed.png"));
-    // The hub offers the paused page ("Current Game"), which names the magicbook in white.
-    EXPECT_TRUE(near(pixelOf(first / "hub.png", 80, 380), 217, 179, 64));
+    // The main menu opens on the paused page ("Current Game"), which names the magicbook in white.
     EXPECT_TRUE(near(pixelOf(first / "paused-page.png", 171, 203), 255, 255, 255, 30));
     // The failure screen's "Return to Map" right below the banner; the success screen's "Level Up!".
     EXPECT_TRUE(near(pixelOf(first / "failed.png", 40, 182), 75, 85, 102));

@@ -74,8 +74,12 @@ TEST(MineScriptRun, TwoRunsOfTheSameScriptsGiveTheSameScreenshotsAtKnownPlaces)
     EXPECT_GT(brightness(pixelOf(first / "playing.png", 160, 20)), 150);
     // The drag made a match: the board changed.
     EXPECT_NE(quelm::test::readFile(first / "playing.png"), quelm::test::readFile(first / "moved.png"));
-    // Restored under the hub (its purple), the game-over screen's buttons over its background.
-    EXPECT_TRUE(near(pixelOf(first / "restored.png", 20, 20), 77, 26, 77));
+    // Restored as it was left: the hub with the paused page over it (its title bar as before the
+    // quit); the game-over screen's buttons over its background.
+    for (int x : {100, 160, 220}) {
+        ShellHarness::Rgb const before = pixelOf(first / "paused.png", x, 30);
+        EXPECT_TRUE(near(pixelOf(first / "restored.png", x, 30), before.r, before.g, before.b, 4)) << x;
+    }
     EXPECT_GT(brightness(pixelOf(first / "game-over.png", 160, 85)),
               brightness(pixelOf(first / "game-over.png", 160, 60)) + 40);
     fs::remove_all(first);
