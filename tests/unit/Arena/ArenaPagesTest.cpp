@@ -16,6 +16,7 @@
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaLeaderBoardView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Window.h"
@@ -62,7 +63,13 @@ protected:
         window = ui::Window::create({0, 0, 320, 480});
         window->addSubview(navigation->getTopLevelView());
     }
-    ~ArenaPagesTest() override { webtest::runUntilIdle(); }
+    ~ArenaPagesTest() override
+    {
+        webtest::runUntilIdle();
+        // The sheets' slides and the glow never ran here (no display ticks): drop them, and the
+        // views they hold, without their notices.
+        ca::AnimationEngine::shared().reset();
+    }
 
     // Pushes the page and builds its view (which sends its first request).
     template <typename T> T* open(ns::Ref<T> page)
