@@ -1,8 +1,8 @@
 // The social pages against a loopback service that answers with canned pages: which page each
 // list asks for and when its "more" row dims (each page keeps its own counter), the search's
 // query and counter after a failed "View More", what a news item opens by its activity type,
-// the wall's header, posting a comment, the exact failure texts, and late answers to a closed
-// page dropped.
+// the wall's header, posting a comment, the exact failure texts, late answers to a closed page
+// dropped, and a pending row kept alive and filled by a late answer.
 
 #include "unit/Community/CommunityTestSupport.h"
 #include "unit/MenuKit/MenuKitTestSupport.h"
@@ -15,6 +15,7 @@
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
 #include "Game/MainMenuTabbed/Friends/CharacterListPage.h"
+#include "Game/MainMenuTabbed/Friends/CharacterSummaryView.h"
 #include "Game/MainMenuTabbed/Friends/CharacterSummaryViewController.h"
 #include "Game/MainMenuTabbed/Friends/CommunityMenu.h"
 #include "Game/MainMenuTabbed/Friends/FriendsSearchView.h"
@@ -418,6 +419,20 @@ TEST_F(SocialPagesTest, APostedCommentGoesOnTopOfTheWallAndItsTextIsSentAsAFormF
               "Failed to submit your comment. Please verify your internet connection and try again.");
     EXPECT_EQ(again->textArea()->getTextValue(), "second");
     EXPECT_EQ(nav->controllers().back().get(), again.get());
+}
+
+TEST_F(SocialPagesTest, APendingRowIsKeptAliveAndFilledByALateAnswer)
+{
+    service.route("GET", "characters/44.xml", Reply::xml(characterXml(44)));
+    auto row = ns::make<CharacterSummaryView>(300, remoteSummary(44), true);
+    EXPECT_NE(row->loadingLabel(), nullptr);
+    // The pending delegates hold the row beside the test's own reference.
+    EXPECT_GE(row->retainCount(), 2);
+    // Whatever made the row is gone by now; the answer still fills it.
+    ASSERT_TRUE(webtest::runUntil([&] { return row->content() != nullptr; }));
+    EXPECT_EQ(row->nameLabel()->text(), "Player 44");
+    EXPECT_EQ(row->loadingLabel(), nullptr);
+    ASSERT_TRUE(webtest::runUntil([&] { return row->retainCount() == 1; }));
 }
 
 } // namespace
