@@ -7,8 +7,7 @@ NewsFeedTableViewController::NewsFeedTableViewController(ui::Rect const& frame, 
     : PagedResourceTable(frame, createRowsFromNewsItems(items, float(rowWidth(frame.width(), skin))), items, skin,
                          header, footer)
 {
-    // The selection hook is installed when the owner sets its callback; until then a row
-    // selection does nothing anyway.
+    // Until the page sets its callback, selecting a row does nothing.
     hookSelection();
 }
 
