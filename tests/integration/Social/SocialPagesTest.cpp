@@ -123,7 +123,8 @@ protected:
     {
         return webtest::runUntil([&] { return service.requestCount() >= count; });
     }
-    // Waits for the page's answer: the loading overlay gone or a sheet up.
+    // Waits for the page's answer: the loading overlay gone or a sheet up (a sheet left from an
+    // earlier answer counts too: after one, wait on the page's own state instead).
     static bool settled(VYUIViewController& page)
     {
         return webtest::runUntil([&] {
@@ -242,8 +243,8 @@ TEST_F(SocialPagesTest, SearchPagesTheLastQueryAndRetriesAFailedPage)
     EXPECT_EQ(page->currentPage(), 1);
 
     page->onRequestMoreFriends(0);
-    ASSERT_TRUE(waitForRequests(3));
-    ASSERT_TRUE(settled(*page));
+    // The earlier sheet is still up: wait for the page itself.
+    ASSERT_TRUE(webtest::runUntil([&] { return page->currentPage() == 2; }));
     std::vector<std::string> queries;
     for (RecordedRequest const& r : service.requests())
         queries.push_back(r.queryParameter("query").value_or("?") + "@" + r.queryParameter("page").value_or("-"));
@@ -254,8 +255,7 @@ TEST_F(SocialPagesTest, SearchPagesTheLastQueryAndRetriesAFailedPage)
     // A new search starts again from page 1 with the field's text, and empties the list at once.
     page->_searchCharactersSubmit(nullptr);
     EXPECT_TRUE(page->table()->characterSummaries().empty());
-    ASSERT_TRUE(waitForRequests(4));
-    ASSERT_TRUE(settled(*page));
+    ASSERT_TRUE(webtest::runUntil([&] { return page->currentPage() == 1; }));
     EXPECT_EQ(service.requests().back().queryParameter("query"), "Zed");
     EXPECT_EQ(service.requests().back().queryParameter("page"), "1");
 }
