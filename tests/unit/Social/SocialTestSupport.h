@@ -6,6 +6,10 @@
 #include "unit/Community/CommunityTestSupport.h"
 
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
+#include "Game/Arena/Ghost/ArenaGhostRepository.h"
+#include "Game/Arena/NewsItem/NewsItemRepository.h"
+#include "Game/Ticker/Ticker.h"
 #include "Game/WallComment/WallCommentRepository.h"
 #include "Kernel/Resource/ResourceCache.h"
 
@@ -20,11 +24,27 @@ public:
     {
         CharacterSummaryRepository::Initialize();
         WallCommentRepository::Initialize();
+        ArenaGhostRepository::Initialize();
+        ArenaDuelResultRepository::Initialize();
+        NewsItemRepository::Initialize();
+        Ticker::Initialize();
     }
     ~SocialWorld()
     {
+        Ticker::Shutdown();
+        NewsItemRepository::Shutdown();
+        ArenaDuelResultRepository::Shutdown();
+        ArenaGhostRepository::Shutdown();
         WallCommentRepository::Shutdown();
         CharacterSummaryRepository::Shutdown();
+    }
+
+    // A record of type T read from XML and put into the memory cache; the handle of its id.
+    template <typename T> static onResourcePtr<T> cached(std::string const& xml, char const* element)
+    {
+        onPointer<T> record = communitytest::readXml<T>(xml, element);
+        ResourceCache::Instance()->unsafeCacheNakedPointer(onPointer<IResource>(record.get()));
+        return onResourcePtr<T>(record->getId());
     }
 
     // Another player's summary with this server id, name and displayed level, in the memory cache.

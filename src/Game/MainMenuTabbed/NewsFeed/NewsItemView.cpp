@@ -1,0 +1,145 @@
+#include "Game/MainMenuTabbed/NewsFeed/NewsItemView.h"
+
+#include "Common/onOCDelegate.h"
+#include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
+#include "Game/Arena/Ghost/ArenaGhostRepository.h"
+#include "Game/Arena/NewsItem/NewsItemRepository.h"
+#include "Game/MainMenu/ItemViews/ItemViewParts.h"
+#include "Game/Menus/CustomUI/UILiteImageView.h"
+#include "Game/Ticker/Ticker.h"
+#include "Game/WallComment/WallCommentRepository.h"
+#include "Host/UIKit/Image.h"
+#include "Kernel/Resource/onOCResourcePtr.h"
+
+#include <ctime>
+
+namespace {
+
+template <typename T> onResourcePtr<T> unboxed(ns::Object* box)
+{
+    auto* resource = dynamic_cast<onOCResourcePtr*>(box);
+    return resource ? resource->getAs<T>() : onResourcePtr<T>();
+}
+
+} // namespace
+
+NewsItemView::NewsItemView(float maxWidth, onResourcePtr<NewsItem> item, std::string const& loadFailedText)
+    : UIResourceBoundLiteView(ui::Rect(), loadFailedText), mMaxWidth(maxWidth)
+{
+    setNewsItem(std::move(item));
+}
+
+void NewsItemView::setNewsItem(onResourcePtr<NewsItem> item)
+{
+    onLoadingResources();
+    NewsItemRepository* repository = NewsItemRepository::Instance();
+    if (!repository) {
+        onFailed(nullptr);
+        return;
+    }
+    // The delegates retain the row until the repository answers.
+    repository->loadNewsItem(item, onOCDelegate(this, &NewsItemView::onNewsItemLoaded),
+                             onOCDelegate(this, &NewsItemView::onFailed));
+}
+
+void NewsItemView::onNewsItemLoaded(ns::Object* box)
+{
+    mNewsItem = unboxed<NewsItem>(box);
+    NewsItem* item = mNewsItem.getOrLoadFromInMemoryCache();
+    if (!item) {
+        onFailed(nullptr);
+        return;
+    }
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setHasSeenNewsItemWithTimeStamp(item->getTimestamp());
+    onOCDelegate const failure(this, &NewsItemView::onFailed);
+    if (item->hasGhost()) {
+        ArenaGhostRepository* ghosts = ArenaGhostRepository::Instance();
+        if (!ghosts)
+            return onFailed(nullptr);
+        ghosts->loadGhostSummary(item->getGhost(), onOCDelegate(this, &NewsItemView::onGhostLoaded), failure);
+    } else if (item->hasDuelResult()) {
+        ArenaDuelResultRepository* duels = ArenaDuelResultRepository::Instance();
+        if (!duels)
+            return onFailed(nullptr);
+        duels->loadDuelResult(item->getDuelResult(), onOCDelegate(this, &NewsItemView::onDuelResultLoaded), failure);
+    } else if (item->hasComment()) {
+        WallCommentRepository* comments = WallCommentRepository::Instance();
+        if (!comments)
+            return onFailed(nullptr);
+        comments->loadWallComment(item->getComment(), onOCDelegate(this, &NewsItemView::onCommentLoaded), failure);
+    } else {
+        setUpView();
+    }
+}
+
+void NewsItemView::onGhostLoaded(ns::Object* box)
+{
+    mGhost = unboxed<ArenaGhost>(box);
+    setUpView();
+}
+
+void NewsItemView::onDuelResultLoaded(ns::Object* box)
+{
+    mDuelResult = unboxed<ArenaDuelResult>(box);
+    setUpView();
+}
+
+void NewsItemView::onCommentLoaded(ns::Object* box)
+{
+    mComment = unboxed<WallComment>(box);
+    setUpView();
+}
+
+void NewsItemView::onFailed(ns::Object*)
+{
+    mDateLabel = nullptr;
+    mIcon = nullptr;
+    mBodyLabel = nullptr;
+    onFailedToLoadResource();
+}
+
+std::string NewsItemView::dateText(float timestamp)
+{
+    std::time_t const seconds = static_cast<std::time_t>(static_cast<double>(timestamp));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char date[64];
+    char time[32];
+    std::strftime(date, sizeof date, "%b %e, %Y", &local);
+    std::strftime(time, sizeof time, "%I:%M:%S %p", &local);
+    std::string day(date);
+    // One space between month and day, whatever padding %e gave.
+    if (auto at = day.find("  "); at != std::string::npos)
+        day.erase(at, 1);
+    std::string clock(time);
+    if (!clock.empty() && clock.front() == '0')
+        clock.erase(0, 1);
+    return day + " " + clock;
+}
+
+void NewsItemView::setUpView()
+{
+    ns::Ref<NewsItemView> keep(this);
+    NewsItem* item = mNewsItem.getOrLoadFromInMemoryCache();
+    if (!item) {
+        onFailed(nullptr);
+        return;
+    }
+    int const width = static_cast<int>(mMaxWidth);
+    ns::Ref<UILiteView> container = ns::make<UILiteView>(ui::Rect());
+    ns::Ref<UILiteLabel> date = ItemViewParts::wrappedLabel(width, {0, 0}, dateText(item->getTimestamp()), 10);
+    int const y = static_cast<int>(date->frame().height() + 1);
+    mIconName = item->hasDuelResult() ? kDuelIcon : item->hasGhost() ? kGhostIcon : kCommentIcon;
+    ns::Ref<UILiteImageView> icon = ItemViewParts::icon(ui::Rect(0, float(y), 20, 20), mIconName);
+    ns::Ref<UILiteLabel> body =
+        ItemViewParts::wrappedLabel(width - 30, {30, float(y + 3)}, item->getBodyText().str(), 12);
+    container->addChild(icon.get());
+    container->addChild(date.get());
+    container->addChild(body.get());
+    addChild(container.get());
+    mDateLabel = date.get();
+    mIcon = icon.get();
+    mBodyLabel = body.get();
+    onAllResourcesLoaded();
+}
