@@ -35,6 +35,11 @@ using quelm::testing::Reply;
 
 std::string ghostXml(int id) { return "<ghost><id>" + std::to_string(id) + "</id></ghost>"; }
 
+std::string commentXml(int id)
+{
+    return "<comment><id>" + std::to_string(id) + "</id><body>Note " + std::to_string(id) + "</body></comment>";
+}
+
 std::string duelXml(int id)
 {
     return "<duel_result><id>" + std::to_string(id) +
@@ -328,6 +333,34 @@ TEST_F(ArenaPagesTest, GhostProfileAsksForTenCommentsAndKnowsTheOwnersGhost)
         EXPECT_EQ(page->belongsToLocalCharacter(), c.own);
         navigation->popViewControllerAnimated(false);
     }
+}
+
+TEST_F(ArenaPagesTest, GhostProfileListsItsCommentsAndPagesOlderOnesByTen)
+{
+    world.service.route("GET", "comments.xml", [&](RecordedRequest const& r) {
+        // Page 2 repeats comment 30 (a new comment shifted the pages) and brings 31.
+        if (r.queryParameter("page") == std::optional<std::string>("2"))
+            return pageOf("comments", commentXml, {30, 31}, 2, 2);
+        std::vector<int> first;
+        for (int id = 21; id <= 30; ++id)
+            first.push_back(id);
+        return pageOf("comments", commentXml, first, 1, 2);
+    });
+    GhostDetailView* page = open(ns::make<GhostDetailView>(world.ghost(4, 9, "Ann")));
+    ASSERT_TRUE(waitFor([&] { return page->commentTable() != nullptr; }));
+    EXPECT_EQ(page->commentTable()->comments().size(), 10u);
+    UILiteTableViewSection* section = page->commentTable()->section();
+    ASSERT_NE(section->bottomMoreCell(), nullptr);
+    EXPECT_TRUE(section->isBottomMoreEnabled());
+
+    page->onRequestOlderComments(0);
+    std::vector<RecordedRequest> asked = requestsTo("comments.xml", 2);
+    EXPECT_EQ(asked[1].query, "ghost_id=4&page=2&per_page=10");
+    ASSERT_TRUE(waitFor([&] { return page->commentTable()->comments().size() == 11; }));
+    EXPECT_EQ(page->commentTable()->comments().back().getCurrentId(),
+              ResourceId<WallComment>(31, IResourceId::kRemote));
+    EXPECT_FALSE(section->isBottomMoreEnabled());
+    EXPECT_EQ(page->currentWallPage(), 2);
 }
 
 } // namespace

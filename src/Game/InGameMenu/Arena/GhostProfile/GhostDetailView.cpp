@@ -9,6 +9,7 @@
 #include "Game/InGameMenu/Arena/Ghosts/GhostSummaryView.h"
 #include "Game/MainMenuTabbed/Friends/CharacterSummaryView.h"
 #include "Game/MainMenuTabbed/PageLinks/CommunityPageLinks.h"
+#include "Game/MainMenuTabbed/Wall/WallCommentViewController.h"
 #include "Game/Menus/CustomUI/UIDecoratedView.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UILiteWrapperView.h"
@@ -31,17 +32,6 @@ ns::Ref<ui::Label> caption(std::string const& text, float y, int contentWidth)
     label->setText(text);
     UISkin::formatLabelAsTableHeader(label.get());
     return label;
-}
-
-// STAND-IN: replaced by the wall comment table (WallCommentViewController) of the social pages:
-// until it lands, the ghost's comments are loaded but not listed; the table carries the header
-// alone, with the section's no-content row where the comments go.
-ns::Ref<UILiteTableViewController> commentTableStandIn(ui::Rect const& bounds, UISkin* skin, ui::View* header)
-{
-    UILiteTableViewController::Sections sections;
-    sections.push_back(ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{}, header,
-                                                        UILiteTableViewSection::defaultPaddingFooter().get(), skin));
-    return ns::make<UILiteTableViewController>(bounds, sections, 1);
 }
 
 } // namespace
@@ -155,7 +145,16 @@ void GhostDetailView::onWallCommentsLoaded(ns::Object* result)
     ns::Ref<ui::View> header = createHeader();
     mHeader = header.get();
     ns::Ref<UISkin> skin = UISkin::skinWithType(4);
-    mWallTableViewController = commentTableStandIn(ui::Screen::mainScreen().bounds(), skin.get(), header.get());
+    WallCommentViewController::Series comments;
+    createTypedSeriesFromPaginatedResponse<WallComment>(page, comments);
+    mWallTableViewController = ns::make<WallCommentViewController>(
+        ui::Screen::mainScreen().bounds(), comments, skin.get(), header.get(),
+        UILiteTableViewSection::defaultPaddingFooter().get(), true, "Ghost Details", UITargetAction<>(),
+        WallCommentViewController::ClickAction(this, &GhostDetailView::pushViewBasedOnCommentTableInput));
+    if (!page->isLastPage())
+        mWallTableViewController->setupPagination(std::nullopt, std::string("Older Comments"), this,
+                                                  static_cast<void (GhostDetailView::*)(int)>(nullptr),
+                                                  &GhostDetailView::onRequestOlderComments);
     view()->addSubview(mWallTableViewController->view());
     bringNavigationBarToFront();
     bringNavigationFooterBarToFront();
@@ -181,6 +180,13 @@ void GhostDetailView::onOlderWallCommentsLoaded(ns::Object* result)
         return;
     }
     mCurrentWallPage = static_cast<int>(page->currentPage());
+    if (mWallTableViewController) {
+        if (page->isLastPage())
+            mWallTableViewController->disableMoreButton();
+        WallCommentViewController::Series comments;
+        createTypedSeriesFromPaginatedResponse<WallComment>(page, comments);
+        mWallTableViewController->appendWallComments(comments, true);
+    }
     hideLoadingScreen();
 }
 

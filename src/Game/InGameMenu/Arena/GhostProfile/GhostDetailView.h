@@ -5,6 +5,7 @@
 // screens; the owner's row opens the owner's profile.
 
 #include "Game/Arena/Ghost/ArenaGhost.h"
+#include "Game/MainMenuTabbed/Wall/WallCommentViewController.h"
 #include "Game/Menus/VYUIViewController.h"
 
 class UILiteTableViewController;
@@ -40,7 +41,7 @@ public:
     onResourcePtr<ArenaGhost> getGhost() const { return mGhost; }
     bool belongsToLocalCharacter() const { return mBelongsToLocalCharacter; }
     int currentWallPage() const { return mCurrentWallPage; }
-    UILiteTableViewController* commentTable() const { return mWallTableViewController.get(); }
+    WallCommentViewController* commentTable() const { return mWallTableViewController.get(); }
     ui::Button* firstButton() const { return mFirstButton; }
     ui::View* header() const { return mHeader; }
 
@@ -49,7 +50,7 @@ private:
     ns::Ref<ui::View> createHeader();
 
     onResourcePtr<ArenaGhost> mGhost;
-    ns::Ref<UILiteTableViewController> mWallTableViewController;
+    ns::Ref<WallCommentViewController> mWallTableViewController;
     int mCurrentWallPage = 0;
     bool mBelongsToLocalCharacter = false;
     ui::Button* mFirstButton = nullptr;
