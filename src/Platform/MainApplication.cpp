@@ -10,6 +10,8 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
+#include "Game/StartupMenus/UnattendedFirstLaunch.h"
+#include <cstdlib>
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/World/World.h"
@@ -127,7 +129,10 @@ void MainApplication::makeWindowAndViews()
     }
 
     if (mStartState) {
-        // The requested state replaces the first-launch screens.
+        // The requested state replaces the first-launch screens; its game needs a character.
+        UnattendedFirstLaunch::makeLocalAccount(UnattendedFirstLaunch::isRequested()
+                                                    ? std::getenv(UnattendedFirstLaunch::kVariable)
+                                                    : UnattendedFirstLaunch::kStartStateCharacter);
         ns::RunLoop::main().post([this] { launchGame(); });
     } else {
         ns::Ref<StartupController> startup = StartupController::create();

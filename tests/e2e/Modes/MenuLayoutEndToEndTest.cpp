@@ -10,7 +10,7 @@
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ViewTree.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -108,7 +108,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     QUELM_REQUIRE_BUNDLE();
     ShellHarness shell;
     launchIntoTown(shell);
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     ResourceInventory purse;
     for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
         purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);

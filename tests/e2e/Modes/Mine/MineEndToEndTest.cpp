@@ -9,7 +9,7 @@
 #include "MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "support/FirstLaunch.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Host/UIKit/Label.h"
@@ -103,7 +103,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     ui::Rect const resume = MainMenuHubViewController::kResumeButtonFrame;
     shell.tap(resume.x() + resume.width() / 2, resume.y() + resume.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }));
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> player = character();
     ASSERT_TRUE(player);
     unsigned int const crystalsBefore = player->getNumCrystals();
@@ -154,7 +154,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     unsigned int const resourcesAfter = totalResources(*player);
     shell.relaunch();
     shell.frameFor(0.5);
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     ASSERT_TRUE(character());
     EXPECT_EQ(character()->getNumCrystals(), crystalsAfter);
     EXPECT_EQ(totalResources(*character()), resourcesAfter);

@@ -6,7 +6,7 @@
 
 #include "Common/onSdbmHashedString.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/Blueprint.h"
