@@ -8,7 +8,6 @@
 
 #include "Assets/AssetRepository.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Policies/WithWorldGravityOrientationPolicy.h"
@@ -30,6 +29,7 @@
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
 #include "Host/EAGL/Layer.h"
+#include "support/FirstLaunch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,6 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
-#include <cstdlib>
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/World/World.h"
@@ -35,6 +34,7 @@
 #include "Platform/MainView.h"
 #include "Platform/OCDelegate.h"
 #include "Platform/ServiceSingletons.h"
+#include <cstdlib>
 
 namespace {
 

@@ -10,8 +10,7 @@
 
 ns::Ref<StartupController> StartupController::create() { return ns::make<StartupController>(); }
 
-StartupController::StartupController()
-    : VYUIViewController("Startup", "Startup", "BlueForestMenuBackground.png", true)
+StartupController::StartupController() : VYUIViewController("Startup", "Startup", "BlueForestMenuBackground.png", true)
 {
     setDontAddNavigationElements(true);
     setForbidBackwardsNavigation(true);

@@ -100,7 +100,8 @@ protected:
     void startService(std::string const& listen)
     {
         mService = std::make_unique<ServiceProcess>(
-            QUELM_SERVICE_EXE, std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
+            QUELM_SERVICE_EXE,
+            std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
         ASSERT_NE(mService->port(), 0) << mService->firstLine();
         mPort = mService->port();
     }
@@ -238,7 +239,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
         << "no connection page";
     shell.frameFor(0.5);
     shell.screenshot("connection-page");

@@ -12,10 +12,10 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "support/FirstLaunch.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Blueprint.h"
 #include "Game/Magicbook.h"
+#include "support/FirstLaunch.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>

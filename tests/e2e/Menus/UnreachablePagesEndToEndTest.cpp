@@ -7,7 +7,6 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "support/FirstLaunch.h"
 #include "Game/Blueprint.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
@@ -17,6 +16,7 @@
 #include "Platform/FrontController.h"
 #include "Platform/MainApplication.h"
 #include "Platform/MainView.h"
+#include "support/FirstLaunch.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ViewTree.h"
 
-#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -19,6 +18,7 @@
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Host/UIKit/Button.h"
 #include "Platform/LoadingPanel.h"
+#include "support/FirstLaunch.h"
 
 #include <algorithm>
 #include <string>

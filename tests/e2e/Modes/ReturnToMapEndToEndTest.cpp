@@ -11,7 +11,6 @@
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ViewTree.h"
 
-#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameTurnPolicy.h"
 #include "Game/InGameMenu/Alchemy/AlchemyPausedView.h"
@@ -20,6 +19,7 @@
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Platform/FrontController.h"
+#include "support/FirstLaunch.h"
 
 #include <functional>
 #include <string>

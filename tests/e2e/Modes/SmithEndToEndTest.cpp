@@ -12,7 +12,6 @@
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "support/FirstLaunch.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
@@ -42,6 +41,7 @@
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>

@@ -14,12 +14,12 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "support/FirstLaunch.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
 #include "Game/Skill.h"
+#include "support/FirstLaunch.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>

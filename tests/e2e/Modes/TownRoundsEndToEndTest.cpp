@@ -7,8 +7,8 @@
 #include "support/StarterItems.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "support/FirstLaunch.h"
 #include "Game/Accounts/LocalAccountSave.h"
+#include "support/FirstLaunch.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"

@@ -94,7 +94,9 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
 // without taking the lock.
 bool heldByAnyProcess(fs::path const& file)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(file.c_str(), &info) != 0)
         return false;
     std::string const inode = ":" + std::to_string(info.st_ino) + " ";

@@ -2,9 +2,9 @@
 // the map's menu button and the main menu, a registered game state drawing frames, resigning and
 // becoming active, and termination. Every test saves a screenshot and checks known pixels.
 
+#include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
 #include "support/shell/ViewTree.h"
-#include "support/FirstLaunch.h"
 
 #include "Config/Config.h"
 #include "Game/MapState/MapModel.h"

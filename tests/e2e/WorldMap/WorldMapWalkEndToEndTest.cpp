@@ -9,10 +9,10 @@
 #include "support/StarterItems.h"
 #include "support/shell/ShellHarness.h"
 
+#include "Game/Help/HelpMenu.h"
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
-#include "Game/Help/HelpMenu.h"
 #include "Game/MainMenu/Shared/LocalCharacter.h"
 #include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/MapLocationStandInPage.h"

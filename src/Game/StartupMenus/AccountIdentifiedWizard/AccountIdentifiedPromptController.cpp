@@ -12,8 +12,8 @@
 #include "Game/StartupMenus/AccountRegistration/AccountInformationController.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Button.h"
-#include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/Screen.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
 
 using namespace AccountScreenParts;
@@ -54,13 +54,15 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
 
     ui::Font const introFont = ui::Font::systemFontOfSize(14);
     std::string const intro = nameless ? kNamelessIntro : kIntro;
-    ui::Size const introSize = ui::sizeWithFont(intro, introFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
+    ui::Size const introSize =
+        ui::sizeWithFont(intro, introFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
     scroll->addSubview(wrappedLabel(ui::Rect(10, 72, introSize.width, introSize.height), intro, introFont).get());
     float y = truncated(72 + introSize.height + 15);
 
     if (!nameless) {
         ns::Ref<ui::View> card = IdentifiedCharacterCard::create(*character, static_cast<float>(contentWidth));
-        ns::Ref<UIDecoratedView> framed = UIDecoratedView::decorationViewAroundView(card.get(), skin.get(), std::nullopt);
+        ns::Ref<UIDecoratedView> framed =
+            UIDecoratedView::decorationViewAroundView(card.get(), skin.get(), std::nullopt);
         ui::Rect frame = framed->frame();
         frame.origin = ui::Point{(320 - frame.width()) / 2, y};
         framed->setFrame(frame);
@@ -69,7 +71,8 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
     }
 
     ui::Font const footFont = ui::Font::systemFontOfSize(11);
-    ui::Size const footSize = ui::sizeWithFont(kFootnote, footFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
+    ui::Size const footSize =
+        ui::sizeWithFont(kFootnote, footFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
     scroll->addSubview(wrappedLabel(ui::Rect(10, y, footSize.width, footSize.height), kFootnote, footFont).get());
     y = truncated(y + footSize.height + 15);
 

@@ -94,11 +94,11 @@ EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int st
                                         });
     addSubview(mSubmitButton.get());
     if (mViewType == kValidate) {
-        mOtherButton = skin->skinnedButton(ui::Rect(165, y + 45, 145, 30), "Forgot Password", this,
-                                           [this](ui::Control* sender) {
-                                               if (mButtonEventForgot)
-                                                   mButtonEventForgot(sender);
-                                           });
+        mOtherButton =
+            skin->skinnedButton(ui::Rect(165, y + 45, 145, 30), "Forgot Password", this, [this](ui::Control* sender) {
+                if (mButtonEventForgot)
+                    mButtonEventForgot(sender);
+            });
         addSubview(mOtherButton.get());
     }
 
@@ -120,7 +120,8 @@ EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int st
                 height = bounds->height();
         keyboardWillShow(height);
     });
-    center.addObserver(this, ui::kKeyboardWillHideNotification, [this](ui::Notification const&) { keyboardWillHide(); });
+    center.addObserver(this, ui::kKeyboardWillHideNotification,
+                       [this](ui::Notification const&) { keyboardWillHide(); });
 }
 
 EmailPasswordView::~EmailPasswordView()

@@ -35,12 +35,15 @@ ns::Ref<ui::View> create(CharacterSummary const& character, float width)
             card->addSubview(picture.get());
         }
     float const x = 115;
-    card->addSubview(line(ui::Rect(x, 12, width - x - 5, 20), character.getName(), ui::Font::boldSystemFontOfSize(15)).get());
+    card->addSubview(
+        line(ui::Rect(x, 12, width - x - 5, 20), character.getName(), ui::Font::boldSystemFontOfSize(15)).get());
     if (classification)
         card->addSubview(
-            line(ui::Rect(x, 34, width - x - 5, 18), classification->getName().str(), ui::Font::systemFontOfSize(13)).get());
+            line(ui::Rect(x, 34, width - x - 5, 18), classification->getName().str(), ui::Font::systemFontOfSize(13))
+                .get());
     card->addSubview(line(ui::Rect(x, 54, width - x - 5, 18),
-                          "Level " + std::to_string(character.getLevelToDisplayToPlayer()), ui::Font::systemFontOfSize(13))
+                          "Level " + std::to_string(character.getLevelToDisplayToPlayer()),
+                          ui::Font::systemFontOfSize(13))
                          .get());
     return card;
 }

@@ -78,9 +78,9 @@ void AccountCreateController::loadView()
     rootView->addSubview(mPasswordConfField.get());
 
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
-    rootView->addSubview(skin->skinnedButton(ui::Rect(10, y + 35, 300, 30), "Submit", this, [this](ui::Control* sender) {
-                                 onSubmitButtonHasBeenPressed(sender);
-                             }).get());
+    rootView->addSubview(skin->skinnedButton(ui::Rect(10, y + 35, 300, 30), "Submit", this,
+                                             [this](ui::Control* sender) { onSubmitButtonHasBeenPressed(sender); })
+                             .get());
 
     ui::Font const footFont = ui::Font::systemFontOfSize(11);
     float const footHeight = measuredHeight(kAccountEmailFootnote, footFont);
@@ -99,7 +99,8 @@ void AccountCreateController::loadView()
                 height = bounds->height();
         keyboardWillShow(height);
     });
-    center.addObserver(this, ui::kKeyboardWillHideNotification, [this](ui::Notification const&) { keyboardWillHide(); });
+    center.addObserver(this, ui::kKeyboardWillHideNotification,
+                       [this](ui::Notification const&) { keyboardWillHide(); });
     bringNavigationElementsToFront();
 }
 

@@ -78,10 +78,7 @@ template <typename T> T* menuPage(ShellHarness& shell)
 
 // Past the start-up screens, which the harness's unattended runs (QUELM_TEST_CHARACTER) pass
 // by themselves.
-inline void tapPlay(ShellHarness& shell)
-{
-    shell.frameFor(0.3);
-}
+inline void tapPlay(ShellHarness& shell) { shell.frameFor(0.3); }
 
 // Launch, "Play", the world map, then the town.
 inline void launchIntoTown(ShellHarness& shell)

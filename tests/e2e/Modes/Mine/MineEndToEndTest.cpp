@@ -9,10 +9,10 @@
 #include "MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
-#include "support/FirstLaunch.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Host/UIKit/Label.h"
+#include "support/FirstLaunch.h"
 
 #include <cstdlib>
 
