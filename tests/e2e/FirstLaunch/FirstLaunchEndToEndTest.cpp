@@ -214,9 +214,12 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
         },
         kReplyBound))
         << "neither the retrieve form nor the connection page";
-    shell.frameFor(0.5);
+    shell.frameFor(1.0);
     shell.screenshot("retrieve-account");
     if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
+        // One page, not one for every time the retrieve screen showed.
+        // (under the modal's own root: start-up, status check, retrieve, connection)
+        EXPECT_EQ(connection->getNavigationController()->viewControllers().size(), 5u);
         // A way back to the retrieve screen, which asks again when it reappears.
         EXPECT_FALSE(connection->forbidBackwardsNavigation());
         VYUINavigationController* navigation = connection->getNavigationController();

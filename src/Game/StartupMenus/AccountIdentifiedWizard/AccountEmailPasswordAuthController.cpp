@@ -3,6 +3,7 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
@@ -32,7 +33,6 @@ void AccountEmailPasswordAuthController::loadSummary()
     CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
     if (!summaries)
         return;
-    mLoadingSummary = true;
     showLoadingScreen();
     summaries->loadCharacterSummaryForThisDevice(
         onOCDelegate(this, &AccountEmailPasswordAuthController::onAccountDownloaded),
@@ -43,13 +43,15 @@ void AccountEmailPasswordAuthController::viewDidAppear(bool animated)
 {
     VYUIViewController::viewDidAppear(animated);
     // Back from the connection page without a form: try the download again.
-    if (!emailPassView && !mLoadingSummary && view())
+    VYUINavigationController* navigation = getNavigationController();
+    if (mRetryWhenShownAgain && !emailPassView && navigation && navigation->topViewController() == this) {
+        mRetryWhenShownAgain = false;
         loadSummary();
+    }
 }
 
 void AccountEmailPasswordAuthController::onAccountDownloaded(ns::Object* summary)
 {
-    mLoadingSummary = false;
     hideLoadingScreen();
     onResourcePtr<CharacterSummary> character;
     if (auto* boxed = dynamic_cast<onOCResourcePtr*>(summary))
@@ -71,9 +73,9 @@ void AccountEmailPasswordAuthController::onAccountDownloaded(ns::Object* summary
 
 void AccountEmailPasswordAuthController::onAccountDownloadedFailed(ns::Object*)
 {
-    mLoadingSummary = false;
     hideLoadingScreen();
     // Not a dead end: the connection page says why, and coming back tries again.
+    mRetryWhenShownAgain = true;
     pushConnectionPage(*this, true);
 }
 

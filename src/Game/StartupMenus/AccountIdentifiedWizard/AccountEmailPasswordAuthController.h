@@ -38,5 +38,5 @@ private:
     ns::Ref<EmailPasswordView> emailPassView;
     std::string mSubmittedEmail;
     std::string mSubmittedPassword;
-    bool mLoadingSummary = false;
+    bool mRetryWhenShownAgain = false;
 };
