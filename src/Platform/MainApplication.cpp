@@ -146,6 +146,9 @@ void MainApplication::makeWindowAndViews()
 
 void MainApplication::launchGame()
 {
+    // A first-launch screen's late call after the application ended has nothing to launch.
+    if (!mMainView)
+        return;
     if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
         if (AccountRepository* accounts = AccountRepository::Instance())
             authentication->startAuthentication(accounts->getLocalEmail(), accounts->getLocalUserPassword(),

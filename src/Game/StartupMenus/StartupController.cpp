@@ -39,7 +39,8 @@ void StartupController::moviePlaybackFinished() { _launchAccountRegistration(); 
 
 void StartupController::_launchAccountRegistration()
 {
-    if (mRegistrationLaunched)
+    // Once the flow has ended (the game launched, the start-up modal gone) there is nothing to open.
+    if (mRegistrationLaunched || !isViewLoaded() || !view()->window())
         return;
     mRegistrationLaunched = true;
     TrailerPlayback::stop(mMovieController);
