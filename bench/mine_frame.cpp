@@ -16,7 +16,6 @@
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 #include "Game/MapState/MapView.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Kernel/Game.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
@@ -66,8 +65,6 @@ bool enterMine(ShellHarness& shell)
 {
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     if (!shell.frameUntil([] { return MapView::framesDrawn() > 3; }))
         return false;
     shell.frameFor(0.5);

@@ -8,7 +8,6 @@
 
 #include "Assets/AssetRepository.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Policies/WithWorldGravityOrientationPolicy.h"
@@ -30,6 +29,7 @@
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
 #include "Host/EAGL/Layer.h"
+#include "support/FirstLaunch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +79,7 @@ struct Scene
         AssetRepository::Initialize();
         EffectFactory::Initialize();
         WithWorldGravityOrientationPolicy::setUsesDeviceAccelerometer(false);
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
     }
 
     // Loads, now, every texture the Smith's factory queued and the board's block pictures.

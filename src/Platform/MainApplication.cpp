@@ -10,6 +10,7 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/StartupController.h"
+#include "Game/StartupMenus/UnattendedFirstLaunch.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/World/World.h"
@@ -33,6 +34,7 @@
 #include "Platform/MainView.h"
 #include "Platform/OCDelegate.h"
 #include "Platform/ServiceSingletons.h"
+#include <cstdlib>
 
 namespace {
 
@@ -127,7 +129,10 @@ void MainApplication::makeWindowAndViews()
     }
 
     if (mStartState) {
-        // The requested state replaces the first-launch screens.
+        // The requested state replaces the first-launch screens; its game needs a character.
+        UnattendedFirstLaunch::makeLocalAccount(UnattendedFirstLaunch::isRequested()
+                                                    ? std::getenv(UnattendedFirstLaunch::kVariable)
+                                                    : UnattendedFirstLaunch::kStartStateCharacter);
         ns::RunLoop::main().post([this] { launchGame(); });
     } else {
         ns::Ref<StartupController> startup = StartupController::create();
@@ -141,6 +146,9 @@ void MainApplication::makeWindowAndViews()
 
 void MainApplication::launchGame()
 {
+    // A first-launch screen's late call after the application ended has nothing to launch.
+    if (!mMainView)
+        return;
     if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
         if (AccountRepository* accounts = AccountRepository::Instance())
             authentication->startAuthentication(accounts->getLocalEmail(), accounts->getLocalUserPassword(),

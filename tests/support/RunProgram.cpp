@@ -16,6 +16,8 @@ int runProgram(std::vector<std::string> arguments)
     argv.push_back(nullptr);
     // The program runs without its pop-up tutorials unless the test asks for them ("0").
     setenv("QUELM_NO_TUTORIALS", "1", 0);
+    // ... and passes the first-launch screens unattended unless the test asks for them ("").
+    setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;

@@ -1,5 +1,8 @@
 #include "Game/Accounts/AccountRepository.h"
 
+#include "Game/Accounts/LocalAccountSave.h"
+#include "Game/BlockGame/Policies/ITurnPolicy.h"
+
 #include "Config/ApplicationSaveFiles.h"
 #include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/LegacyLocalAccount.h"
@@ -114,6 +117,8 @@ void AccountRepository::Initialize()
     s_UniqueInstance = fresh;
     if (!hadAccountFile)
         fresh->migrateLegacyLocalAccountIfAny();
+    // Every game's end saves and uploads the account.
+    ITurnPolicy::setAccountSaver([] { LocalAccountSave::save(); });
 }
 
 AccountRepository* AccountRepository::Instance() { return s_UniqueInstance; }

@@ -276,7 +276,10 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
         !container->mUserData->GetRTTI()->IsKindOf(&AccountRepository::HttpRequestData::s_RTTI))
         return;
     auto* data = static_cast<HttpRequestData*>(container->mUserData.get());
-    data->mFailure.invoke(nullptr);
+    // A refusal by the service (an HTTP status) is told apart from no answer at all, so a
+    // screen never reports a network failure as a wrong password.
+    int const status = container->mRequest ? container->mRequest->statusCode() : 0;
+    data->mFailure.invoke(status > 0 ? number(status).get() : nullptr);
 }
 
 void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* container)

@@ -1,37 +1,54 @@
-// STAND-IN: replaced by the accounts and first-launch screens.
 #include "Game/StartupMenus/StartupController.h"
 
-#include "Host/UIKit/Button.h"
-#include "Host/UIKit/Label.h"
-#include "Platform/FrontController.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/TrailerPlayback.h"
+#include "Game/StartupMenus/UnattendedFirstLaunch.h"
+#include "Game/StartupMenus/VerifyAccountStatusController.h"
+#include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/UserDefaults.h"
+#include "Host/UIKit/Screen.h"
 
 ns::Ref<StartupController> StartupController::create() { return ns::make<StartupController>(); }
 
-StartupController::StartupController() : VYUIViewController("Quelm", "Quelm") { setDontAddNavigationElements(true); }
+StartupController::StartupController() : VYUIViewController("Startup", "Startup", "BlueForestMenuBackground.png", true)
+{
+    setDontAddNavigationElements(true);
+    setForbidBackwardsNavigation(true);
+}
+
+StartupController::~StartupController() { TrailerPlayback::stop(mMovieController); }
 
 void StartupController::loadView()
 {
-    ns::Ref<ui::View> view = ui::View::create(ui::Rect(0, 0, 320, 480));
-    view->setBackgroundColor(ui::Color::rgba(0.10f, 0.10f, 0.30f));
-
-    ns::Ref<ui::Label> title = ui::Label::create(ui::Rect(0, 120, 320, 60));
-    title->setText("Quelm");
-    title->setFont(ui::Font::boldSystemFontOfSize(28));
-    title->setTextColor(ui::Color::whiteColor());
-    title->setBackgroundColor(ui::Color::clearColor());
-    title->setTextAlignment(ui::TextAlignment::Center);
-    view->addSubview(title.get());
-
-    ns::Ref<ui::Button> play = ns::make<ui::Button>(ui::ButtonType::Custom, kPlayButtonFrame);
-    play->setBackgroundColor(ui::Color::rgba(0.90f, 0.80f, 0.20f));
-    play->setTitle("Play", ui::ControlStateNormal);
-    play->setTitleColor(ui::Color::blackColor(), ui::ControlStateNormal);
-    play->addTarget(this, &StartupController::_onPlay, ui::ControlEventTouchUpInside);
-    view->addSubview(play.get());
+    ns::Ref<ui::View> view = ui::View::create(ui::Screen::mainScreen().bounds());
     setView(view.get());
+    ns::UserDefaults& defaults = ns::UserDefaults::standard();
+    defaults.registerDefaults({{gTrailerOnLaunchKey, "YES"}});
+    ns::Ref<StartupController> self(this);
+    if (!defaults.boolForKey(gTrailerOnLaunchKey) || UnattendedFirstLaunch::isRequested()) {
+        // The navigation controller finishes taking this screen in before the next is pushed.
+        ns::RunLoop::main().post([self] { self->_launchAccountRegistration(); });
+        return;
+    }
+    // Set before playing, so a launch interrupted during the trailer does not play it again.
+    defaults.setObject("NO", gTrailerOnLaunchKey);
+    mMovieController = TrailerPlayback::play(view.get(), [self] { self->moviePlaybackFinished(); });
 }
 
-void StartupController::_onPlay(ui::Control*)
+void StartupController::moviePlaybackFinished() { _launchAccountRegistration(); }
+
+void StartupController::_launchAccountRegistration()
 {
-    FrontController::launchGame();
+    // Once the flow has ended (the game launched, the start-up modal gone) there is nothing to open.
+    if (mRegistrationLaunched || !isViewLoaded() || !view()->window())
+        return;
+    mRegistrationLaunched = true;
+    TrailerPlayback::stop(mMovieController);
+    mMovieController = nullptr;
+    if (UnattendedFirstLaunch::isRequested()) {
+        UnattendedFirstLaunch::run();
+        return;
+    }
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(ns::make<VerifyAccountStatusController>().get(), false);
 }

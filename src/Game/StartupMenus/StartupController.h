@@ -1,23 +1,24 @@
 #pragma once
-// STAND-IN: replaced by the accounts and first-launch screens.
-// The first modal screen of the first-launch flow. (Minimal form until the accounts and
-// first-launch screens exist: a title and a "Play" button that ends the flow by launching the
-// game.)
+// The first screen of every launch, the root of the start-up modal: plays the opening trailer
+// once per installation (the user default "ShowTrailerOnLaunchTwo" turns "NO" as it starts),
+// then opens the account status check.
 
 #include "Game/Menus/VYUIViewController.h"
-
-namespace ui {
-class Control;
-}
 
 class StartupController final : public VYUIViewController
 {
 public:
     static ns::Ref<StartupController> create();
     StartupController();
+    ~StartupController() override;
 
     void loadView() override;
-    void _onPlay(ui::Control* sender);
+    void moviePlaybackFinished();
+    void _launchAccountRegistration();
 
-    static constexpr ui::Rect kPlayButtonFrame{60, 300, 200, 50};
+    static constexpr char const* gTrailerOnLaunchKey = "ShowTrailerOnLaunchTwo";
+
+private:
+    ns::Ref<ns::Object> mMovieController;
+    bool mRegistrationLaunched = false;
 };

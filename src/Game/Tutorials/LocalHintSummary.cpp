@@ -2,13 +2,12 @@
 #include "Game/Tutorials/LocalHintSummary.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 
 #include <algorithm>
 
 ns::Ref<LocalHintSummary> LocalHintSummary::loadLocalSummary()
 {
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     onPointer<CharacterDescriptor> character = account ? account->getCharacter() : onPointer<CharacterDescriptor>();
@@ -49,4 +48,4 @@ unsigned int LocalHintSummary::getLevelToDisplayToPlayer() const
     return mCharacter ? mCharacter->getNextUnlockableLevel() : 0;
 }
 
-void LocalHintSummary::save() { LocalAccountStandIn::saveLocalAccount(); }
+void LocalHintSummary::save() { LocalAccountSave::save(); }

@@ -69,6 +69,7 @@ public:
     // a tilt key is held, the script has steps left, or window events are only seen by polling.
     bool wantsFrames() const;
     const ca::Compositor& compositor() const { return m_compositor; }
+    const HostOptions& options() const { return m_options; }
     Input& input() { return m_input; }
     bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
     // False once a script step failed (a screenshot could not be written).

@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen keyboard's notices. The desktop types on its own keyboard, so nothing is
-// drawn; text views still hear that a 320 x 216 keyboard shows and hides, as layouts expect.
+// drawn and nothing covers the screen: text views still hear that a keyboard shows and hides,
+// with a height of 0, so forms that shrink by the keyboard's height keep their size.
 
 #include "Host/UIKit/Geometry.h"
 
@@ -9,7 +10,7 @@ namespace ui {
 class Keyboard
 {
 public:
-    static constexpr Size kSize{320, 216};
+    static constexpr Size kSize{320, 0};
     // Posts kKeyboardWillShowNotification once while hidden (bounds in the user info).
     static void show();
     // Posts kKeyboardWillHideNotification once while shown.

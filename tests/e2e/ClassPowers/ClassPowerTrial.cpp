@@ -131,8 +131,6 @@ void startTrial(ShellHarness& shell, std::vector<std::string> const& rows)
     nextBoard() = rows;
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     FrontController::startFullScreenGameWithState(
         ObjectFactoryRegistrarcreateClassPowerTrialState::sAutoRegistrar,

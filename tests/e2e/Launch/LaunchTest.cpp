@@ -58,6 +58,8 @@ Process start(std::vector<std::string> arguments, EnvChanges const& changes, fs:
             env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     env.erase("QUELM_VERBOSE");
+    // Nobody passes the first-launch screens: they make the character and go on.
+    env.emplace("QUELM_TEST_CHARACTER", "Ravo");
     for (auto const& [name, value] : changes) {
         if (value)
             env[name] = *value;
@@ -333,7 +335,7 @@ TEST_F(LaunchTest, TheSoundLibraryKeepsItsComplaintsOutOfTheTerminal)
     // The Mine starts its music, which opens the sound device through ALSA: on a machine
     // without a sound card its library complains, and the game falls back to silent output.
     fs::path const script = scratch() / "mine.script";
-    std::ofstream(script) << "wait 1\ntap 160 325\nwait 1\ntap 160 240\nwait 1\ntap 125 93\nwait 1.5\n"
+    std::ofstream(script) << "wait 1\nwait 1\ntap 160 240\nwait 1\ntap 125 93\nwait 1.5\n"
                              "tap 160 393\nwait 4\nquit\n";
     Result result = launch({"--headless", "--fixed-step", "--script", script.string()},
                            {{"QUELM_AUDIO_DRIVER", "alsa"}}, scratch());

@@ -12,9 +12,10 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Blueprint.h"
 #include "Game/Magicbook.h"
+#include "support/FirstLaunch.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ fs::path seededHome()
     fs::path const seed = scratch("seed");
     ShellHarness harness;
     harness.launch();
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
     hero->increaseUnlockableLevel(0);
     hero->increaseUnlockableLevel(6);
@@ -53,7 +54,7 @@ fs::path seededHome()
     EXPECT_EQ(hero->getUnlockableGroupLevels().size(), 11u);
     EXPECT_EQ(hero->getUnlockableGroupLevels().at(0), 1u);
     EXPECT_EQ(hero->getUnlockableGroupLevels().at(6), 1u);
-    EXPECT_TRUE(LocalAccountStandIn::saveLocalAccount());
+    EXPECT_TRUE(LocalAccountSave::save());
     harness.terminate();
     fs::copy(harness.home(), seed, fs::copy_options::recursive);
     return seed;
@@ -126,7 +127,7 @@ TEST(StoreEndToEnd, BuyABlueprintAndAMagicbookAndFindThemAfterARelaunch)
     fs::copy(firstHome / "Documents", shell.home() / "Documents",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     shell.launch();
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
     EXPECT_EQ(hero->getNumCrystals(), 30u);
     std::vector<std::string> blueprints, magicbooks;

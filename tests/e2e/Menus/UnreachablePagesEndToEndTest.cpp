@@ -7,17 +7,16 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Blueprint.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
 #include "Game/MainMenu/Inventory/ItemDetailMenus.h"
 #include "Game/MainMenu/Inventory/ItemListMenus.h"
 #include "Game/MapState/MapView.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Platform/FrontController.h"
 #include "Platform/MainApplication.h"
 #include "Platform/MainView.h"
+#include "support/FirstLaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +30,11 @@ TEST(UnreachablePagesEndToEnd, EveryPageComesUpWithItsTable)
     ShellHarness shell;
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);
     ShellHarness::Rgb const mapPixel = shell.pixel(160, 200);
 
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
     InventoryItemRepository* items = InventoryItemRepository::Instance();
     onPointer<Blueprint const> blueprint;

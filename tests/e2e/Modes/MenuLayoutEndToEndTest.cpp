@@ -10,7 +10,6 @@
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ViewTree.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -19,6 +18,7 @@
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Host/UIKit/Button.h"
 #include "Platform/LoadingPanel.h"
+#include "support/FirstLaunch.h"
 
 #include <algorithm>
 #include <string>
@@ -108,7 +108,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     QUELM_REQUIRE_BUNDLE();
     ShellHarness shell;
     launchIntoTown(shell);
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     ResourceInventory purse;
     for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
         purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);

@@ -11,7 +11,6 @@
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ViewTree.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameTurnPolicy.h"
 #include "Game/InGameMenu/Alchemy/AlchemyPausedView.h"
@@ -20,6 +19,7 @@
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Platform/FrontController.h"
+#include "support/FirstLaunch.h"
 
 #include <functional>
 #include <string>
@@ -158,7 +158,7 @@ TEST(ReturnToMapEndToEnd, LeavingAGameFromItsPausedPageLeavesTheTownAnswering)
         SCOPED_TRACE(c.mode);
         ShellHarness shell;
         launchIntoTown(shell);
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
         // A blueprint and a magicbook as bought in the store: without one, the Smith's and the
         // Tower's screens ask the player to go to the store first.
         quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character());

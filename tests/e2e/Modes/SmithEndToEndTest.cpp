@@ -12,7 +12,6 @@
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
@@ -30,7 +29,6 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/MapState/MapView.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Game/UnlockableInventoryItem.h"
 #include "Game/UnlockablesGroup.h"
 #include "Game/UnlockablesRepository.h"
@@ -43,6 +41,7 @@
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "Platform/MainView.h"
+#include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +114,6 @@ void launchIntoMap(ShellHarness& shell)
 {
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);
 }
@@ -185,7 +182,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     std::srand(7);
     ShellHarness shell;
     launchIntoMap(shell);
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*SmithAccount::character());
     unlockFirstSorcererWeapon();
     // Resources as a few Mine games would have earned them.
@@ -347,7 +344,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     // After another relaunch the account still holds the payment, the attempt and the weapon.
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     shell.relaunch();
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);

@@ -14,11 +14,12 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/Magicbook.h"
 #include "Game/Skill.h"
+#include "support/FirstLaunch.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,14 @@ fs::path seededHome()
     fs::path const seed = scratch("seed");
     ShellHarness harness;
     harness.launch();
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
     ResourceInventory purse;
     for (onPointer<BlockData const> const& type : BlockSetRepository::Instance()->getResourceBlocks())
         purse.adjustResource(type->getUniqueBlockTypeIdentifier(), 100.0f);
     hero->updateInventory(purse, 0);
     EXPECT_TRUE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*hero));
-    EXPECT_TRUE(LocalAccountStandIn::saveLocalAccount());
+    EXPECT_TRUE(LocalAccountSave::save());
     harness.terminate();
     fs::copy(harness.home(), seed, fs::copy_options::recursive);
     return seed;
@@ -170,7 +171,7 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
         fs::copy(firstHome / "Documents", shell.home() / "Documents",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         shell.launch();
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
         onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
         std::map<std::string, std::pair<int, bool>> books;
         for (onPointer<MagicbookWithHistory> const& entry : hero->getMagicbookInventory().getItems())

@@ -7,7 +7,8 @@
 #include "support/StarterItems.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
+#include "support/FirstLaunch.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
@@ -72,11 +73,11 @@ TEST(TownRounds, EveryPlaceOpensAndEveryReturnShowsTheTownAgainRoundAfterRound)
     {
         quelm::test::ShellHarness seed;
         seed.launch();
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
         onPointer<CharacterDescriptor> hero = AccountRepository::Instance()->getLocalAccount()->getCharacter();
         quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*hero);
         quelm::test::giveFirstItemOfEveryMasteryIfNone<Magicbook>(*hero);
-        ASSERT_TRUE(LocalAccountStandIn::saveLocalAccount());
+        ASSERT_TRUE(LocalAccountSave::save());
         seed.terminate();
         fs::copy(seed.home() / "Documents", home.path() / "Documents",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -197,12 +197,14 @@ TEST(PrototypeStates, TheProgramStartsAStateByItsFactoryId)
     EXPECT_EQ(status, 0) << ran;
     EXPECT_NE(ran.find("Parameter Value: 0"), std::string::npos) << ran;
 
-    // A game saved by an ordinary run stays as it was through a --state run.
+    // A game saved by an ordinary run stays as it was through a --state run (the ordinary run
+    // passes the first-launch screens unattended).
+    setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
     std::filesystem::path const script = home.path() / "play.script";
     {
         std::FILE* out = std::fopen(script.c_str(), "w");
         ASSERT_NE(out, nullptr);
-        std::fputs("wait 1\ntap 160 325\nwait 2\nquit\n", out);
+        std::fputs("wait 1\nwait 2\nquit\n", out);
         std::fclose(out);
     }
     runProgram("--headless --fixed-step --seed 3 --script " + script.string(), &status);

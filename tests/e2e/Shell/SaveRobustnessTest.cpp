@@ -42,8 +42,9 @@ using quelm::test::readFile;
 constexpr char const* kGameFile = "QuelmGameStateHashed.vyml";
 constexpr uid_t kNobody = 65534;
 
-// Launch, "Play" (the saved game or the world map comes up), then quit, which saves.
-constexpr char const* kPlayAndQuit = "wait 1\ntap 160 325\nwait 1\nquit\n";
+// Launch (the first-launch screens pass unattended; the saved game or the world map comes up),
+// then quit, which saves.
+constexpr char const* kPlayAndQuit = "wait 1\nwait 1\nquit\n";
 
 struct Child
 {
@@ -70,6 +71,7 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
         ::setenv("QUELM_HOME", home.c_str(), 1);
         ::setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
         ::setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
+        ::setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
 #if defined(__SANITIZE_ADDRESS__)
         // These runs check files, not leaks (the in-process suites do): LeakSanitizer's check at
         // the child's exit stops every thread and now and then fails with a fatal error of its
@@ -92,7 +94,9 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
 // without taking the lock.
 bool heldByAnyProcess(fs::path const& file)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(file.c_str(), &info) != 0)
         return false;
     std::string const inode = ":" + std::to_string(info.st_ino) + " ";
@@ -432,7 +436,7 @@ TEST_F(SaveRobustnessTest, ADiskFullInTheMiddleOfTheSetLeavesEveryFileAsItWas)
 // SIGHUP saves and quits as SIGTERM does.
 TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
 {
-    Child const child = start(mHome, "wait 1\ntap 160 325\nwait 1000\n");
+    Child const child = start(mHome, "wait 1\nwait 1000\n");
     // Waits until the game file was read (the game is up), then hangs up.
     for (;;) {
         std::string const log = readFile(child.log);
@@ -476,7 +480,7 @@ TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 TEST_F(SaveRobustnessTest, KilledWhileSavingEveryRelaunchLoadsAWholeSet)
 {
     installSavedSet();
-    std::string script = "wait 1\ntap 160 325\nwait 1\n";
+    std::string script = "wait 1\nwait 1\n";
     for (int i = 0; i < 200; ++i)
         script += "focus lost\nframes 1\nfocus gained\nframes 1\n";
     script += "quit\n";

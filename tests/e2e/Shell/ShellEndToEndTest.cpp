@@ -2,13 +2,14 @@
 // the map's menu button and the main menu, a registered game state drawing frames, resigning and
 // becoming active, and termination. Every test saves a screenshot and checks known pixels.
 
+#include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
 
 #include "Config/Config.h"
 #include "Game/MapState/MapModel.h"
 #include "Game/MapState/MapView.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "GameComponent/ComponentContainer.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/vygl.h"
@@ -70,7 +71,6 @@ onPointer<ComponentContainer> createEndToEndState(onPointer<ObjectFactory::IPara
 OBJECT_FACTORY_DECLARE_REGISTRAR(createEndToEndState);
 OBJECT_FACTORY_IMPLEMENT_REGISTRAR(createEndToEndState, ObjectFactory::NoParameters);
 
-constexpr int kStartupR = 26, kStartupG = 26, kStartupB = 77;
 constexpr int kSolidR = 204, kSolidG = 26, kSolidB = 179;
 
 // A pixel of a bundle picture drawn at its natural size from the top-left corner.
@@ -98,8 +98,6 @@ void launchIntoMap(ShellHarness& shell)
 {
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return worldMapShown(shell); })) << "map not shown";
 }
 
@@ -130,17 +128,15 @@ void tapThroughLoadingPanel(ShellHarness& shell, char const* screenshotName = nu
 
 } // namespace
 
-TEST(ShellEndToEnd, LaunchShowsTheStartupScreenOverABlackWindow)
+TEST(ShellEndToEnd, LaunchShowsTheStartupScreensUntilTheAccountIsSettled)
 {
+    // A run with nobody to pass the first-launch screens for it, and no service to answer.
+    quelm::test::AttendedFirstLaunch attended;
     ShellHarness shell;
     shell.launch();
-    shell.frameFor(0.3);
-    // Both the screen and its Play button, once the fade-in has ended.
-    ui::Rect const play = StartupController::kPlayButtonFrame;
     ASSERT_TRUE(shell.frameUntil([&] {
-        return near(shell.pixel(160, 60), kStartupR, kStartupG, kStartupB) &&
-               near(shell.pixel(int(play.x()) + 4, int(play.y()) + 4), 230, 204, 51);
-    }));
+        return quelm::test::findButtonTitled(shell.app().getMainView(), "Retry") != nullptr;
+    })) << "no connection page";
     shell.screenshot("launch");
     EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
     EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), 1u);

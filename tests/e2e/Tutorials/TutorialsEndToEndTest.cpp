@@ -11,7 +11,6 @@
 #include "Game/Help/HelpMenu.h"
 #include "Game/Help/HelpScreenController.h"
 #include "Game/Menus/VYUINavigationController.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Game/Tutorials/TutorialCatalogue.h"
 #include "Host/UIKit/ImageView.h"
 #include "Platform/Controls/DialogTypes/DialogTypeAnchorPopUp.h"
@@ -38,8 +37,6 @@ protected:
     {
         shell.launch();
         shell.frameFor(0.3);
-        ui::Rect const play = StartupController::kPlayButtonFrame;
-        shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
         ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; })) << "no map";
     }
     static DialogTypeAnchorPopUp* popUp(ShellHarness& shell)
@@ -84,8 +81,6 @@ TEST_F(TutorialsEndToEnd, TheWelcomeShowsOnceAtItsTriggerAndNotAgainAfterARelaun
 
     shell.relaunch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; }));
     shell.frameFor(3.0);
     EXPECT_EQ(popUp(shell), nullptr) << "shown again after a relaunch";

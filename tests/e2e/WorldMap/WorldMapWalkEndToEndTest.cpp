@@ -18,7 +18,6 @@
 #include "Game/MainMenu/Shared/LocalCharacter.h"
 #include "Game/MainMenu/Store/StoreItemMenu.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Game/Ticker/TickerViewExpanded.h"
 #include "Host/CoreGraphics/Image.h"
 #include "Host/UIKit/Image.h"
@@ -149,8 +148,6 @@ TEST(WorldMapWalk, ANewGameReachesEveryZoneAndEveryLocationAndComesBackToItsScre
     ShellHarness shell;
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
 
     // The world, once the start-up screen has slid away.
     ASSERT_TRUE(shell.frameUntil([&] {

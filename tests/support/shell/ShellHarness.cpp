@@ -20,6 +20,9 @@ ShellHarness::ShellHarness(bool windowed) : mWindowed(windowed)
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
     // Runs follow the game without its pop-up tutorials unless a test asks for them ("0").
     setenv("QUELM_NO_TUTORIALS", "1", 0);
+    // Nobody passes the first-launch screens: they make the character and go on (unless the test
+    // asks for the screens themselves).
+    setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
     makeApplication();
 }
 

@@ -5,7 +5,7 @@
 #include "Config/Config.h"
 #include "Game/MapState/MapModel.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
+#include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/TickerView.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Host/Foundation/RunLoop.h"
@@ -206,9 +206,10 @@ TEST(ShellTouches, CoveringTheGameWithAFingerDownTellsControllersOnceOnTheGameTh
     ASSERT_TRUE(shell.frameUntil([&] { return controller->began.load() == 1; }));
 
     app._pauseGame();
-    ns::Ref<StartupController> cover = StartupController::create();
+    // Two plain menu screens cover the game.
+    ns::Ref<VYUIViewController> cover = ns::make<VYUIViewController>("Cover", "Cover");
     app.getMainView()->pushModalController(cover.get(), false);
-    app.getMainView()->pushModalController(StartupController::create().get(), false);
+    app.getMainView()->pushModalController(ns::make<VYUIViewController>("Cover", "Cover").get(), false);
     // The notice reaches the controllers on the game thread although the game is paused.
     ASSERT_TRUE(shell.frameUntil([&] { return controller->emptyEnded.load() == 1; }));
     shell.frameFor(0.05);

@@ -4,7 +4,6 @@
 #include "Audio/AQWrapper.h"
 #include "Audio/SoundEffect.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameTurnPolicy.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameView.h"
@@ -74,7 +73,6 @@ onPointer<ComponentContainer> createAlchemyGameState(onPointer<ObjectFactory::IP
     onPointer<AlchemyStateParameters> pack(parameters);
     if (!pack)
         return fallBackToMap("no Tower parameters");
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     onPointer<CharacterDescriptor> character = account ? account->getCharacter() : nullptr;

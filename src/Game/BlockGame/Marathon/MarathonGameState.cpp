@@ -5,7 +5,6 @@
 #include "Audio/AQWrapper.h"
 #include "Audio/SoundEffect.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModePolicySets.h"
 #include "Game/BlockGame/Marathon/MarathonGameParameters.h"
@@ -91,7 +90,6 @@ onPointer<ComponentContainer> createMarathonGameState(onPointer<ObjectFactory::I
         audio->playStream("KX Mining Game Loop");
     onPointer<ComponentContainer> state(new ComponentContainer);
 
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     onPointer<CharacterDescriptor> character = account ? account->getCharacter() : nullptr;

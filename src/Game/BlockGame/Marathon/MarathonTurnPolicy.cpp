@@ -1,6 +1,6 @@
 #include "Game/BlockGame/Marathon/MarathonTurnPolicy.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/BlockGame/Marathon/SpecialGameStateForMarathonMenu.h"
 #include "Game/BlockGame/Policies/IBlockRefreshPolicy.h"
@@ -71,7 +71,7 @@ void MarathonTurnPolicy::showLevelUpDialog()
 {
     std::lock_guard<std::recursive_mutex> guard(mDialogLock);
     mLevelUpDialog = LevelUpMenu::levelUpDialogBoxWithCharacter(mCharacterTraits->getCharacterDescriptor(), this);
-    LocalAccountStandIn::saveLocalAccount();
+    LocalAccountSave::save();
     FrontController::hideGameAndOverlay(mLevelUpDialog.get());
 }
 
@@ -130,7 +130,7 @@ void MarathonTurnPolicy::serialize(ISerializer* serializer, onPointer<BlockGameD
 {
     // The policy keeps nothing; a game saved mid-way keeps the experience earned so far.
     if (serializer && !serializer->isReading())
-        LocalAccountStandIn::saveLocalAccount();
+        LocalAccountSave::save();
 }
 
 void MarathonTurnPolicy::nviOnGameOver(onPointer<BlockGameData> data, GameOverState state)

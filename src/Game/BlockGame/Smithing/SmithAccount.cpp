@@ -1,7 +1,6 @@
 #include "Game/BlockGame/Smithing/SmithAccount.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 
 namespace SmithAccount {
 
@@ -10,8 +9,6 @@ PlayerAccount* account()
     AccountRepository* accounts = AccountRepository::Instance();
     if (!accounts)
         return nullptr;
-    if (!accounts->getLocalAccount())
-        LocalAccountStandIn::ensureLocalAccount();
     return accounts->getLocalAccount();
 }
 

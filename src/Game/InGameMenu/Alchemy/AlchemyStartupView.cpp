@@ -2,7 +2,7 @@
 #include "Math/onMath.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameState.h"
 #include "Game/BlockGame/Alchemy/AlchemyStateParameters.h"
@@ -63,7 +63,6 @@ bool AlchemyStartupView::isLocked(ResourceInventory const& mined, ResourceInvent
 
 void AlchemyStartupView::refreshData()
 {
-    LocalAccountStandIn::ensureLocalAccount();
     mCharacter = localCharacter();
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     mResourceBlocks = blocks ? blocks->getResourceBlocks() : std::vector<onPointer<BlockData const>>{};
@@ -252,7 +251,7 @@ void AlchemyStartupView::onStartGame(ui::Control*)
     mCharacter->incrementMagicbookTries(book);
     // Saved now: the game that starts is saved with the program, and a relaunch must find the
     // payment and the attempt it was started with (and the magicbook it names).
-    LocalAccountStandIn::saveLocalAccount();
+    LocalAccountSave::save();
     onPointer<ObjectFactory::IParameters> parameters(new AlchemyStateParameters(selectedMagicbookID_));
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateAlchemyGameState::sAutoRegistrar,
                                                   parameters, AlchemyGameState::kGameMode);

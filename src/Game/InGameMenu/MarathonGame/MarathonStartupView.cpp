@@ -1,7 +1,6 @@
 #include "Game/InGameMenu/MarathonGame/MarathonStartupView.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/BlockGame/Marathon/MarathonGameParameters.h"
 #include "Game/BlockGame/Marathon/MarathonGameState.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -36,7 +35,6 @@ MarathonStartupView::~MarathonStartupView() = default;
 
 unsigned int MarathonStartupView::overallLevel()
 {
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     onPointer<CharacterDescriptor> character = account ? account->getCharacter() : nullptr;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/BlockGame/Smithing/SmithingGameState.h"
@@ -69,7 +69,7 @@ void startSmithingGame(onPointer<Blueprint const> const& blueprint, std::vector<
     character->updateInventory(payment, 0);
     character->incrementBlueprintTries(blueprint);
     // Saved at once: a program ended during the game must not give the payment back.
-    LocalAccountStandIn::saveLocalAccount();
+    LocalAccountSave::save();
     onPointer<ObjectFactory::IParameters> parameters(new SmithingStateParameters(weaponIds, blueprint));
     FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateSmithingGameState::sAutoRegistrar,
                                                   parameters, kSmithingGameMode);

@@ -1,19 +1,18 @@
 #include "Game/MainMenu/Shared/LocalCharacter.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 
 namespace LocalCharacter {
 
 onPointer<CharacterDescriptor> get()
 {
-    LocalAccountStandIn::ensureLocalAccount();
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     return account ? account->getCharacter() : onPointer<CharacterDescriptor>();
 }
 
-bool save() { return LocalAccountStandIn::saveLocalAccount(); }
+bool save() { return LocalAccountSave::save(); }
 
 void countStatistic(unsigned int Statistics::*counter)
 {

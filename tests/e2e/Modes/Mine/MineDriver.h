@@ -16,7 +16,6 @@
 #include "Game/MapState/MapView.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/Menus/VYUINavigationController.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Host/UIKit/Button.h"
 #include "Kernel/Game.h"
@@ -79,13 +78,9 @@ template <typename T> T* menuPage(ShellHarness& shell)
     return dynamic_cast<T*>(top);
 }
 
-// "Play" on the start-up screen.
-inline void tapPlay(ShellHarness& shell)
-{
-    shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
-}
+// Past the start-up screens, which the harness's unattended runs (QUELM_TEST_CHARACTER) pass
+// by themselves.
+inline void tapPlay(ShellHarness& shell) { shell.frameFor(0.3); }
 
 // Launch, "Play", the world map, then the town.
 inline void launchIntoTown(ShellHarness& shell)

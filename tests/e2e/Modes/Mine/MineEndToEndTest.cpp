@@ -9,10 +9,10 @@
 #include "MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Host/UIKit/Label.h"
+#include "support/FirstLaunch.h"
 
 #include <cstdlib>
 
@@ -103,7 +103,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     shell.frameFor(1.0);
     ASSERT_TRUE(tapButtonTitled(shell, "Game"));
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }));
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> player = character();
     ASSERT_TRUE(player);
     unsigned int const crystalsBefore = player->getNumCrystals();
@@ -154,7 +154,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     unsigned int const resourcesAfter = totalResources(*player);
     shell.relaunch();
     shell.frameFor(0.5);
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     ASSERT_TRUE(character());
     EXPECT_EQ(character()->getNumCrystals(), crystalsAfter);
     EXPECT_EQ(totalResources(*character()), resourcesAfter);

@@ -144,7 +144,7 @@ protected:
     {
         SmithTest::SetUp();
         WithWorldGravityOrientationPolicy::setUsesDeviceAccelerometer(false);
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
         quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*SmithAccount::character());
     }
 

@@ -237,6 +237,7 @@ TEST_F(SmithRulesTest, TextsAndTheSavedWeaponUsageAndGoal)
 
 TEST_F(SmithRulesTest, SuccessSolvesTheBlueprintGivesTheWeaponAndSavesOnceFailureChangesNothing)
 {
+    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
     onPointer<CharacterDescriptor> character = SmithAccount::character();
     ASSERT_TRUE(character);
     EXPECT_TRUE(quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character));

@@ -6,7 +6,6 @@
 
 #include "Common/onSdbmHashedString.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Smithing/SmithAccount.h"
 #include "Game/Blueprint.h"
@@ -21,6 +20,7 @@
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 #include "Kernel/Xml/XmlReader.h"
 #include "Kernel/Xml/XmlWriter.h"
+#include "support/FirstLaunch.h"
 
 #include <gtest/gtest.h>
 

@@ -118,7 +118,7 @@ TEST_F(UIControls, TextFieldTakesTypingAndPostsKeyboardNotices)
     EXPECT_EQ(delegate.returns, 1);
     EXPECT_EQ(Responder::firstResponder(), nullptr);
     EXPECT_EQ(notices, (std::vector<std::string>{"show", "hide"}));
-    EXPECT_EQ(bounds, (Rect{0, 0, 320, 216}));
+    EXPECT_EQ(bounds, (Rect{0, 0, 320, 0}));
     // A removed field lets go of the keyboard.
     other->becomeFirstResponder();
     other->removeFromSuperview();

@@ -1,0 +1,156 @@
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
+#include "Host/UIKit/ActionSheet.h"
+#include "Host/UIKit/Screen.h"
+#include "Kernel/Resource/onOCResourcePtr.h"
+
+using namespace AccountScreenParts;
+
+AccountEmailPasswordAuthController::AccountEmailPasswordAuthController()
+    : VYUIViewController("Retrieve Account", "Account", "BlueForestMenuBackground.png", true)
+{
+    setForbidBackwardsNavigation(true);
+}
+
+void AccountEmailPasswordAuthController::loadView()
+{
+    ns::Ref<ui::View> view = ui::View::create(ui::Screen::mainScreen().bounds());
+    view->setClipsToBounds(true);
+    setView(view.get());
+    bringNavigationElementsToFront();
+    loadSummary();
+}
+
+void AccountEmailPasswordAuthController::loadSummary()
+{
+    CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
+    if (!summaries)
+        return;
+    showLoadingScreen();
+    summaries->loadCharacterSummaryForThisDevice(
+        onOCDelegate(this, &AccountEmailPasswordAuthController::onAccountDownloaded),
+        onOCDelegate(this, &AccountEmailPasswordAuthController::onAccountDownloadedFailed));
+}
+
+void AccountEmailPasswordAuthController::viewDidAppear(bool animated)
+{
+    VYUIViewController::viewDidAppear(animated);
+    // Back from the connection page without a form: try the download again.
+    VYUINavigationController* navigation = getNavigationController();
+    if (mRetryWhenShownAgain && !emailPassView && navigation && navigation->topViewController() == this) {
+        mRetryWhenShownAgain = false;
+        loadSummary();
+    }
+}
+
+void AccountEmailPasswordAuthController::onAccountDownloaded(ns::Object* summary)
+{
+    hideLoadingScreen();
+    onResourcePtr<CharacterSummary> character;
+    if (auto* boxed = dynamic_cast<onOCResourcePtr*>(summary))
+        character = boxed->getAs<CharacterSummary>();
+    // The e-mail on record replaces the stored one only when there is one: an empty owner
+    // name must not erase a stored e-mail.
+    if (CharacterSummary* loaded = character.getOrLoadFromInMemoryCache())
+        if (AccountRepository* accounts = AccountRepository::Instance(); accounts && !loaded->getOwnerName().empty())
+            accounts->saveLocalEmail(onRetainedPtr<NSString>(loaded->getOwnerName()));
+    if (emailPassView)
+        emailPassView->removeFromSuperview();
+    emailPassView = EmailPasswordView::initValidateWithFrame(ui::Screen::mainScreen().bounds());
+    emailPassView->registerForButtonEventSubmit([this](ui::Control* sender) { onSubmitButtonHasBeenPressed(sender); });
+    emailPassView->registerForButtonEventForgot([this](ui::Control* sender) { onForgotButtonHasBeenPressed(sender); });
+    view()->addSubview(emailPassView.get());
+    emailPassView->setNeedsDisplay();
+    bringNavigationElementsToFront();
+}
+
+void AccountEmailPasswordAuthController::onAccountDownloadedFailed(ns::Object*)
+{
+    hideLoadingScreen();
+    // Not a dead end: the connection page says why, and coming back tries again.
+    mRetryWhenShownAgain = true;
+    pushConnectionPage(*this, true);
+}
+
+void AccountEmailPasswordAuthController::onSubmitButtonHasBeenPressed(ui::Control*) { processAccountInformation(); }
+
+void AccountEmailPasswordAuthController::processAccountInformation()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (!accounts || !emailPassView)
+        return;
+    showLoadingScreen();
+    mSubmittedEmail = emailPassView->getEmail();
+    mSubmittedPassword = emailPassView->getPassword();
+    emailPassView->disableFields();
+    accounts->getPasswordProtectedAccountFromServerForDevice(
+        onRetainedPtr<NSString>(mSubmittedEmail), onRetainedPtr<NSString>(mSubmittedPassword),
+        onOCDelegate(this, &AccountEmailPasswordAuthController::_onAccountSynced),
+        onOCDelegate(this, &AccountEmailPasswordAuthController::_onAccountNotSynced));
+}
+
+void AccountEmailPasswordAuthController::_onAccountSynced(ns::Object*)
+{
+    emailPassView->enableFields();
+    hideLoadingScreen();
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        accounts->saveLocalEmailAndPassword(onRetainedPtr<NSString>(mSubmittedEmail),
+                                            onRetainedPtr<NSString>(mSubmittedPassword));
+    mSubmittedEmail.clear();
+    mSubmittedPassword.clear();
+    FlowAfterCredentials::continueFrom(*this);
+}
+
+void AccountEmailPasswordAuthController::_onAccountNotSynced(ns::Object* refusal)
+{
+    emailPassView->enableFields();
+    hideLoadingScreen();
+    mSubmittedEmail.clear();
+    mSubmittedPassword.clear();
+    // The service refused (it answered with a status): the password was wrong. No answer at
+    // all is a connection problem, never reported as a wrong password.
+    if (dynamic_cast<AccountReplyNumber*>(refusal))
+        emailPassView->changeFlashNotice(kWrongPasswordNotice);
+    else
+        pushConnectionPage(*this, true);
+}
+
+void AccountEmailPasswordAuthController::onForgotButtonHasBeenPressed(ui::Control*)
+{
+    showConfirmationActionSheet("A new password will be sent to the email above. Send password now?", "Cancel", "OK",
+                                &AccountEmailPasswordAuthController::onSendPassword);
+}
+
+void AccountEmailPasswordAuthController::onSendPassword()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (!accounts)
+        return;
+    showLoadingScreen();
+    accounts->forgotPasswordForDevice(onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailSent),
+                                      onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailNotSent));
+}
+
+void AccountEmailPasswordAuthController::onEmailSent(ns::Object*)
+{
+    hideLoadingScreen();
+    showOneButtonSheet("Your Password has been sent.");
+}
+
+void AccountEmailPasswordAuthController::onEmailNotSent(ns::Object*)
+{
+    hideLoadingScreen();
+    showOneButtonSheet("Your Password could not be sent.");
+}
+
+void AccountEmailPasswordAuthController::showOneButtonSheet(std::string const& title)
+{
+    showConfirmationActionSheet(title, "Ok", "", static_cast<void (AccountEmailPasswordAuthController::*)()>(nullptr));
+}

@@ -1,0 +1,56 @@
+#include "Game/StartupMenus/AccountScreenParts.h"
+
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/Menus/VYUIViewController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
+#include "Platform/Controls/DialogTypes/DialogTypeSimplePopUp.h"
+#include "Platform/Controls/UIDialogBoxController.h"
+#include "Platform/FrontController.h"
+
+namespace AccountScreenParts {
+
+float measuredHeight(std::string const& text, ui::Font const& font)
+{
+    return ui::sizeWithFont(text, font, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap).height;
+}
+
+ns::Ref<ui::Label> wrappedLabel(ui::Rect const& frame, std::string const& text, ui::Font const& font)
+{
+    ns::Ref<ui::Label> label = ui::Label::create(frame);
+    label->setText(text);
+    label->setFont(font);
+    label->setLineBreakMode(ui::LineBreakMode::WordWrap);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setTextColor(ui::Color::whiteColor());
+    label->setShadowColor(ui::Color::blackColor());
+    label->setBackgroundColor(ui::Color::clearColor());
+    return label;
+}
+
+void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* delegate)
+{
+    field.setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field.setKeyboardType(isEmail ? 7 : 1);
+    field.setKeyboardAppearance(1);
+    field.setAutocorrectionType(1);
+    field.setAutocapitalizationType(0);
+    field.setFont(ui::Font::systemFontOfSize(14));
+    field.setDelegate(delegate);
+}
+
+void showMessage(std::string const& message)
+{
+    ns::Ref<UIDialogBoxController> dialog = DialogTypeSimplePopUp::uiDialogBoxWithText(message, "OK", "");
+    FrontController::pauseGameAndOverlay(dialog.get());
+}
+
+void pushConnectionPage(VYUIViewController& screen, bool backButton)
+{
+    if (VYUINavigationController* navigation = screen.getNavigationController())
+        navigation->pushViewController(ns::make<AccountBrokenConnectionController>(backButton).get(), true);
+}
+
+void launchGame() { FrontController::launchGame(); }
+
+} // namespace AccountScreenParts

@@ -1,0 +1,33 @@
+#pragma once
+// What the first-launch and account screens build alike: wrapped labels measured within the
+// form's width, text fields with the account forms' traits, the one-button pop-up that shows a
+// request's message, and the connection page pushed when a request gets no answer.
+
+#include "Host/UIKit/Font.h"
+#include "Host/UIKit/Label.h"
+#include "Host/UIKit/TextField.h"
+
+#include <string>
+
+class VYUIViewController;
+
+namespace AccountScreenParts {
+
+// The width every account text is measured within.
+inline constexpr float kTextWidth = 300;
+
+// The height of `text` in `font`, word wrapped within kTextWidth.
+float measuredHeight(std::string const& text, ui::Font const& font);
+// A word-wrapped, unlimited-lines, centred label: white text with a black shadow on clear.
+ns::Ref<ui::Label> wrappedLabel(ui::Rect const& frame, std::string const& text, ui::Font const& font);
+// A field of the account forms: rounded border, e-mail or plain keyboard, no autocorrection,
+// no automatic capitals, `delegate` as its delegate.
+void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* delegate);
+// A request's message in a pop-up dialog with "OK"; the screen stays.
+void showMessage(std::string const& message);
+// Pushes the "Connection" page on `screen`'s navigation controller.
+void pushConnectionPage(VYUIViewController& screen, bool backButton);
+// Ends the first-launch flow: the application launches the game.
+void launchGame();
+
+} // namespace AccountScreenParts

@@ -1,0 +1,258 @@
+// The first-launch screens as a player goes through them, against the real web service
+// (quelm-service on a loopback port, its own SQLite file) and the test keyring: a new player
+// creates an account and a character and reaches the map; the next launch goes straight to the
+// map; an installation that lost its saves recognises the account and signs in (a wrong
+// password first); a launch while the service is down shows the connection page, and "Retry"
+// goes on once it is back. Screenshots of every screen are written for review.
+
+#include "support/FirstLaunch.h"
+#include "support/service/ServiceProcess.h"
+#include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Character/CharacterClassification.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Platform/FrontController.h"
+#include "Platform/MainView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace quelm::test;
+
+namespace {
+
+// The screen on top of the start-up modal's navigation, or null once the modal is gone.
+ui::ViewController* flowScreen(ShellHarness& shell)
+{
+    ns::Ref<ui::ViewController> top = shell.app().getMainView()->getTopViewController();
+    if (!top || shell.app().getMainView()->modalControllerCount() == 0)
+        return nullptr;
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(top.get()))
+        return navigation->topViewController();
+    if (auto* screen = dynamic_cast<VYUIViewController*>(top.get()))
+        if (VYUINavigationController* navigation = screen->getNavigationController())
+            return navigation->topViewController();
+    return top.get();
+}
+
+template <typename T> T* screenOf(ShellHarness& shell) { return dynamic_cast<T*>(flowScreen(shell)); }
+
+bool onTheMap(ShellHarness& shell)
+{
+    return shell.app().getMainView()->modalControllerCount() == 0 && FrontController::getGameMode(false) == 2;
+}
+
+void tapView(ShellHarness& shell, ui::View* view)
+{
+    ui::Rect const at = onScreen(view);
+    shell.tap(at.midX(), at.midY());
+}
+
+void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
+{
+    tapView(shell, field);
+    shell.frame();
+    ASSERT_TRUE(field->isFirstResponder());
+    field->insertText(text);
+}
+
+void tapButton(ShellHarness& shell, std::string const& title)
+{
+    ui::Button* button = findButtonTitled(shell.app().getMainView(), title);
+    ASSERT_NE(button, nullptr) << "no button " << title;
+    tapView(shell, button);
+}
+
+// A bound in simulated seconds for a condition that waits on the service (frames run fast;
+// the reply comes when it comes: password hashing takes real time).
+constexpr double kReplyBound = 900;
+
+std::string const kEmail = "tamsin@example.org";
+std::string const kPassword = "pass<word>&12";
+
+class FirstLaunchEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDatabase = std::filesystem::temp_directory_path() /
+                    ("quelm-first-launch-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+        std::filesystem::remove(mDatabase);
+        startService("127.0.0.1:0");
+    }
+    void TearDown() override
+    {
+        mService.reset();
+        std::filesystem::remove(mDatabase);
+    }
+    void startService(std::string const& listen)
+    {
+        mService = std::make_unique<ServiceProcess>(
+            QUELM_SERVICE_EXE,
+            std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
+        ASSERT_NE(mService->port(), 0) << mService->firstLine();
+        mPort = mService->port();
+    }
+    // Points the game at the service; after the harness is made (it names an unreachable one).
+    void useService() const
+    {
+        setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(mPort) + "/").c_str(), 1);
+    }
+
+    // The creation screen filled in and submitted as a player does.
+    void createAccount(ShellHarness& shell, std::string const& password)
+    {
+        AccountCreateController* create = screenOf<AccountCreateController>(shell);
+        ASSERT_NE(create, nullptr);
+        shell.frameFor(1.0); // the screen has slid in
+        // The second portrait (frame and portrait views alternate): the female class.
+        tapView(shell, create->choiceView()->subviews()[3].get());
+        typeInto(shell, create->nameField(), "Tamsin");
+        typeInto(shell, create->emailField(), kEmail);
+        typeInto(shell, create->passwordField(), password);
+        typeInto(shell, create->passwordConfField(), password);
+        shell.frameFor(0.2);
+        shell.screenshot("first-launch-create-filled");
+        tapButton(shell, "Submit");
+    }
+
+    AttendedFirstLaunch mAttended;
+    std::filesystem::path mDatabase;
+    std::unique_ptr<ServiceProcess> mService;
+    int mPort = 0;
+};
+
+TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraightToTheMap)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+        << "no account creation screen";
+    shell.frameFor(0.5);
+    shell.screenshot("first-launch-create");
+
+    // Submitting without a class names what is missing, and the form stays usable.
+    AccountCreateController* create = screenOf<AccountCreateController>(shell);
+    tapButton(shell, "Submit");
+    shell.frameFor(0.5);
+    shell.screenshot("first-launch-create-message");
+    EXPECT_TRUE(create->nameField()->isEnabled());
+    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount(), nullptr);
+    tapButton(shell, "OK");
+    shell.frameFor(0.5);
+
+    createAccount(shell, kPassword);
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    shell.frameFor(1.0);
+    shell.screenshot("first-launch-map");
+
+    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(account->isCharacterSetup());
+    EXPECT_TRUE(account->isRegistered());
+    EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Tamsin");
+    ASSERT_TRUE(account->getCharacter()->getCharacterClassification());
+    EXPECT_EQ(account->getCharacter()->getCharacterClassification()->getUniqueID(),
+              CharacterClassificationRepository::Instance()->getCraftingFemaleCharacterClassification()->getUniqueID());
+    // The password is kept as typed (it is escaped for the wire, never altered).
+    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
+
+    if (!AccountRepository::isKeychainAvailable())
+        GTEST_SKIP() << "no keyring: the credentials last for one run only";
+    bool sawAccountScreen = false;
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            sawAccountScreen |= screenOf<AccountCreateController>(shell) != nullptr ||
+                                screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
+            return onTheMap(shell);
+        },
+        30))
+        << "the relaunch did not reach the map";
+    EXPECT_FALSE(sawAccountScreen);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Tamsin");
+}
+
+// The service knows the device (status 4) but the saves are gone: the retrieve screen loads the
+// character of the device first. Until the summary request carries the device's credentials the
+// service refuses it, and the screen must not be a dead end: the connection page opens with a
+// back button, and coming back asks again.
+TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWayOn)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    createAccount(shell, kPassword);
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
+    if (!AccountRepository::isKeychainAvailable())
+        GTEST_SKIP() << "no keyring: the credentials last for one run only";
+
+    shell.terminate();
+    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+        if (entry.path().filename().string().rfind("QuelmAccountData", 0) == 0)
+            std::filesystem::remove(entry.path());
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+            return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
+        },
+        kReplyBound))
+        << "neither the retrieve form nor the connection page";
+    shell.frameFor(1.0);
+    shell.screenshot("retrieve-account");
+    if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
+        // One page, not one for every time the retrieve screen showed.
+        // (under the modal's own root: start-up, status check, retrieve, connection)
+        EXPECT_EQ(connection->getNavigationController()->viewControllers().size(), 5u);
+        // A way back to the retrieve screen, which asks again when it reappears.
+        EXPECT_FALSE(connection->forbidBackwardsNavigation());
+        VYUINavigationController* navigation = connection->getNavigationController();
+        ASSERT_NE(navigation, nullptr);
+        navigation->popViewControllerAnimated(true);
+        ASSERT_TRUE(shell.frameUntil(
+            [&] {
+                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+                return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
+            },
+            kReplyBound))
+            << "coming back did not ask again";
+    }
+}
+
+TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
+{
+    int const port = mPort;
+    mService->stop();
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+        << "no connection page";
+    shell.frameFor(0.5);
+    shell.screenshot("connection-page");
+    EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
+
+    startService("127.0.0.1:" + std::to_string(port));
+    tapButton(shell, "Retry");
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+        << "retry did not reach the creation screen";
+}
+
+} // namespace
