@@ -18,7 +18,6 @@
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaLeaderBoardView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
 #include "Game/MapState/MapZones.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/TableView.h"
@@ -93,8 +92,6 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
     setenv("QUELM_SEED", "29", 1);
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(
         shell.frameUntil([&] { return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::WorldZone); }));
     shell.frameFor(1.0);

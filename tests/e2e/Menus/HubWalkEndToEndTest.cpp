@@ -6,7 +6,9 @@
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "support/FirstLaunch.h"
+
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/MainMenu/Profile/ProfileMenu.h"
 #include "Game/Menus/CustomUI/UILiteLabel.h"
 
@@ -22,7 +24,7 @@ TEST(HubWalkEndToEnd, EveryButtonOpensItsPageAndBackLeadsToTheHub)
     QUELM_REQUIRE_BUNDLE();
     ShellHarness shell;
     shell.launch();
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     tapPlay(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     shell.frameFor(0.5);

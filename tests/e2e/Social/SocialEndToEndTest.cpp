@@ -8,13 +8,14 @@
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "integration/Service/ServiceHarness.h"
+#include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
 #include "unit/Web/WebTestSupport.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/MainMenuTabbed/Friends/CharacterListPage.h"
 #include "Game/MainMenuTabbed/Friends/CharacterSummaryViewController.h"
@@ -29,7 +30,6 @@
 #include "Game/MapState/MapView.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Menus/VYUINavigationController.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
 #include "Platform/FrontController.h"
@@ -156,10 +156,8 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service->port()) + "/").c_str(), 1);
     shell->launch();
     shell->frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell->tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    LocalAccountStandIn::ensureLocalAccount();
+    quelm::test::makeAccountAsTheFlowDoes();
     LocalAccountLink::setLocalSummaryId(ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
                                              onRetainedPtr<NSString>(ravo.credentials.password));

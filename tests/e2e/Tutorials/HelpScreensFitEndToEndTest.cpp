@@ -7,7 +7,6 @@
 
 #include "Game/Help/HelpRepository.h"
 #include "Game/Help/HelpScreenController.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Host/UIKit/Image.h"
 #include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/Label.h"
@@ -49,9 +48,7 @@ TEST(HelpScreensFitEndToEnd, EveryScreensPictureAndTextFitItsPage)
     ShellHarness shell;
     shell.launch();
     shell.frameFor(0.3);
-    // "Play": the help tree is filled as the game starts.
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
+    // The help tree is filled as the game starts.
     ASSERT_TRUE(shell.frameUntil([] { return FrontController::getGameMode(false) == 2; })) << "no map";
     HelpRepository* help = HelpRepository::Instance();
     ASSERT_TRUE(help);

@@ -6,12 +6,13 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
 #include "support/StarterItems.h"
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
 
-#include "Game/Accounts/LocalAccountStandIn.h"
+#include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/Alchemy/AlchemyGameTurnPolicy.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -185,7 +186,7 @@ protected:
         if (firstLaunch)
             shell.launch();
         shell.frameFor(0.3);
-        LocalAccountStandIn::ensureLocalAccount();
+        quelm::test::makeAccountAsTheFlowDoes();
         if (firstLaunch)
             hero()->setHintViewed(0);
         minetest::tapPlay(shell);
@@ -231,7 +232,7 @@ protected:
         ASSERT_TRUE(weapon);
         if (!character->ownsItem(weapon.get()))
             character->addItemToInventory(weapon);
-        ASSERT_TRUE(LocalAccountStandIn::saveLocalAccount());
+        ASSERT_TRUE(LocalAccountSave::save());
     }
 
     static void goToZone(ShellHarness& shell, MapPlaces::Box const& way, onRetainedPtr<NSString> const& zone)
@@ -321,7 +322,7 @@ TEST_F(TutorialTriggersEndToEnd, TheArenaShowsItsTwoTutorialsOnceEach)
     launchIntoMap(shell, true);
     // The battlegrounds' pop-up needs hint 23, which only an older character's record holds.
     hero()->setHintViewed(23);
-    ASSERT_TRUE(LocalAccountStandIn::saveLocalAccount());
+    ASSERT_TRUE(LocalAccountSave::save());
     auto intoArena = [](ShellHarness& s) { goTo(s, MapZones::ArenaZone); };
     // Both wait for the arena; the first registered shows first, the other once it is gone.
     std::vector<Stop> const stops = {

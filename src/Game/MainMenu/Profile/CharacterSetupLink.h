@@ -1,7 +1,7 @@
 #pragma once
 // How the profile opens the character set-up screen ("Change Character Name/Type"). That screen
-// belongs to the first-launch screens, which sit above the profile's library, so the
-// application registers its opener at start-up; until one is registered the button opens
+// belongs to the first-launch screens, which sit above the profile's library, so that screen
+// registers its opener when the program starts; until one is registered the button opens
 // nothing.
 
 #include "Host/Foundation/Object.h"

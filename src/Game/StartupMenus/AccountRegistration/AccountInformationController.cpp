@@ -2,6 +2,7 @@
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/MainMenu/Profile/CharacterSetupLink.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
@@ -11,6 +12,17 @@
 #include "Host/UIKit/Screen.h"
 
 using namespace AccountScreenParts;
+
+namespace {
+// The profile's "Change Character Name/Type" opens this screen; the profile's library sits below
+// this one, so the screen registers its opener when the program starts.
+bool const sOpensFromTheProfile = [] {
+    CharacterSetupLink::setOpener([](bool navigationBackwards) -> ns::Ref<VYUIViewController> {
+        return ns::make<AccountInformationController>(navigationBackwards);
+    });
+    return true;
+}();
+} // namespace
 
 AccountInformationController::AccountInformationController(bool navigationBackwards)
     : VYUIViewController("Character Setup", "Setup", "BlueForestMenuBackground.png", true),
