@@ -319,6 +319,13 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 break;
             }
             replaceLocalAccount(account);
+            // A download with e-mail and password makes this installation the account's device:
+            // the service then hands it the device's new token.
+            if (container->mRequest && container->mRequest->mayCarrySecrets()) {
+                onRetainedPtr<NSString> token = container->mRequest->responseHeaderField(kDeviceTokenHeader);
+                if (token && AccountReplies::isDeviceToken(token.str()))
+                    mDeviceTokenItem->setData(token);
+            }
             writeAccountFileLocked();
             break;
         }

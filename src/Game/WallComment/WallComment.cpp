@@ -1,7 +1,7 @@
 #include "Game/WallComment/WallComment.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/WallComment/WallCommentWireKeys.h"
+#include "Network/WireKeys/WallCommentWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Resource/ResourceCache.h"
 #include "Kernel/Resource/ResourceIdRepository.h"

@@ -1,7 +1,7 @@
 #include "Game/WallComment/WallCommentRepository.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/WallComment/WallCommentWireKeys.h"
+#include "Network/WireKeys/WallCommentWireKeys.h"
 
 WallCommentRepository* WallCommentRepository::s_UniqueInstance = nullptr;
 

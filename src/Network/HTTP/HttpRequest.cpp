@@ -85,11 +85,13 @@ onRetainedPtr<NSString> HttpRequest::contentType() const
     return value ? onRetainedPtr<NSString>(*value) : onRetainedPtr<NSString>();
 }
 
-onRetainedPtr<NSString> HttpRequest::contentDisposition() const
+onRetainedPtr<NSString> HttpRequest::contentDisposition() const { return responseHeaderField("Content-Disposition"); }
+
+onRetainedPtr<NSString> HttpRequest::responseHeaderField(char const* name) const
 {
     if (!mHttpResponse)
         return {};
-    auto value = mHttpResponse->valueForHTTPHeaderField("Content-Disposition");
+    auto value = mHttpResponse->valueForHTTPHeaderField(name);
     return value ? onRetainedPtr<NSString>(*value) : onRetainedPtr<NSString>();
 }
 

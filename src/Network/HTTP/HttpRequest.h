@@ -49,6 +49,7 @@ public:
     // absent.
     onRetainedPtr<NSString> contentType() const;
     onRetainedPtr<NSString> contentDisposition() const;
+    onRetainedPtr<NSString> responseHeaderField(char const* name) const;
     std::vector<uint8_t> const& data() const { return mReceivedData; }
     ns::URLConnection* url() const { return mURLConnection.get(); }
     int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : 0; }

@@ -30,6 +30,8 @@ struct ServiceReply
     bool paginated = false;
     // Ask for Basic credentials (401).
     bool challenge = false;
+    // A device token issued to the requesting installation (header X-Quelm-Device-Token).
+    std::optional<std::string> deviceToken;
 
     static ServiceReply xml(std::string body, bool paginated = false)
     {

@@ -133,10 +133,10 @@ Account RouteContext::requireDevice(Connection& connection, std::string const& d
     SqlRows const rows = connection.run(
         "SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE device_identifier = ?",
         {deviceIdentifier});
-    if (!request.deviceToken)
-        refuse(403, "device token needed");
-    if (rows.empty() || !digestsEqual(rows.text(0, 4), tokenDigest(*request.deviceToken)))
-        refuse(403, "wrong device token");
+    // Without the device's token the account's e-mail and password are asked for: a second
+    // installation (no token yet) or one whose token was replaced answers with them.
+    if (!request.deviceToken || rows.empty() || !digestsEqual(rows.text(0, 4), tokenDigest(*request.deviceToken)))
+        throw RequestRefused{ServiceReply::unauthorised()};
     return accountFromRow(rows);
 }
 

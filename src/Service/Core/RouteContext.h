@@ -55,9 +55,10 @@ public:
     std::optional<Account> caller(Connection& connection);
     // As caller(), but an account is required (401 without one).
     Account requireCaller(Connection& connection);
-    // The account of the device in the path: by valid credentials of that account, or by its
-    // device token. 401 for wrong credentials, 403 without a matching token (also for a device
-    // the service does not know, so that a guess learns nothing).
+    // The account of the device in the path: by valid credentials (the caller's account), or by
+    // the device's token. 401 with a challenge for wrong credentials and without a matching token
+    // (also for a device the service does not know, so that a guess learns nothing): a client
+    // that holds the e-mail and password answers with them.
     Account requireDevice(Connection& connection, std::string const& deviceIdentifier);
 
     Paging paging() const;

@@ -122,6 +122,10 @@ HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::
             out.set_header("WWW-Authenticate", "Basic realm=\"quelm\"");
         if (reply.paginated)
             out.set_header("Content-Disposition", "paginated");
+        if (reply.deviceToken) {
+            out.set_header("X-Quelm-Device-Token", *reply.deviceToken);
+            out.set_header("Cache-Control", "no-store");
+        }
         if (!reply.body.empty())
             out.set_content(reply.body, reply.contentType.c_str());
     };

@@ -1,5 +1,6 @@
 #include "Service/Records/ArenaDuelResultRecord.h"
 
+#include "Network/WireKeys/ArenaDuelResultWireKeys.h"
 #include "Service/Records/WireText.h"
 
 namespace quelm::service {
@@ -9,15 +10,16 @@ void ArenaDuelResultRecord::serialize(ISerializer* serializer)
     unsigned int number = static_cast<unsigned int>(id);
     serializer->io("id", number);
     std::string ghost = wireText(ghostName);
-    serializer->io("ghost_name", ghost);
-    writeReference(serializer, "ghost", ghostId);
+    serializer->io(ArenaDuelResultWireKeys::kGhostName, ghost);
+    writeReference(serializer, ArenaDuelResultWireKeys::kGhost, ghostId);
     std::string challenger = wireText(characterName);
-    serializer->io("character_name", challenger);
-    writeReference(serializer, "character", characterId);
-    serializer->io("did_challenger_win", didChallengerWin);
-    serializer->io("final_challenger_score", finalChallengerScore);
-    serializer->io("final_ghost_score", finalGhostScore);
-    serializer->serialize("challenger_tools", "tool", challengerTools);
+    serializer->io(ArenaDuelResultWireKeys::kCharacterName, challenger);
+    writeReference(serializer, ArenaDuelResultWireKeys::kCharacter, characterId);
+    serializer->io(ArenaDuelResultWireKeys::kDidChallengerWin, didChallengerWin);
+    serializer->io(ArenaDuelResultWireKeys::kFinalChallengerScore, finalChallengerScore);
+    serializer->io(ArenaDuelResultWireKeys::kFinalGhostScore, finalGhostScore);
+    serializer->serialize(ArenaDuelResultWireKeys::kChallengerTools, ArenaDuelResultWireKeys::kToolElement,
+                          challengerTools);
 }
 
 } // namespace quelm::service

@@ -2,6 +2,7 @@
 // The outcome of one duel against a ghost (element "duel_result").
 
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/ArenaDuelResultWireKeys.h"
 #include "Service/Records/Reference.h"
 
 #include <string>
@@ -11,8 +12,8 @@ namespace quelm::service {
 
 struct ArenaDuelResultRecord
 {
-    static constexpr char const* kElement = "duel_result";
-    static constexpr char const* kPlural = "duel_results";
+    static constexpr char const* kElement = ArenaDuelResultWireKeys::kElementName;
+    static constexpr char const* kPlural = ArenaDuelResultWireKeys::kPlural;
 
     int64_t id = 0;
     std::string ghostName;

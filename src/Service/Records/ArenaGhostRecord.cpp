@@ -1,5 +1,6 @@
 #include "Service/Records/ArenaGhostRecord.h"
 
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 #include "Service/Records/WireText.h"
 
 namespace quelm::service {
@@ -8,22 +9,22 @@ void ArenaGhostRecord::serialize(ISerializer* serializer)
 {
     unsigned int number = static_cast<unsigned int>(id);
     serializer->io("id", number);
-    serializer->io("active", active);
-    serializer->io("losses", losses);
-    serializer->io("wins", wins);
-    serializer->io("ranking", ranking);
-    serializer->io("rating", rating);
-    serializer->io("offensive_rating", offensiveRating);
-    serializer->io("score", score);
-    serializer->io("num_iron_meter_attacks", numIronMeterAttacks);
-    serializer->io("damage_towards_score", damageTowardsScore);
-    serializer->io("damage_towards_multiplier", damageTowardsMultiplier);
+    serializer->io(ArenaGhostWireKeys::kActive, active);
+    serializer->io(ArenaGhostWireKeys::kLosses, losses);
+    serializer->io(ArenaGhostWireKeys::kWins, wins);
+    serializer->io(ArenaGhostWireKeys::kRanking, ranking);
+    serializer->io(ArenaGhostWireKeys::kRating, rating);
+    serializer->io(ArenaGhostWireKeys::kOffensiveRating, offensiveRating);
+    serializer->io(ArenaGhostWireKeys::kScore, score);
+    serializer->io(ArenaGhostWireKeys::kNumIronMeterAttacks, numIronMeterAttacks);
+    serializer->io(ArenaGhostWireKeys::kDamageTowardsScore, damageTowardsScore);
+    serializer->io(ArenaGhostWireKeys::kDamageTowardsMultiplier, damageTowardsMultiplier);
     std::string name = wireText(characterName);
-    serializer->io("character_name", name);
-    serializer->serialize("tools", "tool", tools);
-    writeReference(serializer, "capture", recordingId);
-    writeReference(serializer, "character", characterId);
-    ISerializer::Scope stats(serializer, "game_stats");
+    serializer->io(ArenaGhostWireKeys::kCharacterName, name);
+    serializer->serialize(ArenaGhostWireKeys::kTools, ArenaGhostWireKeys::kToolElement, tools);
+    writeReference(serializer, ArenaGhostWireKeys::kCapture, recordingId);
+    writeReference(serializer, ArenaGhostWireKeys::kCharacter, characterId);
+    ISerializer::Scope stats(serializer, ArenaGhostWireKeys::kGameStats);
     serializer->io("highest_multiplier", highestMultiplier);
     serializer->io("largest_combo", largestCombo);
     serializer->io("most_blocks_popped_in_chain", mostBlocksPoppedInChain);

@@ -2,6 +2,7 @@
 // A published arena ghost (element "ghost").
 
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 #include "Service/Records/Reference.h"
 
 #include <string>
@@ -11,8 +12,8 @@ namespace quelm::service {
 
 struct ArenaGhostRecord
 {
-    static constexpr char const* kElement = "ghost";
-    static constexpr char const* kPlural = "ghosts";
+    static constexpr char const* kElement = ArenaGhostWireKeys::kElementName;
+    static constexpr char const* kPlural = ArenaGhostWireKeys::kPlural;
 
     int64_t id = 0;
     bool active = false;

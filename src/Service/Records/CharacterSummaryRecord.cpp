@@ -1,5 +1,6 @@
 #include "Service/Records/CharacterSummaryRecord.h"
 
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 #include "Service/Records/WireText.h"
 
 #include <string>
@@ -11,20 +12,21 @@ void CharacterSummaryRecord::serialize(ISerializer* serializer)
     unsigned int number = static_cast<unsigned int>(id);
     serializer->io("id", number);
     std::string text = wireText(name);
-    serializer->io("name", text);
-    serializer->io("num_challenges_completed", numChallengesCompleted);
-    serializer->io("largest_combo", largestCombo);
-    serializer->io("longest_chain", longestChain);
-    serializer->io("classification", classification);
-    serializer->io("tutorial_index", tutorialIndex);
-    serializer->io("all_hints_completed", allHintsCompleted);
-    serializer->serialize("viewed_hints", "hintIndex", viewedHints);
+    serializer->io(CharacterSummaryWireKeys::kName, text);
+    serializer->io(CharacterSummaryWireKeys::kNumChallengesCompleted, numChallengesCompleted);
+    serializer->io(CharacterSummaryWireKeys::kLargestCombo, largestCombo);
+    serializer->io(CharacterSummaryWireKeys::kLongestChain, longestChain);
+    serializer->io(CharacterSummaryWireKeys::kClassification, classification);
+    serializer->io(CharacterSummaryWireKeys::kTutorialIndex, tutorialIndex);
+    serializer->io(CharacterSummaryWireKeys::kAllHintsCompleted, allHintsCompleted);
+    serializer->serialize(CharacterSummaryWireKeys::kViewedHints, CharacterSummaryWireKeys::kViewedHintElement,
+                          viewedHints);
     if (email) {
         std::string owner = wireText(*email);
-        serializer->io("email", owner);
+        serializer->io(CharacterSummaryWireKeys::kEmail, owner);
     }
     for (size_t i = 0; i < unlockableLevels.size(); ++i) {
-        std::string const key = "unlockable_level_" + std::to_string(i);
+        std::string const key = std::string(CharacterSummaryWireKeys::kUnlockableLevelPrefix) + std::to_string(i);
         serializer->io(key.c_str(), unlockableLevels[i]);
     }
 }

@@ -2,6 +2,7 @@
 // A character as other players see it (element "character").
 
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,8 @@ namespace quelm::service {
 
 struct CharacterSummaryRecord
 {
-    static constexpr char const* kElement = "character";
-    static constexpr char const* kPlural = "characters";
+    static constexpr char const* kElement = CharacterSummaryWireKeys::kElementName;
+    static constexpr char const* kPlural = CharacterSummaryWireKeys::kPlural;
 
     int64_t id = 0;
     std::string name;

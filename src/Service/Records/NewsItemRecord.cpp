@@ -1,5 +1,6 @@
 #include "Service/Records/NewsItemRecord.h"
 
+#include "Network/WireKeys/NewsItemWireKeys.h"
 #include "Service/Records/Reference.h"
 #include "Service/Records/WireText.h"
 
@@ -10,17 +11,17 @@ void NewsItemRecord::serialize(ISerializer* serializer)
     unsigned int number = static_cast<unsigned int>(id);
     serializer->io("id", number);
     float time = static_cast<float>(timestamp);
-    serializer->io("timestamp", time);
+    serializer->io(NewsItemWireKeys::kTimestamp, time);
     std::string text = wireText(header);
-    serializer->io("header", text);
+    serializer->io(NewsItemWireKeys::kHeader, text);
     text = wireText(body);
-    serializer->io("body", text);
+    serializer->io(NewsItemWireKeys::kBody, text);
     text = wireText(activityType);
-    serializer->io("tracked_activity_type", text);
-    writeReference(serializer, "ghost", ghostId);
-    writeReference(serializer, "duel_result", duelResultId);
-    writeReference(serializer, "comment", commentId);
-    writeReference(serializer, "character", characterId);
+    serializer->io(NewsItemWireKeys::kTrackedActivityType, text);
+    writeReference(serializer, NewsItemWireKeys::kGhost, ghostId);
+    writeReference(serializer, NewsItemWireKeys::kDuelResult, duelResultId);
+    writeReference(serializer, NewsItemWireKeys::kComment, commentId);
+    writeReference(serializer, NewsItemWireKeys::kCharacter, characterId);
 }
 
 } // namespace quelm::service

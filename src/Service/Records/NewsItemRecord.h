@@ -2,6 +2,7 @@
 // One tracked activity of the community (element "tracked_activity").
 
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/NewsItemWireKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,8 @@ namespace quelm::service {
 
 struct NewsItemRecord
 {
-    static constexpr char const* kElement = "tracked_activity";
-    static constexpr char const* kPlural = "tracked_activities";
+    static constexpr char const* kElement = NewsItemWireKeys::kElementName;
+    static constexpr char const* kPlural = NewsItemWireKeys::kPlural;
 
     int64_t id = 0;
     double timestamp = 0;

@@ -2,6 +2,7 @@
 // A comment on a wall, or to everybody (element "comment").
 
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/WallCommentWireKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,8 @@ namespace quelm::service {
 
 struct WallCommentRecord
 {
-    static constexpr char const* kElement = "comment";
-    static constexpr char const* kPlural = "comments";
+    static constexpr char const* kElement = WallCommentWireKeys::kElementName;
+    static constexpr char const* kPlural = WallCommentWireKeys::kPlural;
 
     int64_t id = 0;
     double timestamp = 0;

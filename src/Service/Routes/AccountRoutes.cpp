@@ -122,14 +122,12 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     return ServiceReply::xml(writer.buildAndGetDocument());
 }
 
-ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
+// The account as last uploaded, or, before any upload, as the service knows it.
+ServiceReply accountDocument(Connection& connection, Account const& account)
 {
-    Database::Lease connection = context.database.acquire();
-    Account const account = context.requireDevice(*connection, segments[1]);
-    SqlRows const rows = connection->run("SELECT account_xml, classification FROM accounts WHERE id = ?", {account.id});
+    SqlRows const rows = connection.run("SELECT account_xml, classification FROM accounts WHERE id = ?", {account.id});
     if (!rows.isNull(0, 0))
         return ServiceReply::xml(rows.text(0, 0));
-    // Never uploaded yet: the account as the service knows it.
     XmlWriter writer("account");
     {
         ISerializer::Scope specification(&writer, "specification");
@@ -155,6 +153,44 @@ ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
         writer.io("name", name);
     }
     return ServiceReply::xml(writer.buildAndGetDocument());
+}
+
+// A download with the account's e-mail and password makes the named device the account's own
+// (a second installation, or this one after its token was lost): the device gets a new token,
+// and the device that held the account before keeps only the e-mail and password. A device that
+// holds another account is left as it is and gets no token.
+std::optional<std::string> adoptDevice(Connection& connection, Account const& account, std::string const& device)
+{
+    if (device != account.deviceIdentifier &&
+        !connection.run("SELECT id FROM accounts WHERE device_identifier = ?", {device}).empty())
+        return std::nullopt;
+    std::string token = newDeviceToken();
+    WriteTransaction transaction(connection);
+    try {
+        connection.run("UPDATE accounts SET device_identifier = ?, device_token_hash = ? WHERE id = ?",
+                       {device, tokenDigest(token), account.id});
+        transaction.commit();
+    } catch (DatabaseError const& error) {
+        if (error.kind() != DatabaseError::Kind::Constraint)
+            throw;
+        return std::nullopt; // another account took the device meanwhile
+    }
+    return token;
+}
+
+ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
+{
+    Database::Lease connection = context.database.acquire();
+    Account account = context.requireDevice(*connection, segments[1]);
+    std::optional<std::string> issuedToken;
+    if (context.request.authorization) {
+        issuedToken = adoptDevice(*connection, account, segments[1]);
+        if (issuedToken)
+            account.deviceIdentifier = segments[1];
+    }
+    ServiceReply reply = accountDocument(*connection, account);
+    reply.deviceToken = std::move(issuedToken);
+    return reply;
 }
 
 onRetainedPtr<NSString> plainText(std::string const& text) { return onRetainedPtr<NSString>(text); }

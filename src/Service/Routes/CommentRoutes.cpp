@@ -2,6 +2,7 @@
 // challenge or telling of a duel against it), one comment, and posting. The poster and the time of a new
 // comment are the caller's account and the server clock, whatever the form says.
 
+#include "Network/WireKeys/WallCommentWireKeys.h"
 #include "Service/Core/NewsFeed.h"
 #include "Service/Core/RecordPage.h"
 #include "Service/Core/Router.h"
@@ -55,9 +56,13 @@ ServiceReply showComment(RouteContext& context, Segments const& segments)
     return ServiceReply::xml(singleRecordDocument(commentFromRow(rows, 0)));
 }
 
+// A field of the posted comment: its key inside the element's scope ("comment[body]").
+std::string formField(char const* key) { return std::string(WallCommentWireKeys::kElementName) + "[" + key + "]"; }
+
 // The id of a reference field ("comment[ghost][id]"); 0 when absent; refused when malformed.
-int64_t referenceId(FormFields const& fields, char const* name)
+int64_t referenceId(FormFields const& fields, char const* reference)
 {
+    std::string const name = formField(reference) + "[id]";
     auto const text = fieldValue(fields, name);
     if (!text || text->empty())
         return 0;
@@ -71,13 +76,13 @@ int64_t referenceId(FormFields const& fields, char const* name)
 ServiceReply postComment(RouteContext& context, Segments const&)
 {
     FormFields const fields = context.bodyFields();
-    std::string const body = fieldValue(fields, "comment[body]").value_or("");
+    std::string const body = fieldValue(fields, formField(WallCommentWireKeys::kBody)).value_or("");
     if (body.find_first_not_of(" \r\n\t") == std::string::npos || utf8Length(body) > kMaxCommentLength ||
         !isPrintableUtf8(body, true))
         refuse(400, "the comment must have 1 to 500 characters");
-    int64_t const wallOwner = referenceId(fields, "comment[character_to][id]");
-    int64_t const ghost = referenceId(fields, "comment[ghost][id]");
-    int64_t const duelResult = referenceId(fields, "comment[duel_result][id]");
+    int64_t const wallOwner = referenceId(fields, WallCommentWireKeys::kCharacterTo);
+    int64_t const ghost = referenceId(fields, WallCommentWireKeys::kGhost);
+    int64_t const duelResult = referenceId(fields, WallCommentWireKeys::kDuelResult);
 
     Database::Lease connection = context.database.acquire();
     Account const poster = context.requireCaller(*connection);

@@ -144,6 +144,40 @@ TEST_P(AccountsAgainstServiceTest, WrongCredentialsOrAnotherDevicesAccountAreFai
     EXPECT_FALSE(accounts->getLocalAccount());
 }
 
+TEST_P(AccountsAgainstServiceTest, ASecondInstallationTakesTheAccountOverWithItsPassword)
+{
+    // Bea made her account on another device; this installation logs in with her pair.
+    CreatedAccount const bea = service().createAccount("bea");
+    answerOf([&](auto ok, auto failed) {
+        accounts->getPasswordProtectedAccountFromServerForDevice(onRetainedPtr<NSString>(bea.credentials.email),
+                                                                 onRetainedPtr<NSString>(bea.credentials.password), ok,
+                                                                 failed);
+    });
+    ASSERT_EQ(recorder->failureCount(), 0u);
+    ASSERT_TRUE(accounts->getLocalAccount());
+    EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getCharacterName().str(), "bea");
+    // The service made this installation the account's device and gave it its token.
+    std::string const token = accounts->getLocalDeviceToken().str();
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_NE(token, bea.token);
+
+    answerOf([&](auto ok, auto failed) { accounts->checkAccountForDeviceOnServer(ok, failed); });
+    EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), kDeviceHasAccount);
+    // From now on the token alone downloads it, here; the old device's token no longer does (the
+    // service asks for the e-mail and password instead).
+    answerOf([&](auto ok, auto failed) { accounts->getAccountFromServerForDevice(ok, failed); });
+    EXPECT_EQ(recorder->failureCount(), 0u);
+    EXPECT_EQ(
+        service()
+            .get("accounts/" + bea.device + "/init_account.xml", std::nullopt, {{"X-Quelm-Device-Token", bea.token}})
+            .status,
+        401);
+    // The other device still reaches the account with the pair (and takes it back so).
+    HttpReply const back = service().get("accounts/" + bea.device + "/init_account.xml", bea.credentials);
+    EXPECT_EQ(back.status, 200);
+    EXPECT_EQ(back.headers.count("x-quelm-device-token"), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccountsAgainstServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendName);
 

@@ -13,11 +13,11 @@
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 #include "Game/Arena/NewsItem/NewsItem.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
-#include "Game/Arena/NewsItem/NewsItemWireKeys.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/WallComment/WallComment.h"
 #include "Game/WallComment/WallCommentRepository.h"
 #include "Kernel/Resource/ResourceCache.h"
+#include "Network/WireKeys/NewsItemWireKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -27,12 +27,13 @@ TEST_P(ServiceTest, DeviceStatusCreationAndDownloadByTokenOrCredentials)
     EXPECT_EQ(alice.token.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(service().get("accounts/device-Alice/device_id_exists_status").value("obfuscated_node_name_one"), "4");
 
-    // The device identifier alone is no authority: the token or the credentials are needed.
-    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml").status, 403);
+    // The device identifier alone is no authority: the token or the credentials are needed
+    // (without the token they are asked for).
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml").status, 401);
     EXPECT_EQ(service()
                   .get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", std::string(64, 'a')}})
                   .status,
-              403);
+              401);
     HttpReply const byToken = service().get("accounts/device-Alice/init_account.xml", {}, tokenHeader(alice));
     ASSERT_EQ(byToken.status, 200);
     EXPECT_EQ(byToken.value("account.character_summary.id"), std::to_string(alice.id));
@@ -87,7 +88,7 @@ TEST_P(ServiceTest, CreationRefusalsCreateNothing)
 
 TEST_P(ServiceTest, UploadResetAndForgottenPassword)
 {
-    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount alice = service().createAccount("Alice");
     std::string const document =
         "<account><specification><device_identifier>device-Alice</device_identifier></specification>"
         "<character_classification_id>0</character_classification_id>"
@@ -99,7 +100,7 @@ TEST_P(ServiceTest, UploadResetAndForgottenPassword)
         "<unlockable_level_0>2</unlockable_level_0><unlockable_level_1>1</unlockable_level_1></specification></"
         "character>"
         "</account>";
-    EXPECT_EQ(service().postForm("accounts/device-Alice/update_account", {{"account_xml", document}}).status, 403);
+    EXPECT_EQ(service().postForm("accounts/device-Alice/update_account", {{"account_xml", document}}).status, 401);
     EXPECT_EQ(service()
                   .postForm("accounts/device-Alice/update_account", {{"account_xml", document}}, {}, tokenHeader(alice))
                   .status,
@@ -122,7 +123,16 @@ TEST_P(ServiceTest, UploadResetAndForgottenPassword)
                   400)
             << bad;
     }
-    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", alice.credentials).body, document);
+    // A download with the credentials hands the device a new token, which replaces the old one.
+    HttpReply const again = service().get("accounts/device-Alice/init_account.xml", alice.credentials);
+    EXPECT_EQ(again.body, document);
+    ASSERT_EQ(again.headers.count("x-quelm-device-token"), 1u);
+    std::string const oldToken = alice.token;
+    alice.token = again.headers.at("x-quelm-device-token");
+    EXPECT_EQ(alice.token.size(), 64u);
+    EXPECT_NE(alice.token, oldToken);
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", oldToken}}).status,
+              401);
 
     EXPECT_EQ(
         service()
@@ -133,7 +143,7 @@ TEST_P(ServiceTest, UploadResetAndForgottenPassword)
     EXPECT_EQ(summary.value("character.num_challenges_completed"), "0");
     EXPECT_EQ(summary.value("character.unlockable_level_0"), "");
 
-    EXPECT_EQ(service().post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded").status, 403);
+    EXPECT_EQ(service().post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded").status, 401);
     EXPECT_EQ(service()
                   .post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded", {}, tokenHeader(alice))
                   .status,

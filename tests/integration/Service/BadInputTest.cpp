@@ -76,10 +76,10 @@ TEST_P(ServiceTest, AnotherPlayersAccountIsOutOfReach)
     // Alice's token does not open Bobby's device.
     EXPECT_EQ(
         service().get("accounts/device-Bobby/init_account.xml", {}, {{"X-Quelm-Device-Token", alice.token}}).status,
-        403);
+        401);
     EXPECT_EQ(
         service()
             .get("characters/device-Bobby/show_via_device_identifier.xml", {}, {{"X-Quelm-Device-Token", alice.token}})
             .status,
-        403);
+        401);
 }

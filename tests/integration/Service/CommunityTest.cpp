@@ -20,7 +20,7 @@ TEST_P(ServiceTest, AnEmailGoesOnlyToItsOwner)
 
     // The device's own character needs the device token.
     std::string const byDevice = "characters/device-Alice/show_via_device_identifier.xml";
-    EXPECT_EQ(service().get(byDevice).status, 403);
+    EXPECT_EQ(service().get(byDevice).status, 401);
     HttpReply const own = service().get(byDevice, {}, {{"X-Quelm-Device-Token", alice.token}});
     EXPECT_EQ(own.value("character.id"), id(alice.id));
     EXPECT_EQ(own.value("character.email"), "Alice@example.org");

@@ -1,6 +1,6 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 
-#include "Game/Accounts/CharacterSummary/CharacterSummaryWireKeys.h"
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 #include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterDescriptor.h"

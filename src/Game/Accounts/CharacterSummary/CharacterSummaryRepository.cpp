@@ -1,7 +1,7 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/CharacterSummary/CharacterSummaryWireKeys.h"
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 #include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Host/Foundation/Log.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Arena/ArenaDuelResult/ArenaDuelResult.h"
 
-#include "Game/Arena/ArenaDuelResult/ArenaDuelResultWireKeys.h"
+#include "Network/WireKeys/ArenaDuelResultWireKeys.h"
 #include "Game/Arena/CommunityReferences.h"
 #include "Kernel/IO/ISerializer.h"
 

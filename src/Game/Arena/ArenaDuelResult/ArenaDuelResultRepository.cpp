@@ -1,6 +1,6 @@
 #include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
 
-#include "Game/Arena/ArenaDuelResult/ArenaDuelResultWireKeys.h"
+#include "Network/WireKeys/ArenaDuelResultWireKeys.h"
 #include "Game/Arena/CommunityReferences.h"
 
 ArenaDuelResultRepository* ArenaDuelResultRepository::s_UniqueInstance = nullptr;

@@ -1,7 +1,7 @@
 #include "Game/Arena/Ghost/ArenaGhost.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/Arena/Ghost/ArenaGhostWireKeys.h"
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(ArenaGhost, IResource);

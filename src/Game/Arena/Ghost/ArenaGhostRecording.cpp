@@ -1,6 +1,6 @@
 #include "Game/Arena/Ghost/ArenaGhostRecording.h"
 
-#include "Game/Arena/Ghost/ArenaGhostWireKeys.h"
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Timeline/Timeline.h"
 

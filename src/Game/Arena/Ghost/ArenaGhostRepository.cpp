@@ -1,7 +1,7 @@
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/Arena/Ghost/ArenaGhostWireKeys.h"
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 
 ArenaGhostRepository* ArenaGhostRepository::s_UniqueInstance = nullptr;
 

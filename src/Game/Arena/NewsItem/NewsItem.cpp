@@ -1,7 +1,7 @@
 #include "Game/Arena/NewsItem/NewsItem.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/Arena/NewsItem/NewsItemWireKeys.h"
+#include "Network/WireKeys/NewsItemWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(NewsItem, IResource);

@@ -1,7 +1,7 @@
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Game/Arena/NewsItem/NewsItemWireKeys.h"
+#include "Network/WireKeys/NewsItemWireKeys.h"
 
 NewsItemRepository* NewsItemRepository::s_UniqueInstance = nullptr;
 

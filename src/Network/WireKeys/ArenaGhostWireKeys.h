@@ -5,6 +5,8 @@
 namespace ArenaGhostWireKeys {
 
 inline constexpr char const* kElementName = "ghost";
+// The element of a page of records (and the resource path).
+inline constexpr char const* kPlural = "ghosts";
 inline constexpr char const* kActive = "active";
 inline constexpr char const* kLosses = "losses";
 inline constexpr char const* kWins = "wins";

@@ -5,6 +5,8 @@
 namespace NewsItemWireKeys {
 
 inline constexpr char const* kElementName = "tracked_activity";
+// The element of a page of records (and the resource path).
+inline constexpr char const* kPlural = "tracked_activities";
 // Seconds since 1 January 1970 as a 32-bit float.
 inline constexpr char const* kTimestamp = "timestamp";
 inline constexpr char const* kHeader = "header";

@@ -8,6 +8,8 @@
 namespace WallCommentWireKeys {
 
 inline constexpr char const* kElementName = "comment";
+// The element of a page of records (and the resource path).
+inline constexpr char const* kPlural = "comments";
 // Seconds since 1 January 1970 as a 32-bit float, set by the service.
 inline constexpr char const* kTimestamp = "timestamp";
 inline constexpr char const* kBody = "body";

@@ -5,6 +5,8 @@
 namespace ArenaDuelResultWireKeys {
 
 inline constexpr char const* kElementName = "duel_result";
+// The element of a page of records (and the resource path).
+inline constexpr char const* kPlural = "duel_results";
 inline constexpr char const* kGhostName = "ghost_name";
 // The duelled ghost: a scope holding its reference.
 inline constexpr char const* kGhost = "ghost";

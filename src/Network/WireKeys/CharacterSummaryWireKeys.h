@@ -5,6 +5,8 @@
 namespace CharacterSummaryWireKeys {
 
 inline constexpr char const* kElementName = "character";
+// The element of a page of records (and the resource path).
+inline constexpr char const* kPlural = "characters";
 inline constexpr char const* kName = "name";
 inline constexpr char const* kNumChallengesCompleted = "num_challenges_completed";
 inline constexpr char const* kLargestCombo = "largest_combo";
