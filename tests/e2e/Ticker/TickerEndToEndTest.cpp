@@ -129,6 +129,28 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     shell.frameFor(0.3);
     EXPECT_FALSE(Ticker::Instance()->hasAttention());
     EXPECT_EQ(Ticker::Instance()->getNumberOfUnreadNewsItems(), 0);
+
+    // Over a menu the strip is a view of its own, drawn with Quartz.
+    shell.tap(MapPlaces::kMenuButton.centreX(), MapPlaces::kMenuButton.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+    ASSERT_TRUE(shell.frameUntil([&] { return !strip.isOpenGlActive() && !strip.isHidden(); }));
+    ASSERT_TRUE(shell.frameUntil([&] { return !shownOn(strip).empty(); }, 30));
+    shell.frameFor(1.0);
+    shell.screenshot("ticker-strip-over-menu");
+    ShellHarness::Rgb const menuBar = shell.pixel(318, 478);
+    EXPECT_LT(menuBar.r + menuBar.g + menuBar.b, 60);
+    shell.tap(160, 325); // "Resume"
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }));
+
+    // A tap on the strip itself opens the Tavern too.
+    shell.frameFor(0.5);
+    shell.tap(40, 470);
+    ASSERT_TRUE(shell.frameUntil([&] {
+        return dynamic_cast<TickerViewExpanded*>(shell.app().getMainView()->getTopViewController().get()) != nullptr;
+    })) << "the strip's tap opened nothing";
+    shell.frameFor(1.0);
+    shell.tap(160, 60);
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }));
     shell.terminate();
     std::filesystem::remove_all(folder);
 }
