@@ -1,7 +1,6 @@
 #include "Game/Ticker/TickerView.h"
 
 #include "Game/Ticker/Ticker.h"
-#include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Rendering/RendererQuartz.h"
 #include "Graphics/Rendering/vygl.h"
 #include "Host/CoreGraphics/Context.h"
@@ -168,8 +167,16 @@ void TickerView::renderFromOpenGl()
 {
     if (mShouldDrawWithQuartz)
         return;
-    Setup2DRenderingState portrait(false);
+    // The portrait 2D space of the screen, set up by hand: a Setup2DRenderingState scope would
+    // also record portrait as the space the game last drew in, and touches on a landscape game
+    // would then be mapped the wrong way round.
+    vyglColor4f(1, 1, 1, 1);
+    vyglPushMatrix();
+    vyglLoadIdentity();
+    vyglTranslatef(0, ui::Screen::mainScreen().bounds().height(), 0);
+    vyglScalef(1, -1, 1);
     _render();
+    vyglPopMatrix();
 }
 
 void TickerView::drawRect(cg::Context& context, ui::Rect const&)
