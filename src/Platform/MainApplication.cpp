@@ -12,6 +12,7 @@
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
 #include "Game/Ticker/Ticker.h"
+#include "Game/Ticker/TickerView.h"
 #include "Game/Tutorials/TutorialRepository.h"
 #include "Game/World/World.h"
 #include "Graphics/CurrentGame.h"
@@ -116,6 +117,9 @@ void MainApplication::makeWindowAndViews()
     ns::Ref<MainView> mainView = MainView::create(mMainWindow->bounds());
     mMainView = mainView.get();
     mMainView->setMultipleTouchEnabled(true);
+    // The game thread rests on a still picture: a changed ticker strip asks it for one more frame.
+    if (TickerView* strip = mMainView->getTickerView())
+        strip->setOpenGlFrameRequest([this] { _wakeGameThread(); });
 
     mEAGLView = EAGLSimpleView::create(screen);
     mEAGLView->setMultipleTouchEnabled(true);

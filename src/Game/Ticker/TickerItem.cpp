@@ -1,10 +1,13 @@
 #include "Game/Ticker/TickerItem.h"
 
+#include "Common/onOCDelegate.h"
+#include "Game/Arena/NewsItem/NewsItemRepository.h"
 #include "Host/Foundation/Format.h"
+#include "Kernel/IO/ISerializer.h"
 
 ON_IMPLEMENT_RTTI(TickerItem, onSmartObject);
-ON_IMPLEMENT_RTTI(TickerItemNewsItem, TickerItem);
-ON_IMPLEMENT_RTTI(TickerItemNumNewsFeedItems, TickerItem);
+ON_IMPLEMENT_RTTI_DESERIALIZABLE(TickerItemNewsItem, TickerItem);
+ON_IMPLEMENT_RTTI_DESERIALIZABLE(TickerItemNumNewsFeedItems, TickerItem);
 
 onColor const TickerItem::sPersonalItemColor(0.13f, 0.54f, 0.13f, 1.0f);
 onColor const TickerItem::sGlobalItemColor(0.24f, 0.35f, 0.67f, 1.0f);
@@ -20,6 +23,19 @@ std::string textOf(onRetainedPtr<NSString> const& text) { return text.isNil() ? 
 TickerItem::TickerItem(unsigned int priority, onColor const& headerColor)
     : mHeaderColor(headerColor), mPriority(priority)
 {}
+
+TickerItem::TickerItem(ISerializer* serializer) { serializeTickerData(serializer); }
+
+void TickerItem::serializeTickerData(ISerializer* serializer)
+{
+    serializer->io("text_body", mBodyText);
+    serializer->io("text_header", mHeaderText);
+    {
+        ISerializer::Scope color(serializer, "header_color");
+        mHeaderColor.serialize(serializer);
+    }
+    serializer->io("priority", mPriority);
+}
 
 std::string TickerItem::getHeaderText() const { return textOf(mHeaderText) + ":"; }
 
@@ -54,6 +70,21 @@ TickerItemNewsItem::TickerItemNewsItem(onResourcePtr<NewsItem> const& newsItem)
     }
     setHeaderText(item->getHeaderText());
     setBodyText(item->getBodyText());
+}
+
+TickerItemNewsItem::TickerItemNewsItem(ISerializer* serializer) : TickerItem(serializer) { nviSerialize(serializer); }
+
+void TickerItemNewsItem::nviSerialize(ISerializer* serializer)
+{
+    {
+        ISerializer::Scope scope(serializer, "news_item");
+        mNewsItem.serializeAsReference(serializer);
+    }
+    if (!serializer->isReading() || mNewsItem.getCurrentId().isEqualTo(ResourceId<NewsItem>::InvalidId))
+        return;
+    // Brought into the memory cache for later; nobody waits for it.
+    if (NewsItemRepository* repository = NewsItemRepository::Instance())
+        repository->loadNewsItem(mNewsItem, onOCDelegate(), onOCDelegate());
 }
 
 TickerItemNumNewsFeedItems::TickerItemNumNewsFeedItems(int count, bool more) : TickerItem(6, sPersonalItemColor)

@@ -2,8 +2,9 @@
 // One message of the news ticker: a header (who or what), a body (what happened), the colour of
 // the header and a priority (0 for comments to everyone, 1 to 5 for news, 6 for an item shown at
 // once). A news ticker item shows one news item; its priority and colour follow the news item's
-// activity type. The unread-count item announces how many news items are unread.
-// (Opening the screen an item names comes with the Tavern.)
+// activity type. The unread-count item announces how many news items are unread. An item can be
+// restored from its stored form through its type's factory (the Tavern's rows open what an item
+// names: TickerItemClick).
 
 #include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
@@ -12,6 +13,8 @@
 #include "Math/onColor.h"
 
 #include <string>
+
+class ISerializer;
 
 class TickerItem : public onSmartObject
 {
@@ -23,6 +26,14 @@ public:
     static onColor const sBroadcastColor;
 
     TickerItem(unsigned int priority, onColor const& headerColor);
+    // Both texts nil, then the stored base fields.
+    explicit TickerItem(ISerializer* serializer);
+
+    // The four base fields: "text_body", "text_header", "header_color", "priority".
+    void serializeTickerData(ISerializer* serializer);
+    // Whether the item has a stored form beyond the base fields, and that form.
+    virtual bool shouldSerialize() const { return false; }
+    virtual void nviSerialize(ISerializer* serializer) {}
 
     unsigned int getPriority() const { return mPriority; }
     void setPriority(unsigned int priority) { mPriority = priority; }
@@ -52,8 +63,13 @@ public:
     // Priority, colour and texts from the news item when it is in memory; otherwise priority 5,
     // the broadcast colour and no texts.
     explicit TickerItemNewsItem(onResourcePtr<NewsItem> const& newsItem);
+    // The base fields, then the news item's reference (asked for, unwaited, when it has an id).
+    explicit TickerItemNewsItem(ISerializer* serializer);
 
     onResourcePtr<NewsItem> getNewsItem() const { return mNewsItem; }
+    bool shouldSerialize() const override { return true; }
+    // The reference in the scope "news_item".
+    void nviSerialize(ISerializer* serializer) override;
 
 private:
     onResourcePtr<NewsItem> mNewsItem;
@@ -66,4 +82,5 @@ public:
 
     // Priority 6, "News Feed", "You have <count>[+] unread items in your news feed.".
     TickerItemNumNewsFeedItems(int count, bool more);
+    explicit TickerItemNumNewsFeedItems(ISerializer* serializer) : TickerItem(serializer) {}
 };

@@ -1,8 +1,39 @@
-// STAND-IN: replaced by the news ticker.
 #include "Game/Ticker/TickerViewExpanded.h"
 
+#include "Common/onOCDelegate.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
+#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Menus/CustomUI/PrettyTextArea.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/Ticker/Ticker.h"
+#include "Game/Ticker/TickerItemClick.h"
+#include "Game/Ticker/TickerItemTableViewController.h"
 #include "Game/Ticker/TickerView.h"
+#include "Game/WallComment/WallComment.h"
+#include "Game/WallComment/WallCommentRepository.h"
+#include "Host/UIKit/Button.h"
+#include "Host/UIKit/Font.h"
+#include "Host/UIKit/ImageView.h"
+#include "Host/UIKit/Screen.h"
+#include "Host/UIKit/TableView.h"
+#include "Host/UIKit/ViewAnimation.h"
 #include "Platform/FrontController.h"
+
+#include <any>
+
+char const* const TickerViewExpanded::TickerViewDarkenBackgroundComplete = "BackgroundDarkened";
+char const* const TickerViewExpanded::TickerViewStateClosed = "Closed";
+char const* const TickerViewExpanded::TickerViewStateHalfOpen = "HalfOpen";
+char const* const TickerViewExpanded::TickerViewStateFullyOpen = "FullyOpen";
+
+namespace {
+
+char const* const kCommentFailedText =
+    "Your comment failed to submit. Please verify your internet connection and try again.";
+
+ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
+
+} // namespace
 
 ns::Ref<TickerViewExpanded> TickerViewExpanded::create(TickerView* compactView)
 {
@@ -10,12 +41,395 @@ ns::Ref<TickerViewExpanded> TickerViewExpanded::create(TickerView* compactView)
 }
 
 TickerViewExpanded::TickerViewExpanded(TickerView* compactView)
-    : VYUIViewController("Tavern", "Tavern"), mCompactView(compactView)
-{}
+    : VYUIViewController("Tavern", "Tavern", "tavern_background_image.png", true), mCompactView(compactView)
+{
+    setDontAddNavigationElements(true);
+}
 
-void TickerViewExpanded::close()
+TickerViewExpanded::~TickerViewExpanded()
+{
+    ui::NotificationCenter::defaultCenter().removeObserver(this);
+    // One Tavern at a time: a Tavern dropped without closing still holds the ticker's listener.
+    if (!mClosed)
+        if (Ticker* ticker = Ticker::Instance())
+            ticker->setListener(Ticker::Listener());
+}
+
+// --- Opening ---
+
+void TickerViewExpanded::loadView()
+{
+    ui::Rect const bounds = screenBounds();
+    ns::Ref<ui::View> root = ui::View::create(bounds);
+    root->setBackgroundColor(ui::Color::clearColor());
+    root->setOpaque(false);
+    setView(root.get());
+    mBackgroundButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    mBackgroundButton->setFrame(bounds);
+    mBackgroundButton->setBackgroundColor(ui::Color::clearColor());
+    mBackgroundButton->setOpaque(false);
+    mBackgroundButton->addTarget(this, &TickerViewExpanded::onBackgroundClicked, ui::ControlEventTouchUpInside);
+    root->addSubview(mBackgroundButton.get());
+    if (VYUINavigationController* navigation = getNavigationController())
+        if (ui::ImageView* background = navigation->getBackgroundView())
+            background->setAlpha(0);
+    if (Ticker* ticker = Ticker::Instance()) {
+        // Cleared when the Tavern closes or goes: the ticker never calls a Tavern that is gone.
+        ticker->setListener([this](Ticker::ItemList const& items) { onNewTickerItemsAdded(items); });
+        fadeBackgroundToSemiTransparent();
+        ticker->markAllItemsAsSeen();
+    } else {
+        fadeBackgroundToSemiTransparent();
+    }
+}
+
+void TickerViewExpanded::viewWillAppear(bool animated)
+{
+    fadeOutBackgroundImage();
+    hideCompactView();
+    VYUIViewController::viewWillAppear(animated);
+}
+
+void TickerViewExpanded::viewDidAppear(bool animated)
+{
+    fadeOutBackgroundImage();
+    hideCompactView();
+    VYUIViewController::viewDidAppear(animated);
+}
+
+void TickerViewExpanded::fadeBackgroundToColor(ui::Color const& color, char const* animationId, double seconds)
+{
+    if (!mBackgroundButton)
+        return;
+    ui::ViewAnimation::begin(animationId ? animationId : "");
+    ui::ViewAnimation::setDuration(seconds);
+    if (animationId) {
+        ns::Ref<TickerViewExpanded> self(this);
+        ui::ViewAnimation::setDidStop([self](std::string const& id, bool finished, void* context) {
+            self->onFadeFinished(id, finished, context);
+        });
+    }
+    mBackgroundButton->setBackgroundColor(color);
+    ui::ViewAnimation::commit();
+}
+
+void TickerViewExpanded::fadeBackgroundToSemiTransparent()
+{
+    fadeBackgroundToColor(ui::Color::rgba(0, 0, 0, 0.5f), TickerViewDarkenBackgroundComplete, mAnimationDuration / 2);
+}
+
+void TickerViewExpanded::fadeBackgroundToTransparent()
+{
+    fadeBackgroundToColor(ui::Color::clearColor(), nullptr, mAnimationDuration);
+}
+
+void TickerViewExpanded::onFadeFinished(std::string const& animationId, bool, void*)
+{
+    if (animationId == TickerViewDarkenBackgroundComplete && !mPopulatedView && !mClosed)
+        populateView();
+}
+
+void TickerViewExpanded::fadeBackgroundImageToAlpha(float alpha)
+{
+    VYUINavigationController* navigation = getNavigationController();
+    ui::ImageView* background = navigation ? navigation->getBackgroundView() : nullptr;
+    if (!background)
+        return;
+    ui::ViewAnimation::begin();
+    ui::ViewAnimation::setDuration(mAnimationDuration);
+    background->setAlpha(alpha);
+    ui::ViewAnimation::commit();
+}
+
+void TickerViewExpanded::showCompactView()
 {
     if (mCompactView)
         mCompactView->setEnabled(true);
-    FrontController::closeExpandedTicker();
+}
+
+void TickerViewExpanded::hideCompactView()
+{
+    if (mCompactView)
+        mCompactView->setEnabled(false);
+}
+
+// --- The panel ---
+
+void TickerViewExpanded::populateView()
+{
+    mPopulatedView = true;
+    ui::Rect const screen = screenBounds();
+    float const W = screen.width();
+    float const H = screen.height();
+    float const insetX = mTableViewPadding.width;
+    float const insetY = mTableViewPadding.height;
+    mTableRect = ui::Rect(insetX, insetY, W - 2 * insetX, H / 2 - 2 * insetY);
+    mTextAreaRectClosed = ui::Rect(0, H / 2, W, mTextAreaHeightClosed);
+    mTextAreaRectOpen = ui::Rect(5, H / 2, W - mInputButtonAreaWidth - 5, mTextAreaHeightOpen);
+    mButtonAreaRectOpen =
+        ui::Rect(W - mInputButtonAreaWidth, mTextAreaRectOpen.y(), mInputButtonAreaWidth, mTextAreaHeightOpen);
+    mButtonAreaRectClosed = ui::Rect(W, mTextAreaRectClosed.y(), mInputButtonAreaWidth, mTextAreaHeightClosed);
+    mContentRectClosed = ui::Rect(0, 0, W, H / 2 + mTextAreaHeightClosed);
+    mContentRectOpen = ui::Rect(0, 0, W, H / 2 + mTextAreaHeightOpen);
+
+    mContentView = ui::View::create(mContentRectOpen);
+    mContentView->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.8f));
+    mContentView->setOpaque(false);
+    mBackgroundButton->addSubview(mContentView.get());
+
+    mButtonArea = ui::View::create(mButtonAreaRectClosed);
+    mButtonArea->setBackgroundColor(ui::Color::clearColor());
+    mButtonArea->setOpaque(false);
+    struct ButtonSpec
+    {
+        char const* title;
+        float centreFraction;
+        void (TickerViewExpanded::*action)(ui::Control*);
+    } const buttons[] = {{"Submit", 0.25f, &TickerViewExpanded::onSubmitPressed},
+                         {"Cancel", 0.75f, &TickerViewExpanded::onCancelPressed}};
+    for (ButtonSpec const& spec : buttons) {
+        ns::Ref<ui::Button> button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+        button->setTitle(spec.title, ui::ControlStateNormal);
+        button->setFont(ui::Font::systemFontOfSize(12));
+        button->addTarget(this, spec.action, ui::ControlEventTouchUpInside);
+        button->setFrame(ui::Rect((mInputButtonAreaWidth - mInputButtonSize.width) / 2,
+                                  mTextAreaHeightOpen * spec.centreFraction - mInputButtonSize.height / 2,
+                                  mInputButtonSize.width, mInputButtonSize.height));
+        mButtonArea->addSubview(button.get());
+    }
+
+    // Capitalisation of sentences (2); default keyboard, correction and return key.
+    mTextArea = ns::make<PrettyTextArea>(mTextAreaRectClosed, "", 0, 2, 0, 0);
+    mTextArea->setBackgroundColor(ui::Color::blackColor());
+    mTextArea->setOpaque(true);
+    mTextArea->setUserInteractionEnabled(false);
+
+    Ticker* ticker = Ticker::Instance();
+    mTableViewController = ns::make<TickerItemTableViewController>(
+        mTableRect, ticker ? ticker->getAllItems() : TickerItemTableViewController::Items());
+    mTableViewController->setCallback([this](onPointer<TickerItem> const& item) { onTickerItemSelected(item); });
+    mTableViewController->loadView();
+    mContentView->addSubview(mTableViewController->view());
+    mContentView->addSubview(mTextArea.get());
+    mContentView->addSubview(mButtonArea.get());
+    mTableViewController->scrollToEnd(false);
+
+    ns::Ref<ui::Image> bar = ui::Image::imageNamed("ticker_art_bottom.png");
+    ns::Ref<ui::ImageView> topBar = ui::ImageView::create(bar);
+    float const barHeight = topBar->frame().height();
+    topBar->setFrame(ui::Rect(0, 3 - barHeight, topBar->frame().width(), barHeight));
+    topBar->setBackgroundColor(ui::Color::clearColor());
+    topBar->setOpaque(false);
+    mContentView->addSubview(topBar.get());
+    mBottomBarImageView = ui::ImageView::create(bar);
+    mBottomBarImageView->setFrame(ui::Rect(0, mTextAreaRectClosed.y() - mDistBetweenTextAreanAndBar,
+                                           mBottomBarImageView->frame().width(), barHeight));
+    mBottomBarImageView->setBackgroundColor(ui::Color::clearColor());
+    mBottomBarImageView->setOpaque(false);
+    mContentView->addSubview(mBottomBarImageView.get());
+
+    mContentView->setTransform(ui::AffineTransform::makeTranslation(0, H));
+    animateToHalfExpanded();
+    ui::NotificationCenter& center = ui::NotificationCenter::defaultCenter();
+    center.addObserver(this, ui::kKeyboardWillShowNotification,
+                       [this](ui::Notification const& n) { keyboardWillShow(n); });
+    center.addObserver(this, ui::kKeyboardWillHideNotification,
+                       [this](ui::Notification const& n) { keyboardWillHide(n); });
+}
+
+bool TickerViewExpanded::beginSlide(char const* animationId)
+{
+    if (mAnimating)
+        return false;
+    mAnimating = true;
+    ui::ViewAnimation::begin(animationId);
+    ui::ViewAnimation::setDuration(mAnimationDuration);
+    ns::Ref<TickerViewExpanded> self(this);
+    ui::ViewAnimation::setDidStop([self](std::string const& id, bool finished, void* context) {
+        self->onViewFinishedAnimating(id, finished, context);
+    });
+    return true;
+}
+
+void TickerViewExpanded::animateToHalfExpanded()
+{
+    if (mAnimating || !mPopulatedView)
+        return;
+    mTextArea->clearText();
+    mTextArea->hideKeyboard();
+    beginSlide(TickerViewStateHalfOpen);
+    float const H = screenBounds().height();
+    mContentView->setTransform(ui::AffineTransform::makeTranslation(0, H - mContentRectClosed.height()));
+    mTextArea->setFrame(mTextAreaRectClosed);
+    mTableViewController->view()->setFrame(mTableRect);
+    mButtonArea->setFrame(mButtonAreaRectClosed);
+    mBottomBarImageView->setFrame(ui::Rect(0, mTextAreaRectClosed.y() - mDistBetweenTextAreanAndBar,
+                                           mBottomBarImageView->frame().width(),
+                                           mBottomBarImageView->frame().height()));
+    ui::ViewAnimation::commit();
+    mKeyboardExposed = false;
+    hideCompactView();
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setHasAttention(true);
+}
+
+void TickerViewExpanded::animateToFullyExpanded()
+{
+    if (mAnimating || !mPopulatedView)
+        return;
+    ui::Rect const screen = screenBounds();
+    float const insetX = mTableViewPadding.width;
+    float const insetY = mTableViewPadding.height;
+    float const tableHeight = screen.height() - mKeyboardRect.height() - mTextAreaHeightOpen - 2 * insetY;
+    float const fieldY = 2 * insetY + tableHeight;
+    mTextAreaRectOpen.origin.y = fieldY;
+    mButtonAreaRectOpen.origin.y = fieldY;
+    beginSlide(TickerViewStateFullyOpen);
+    mTableViewController->view()->setFrame(ui::Rect(insetX, insetY, screen.width() - 2 * insetX, tableHeight));
+    mTextArea->setFrame(mTextAreaRectOpen);
+    mBottomBarImageView->setFrame(ui::Rect(0, mTextAreaRectOpen.y() - mDistBetweenTextAreanAndBar,
+                                           mBottomBarImageView->frame().width(),
+                                           mBottomBarImageView->frame().height()));
+    mButtonArea->setFrame(mButtonAreaRectOpen);
+    mContentView->setTransform(ui::AffineTransform::identity());
+    ui::ViewAnimation::commit();
+    mKeyboardExposed = true;
+    hideCompactView();
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setHasAttention(true);
+}
+
+void TickerViewExpanded::animateToClosed()
+{
+    if (mAnimating || !mPopulatedView)
+        return;
+    mTextArea->clearText();
+    mTextArea->hideKeyboard();
+    beginSlide(TickerViewStateClosed);
+    mContentView->setTransform(ui::AffineTransform::makeTranslation(0, screenBounds().height()));
+    mTextArea->setFrame(mTextAreaRectClosed);
+    mBottomBarImageView->setFrame(ui::Rect(0, mTextAreaRectClosed.y() - mDistBetweenTextAreanAndBar,
+                                           mBottomBarImageView->frame().width(),
+                                           mBottomBarImageView->frame().height()));
+    ui::ViewAnimation::commit();
+    fadeBackgroundToTransparent();
+    mKeyboardExposed = false;
+    if (Ticker* ticker = Ticker::Instance()) {
+        ticker->setHasAttention(false);
+        ticker->markAllItemsAsSeen();
+    }
+}
+
+void TickerViewExpanded::onViewFinishedAnimating(std::string const& animationId, bool, void*)
+{
+    mAnimating = false;
+    if (!animationId.empty()) {
+        if (animationId != TickerViewStateClosed) {
+            mTextArea->setUserInteractionEnabled(true);
+        } else {
+            mClosed = true;
+            if (Ticker* ticker = Ticker::Instance())
+                ticker->setListener(Ticker::Listener());
+            ui::NotificationCenter::defaultCenter().removeObserver(this);
+            showCompactView();
+            FrontController::closeExpandedTicker();
+        }
+        if (mTableViewController)
+            mTableViewController->setContentSelectable(animationId != TickerViewStateFullyOpen);
+    }
+    if (mTextArea)
+        mTextArea->setNeedsDisplay();
+}
+
+void TickerViewExpanded::keyboardWillShow(ui::Notification const& notification)
+{
+    auto found = notification.userInfo.find(ui::kKeyboardBoundsUserInfoKey);
+    if (found != notification.userInfo.end())
+        if (auto const* bounds = std::any_cast<ui::Rect>(&found->second))
+            mKeyboardRect = *bounds;
+    animateToFullyExpanded();
+}
+
+void TickerViewExpanded::keyboardWillHide(ui::Notification const&) { animateToHalfExpanded(); }
+
+// --- Buttons ---
+
+void TickerViewExpanded::onBackgroundClicked(ui::Control*)
+{
+    if (mPopulatedView)
+        animateToClosed();
+}
+
+void TickerViewExpanded::onCancelPressed(ui::Control*) { animateToHalfExpanded(); }
+
+void TickerViewExpanded::onSubmitPressed(ui::Control*)
+{
+    if (!mTextArea)
+        return;
+    std::string const text = mTextArea->getTextValue();
+    if (text.empty())
+        return;
+    WallCommentRepository* comments = WallCommentRepository::Instance();
+    if (!comments) {
+        onCommentFailedSaving(nullptr);
+        return;
+    }
+    showLoadingScreen();
+    // A comment to everyone: no wall owner, no poster, no ghost, no duel result.
+    onPointer<WallComment> comment(new WallComment(onRetainedPtr<NSString>(text), {}, {}, {}, {}));
+    comments->saveWallCommentRemotely(onResourcePtr<WallComment>(comment),
+                                      onOCDelegate(this, &TickerViewExpanded::onCommentSaved),
+                                      onOCDelegate(this, &TickerViewExpanded::onCommentFailedSaving));
+}
+
+void TickerViewExpanded::onCommentSaved(ns::Object*)
+{
+    hideLoadingScreen();
+    animateToHalfExpanded();
+    if (mCompactView)
+        mCompactView->requestImmediatePoll();
+}
+
+void TickerViewExpanded::onCommentFailedSaving(ns::Object*)
+{
+    hideLoadingScreen();
+    showConfirmationSheet(kCommentFailedText, "OK", "", nullptr);
+}
+
+// --- Rows and new items ---
+
+void TickerViewExpanded::onTickerItemSelected(onPointer<TickerItem> const& item)
+{
+    if (mKeyboardExposed || mAnimating || !mPopulatedView || !item)
+        return;
+    ns::Ref<VYUIViewController> screen = TickerItemClick::executeOnClickBehavior(*item);
+    if (!screen)
+        return;
+    screen->setActsAsDrillDownRoot(true);
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setHasAttention(false);
+    fadeInBackgroundImage();
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(screen.get(), true);
+    showCompactView();
+}
+
+void TickerViewExpanded::onNewTickerItemsAdded(std::vector<onPointer<TickerItem>> const& items)
+{
+    bool forceScroll = false;
+    if (LocalAccountLink::doesLocalAccountExist()) {
+        std::string ownHeader;
+        if (CharacterSummary* own = LocalAccountLink::getLocalSummaryHandle().getOrLoadFromInMemoryCache())
+            ownHeader = own->getName() + ":";
+        for (onPointer<TickerItem> const& item : items) {
+            std::string const header = item ? item->getHeaderText() : std::string();
+            if (header == "You:" || (!ownHeader.empty() && header == ownHeader))
+                forceScroll = true;
+        }
+    }
+    // The message may come before the panel exists: the panel then lists the ticker's items.
+    if (mTableViewController)
+        mTableViewController->appendItemsToEnd(items, forceScroll);
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->markAllItemsAsSeen();
 }

@@ -118,7 +118,7 @@ ServiceReply postComment(RouteContext& context, Segments const&)
         news.characterId = wallOwner;
         news.audienceId = wallOwner;
     } else {
-        news.header = poster.name + ":";
+        news.header = poster.name;
         news.activityType = kGlobalCommentType;
         news.characterId = poster.id;
         news.world = true;

@@ -178,7 +178,8 @@ TEST(ShellEndToEnd, ARegisteredGameStateStartsAndItsFramesArePresented)
         [&] { return gTicks.load() > ticks + 10 && near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB); }));
     shell.screenshot("game-state");
     EXPECT_TRUE(near(shell.pixel(2, 2), kSolidR, kSolidG, kSolidB));
-    EXPECT_TRUE(near(shell.pixel(317, 477), kSolidR, kSolidG, kSolidB));
+    // The bottom right corner just above the news ticker's bar, which every game frame ends with.
+    EXPECT_TRUE(near(shell.pixel(317, 462), kSolidR, kSolidG, kSolidB));
     EXPECT_EQ(FrontController::getGameMode(true), 3);
 }
 

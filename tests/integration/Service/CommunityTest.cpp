@@ -224,7 +224,7 @@ TEST_P(ServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.comment.id"), commentId);
     HttpReply ticker = service().get("tracked_activities.xml?include_world=1&per_page=10", alice.credentials);
     EXPECT_EQ(ticker.value("tracked_activities.num_elements"), "2");
-    EXPECT_EQ(ticker.value("tracked_activities.tracked_activity.header"), "Bobby:");
+    EXPECT_EQ(ticker.value("tracked_activities.tracked_activity.header"), "Bobby");
     std::string const newest = ticker.value("tracked_activities.tracked_activity.id");
     EXPECT_EQ(service()
                   .get("tracked_activities.xml?last_id=" + newest + "&include_world=1", alice.credentials)
