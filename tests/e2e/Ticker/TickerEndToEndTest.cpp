@@ -12,7 +12,6 @@
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
-#include "Game/StartupMenus/StartupController.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Ticker/TickerItemTableViewController.h"
 #include "Game/Ticker/TickerView.h"
@@ -56,12 +55,12 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
         200);
 
     setenv("QUELM_SEED", "28", 1);
+    // This game is Bob's: the first launch makes his character.
+    setenv("QUELM_TEST_CHARACTER", "Bob", 1);
     ShellHarness shell;
     setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service.port()) + "/").c_str(), 1);
     shell.launch();
     shell.frameFor(0.3);
-    ui::Rect const play = StartupController::kPlayButtonFrame;
-    shell.tap(play.x() + play.width() / 2, play.y() + play.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }));
 
     // This game is Bob's: his account and the credentials it answers the service with.
