@@ -110,6 +110,14 @@ void VYUIViewController::addNavigationBarWithText(std::string const& text, bool 
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationBar.get());
     keepListsBelowNavigationBar();
+    keepActionSheetInFront();
+}
+
+void VYUIViewController::keepActionSheetInFront()
+{
+    // A sheet shown while the page was still coming in stays above the bars added after it.
+    if (mActionSheet && view() && mActionSheet->superview() == view())
+        view()->bringSubviewToFront(mActionSheet.get());
 }
 
 namespace {
@@ -175,18 +183,21 @@ void VYUIViewController::addNavigationFooterBarWithText(std::string const& text,
     mNavigationFooterBar = skin->skinnedNavigationFooterBar(text, target, std::move(action));
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationFooterBar.get());
+    keepActionSheetInFront();
 }
 
 void VYUIViewController::bringNavigationBarToFront()
 {
     if (mNavigationBar && mNavigationBar->superview())
         mNavigationBar->superview()->bringSubviewToFront(mNavigationBar.get());
+    keepActionSheetInFront();
 }
 
 void VYUIViewController::bringNavigationFooterBarToFront()
 {
     if (mNavigationFooterBar && mNavigationFooterBar->superview())
         mNavigationFooterBar->superview()->bringSubviewToFront(mNavigationFooterBar.get());
+    keepActionSheetInFront();
 }
 
 void VYUIViewController::bringNavigationElementsToFront()
@@ -210,10 +221,7 @@ void VYUIViewController::setTableDrivingBackground(UILiteTableViewController* ta
 
 // The zone's type record lives with the map, a library above the menu kit: the sanitizers'
 // dynamic-type check of this call would need it here, so this one call goes unchecked.
-#if defined(__clang__)
-__attribute__((no_sanitize("vptr")))
-#endif
-void VYUIViewController::_onNavBarBack(ui::Control*)
+__attribute__((no_sanitize("vptr"))) void VYUIViewController::_onNavBarBack(ui::Control*)
 {
     ns::Ref<VYUIViewController> keep(this);
     if (mMapZone)

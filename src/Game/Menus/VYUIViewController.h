@@ -128,6 +128,7 @@ private:
     // A list scrolled up disappears at the navigation bar's lower edge instead of running on under
     // the bar and its buttons: full-screen lists start there, their content where it was.
     void keepListsBelowNavigationBar();
+    void keepActionSheetInFront();
 
     SheetAction mConfirmationSheetAction = nullptr;
     SheetAction mConfirmationSheetSecondOptionAction = nullptr;

@@ -66,7 +66,7 @@ void TickerItemTableViewController::scrollToEnd(bool animated)
     if (!tableView())
         return;
     float const end = getDecoratedHeight() - tableView()->bounds().height() + kArbitraryScrollPadding;
-    tableView()->setContentOffset(ui::Point(0, end), animated);
+    tableView()->setContentOffset(ui::Point{0, end}, animated);
 }
 
 void TickerItemTableViewController::appendItemsToEnd(Items const& items, bool forceScrollToEnd)
@@ -103,5 +103,5 @@ void TickerItemTableViewController::scrollToItem(onPointer<TickerItem> const& it
         return;
     }
     int const row = section->contentIndexToRowIndex(static_cast<int>(found - mItems.begin()));
-    tableView()->setContentOffset(ui::Point(0, section->getRectForRow(row).y()), animated);
+    tableView()->setContentOffset(ui::Point{0, section->getRectForRow(row).y()}, animated);
 }

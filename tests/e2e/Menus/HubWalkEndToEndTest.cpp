@@ -11,6 +11,7 @@
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/MainMenu/Profile/ProfileMenu.h"
 #include "Game/Menus/CustomUI/UILiteLabel.h"
+#include "Host/UIKit/ActionSheet.h"
 
 namespace {
 
@@ -66,7 +67,12 @@ TEST(HubWalkEndToEnd, EveryButtonOpensItsPageAndBackLeadsToTheHub)
             EXPECT_EQ(profile->submenuLabelViews()[3]->text(), "Inventory");
             ASSERT_NE(profile->syncButton(), nullptr);
         }
-        shell.tap(40, 30);
+        // Without a service the news feed ends in its failure sheet, whose "OK" leads back; the
+        // sheet stays above the bars while it is up.
+        if (ui::ActionSheet* sheet = page->actionSheet(); sheet && sheet->superview())
+            ASSERT_TRUE(tapButtonTitled(shell, "OK"));
+        else
+            shell.tap(40, 30);
         ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MainMenuHubViewController>(shell) != nullptr; }))
             << "back did not lead to the hub";
         shell.frameFor(1.0);

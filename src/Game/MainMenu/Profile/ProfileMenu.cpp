@@ -450,9 +450,6 @@ void ProfileMenu::viewWillAppear(bool animated)
     if (ui::View* root = viewIfLoaded())
         root->setNeedsDisplay();
     MainMenuPageController::viewWillAppear(animated);
-    // A sheet shown while the page was still coming in stays above the bars added just now.
-    if (ui::ActionSheet* sheet = actionSheet(); sheet && sheet->superview() == viewIfLoaded())
-        viewIfLoaded()->bringSubviewToFront(sheet);
 }
 
 // --- Actions ---

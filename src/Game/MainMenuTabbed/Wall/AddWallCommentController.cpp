@@ -134,7 +134,7 @@ void AddWallCommentController::setUpView()
         mCheckBox->removeFromSuperview();
     mCheckBox = nullptr;
     if (mPostingCharacterActiveGhost.getCurrentId().isValid()) {
-        mCheckBox = ns::make<CheckBoxView>(ui::Point(10, float(y)), "Challenge This Person", false);
+        mCheckBox = ns::make<CheckBoxView>(ui::Point{10, float(y)}, "Challenge This Person", false);
         view()->addSubview(mCheckBox.get());
         y = static_cast<int>(y + mCheckBox->frame().height() + 10);
     }
