@@ -1,0 +1,38 @@
+#include "Game/InGameMenu/Shared/SalesPageLaunch.h"
+
+#include "Config/Config.h"
+#include "Host/Foundation/Log.h"
+#include "Host/UIKit/Application.h"
+
+#include <string_view>
+
+namespace SalesPageLaunch {
+
+bool isSecureBase(std::string const& base)
+{
+    static constexpr std::string_view kScheme = "https://";
+    return base.size() > kScheme.size() && base.compare(0, kScheme.size(), kScheme) == 0;
+}
+
+std::optional<std::string> configuredBase()
+{
+    Config* config = Config::Instance();
+    if (!config || !config->getServiceUrl())
+        return std::nullopt;
+    return config->getServiceUrl().str();
+}
+
+bool open(std::optional<std::string> const& address, std::function<bool(std::string const&)> const& opener,
+          char const* refusal)
+{
+    if (!address) {
+        ns::logWarning(refusal);
+        return false;
+    }
+    if (opener)
+        return opener(*address);
+    ui::Application* application = ui::Application::sharedApplication();
+    return application && application->openURL(*address);
+}
+
+} // namespace SalesPageLaunch
