@@ -144,11 +144,8 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     CreatedAccount const ravo = service->createAccount("Ravo");
     CreatedAccount const bo = service->createAccount("Bowen");
     CreatedAccount const cy = service->createAccount("Cyrus");
-    for (int i = 1; i <= 11; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Friend%02d", i);
-        seedFriend(ravo, name);
-    }
+    for (int i = 1; i <= 11; ++i)
+        seedFriend(ravo, (i < 10 ? "Friend0" : "Friend") + std::to_string(i));
     // Cy asks Ravo, who has not answered yet: the friend requests list shows it.
     ASSERT_EQ(service->post("characters/" + number(ravo.id) + "/add_friend.xml", "", "", cy.credentials).status, 200);
 
