@@ -14,6 +14,7 @@
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Font.h"
 #include "Host/UIKit/ImageView.h"
+#include "Host/UIKit/Keyboard.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TableView.h"
 #include "Host/UIKit/ViewAnimation.h"
@@ -180,20 +181,20 @@ void TickerViewExpanded::populateView()
     mButtonArea = ui::View::create(mButtonAreaRectClosed);
     mButtonArea->setBackgroundColor(ui::Color::clearColor());
     mButtonArea->setOpaque(false);
-    struct ButtonSpec
+    struct ButtonPlace
     {
         char const* title;
         float centreFraction;
         void (TickerViewExpanded::*action)(ui::Control*);
     } const buttons[] = {{"Submit", 0.25f, &TickerViewExpanded::onSubmitPressed},
                          {"Cancel", 0.75f, &TickerViewExpanded::onCancelPressed}};
-    for (ButtonSpec const& spec : buttons) {
+    for (ButtonPlace const& place : buttons) {
         ns::Ref<ui::Button> button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-        button->setTitle(spec.title, ui::ControlStateNormal);
+        button->setTitle(place.title, ui::ControlStateNormal);
         button->setFont(ui::Font::systemFontOfSize(12));
-        button->addTarget(this, spec.action, ui::ControlEventTouchUpInside);
+        button->addTarget(this, place.action, ui::ControlEventTouchUpInside);
         button->setFrame(ui::Rect((mInputButtonAreaWidth - mInputButtonSize.width) / 2,
-                                  mTextAreaHeightOpen * spec.centreFraction - mInputButtonSize.height / 2,
+                                  mTextAreaHeightOpen * place.centreFraction - mInputButtonSize.height / 2,
                                   mInputButtonSize.width, mInputButtonSize.height));
         mButtonArea->addSubview(button.get());
     }
@@ -343,10 +344,8 @@ void TickerViewExpanded::onViewFinishedAnimating(std::string const& animationId,
 
 void TickerViewExpanded::keyboardWillShow(ui::Notification const& notification)
 {
-    auto found = notification.userInfo.find(ui::kKeyboardBoundsUserInfoKey);
-    if (found != notification.userInfo.end())
-        if (auto const* bounds = std::any_cast<ui::Rect>(&found->second))
-            mKeyboardRect = *bounds;
+    if (std::optional<ui::Rect> const bounds = ui::Keyboard::boundsIn(notification))
+        mKeyboardRect = *bounds;
     animateToFullyExpanded();
 }
 

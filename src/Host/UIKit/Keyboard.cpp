@@ -28,4 +28,14 @@ void Keyboard::hide()
 
 bool Keyboard::isShown() { return g_shown; }
 
+std::optional<Rect> Keyboard::boundsIn(Notification const& notice)
+{
+    auto found = notice.userInfo.find(kKeyboardBoundsUserInfoKey);
+    if (found == notice.userInfo.end())
+        return std::nullopt;
+    if (auto const* bounds = std::any_cast<Rect>(&found->second))
+        return *bounds;
+    return std::nullopt;
+}
+
 } // namespace ui

@@ -5,7 +5,11 @@
 
 #include "Host/UIKit/Geometry.h"
 
+#include <optional>
+
 namespace ui {
+
+struct Notification;
 
 class Keyboard
 {
@@ -16,6 +20,8 @@ public:
     // Posts kKeyboardWillHideNotification once while shown.
     static void hide();
     static bool isShown();
+    // The keyboard bounds a show notice carries; nullopt for a notice without them.
+    static std::optional<Rect> boundsIn(Notification const& notice);
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Button.h"
+#include "Host/UIKit/Keyboard.h"
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
 
@@ -92,12 +93,8 @@ void AccountCreateController::loadView()
 
     ui::NotificationCenter& center = ui::NotificationCenter::defaultCenter();
     center.addObserver(this, ui::kKeyboardWillShowNotification, [this](ui::Notification const& notice) {
-        auto found = notice.userInfo.find(ui::kKeyboardBoundsUserInfoKey);
-        float height = 0;
-        if (found != notice.userInfo.end())
-            if (auto const* bounds = std::any_cast<ui::Rect>(&found->second))
-                height = bounds->height();
-        keyboardWillShow(height);
+        std::optional<ui::Rect> const bounds = ui::Keyboard::boundsIn(notice);
+        keyboardWillShow(bounds ? bounds->height() : 0);
     });
     center.addObserver(this, ui::kKeyboardWillHideNotification,
                        [this](ui::Notification const&) { keyboardWillHide(); });
