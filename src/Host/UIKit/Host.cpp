@@ -27,6 +27,9 @@ public:
     void present(cairo_surface_t*) override {}
 };
 
+// Long enough for any pass of a loaded machine, short of a test's own time-out.
+constexpr double kFixedStepPassTimeout = 120.0;
+
 } // namespace
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
@@ -42,6 +45,10 @@ Host::Host(Application& application, const HostOptions& options)
         // Lockstep: the game's thread draws one frame per display frame, and timers of the main
         // run loop follow the fixed step too.
         m_application.frameGate().setLockstep(true);
+        // A fixed-step run is only worth its sameness if no frame goes on without the game's
+        // pass: on a loaded machine (a sanitizer build's first pass loads the bundle) a pass
+        // takes far longer than the gate's usual patience.
+        m_application.frameGate().setTimeout(kFixedStepPassTimeout);
         ns::RunLoop::main().setManualClock(true);
     }
 }
