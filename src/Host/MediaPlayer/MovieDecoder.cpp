@@ -1,13 +1,6 @@
 #include "Host/MediaPlayer/MovieDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "Host/MediaPlayer/FFmpegLibrary.h"
 
 #include <cerrno>
 #include <deque>
@@ -16,51 +9,61 @@ namespace media {
 
 namespace {
 
+// The loaded libraries; only called once open() has loaded them.
+const FFmpegLibrary& ff()
+{
+    static const FFmpegLibrary* const library = [] {
+        std::string unused;
+        return FFmpegLibrary::shared(unused);
+    }();
+    return *library;
+}
+
 std::string describe(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
+    ff().av_strerror(error, text, sizeof text);
     return text;
 }
 
 struct FormatCloser
 {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const { ff().avformat_close_input(&c); }
 };
 struct CodecFreer
 {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { ff().avcodec_free_context(&c); }
 };
 struct PacketFreer
 {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { ff().av_packet_free(&p); }
 };
 struct FrameFreer
 {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { ff().av_frame_free(&f); }
 };
 struct ScalerFreer
 {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { ff().sws_freeContext(s); }
 };
 struct ResamplerFreer
 {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { ff().swr_free(&s); }
 };
 
 // A decoder for stream `index` of `format`; null when its codec is unknown or will not open.
 std::unique_ptr<AVCodecContext, CodecFreer> openDecoder(AVFormatContext* format, int index)
 {
     const AVCodecParameters* parameters = format->streams[index]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* codec = ff().avcodec_find_decoder(parameters->codec_id);
     if (!codec)
         return nullptr;
-    std::unique_ptr<AVCodecContext, CodecFreer> context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), parameters) < 0)
+    std::unique_ptr<AVCodecContext, CodecFreer> context(ff().avcodec_alloc_context3(codec));
+    if (!context || ff().avcodec_parameters_to_context(context.get(), parameters) < 0)
         return nullptr;
     // Decoding runs on the player's own thread already; one more thread is enough.
     context->thread_count = 1;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0)
+    if (ff().avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     return context;
 }
@@ -72,8 +75,8 @@ struct MovieDecoder::Impl
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecFreer> video;
     std::unique_ptr<AVCodecContext, CodecFreer> audio;
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> decoded{av_frame_alloc()};
+    std::unique_ptr<AVPacket, PacketFreer> packet;
+    std::unique_ptr<AVFrame, FrameFreer> decoded;
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler;
     int videoIndex = -1;
@@ -100,21 +103,25 @@ int MovieDecoder::audioRate() const { return m_impl->audio ? m_impl->audio->samp
 bool MovieDecoder::open(const std::string& path, std::string& problem)
 {
     Impl& d = *m_impl;
+    if (!FFmpegLibrary::shared(problem))
+        return false;
+    d.packet.reset(ff().av_packet_alloc());
+    d.decoded.reset(ff().av_frame_alloc());
     if (!d.packet || !d.decoded) {
         problem = "out of memory";
         return false;
     }
     AVFormatContext* format = nullptr;
-    if (int error = avformat_open_input(&format, path.c_str(), nullptr, nullptr); error < 0) {
+    if (int error = ff().avformat_open_input(&format, path.c_str(), nullptr, nullptr); error < 0) {
         problem = describe(error);
         return false;
     }
     d.format.reset(format);
-    if (int error = avformat_find_stream_info(format, nullptr); error < 0) {
+    if (int error = ff().avformat_find_stream_info(format, nullptr); error < 0) {
         problem = describe(error);
         return false;
     }
-    d.videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    d.videoIndex = ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (d.videoIndex < 0) {
         problem = "no video stream";
         return false;
@@ -133,19 +140,19 @@ bool MovieDecoder::open(const std::string& path, std::string& problem)
         d.videoStart = static_cast<double>(videoStream->start_time) * av_q2d(videoStream->time_base);
 
     // A movie keeps playing without its sound when that cannot be decoded.
-    d.audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, nullptr, 0);
+    d.audioIndex = ff().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, nullptr, 0);
     if (d.audioIndex >= 0)
         d.audio = openDecoder(format, d.audioIndex);
     if (d.audio && d.audio->sample_rate > 0) {
         AVChannelLayout stereo;
-        av_channel_layout_default(&stereo, kAudioChannels);
+        ff().av_channel_layout_default(&stereo, kAudioChannels);
         SwrContext* resampler = nullptr;
-        if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, d.audio->sample_rate, &d.audio->ch_layout,
-                                d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) >= 0 &&
-            swr_init(resampler) >= 0)
+        if (ff().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, d.audio->sample_rate, &d.audio->ch_layout,
+                                     d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) >= 0 &&
+            ff().swr_init(resampler) >= 0)
             d.resampler.reset(resampler);
         else
-            swr_free(&resampler);
+            ff().swr_free(&resampler);
     }
     if (!d.resampler)
         d.audio.reset();
@@ -158,8 +165,8 @@ bool MovieDecoder::Impl::convertVideo(const AVFrame& in, std::string& problem)
         problem = "the picture size changes within the movie";
         return false;
     }
-    scaler.reset(sws_getCachedContext(scaler.release(), in.width, in.height, static_cast<AVPixelFormat>(in.format),
-                                      in.width, in.height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
+    scaler.reset(ff().sws_getCachedContext(scaler.release(), in.width, in.height, static_cast<AVPixelFormat>(in.format),
+                                           in.width, in.height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler) {
         problem = "the picture format cannot be converted";
         return false;
@@ -170,7 +177,7 @@ bool MovieDecoder::Impl::convertVideo(const AVFrame& in, std::string& problem)
     frame.pixels.resize(static_cast<size_t>(in.width) * static_cast<size_t>(in.height));
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(frame.pixels.data()), nullptr, nullptr, nullptr};
     int strides[4] = {in.width * 4, 0, 0, 0};
-    sws_scale(scaler.get(), in.data, in.linesize, 0, in.height, planes, strides);
+    ff().sws_scale(scaler.get(), in.data, in.linesize, 0, in.height, planes, strides);
     const AVStream* stream = format->streams[videoIndex];
     int64_t pts = in.best_effort_timestamp;
     frame.time = pts == AV_NOPTS_VALUE ? (ready.empty() ? 0 : ready.back().time)
@@ -181,20 +188,21 @@ bool MovieDecoder::Impl::convertVideo(const AVFrame& in, std::string& problem)
 
 void MovieDecoder::Impl::convertAudio(const AVFrame& in, std::vector<float>& out)
 {
-    int room = swr_get_out_samples(resampler.get(), in.nb_samples);
+    int room = ff().swr_get_out_samples(resampler.get(), in.nb_samples);
     if (room <= 0)
         return;
     size_t at = out.size();
     out.resize(at + static_cast<size_t>(room) * kAudioChannels);
     uint8_t* target[1] = {reinterpret_cast<uint8_t*>(out.data() + at)};
-    int made = swr_convert(resampler.get(), target, room, const_cast<const uint8_t**>(in.extended_data), in.nb_samples);
+    int made =
+        ff().swr_convert(resampler.get(), target, room, const_cast<const uint8_t**>(in.extended_data), in.nb_samples);
     out.resize(at + static_cast<size_t>(made > 0 ? made : 0) * kAudioChannels);
 }
 
 bool MovieDecoder::Impl::drainVideo(std::string& problem)
 {
     for (;;) {
-        int result = avcodec_receive_frame(video.get(), decoded.get());
+        int result = ff().avcodec_receive_frame(video.get(), decoded.get());
         if (result == AVERROR(EAGAIN))
             return true;
         if (result == AVERROR_EOF) {
@@ -206,7 +214,7 @@ bool MovieDecoder::Impl::drainVideo(std::string& problem)
             return false;
         }
         bool converted = convertVideo(*decoded, problem);
-        av_frame_unref(decoded.get());
+        ff().av_frame_unref(decoded.get());
         if (!converted)
             return false;
     }
@@ -214,9 +222,9 @@ bool MovieDecoder::Impl::drainVideo(std::string& problem)
 
 void MovieDecoder::Impl::drainAudio(std::vector<float>& out)
 {
-    while (avcodec_receive_frame(audio.get(), decoded.get()) >= 0) {
+    while (ff().avcodec_receive_frame(audio.get(), decoded.get()) >= 0) {
         convertAudio(*decoded, out);
-        av_frame_unref(decoded.get());
+        ff().av_frame_unref(decoded.get());
     }
 }
 
@@ -234,12 +242,12 @@ MovieDecoder::Step MovieDecoder::next(VideoFrame& frame, std::vector<float>& aud
                 d.videoEnded = true;
             continue;
         }
-        int result = av_read_frame(d.format.get(), d.packet.get());
+        int result = ff().av_read_frame(d.format.get(), d.packet.get());
         if (result == AVERROR_EOF) {
             d.inputEnded = true;
-            avcodec_send_packet(d.video.get(), nullptr);
+            ff().avcodec_send_packet(d.video.get(), nullptr);
             if (d.audio) {
-                avcodec_send_packet(d.audio.get(), nullptr);
+                ff().avcodec_send_packet(d.audio.get(), nullptr);
                 d.drainAudio(audio);
             }
             continue;
@@ -250,15 +258,15 @@ MovieDecoder::Step MovieDecoder::next(VideoFrame& frame, std::vector<float>& aud
         }
         if (d.packet->stream_index == d.videoIndex) {
             // A damaged packet is skipped, as players do; the frames around it still show.
-            if (avcodec_send_packet(d.video.get(), d.packet.get()) >= 0 && !d.drainVideo(problem)) {
-                av_packet_unref(d.packet.get());
+            if (ff().avcodec_send_packet(d.video.get(), d.packet.get()) >= 0 && !d.drainVideo(problem)) {
+                ff().av_packet_unref(d.packet.get());
                 return Step::Failed;
             }
         } else if (d.audio && d.packet->stream_index == d.audioIndex) {
-            if (avcodec_send_packet(d.audio.get(), d.packet.get()) >= 0)
+            if (ff().avcodec_send_packet(d.audio.get(), d.packet.get()) >= 0)
                 d.drainAudio(audio);
         }
-        av_packet_unref(d.packet.get());
+        ff().av_packet_unref(d.packet.get());
     }
     if (d.ready.empty())
         return Step::End;

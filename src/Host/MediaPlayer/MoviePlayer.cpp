@@ -133,8 +133,14 @@ void MoviePlayer::Impl::update()
         end(true);
         return;
     }
-    if (!sound && decoder->audioRate() > 0)
-        startSound(decoder->audioRate());
+    if (framesShown == 0) {
+        // The movie's time starts with its first picture: a launch still busy when play() was
+        // called does not eat into the beginning.
+        double first = decoder->nextFrameTime();
+        if (first < 0 && !decoder->finished())
+            return;
+        start = clock() - std::max(first, 0.0);
+    }
     const double now = clock() - start;
     VideoFrame frame;
     if (decoder->takeDue(now, frame)) {
@@ -143,6 +149,8 @@ void MoviePlayer::Impl::update()
             frameDuration = frame.time - previous;
         view->movieLayer().show(std::move(frame));
         ++framesShown;
+        if (framesShown == 1 && decoder->audioRate() > 0)
+            startSound(decoder->audioRate());
     }
     // The last frame stays up for its own duration before the movie counts as over.
     if (decoder->finished() && now >= view->movieLayer().shown().time + frameDuration) {

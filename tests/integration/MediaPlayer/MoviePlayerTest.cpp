@@ -85,21 +85,27 @@ TEST_F(MoviePlayerTest, TheTrailerPlaysEveryFrameAtItsTimeThenFinishesOnce)
     player->play();
     EXPECT_TRUE(player->view()->isFirstResponder());
     double lastShown = -1;
+    double startedAt = -1; // the clock's time when the first picture showed: the movie's 0
     while (player->isPlaying()) {
         step(*player);
         if (!player->isPlaying())
             break;
+        if (player->framesShown() == 0)
+            continue;
+        if (startedAt < 0)
+            startedAt = now;
         // The picture on screen is the latest one due, never one from the future.
-        EXPECT_LE(player->shownFrameTime(), now + 1e-9);
-        EXPECT_GT(player->shownFrameTime(), now - 1.0 / 30 - 1e-9);
+        const double movieTime = now - startedAt;
+        EXPECT_LE(player->shownFrameTime(), movieTime + 1e-9);
+        EXPECT_GT(player->shownFrameTime(), movieTime - 1.0 / 30 - 1e-9);
         EXPECT_GE(player->shownFrameTime(), lastShown);
         lastShown = player->shownFrameTime();
-        ASSERT_LT(now, 10.0) << "the trailer does not end";
+        ASSERT_LT(movieTime, 10.0) << "the trailer does not end";
     }
     ns::RunLoop::main().runPending();
     EXPECT_EQ(player->framesShown(), 210);
     // The last frame stays for its own thirtieth of a second.
-    EXPECT_NEAR(now, 7.0, 2.0 / 60);
+    EXPECT_NEAR(now - startedAt, 7.0, 2.0 / 60);
     EXPECT_EQ(finishedCalls, 1);
     EXPECT_FALSE(player->view()->isFirstResponder());
     player->skip(); // after the end nothing more happens
