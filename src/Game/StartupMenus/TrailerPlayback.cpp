@@ -1,6 +1,9 @@
 #include "Game/StartupMenus/TrailerPlayback.h"
 
+#include "Host/Foundation/Bundle.h"
+#include "Host/Foundation/Log.h"
 #include "Host/Foundation/RunLoop.h"
+#include "Host/MediaPlayer/MoviePlayer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
 
@@ -13,17 +16,38 @@ bool runsUnattended()
     ui::Host* host = application ? application->host() : nullptr;
     return !host || host->options().headless || host->options().fixedStep;
 }
+
+void finishSoon(std::function<void()> finished) { ns::RunLoop::main().post(std::move(finished)); }
 } // namespace
 
-ns::Ref<ns::Object> play(ui::View*, std::function<void()> finished)
+ns::Ref<ns::Object> play(ui::View* view, std::function<void()> finished)
 {
-    // STAND-IN: a movie player on FFmpeg in the host layer replaces this: until then every
-    // run treats the trailer as finished at once, as headless and fixed-step runs always do.
-    (void)runsUnattended();
-    ns::RunLoop::main().post(std::move(finished));
-    return nullptr;
+    // Nobody watches a headless or fixed-step run, and scripted runs must not depend on how
+    // long decoding takes: the trailer counts as finished at once.
+    if (runsUnattended() || !view) {
+        finishSoon(std::move(finished));
+        return nullptr;
+    }
+    std::string path = ns::Bundle::main().pathForResource("opening_trailer", "m4v");
+    if (path.empty()) {
+        ns::logWarning("the opening trailer opening_trailer.m4v is not in the game resources");
+        finishSoon(std::move(finished));
+        return nullptr;
+    }
+    ns::Ref<media::MoviePlayer> player = media::MoviePlayer::create(path);
+    player->view()->setFrame(view->bounds());
+    view->addSubview(player->view());
+    player->setFinishedHandler(std::move(finished));
+    player->play();
+    return player;
 }
 
-void stop(ns::Ref<ns::Object> const&) {}
+void stop(ns::Ref<ns::Object> const& player)
+{
+    if (auto* movie = dynamic_cast<media::MoviePlayer*>(player.get())) {
+        movie->stop();
+        movie->view()->removeFromSuperview();
+    }
+}
 
 } // namespace TrailerPlayback
