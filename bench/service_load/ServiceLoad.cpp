@@ -3,7 +3,9 @@
 // requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
 // PostgreSQL, and two service instances on one PostgreSQL database.
 //
-//   quelm_service_load [REQUESTS [CONNECTIONS]]     (defaults 40000 and 32)
+//   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
+//
+// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -12,6 +14,7 @@
 #include "support/service/ThrowawayPostgres.h"
 
 #include <httplib.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,8 +22,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,12 +64,24 @@ void stopInstance(Instance& instance)
     instance.serving.join();
 }
 
+// A stored password hash that is quick to check. Each instance checks every player's password
+// once before it remembers it; at the service's own hash cost that is a thousand slow hashes per
+// instance, minutes on a busy machine, and they measure nothing here.
+std::string quickPasswordHash()
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, kPassword, std::strlen(kPassword), crypto_pwhash_OPSLIMIT_MIN,
+                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("cannot hash the players' password");
+    return hash;
+}
+
 // Players, their characters and the world's news, written straight into the database (one
-// password hash shared by all: hashing a thousand would take minutes and measure nothing here).
+// password hash shared by all).
 void seed(Database& database)
 {
     auto connection = database.acquire();
-    std::string const hash = hashPassword(kPassword);
+    std::string const hash = quickPasswordHash();
     WriteTransaction transaction(*connection);
     for (int i = 1; i <= kPlayers; ++i)
         connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
@@ -175,22 +193,30 @@ int main(int argc, char** argv)
 {
     size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
     int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
+    std::string const cases = argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,";
+    auto wanted = [&cases](char const* name) { return cases.find(std::string(",") + name + ",") != std::string::npos; };
     initialiseSecrets();
     std::signal(SIGPIPE, SIG_IGN);
 
     char folder[] = "/tmp/quelm-service-load-XXXXXX";
     if (!::mkdtemp(folder))
         return 1;
-    run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
+    if (wanted("sqlite"))
+        run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
     std::filesystem::remove_all(folder);
+    if (!wanted("postgresql") && !wanted("postgresql2"))
+        return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
     if (!postgres.available()) {
         std::printf("PostgreSQL runs skipped: %s\n", postgres.reason().c_str());
         return 0;
     }
-    run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections);
-    std::string const shared = postgres.newDatabaseUrl();
-    run("postgresql, 2 instances", {shared, shared}, requests, connections);
+    if (wanted("postgresql"))
+        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections);
+    if (wanted("postgresql2")) {
+        std::string const shared = postgres.newDatabaseUrl();
+        run("postgresql, 2 instances", {shared, shared}, requests, connections);
+    }
     return 0;
 }
