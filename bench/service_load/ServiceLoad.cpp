@@ -3,7 +3,9 @@
 // requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
 // PostgreSQL, and two service instances on one PostgreSQL database.
 //
-//   quelm_service_load [REQUESTS [CONNECTIONS]]     (defaults 40000 and 32)
+//   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
+//
+// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -12,6 +14,9 @@
 #include "support/service/ThrowawayPostgres.h"
 
 #include <httplib.h>
+#include <sodium.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,8 +24,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,12 +69,24 @@ void stopInstance(Instance& instance)
     instance.serving.join();
 }
 
+// A stored password hash that is quick to check. Each instance checks every player's password
+// once before it remembers it; at the service's own hash cost that is a thousand slow hashes per
+// instance, minutes on a busy machine, and they measure nothing here.
+std::string quickPasswordHash()
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, kPassword, std::strlen(kPassword), crypto_pwhash_OPSLIMIT_MIN,
+                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("cannot hash the players' password");
+    return hash;
+}
+
 // Players, their characters and the world's news, written straight into the database (one
-// password hash shared by all: hashing a thousand would take minutes and measure nothing here).
+// password hash shared by all).
 void seed(Database& database)
 {
     auto connection = database.acquire();
-    std::string const hash = hashPassword(kPassword);
+    std::string const hash = quickPasswordHash();
     WriteTransaction transaction(*connection);
     for (int i = 1; i <= kPlayers; ++i)
         connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
@@ -78,9 +101,68 @@ void seed(Database& database)
     transaction.commit();
 }
 
+// CPU seconds of this process (the simulated players and the service instances).
+double processCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](timeval const& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds used so far by the PostgreSQL server of a data folder: its postmaster (with the
+// backends it has reaped) and its live backends. 0 when there is none.
+double postgresCpuSeconds(std::string const& dataFolder)
+{
+    if (dataFolder.empty())
+        return 0;
+    std::ifstream pidFile(dataFolder + "/postmaster.pid");
+    long postmaster = 0;
+    pidFile >> postmaster;
+    if (postmaster <= 0)
+        return 0;
+    double ticks = 0;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string const name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        size_t const close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After the name: state, ppid, then utime, stime, cutime, cstime as fields 14 to 17.
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        fields >> state >> ppid;
+        std::string skip;
+        for (int i = 5; i <= 13; ++i)
+            fields >> skip;
+        double utime = 0, stime = 0, cutime = 0, cstime = 0;
+        fields >> utime >> stime >> cutime >> cstime;
+        if (std::stol(name) == postmaster)
+            ticks += utime + stime + cutime + cstime;
+        else if (ppid == postmaster)
+            ticks += utime + stime;
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 struct Result
 {
     double seconds = 0;
+    double clientCpu = 0;
     size_t requests = 0;
     size_t failures = 0;
     double p50 = 0;
@@ -93,6 +175,7 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
 {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
     std::atomic<size_t> failures{0};
+    std::vector<double> clientCpu(static_cast<size_t>(connections));
     std::vector<std::thread> workers;
     auto const start = std::chrono::steady_clock::now();
     for (int c = 0; c < connections; ++c) {
@@ -129,6 +212,7 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
                     ++failures;
                 mine.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             }
+            clientCpu[static_cast<size_t>(c)] = threadCpuSeconds();
         });
     }
     for (auto& worker : workers)
@@ -141,6 +225,8 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     std::sort(all.begin(), all.end());
     result.requests = all.size();
     result.failures = failures.load();
+    for (double cpu : clientCpu)
+        result.clientCpu += cpu;
     if (!all.empty()) {
         result.p50 = all[all.size() / 2];
         result.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
@@ -148,7 +234,10 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     return result;
 }
 
-void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections)
+// `postgresFolder`: the data folder of the PostgreSQL server behind the URLs, whose CPU time is
+// reported with the service's and the simulated players'; empty for SQLite.
+void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections,
+         std::string const& postgresFolder = {})
 {
     std::vector<std::unique_ptr<Instance>> instances;
     for (auto const& url : urls)
@@ -160,10 +249,18 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
     // Every player signs in once on every instance before anything is measured.
     for (size_t i = 0; i < ports.size(); ++i)
         drive({ports[i]}, kPlayers, connections, true);
+    double const processBefore = processCpuSeconds();
+    double const postgresBefore = postgresCpuSeconds(postgresFolder);
     Result const result = drive(ports, requests, connections, false);
+    double const process = processCpuSeconds() - processBefore;
+    double const postgres = postgresCpuSeconds(postgresFolder) - postgresBefore;
     std::printf("%-26s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
                 result.requests, result.seconds, static_cast<double>(result.requests) / result.seconds, result.p50,
                 result.p99, result.failures);
+    // Where the time went: CPU seconds over the measured requests, and cores busy on average.
+    std::printf("%-26s cpu s: players %.1f, service %.1f, postgresql %.1f; cores busy %.1f of %u\n", "",
+                result.clientCpu, process - result.clientCpu, postgres, (process + postgres) / result.seconds,
+                std::thread::hardware_concurrency());
     std::fflush(stdout);
     for (auto& instance : instances)
         stopInstance(*instance);
@@ -175,22 +272,30 @@ int main(int argc, char** argv)
 {
     size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
     int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
+    std::string const cases = argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,";
+    auto wanted = [&cases](char const* name) { return cases.find(std::string(",") + name + ",") != std::string::npos; };
     initialiseSecrets();
     std::signal(SIGPIPE, SIG_IGN);
 
     char folder[] = "/tmp/quelm-service-load-XXXXXX";
     if (!::mkdtemp(folder))
         return 1;
-    run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
+    if (wanted("sqlite"))
+        run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
     std::filesystem::remove_all(folder);
+    if (!wanted("postgresql") && !wanted("postgresql2"))
+        return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
     if (!postgres.available()) {
         std::printf("PostgreSQL runs skipped: %s\n", postgres.reason().c_str());
         return 0;
     }
-    run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections);
-    std::string const shared = postgres.newDatabaseUrl();
-    run("postgresql, 2 instances", {shared, shared}, requests, connections);
+    if (wanted("postgresql"))
+        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections, postgres.dataFolder());
+    if (wanted("postgresql2")) {
+        std::string const shared = postgres.newDatabaseUrl();
+        run("postgresql, 2 instances", {shared, shared}, requests, connections, postgres.dataFolder());
+    }
     return 0;
 }

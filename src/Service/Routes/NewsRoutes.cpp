@@ -39,16 +39,30 @@ bool flag(RouteContext& context, char const* name)
     return value && *value == "1";
 }
 
+// A character's feed: the public items about the character, and for the character's own reader
+// also the private items meant for them (friend requests and their answers). The game sends its
+// credentials only when challenged, so a feed asked for without credentials is challenged when
+// it holds private items: the owner answers and sees them; anyone else answers and sees the
+// public part. A feed without private items answers everybody at once.
+ServiceReply characterFeed(RouteContext& context, Connection& connection, int64_t character)
+{
+    std::optional<Account> const viewer = context.caller(connection);
+    if (!viewer &&
+        !connection.run("SELECT 1 FROM news_items WHERE audience_id = ? AND is_private = 1 LIMIT 1", {character})
+             .empty())
+        throw RequestRefused{ServiceReply::unauthorised()};
+    int64_t const ownReader = viewer && viewer->id == character ? character : int64_t{0};
+    return recordPage<NewsItemRecord>(connection, context, kNewsSelect, kNewsCountFrom,
+                                      "((n.character_id = ? AND n.is_private = 0) OR "
+                                      "(n.audience_id = ? AND n.is_private = 1))",
+                                      {character, ownReader}, "n.id DESC", newsFromRow);
+}
+
 ServiceReply newsList(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
-    if (auto const character = context.queryId("character_id")) {
-        std::optional<Account> const viewer = context.caller(*connection);
-        // A private item shows in feeds only to its one reader.
-        return recordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsCountFrom,
-                                          "n.character_id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
-                                          {*character, viewer ? viewer->id : int64_t{0}}, "n.id DESC", newsFromRow);
-    }
+    if (auto const character = context.queryId("character_id"))
+        return characterFeed(context, *connection, *character);
     Account const account = context.requireCaller(*connection);
     std::string where = "(n.audience_id = ?";
     std::vector<SqlValue> values{account.id};
@@ -76,8 +90,12 @@ ServiceReply showNews(RouteContext& context, Segments const& segments)
     SqlRows const rows =
         connection->run(std::string(kNewsSelect) + " WHERE n.id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
                         {id, viewer ? viewer->id : int64_t{0}});
-    if (rows.empty())
+    if (rows.empty()) {
+        // A private item asked for without credentials: its reader answers the challenge.
+        if (!viewer && !connection->run("SELECT 1 FROM news_items WHERE id = ? AND is_private = 1", {id}).empty())
+            throw RequestRefused{ServiceReply::unauthorised()};
         refuse(404, "no such news item");
+    }
     return ServiceReply::xml(singleRecordDocument(newsFromRow(rows, 0)));
 }
 

@@ -322,8 +322,8 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
             << what;
     back();
 
-    // Bowen's feed: Ravo's comment on Bowen's wall. (Friendship items are private to their
-    // audience, and the feed is read without credentials, so none shows here.)
+    // Bowen's feed: Ravo's comment on Bowen's wall. (Friendship items show only in their
+    // reader's own feed: Ravo's request is Bowen's to read, so none shows here.)
     ns::Ref<VYUIViewController> boFeedPage = CommunityPageLinks::newsFeedOf(remoteSummary(bo.id), true, "Profile");
     push(boFeedPage.get());
     auto* boFeed = dynamic_cast<NewsFeedMenu*>(boFeedPage.get());

@@ -219,6 +219,35 @@ TEST_P(CommunityAgainstServiceTest, CommentsAndTheNewsTheyMake)
               static_cast<unsigned int>(cyd.id));
 }
 
+TEST_P(CommunityAgainstServiceTest, FriendNewsReachesOnlyTheFeedOfItsReader)
+{
+    // Cyd asks Ivo to be friends; Ivo asks Bea. Each request is news for its reader alone.
+    EXPECT_EQ(service()
+                  .post("characters/" + std::to_string(ivo) + "/add_friend.xml", "", "text/plain", cyd.credentials)
+                  .status,
+              200);
+    answerOf([&](auto ok, auto failed) { characters().addFriend(remote<CharacterSummary>(bea.id), ok, failed); });
+    auto feedOf = [&](int64_t character) {
+        onResourcePtr<CharacterSummary> handle = remote<CharacterSummary>(character);
+        answerOf([&](auto ok, auto failed) {
+            NewsItemRepository::Instance()->loadNewsItemsForCharacter(handle, ok, failed, 0, 10);
+        });
+        return deliveredPage<NewsItem>();
+    };
+
+    // The game asks for its own feed without credentials; the service challenges, the game
+    // answers with the player's, and the request meant for Ivo is there.
+    std::vector<NewsItem*> const own = feedOf(ivo);
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_NE(own[0], nullptr);
+    EXPECT_TRUE(own[0]->isOfType(onRetainedPtr<NSString>(NewsItemWireKeys::kFriendshipRequestedType)));
+    EXPECT_EQ(own[0]->getCharacter().getCurrentId().getRemoteId(), static_cast<unsigned int>(cyd.id));
+
+    // Bea's and Cyd's feeds show Ivo only what is public: nothing of either request.
+    EXPECT_TRUE(feedOf(bea.id).empty());
+    EXPECT_TRUE(feedOf(cyd.id).empty());
+}
+
 TEST_P(CommunityAgainstServiceTest, GhostsLeaderboardsAndDuelResults)
 {
     int64_t const beaGhost = service().seedGhost(bea.id, 1200, true, "6:2,9:1");

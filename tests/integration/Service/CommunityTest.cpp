@@ -66,14 +66,31 @@ TEST_P(ServiceTest, FriendRequestsFriendsAndTheirNews)
                   .value("tracked_activities.tracked_activity.tracked_activity_type"),
               "friendship_denied");
 
-    // Friend requests and their answers are private to the one they were for, in feeds too.
-    std::string const aliceFeed = "tracked_activities.xml?character_id=" + id(alice.id);
-    EXPECT_EQ(service().get(aliceFeed).value("tracked_activities.num_elements"), "0");
-    HttpReply const forBobby = service().get(aliceFeed, bobby.credentials);
-    EXPECT_EQ(forBobby.value("tracked_activities.num_elements"), "1");
+    // Friend requests and their answers are private to the one they were for: they show in that
+    // reader's own feed only. Asked for without credentials, a feed holding private items is
+    // challenged (the game answers with its credentials); anyone else's answer sees the public
+    // part, and a feed without private items needs no credentials at all.
+    std::string const bobbyFeed = "tracked_activities.xml?character_id=" + id(bobby.id);
+    HttpReply const anonymous = service().get(bobbyFeed);
+    EXPECT_EQ(anonymous.status, 401);
+    EXPECT_EQ(anonymous.headers.count("www-authenticate"), 1u);
+    HttpReply const forBobby = service().get(bobbyFeed, bobby.credentials);
+    EXPECT_EQ(forBobby.value("tracked_activities.num_elements"), "2");
+    EXPECT_EQ(forBobby.value("tracked_activities.tracked_activity.tracked_activity_type"), "friendship_requested");
+    EXPECT_EQ(forBobby.value("tracked_activities.tracked_activity.character.id"), id(carol.id));
+    EXPECT_EQ(service().get(bobbyFeed, carol.credentials).value("tracked_activities.num_elements"), "0");
+    for (auto const& who : {alice, bobby, carol}) {
+        std::string const aliceFeed = "tracked_activities.xml?character_id=" + id(alice.id);
+        EXPECT_EQ(service().get(aliceFeed, who.credentials).value("tracked_activities.num_elements"),
+                  who.id == alice.id ? "1" : "0");
+    }
+    // Carol's turned-down request is her own news.
+    EXPECT_EQ(service().get("tracked_activities.xml?character_id=" + id(carol.id)).status, 401);
     std::string const request = forBobby.value("tracked_activities.tracked_activity.id");
     EXPECT_EQ(service().get("tracked_activities/" + request + ".xml", carol.credentials).status, 404);
+    EXPECT_EQ(service().get("tracked_activities/" + request + ".xml").status, 401);
     EXPECT_EQ(service().get("tracked_activities/" + request + ".xml", bobby.credentials).status, 200);
+    EXPECT_EQ(service().get("tracked_activities.xml?character_id=" + id(service().seedAccount("Dora"))).status, 200);
 
     EXPECT_EQ(add(alice, alice), 400);
     EXPECT_EQ(service().post("characters/999/add_friend.xml", "", "", alice.credentials).status, 404);

@@ -22,6 +22,9 @@ public:
     bool available() const { return mRunning; }
     std::string const& reason() const { return mReason; }
 
+    // The server's data folder (its postmaster.pid names the server process).
+    std::string dataFolder() const { return mFolder + "/data"; }
+
     // The URL of a new, empty database on the server.
     std::string newDatabaseUrl();
 

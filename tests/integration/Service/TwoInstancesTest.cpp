@@ -1,0 +1,101 @@
+// Two service instances on one database, as behind a load balancer: writes made through either
+// are seen through both, and what one instance remembers of a password never outlives a change
+// made through the other.
+
+#include "ServiceHarness.h"
+
+#include "support/service/ThrowawayPostgres.h"
+
+#include <filesystem>
+
+using namespace quelm::test;
+
+namespace {
+
+std::string id(int64_t number) { return std::to_string(number); }
+
+class TwoInstancesTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        std::string url;
+        if (GetParam() == Backend::Postgres) {
+            ThrowawayPostgres& server = ThrowawayPostgres::shared();
+            if (!server.available())
+                GTEST_SKIP() << "PostgreSQL half skipped: " << server.reason();
+            url = server.newDatabaseUrl();
+        } else {
+            char folder[] = "/tmp/quelm-service-test-XXXXXX";
+            ASSERT_NE(::mkdtemp(folder), nullptr);
+            mFolder = folder;
+            url = "sqlite:" + (mFolder / "service.sqlite").string();
+        }
+        // The second finds the schema made by the first.
+        first = std::make_unique<ServiceHarness>(url);
+        second = std::make_unique<ServiceHarness>(url);
+    }
+
+    void TearDown() override
+    {
+        second.reset();
+        first.reset();
+        if (!mFolder.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(mFolder, error);
+        }
+    }
+
+    std::unique_ptr<ServiceHarness> first;
+    std::unique_ptr<ServiceHarness> second;
+
+private:
+    std::filesystem::path mFolder;
+};
+
+TEST_P(TwoInstancesTest, InterleavedWritesAreSeenThroughBoth)
+{
+    CreatedAccount const alice = first->createAccount("Alice");
+    CreatedAccount const bobby = second->createAccount("Bobby");
+
+    // A friend request through one instance, its answer through the other.
+    EXPECT_EQ(first->post("characters/" + id(bobby.id) + "/add_friend.xml", "", "", alice.credentials).status, 200);
+    EXPECT_EQ(second->get("characters/incoming_friends.xml", bobby.credentials).value("characters.character.name"),
+              "Alice");
+    EXPECT_EQ(second->post("characters/" + id(alice.id) + "/add_friend.xml", "", "", bobby.credentials).status, 200);
+    EXPECT_EQ(first->get("characters/friends.xml", alice.credentials).value("characters.character.name"), "Bobby");
+
+    // Comments on one wall, posted through the instances in turn: every one is kept, in order.
+    ServiceHarness* const instances[] = {first.get(), second.get()};
+    for (int i = 0; i < 6; ++i) {
+        CreatedAccount const& poster = i % 2 ? bobby : alice;
+        HttpReply const posted = instances[i % 2]->postMultipart(
+            "comments.xml", {{"comment[body]", "note " + id(i)}, {"comment[character_to][id]", id(alice.id)}},
+            poster.credentials);
+        ASSERT_EQ(posted.status, 200) << posted.body;
+    }
+    for (ServiceHarness* instance : instances) {
+        HttpReply const wall = instance->get("comments.xml?character_id=" + id(alice.id) + "&per_page=10");
+        EXPECT_EQ(wall.value("comments.num_elements"), "6");
+        EXPECT_EQ(wall.value("comments.comment.body"), "note 5");
+    }
+}
+
+TEST_P(TwoInstancesTest, APasswordChangedThroughOneInstanceEndsTheOldOneOnTheOther)
+{
+    CreatedAccount const alice = first->createAccount("Alice");
+    // The second instance checks the password once and remembers it.
+    ASSERT_EQ(second->get("authenticate.xml", alice.credentials).status, 200);
+    HttpReply const changed = first->postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                              {{"obfuscated_query_parameter_one", "Alice@example.org"},
+                                               {"obfuscated_query_parameter_two", "secret-2"},
+                                               {"obfuscated_query_parameter_three", "Alice@example.org"}},
+                                              alice.credentials);
+    ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1");
+    EXPECT_EQ(second->get("authenticate.xml", alice.credentials).status, 401);
+    EXPECT_EQ(second->get("authenticate.xml", Credentials{"Alice@example.org", "secret-2"}).status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TwoInstancesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+} // namespace
