@@ -107,12 +107,12 @@ ServiceReply addFriend(RouteContext& context, Segments const& segments)
     if (!incoming.empty() && incoming.integer(0, 0) == 0) {
         connection->run("UPDATE friendships SET accepted = 1 WHERE requester_id = ? AND target_id = ?",
                         {other, account.id});
-        recordNews(*connection, NewsEntry{context.now(), account.name, "accepted your friend request",
+        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " accepted your friend request",
                                           kFriendshipAcceptedType, 0, 0, 0, account.id, other, false, true});
     } else if (incoming.empty() && outgoing.empty()) {
         connection->run("INSERT INTO friendships (requester_id, target_id, accepted) VALUES (?, ?, 0)",
                         {account.id, other});
-        recordNews(*connection, NewsEntry{context.now(), account.name, "asks to be your friend",
+        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " asks to be your friend",
                                           kFriendshipRequestedType, 0, 0, 0, account.id, other, false, true});
     }
     transaction.commit();
@@ -134,7 +134,7 @@ ServiceReply removeFriend(RouteContext& context, Segments const& segments)
                     {account.id, other, other, account.id});
     // Turning down a request tells the one who asked.
     if (!incoming.empty() && incoming.integer(0, 0) == 0)
-        recordNews(*connection, NewsEntry{context.now(), account.name, "turned down your friend request",
+        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " turned down your friend request",
                                           kFriendshipDeniedType, 0, 0, 0, account.id, other, false, true});
     transaction.commit();
     return ServiceReply::empty();
