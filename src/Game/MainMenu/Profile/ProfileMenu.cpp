@@ -441,6 +441,7 @@ void ProfileMenu::push(VYUIViewController* page)
 
 void ProfileMenu::viewWillAppear(bool animated)
 {
+    refreshLocalCharacterCard();
     // The table lays its rows out again (a page coming back may have changed them) in the view
     // it already has.
     if (mProfileTableController && mProfileTableController->tableView()) {
@@ -451,6 +452,36 @@ void ProfileMenu::viewWillAppear(bool animated)
         root->setNeedsDisplay();
     MainMenuPageController::viewWillAppear(animated);
 }
+
+// The card of the player's own page is built from the account when the page loads; coming back
+// from the character set-up screen (a new name or class), or after any other change to the
+// character, the page shows the account as it is now.
+void ProfileMenu::refreshLocalCharacterCard()
+{
+    if (!mProfileTableController || !isShowingLocalCharacter())
+        return;
+    CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
+    if (!summaries)
+        return;
+    summaries->loadCharacterSummary(mCharacter, delegateOfThisLoad(&ProfileMenu::onLocalCharacterRefreshed),
+                                    delegateOfThisLoad(&ProfileMenu::onLocalCharacterNotRefreshed));
+}
+
+void ProfileMenu::onLocalCharacterRefreshed(ns::Object* result, ns::Object* generation)
+{
+    if (!isCurrentLoad(generation) || !mProfileTableController)
+        return;
+    auto* box = dynamic_cast<onOCResourcePtr*>(result);
+    onResourcePtr<CharacterSummary> character =
+        box ? box->getAs<CharacterSummary>() : onResourcePtr<CharacterSummary>();
+    if (!character.getOrLoadFromInMemoryCache())
+        return;
+    mCharacter = character;
+    mProfileTableController->replaceSection(0, createTableSection(0, UISkin::skinWithActiveType().get()).get());
+}
+
+// The card already shown stays.
+void ProfileMenu::onLocalCharacterNotRefreshed(ns::Object*, ns::Object*) {}
 
 // --- Actions ---
 
