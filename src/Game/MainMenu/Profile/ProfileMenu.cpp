@@ -463,7 +463,10 @@ void ProfileMenu::refreshLocalCharacterCard()
     CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
     if (!summaries)
         return;
-    summaries->loadCharacterSummary(mCharacter, delegateOfThisLoad(&ProfileMenu::onLocalCharacterRefreshed),
+    // A handle of its own: the repository replaces the summary it holds, and the card's is
+    // compared with the new one.
+    onResourcePtr<CharacterSummary> handle = mCharacter;
+    summaries->loadCharacterSummary(handle, delegateOfThisLoad(&ProfileMenu::onLocalCharacterRefreshed),
                                     delegateOfThisLoad(&ProfileMenu::onLocalCharacterNotRefreshed));
 }
 
@@ -474,10 +477,19 @@ void ProfileMenu::onLocalCharacterRefreshed(ns::Object* result, ns::Object* gene
     auto* box = dynamic_cast<onOCResourcePtr*>(result);
     onResourcePtr<CharacterSummary> character =
         box ? box->getAs<CharacterSummary>() : onResourcePtr<CharacterSummary>();
-    if (!character.getOrLoadFromInMemoryCache())
+    CharacterSummary const* now = character.getOrLoadFromInMemoryCache();
+    CharacterSummary const* shown = getCharacter();
+    if (!now)
         return;
+    bool const cardChanged =
+        !shown || now->getName() != shown->getName() || now->getClassificationId() != shown->getClassificationId() ||
+        now->getLevelToDisplayToPlayer() != shown->getLevelToDisplayToPlayer() ||
+        now->getLargestCombo() != shown->getLargestCombo() || now->getLongestChain() != shown->getLongestChain();
     mCharacter = character;
-    mProfileTableController->replaceSection(0, createTableSection(0, UISkin::skinWithActiveType().get()).get());
+    // The table is built again as a load builds it (with its sections' framing); an unchanged
+    // card keeps the table and where it was scrolled to.
+    if (cardChanged)
+        setupViewWithInfo();
 }
 
 // The card already shown stays.
