@@ -336,6 +336,8 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
     ASSERT_NO_FATAL_FAILURE(tapFooterButton("Reset Character Levels"));
     ASSERT_TRUE(shell->frameUntil([&] { return profile->actionSheet() && profile->actionSheet()->superview(); }));
     ASSERT_TRUE(tapButtonTitled(*shell, "OK"));
+    // The sheet's answer comes once it has gone: first the local reset, then the service's reply.
+    ASSERT_TRUE(shell->frameUntil([&] { return hero->getNumCrystals() == 0; })) << "no local reset";
     ASSERT_TRUE(shell->frameUntil([&] { return !AccountRepository::Instance()->getLocalAccount()->isAwaitingReset(); },
                                   kReplyBound))
         << "the reset never completed";
