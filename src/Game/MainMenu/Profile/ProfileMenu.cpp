@@ -441,6 +441,7 @@ void ProfileMenu::push(VYUIViewController* page)
 
 void ProfileMenu::viewWillAppear(bool animated)
 {
+    refreshLocalCharacterCard();
     // The table lays its rows out again (a page coming back may have changed them) in the view
     // it already has.
     if (mProfileTableController && mProfileTableController->tableView()) {
@@ -451,6 +452,48 @@ void ProfileMenu::viewWillAppear(bool animated)
         root->setNeedsDisplay();
     MainMenuPageController::viewWillAppear(animated);
 }
+
+// The card of the player's own page is built from the account when the page loads; coming back
+// from the character set-up screen (a new name or class), or after any other change to the
+// character, the page shows the account as it is now.
+void ProfileMenu::refreshLocalCharacterCard()
+{
+    if (!mProfileTableController || !isShowingLocalCharacter())
+        return;
+    CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
+    if (!summaries)
+        return;
+    // A handle of its own: the repository replaces the summary it holds, and the card's is
+    // compared with the new one.
+    onResourcePtr<CharacterSummary> handle = mCharacter;
+    summaries->loadCharacterSummary(handle, delegateOfThisLoad(&ProfileMenu::onLocalCharacterRefreshed),
+                                    delegateOfThisLoad(&ProfileMenu::onLocalCharacterNotRefreshed));
+}
+
+void ProfileMenu::onLocalCharacterRefreshed(ns::Object* result, ns::Object* generation)
+{
+    if (!isCurrentLoad(generation) || !mProfileTableController)
+        return;
+    auto* box = dynamic_cast<onOCResourcePtr*>(result);
+    onResourcePtr<CharacterSummary> character =
+        box ? box->getAs<CharacterSummary>() : onResourcePtr<CharacterSummary>();
+    CharacterSummary const* now = character.getOrLoadFromInMemoryCache();
+    CharacterSummary const* shown = getCharacter();
+    if (!now)
+        return;
+    bool const cardChanged =
+        !shown || now->getName() != shown->getName() || now->getClassificationId() != shown->getClassificationId() ||
+        now->getLevelToDisplayToPlayer() != shown->getLevelToDisplayToPlayer() ||
+        now->getLargestCombo() != shown->getLargestCombo() || now->getLongestChain() != shown->getLongestChain();
+    mCharacter = character;
+    // The table is built again as a load builds it (with its sections' framing); an unchanged
+    // card keeps the table and where it was scrolled to.
+    if (cardChanged)
+        setupViewWithInfo();
+}
+
+// The card already shown stays.
+void ProfileMenu::onLocalCharacterNotRefreshed(ns::Object*, ns::Object*) {}
 
 // --- Actions ---
 

@@ -85,6 +85,8 @@ public:
     void onGhostFailedLoading(ns::Object* nothing, ns::Object* generation);
     void onLoadFailed(ns::Object* nothing, ns::Object* generation);
     void onAcceptedInvalidConnection();
+    void onLocalCharacterRefreshed(ns::Object* character, ns::Object* generation);
+    void onLocalCharacterNotRefreshed(ns::Object* nothing, ns::Object* generation);
 
     void setupViewWithInfo();
     ns::Ref<UILiteTableViewSection> createTableSection(int section, UISkin* skin);
@@ -118,6 +120,7 @@ private:
                        void (ProfileMenu::*success)(ns::Object*, ns::Object*));
     void push(VYUIViewController* page);
     void askFriendshipChange(bool add);
+    void refreshLocalCharacterCard();
 
     bool mIsMainMenu = false;
     onResourcePtr<CharacterSummary> mCharacter;
