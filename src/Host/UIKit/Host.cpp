@@ -10,6 +10,7 @@
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/FrameTimer.h"
+#include "Host/UIKit/Image.h"
 #include "Host/UIKit/Window.h"
 
 #include <cmath>
@@ -132,11 +133,14 @@ void Host::frame(double seconds)
         m_compositor.composite(window->layer());
         m_backend->present(m_compositor.image());
     }
-    // A screen change has settled: hand the pages its pictures and drawing state left free in
-    // the heap back to the system (the heap keeps them otherwise, see main).
+    // A screen change has settled: let go of the named images only the left screens used, and
+    // hand the pages its pictures and drawing state left free in the heap back to the system
+    // (the heap keeps them otherwise, see main).
     static bool wasAnimating = false;
-    if (wasAnimating && !animating)
+    if (wasAnimating && !animating) {
+        Image::releaseUnusedCachedImages();
         malloc_trim(0);
+    }
     wasAnimating = animating;
 }
 

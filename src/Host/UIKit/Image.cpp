@@ -63,6 +63,14 @@ void Image::clearCache()
     cache().clear();
 }
 
+void Image::releaseUnusedCachedImages()
+{
+    // A count of one is the cache's own reference; it can only grow through the cache, under
+    // this lock.
+    std::lock_guard lock(g_cacheMutex);
+    std::erase_if(cache(), [](const auto& entry) { return entry.second->retainCount() == 1; });
+}
+
 Size Image::size() const
 {
     float w = static_cast<float>(m_image->width()), h = static_cast<float>(m_image->height());

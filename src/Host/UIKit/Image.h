@@ -24,12 +24,16 @@ class Image : public ns::Object
 {
 public:
     // "<name>" or "<name>.png" from the bundle; null when missing. Cached: the same name
-    // gives the same image.
+    // gives the same image while anything holds it (see releaseUnusedCachedImages).
     static ns::Ref<Image> imageNamed(const std::string& name);
     static ns::Ref<Image> imageWithContentsOfFile(const std::string& path);
     static ns::Ref<Image> imageWithCGImage(const ns::Ref<cg::Image>& image,
                                            ImageOrientation orientation = ImageOrientation::Up);
     static void clearCache();
+    // Lets go of the cached images nothing outside the cache holds: a decoded full-screen
+    // picture is 600 KB, and a screen that was left may never be shown again (a later
+    // imageNamed decodes it anew).
+    static void releaseUnusedCachedImages();
 
     cg::Image* CGImage() const { return m_image.get(); }
     Size size() const;
