@@ -1,5 +1,6 @@
 #include "Game/StartupMenus/AccountScreenParts.h"
 
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
@@ -51,6 +52,13 @@ void pushConnectionPage(VYUIViewController& screen, bool backButton)
         navigation->pushViewController(ns::make<AccountBrokenConnectionController>(backButton).get(), true);
 }
 
-void launchGame() { FrontController::launchGame(); }
+void launchGame()
+{
+    FrontController::launchGame();
+    // Credentials a form or the start-up just stored outlive this run only in a keyring.
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (accounts && !AccountRepository::isKeychainAvailable() && accounts->hasLocalEmailAndPassword())
+        showMessage(kNoKeyringNotice);
+}
 
 } // namespace AccountScreenParts

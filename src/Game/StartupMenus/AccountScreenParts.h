@@ -27,7 +27,11 @@ void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* d
 void showMessage(std::string const& message);
 // Pushes the "Connection" page on `screen`'s navigation controller.
 void pushConnectionPage(VYUIViewController& screen, bool backButton);
-// Ends the first-launch flow: the application launches the game.
+// Told over the map when no keyring keeps the e-mail and password the flow stored.
+inline constexpr char const* kNoKeyringNotice =
+    "No keyring is available, so you will be asked for your e-mail and password again next time.";
+// Ends the first-launch flow: the application launches the game (and, without a keyring, says
+// that the stored e-mail and password last for this run only).
 void launchGame();
 
 } // namespace AccountScreenParts

@@ -58,7 +58,10 @@
     X(PumpEvents)                                                                                                      \
     X(HasEvents)                                                                                                       \
     X(StartTextInput)                                                                                                  \
-    X(StopTextInput)
+    X(StopTextInput)                                                                                                   \
+    X(GetClipboardText)                                                                                                \
+    X(SetClipboardText)                                                                                                \
+    X(free)
 
 namespace ns {
 

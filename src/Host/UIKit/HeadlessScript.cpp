@@ -32,7 +32,21 @@ bool safeName(const std::string& name)
     return true;
 }
 
-const char* const kKeys[] = {"left", "right", "up", "down", "escape", "return", "backspace", "a", "d"};
+const char* const kKeys[] = {"left", "right", "up",   "down", "escape", "return", "backspace", "a",
+                             "d",    "tab",   "home", "end",  "delete", "c",      "v",         "x"};
+
+// "shift+", "ctrl+" (in any order) before a key name.
+std::string withoutModifiers(std::string name)
+{
+    for (;;) {
+        if (name.rfind("shift+", 0) == 0)
+            name.erase(0, 6);
+        else if (name.rfind("ctrl+", 0) == 0)
+            name.erase(0, 5);
+        else
+            return name;
+    }
+}
 
 } // namespace
 
@@ -84,8 +98,9 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
             for (char& c : name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             bool known = false;
+            std::string const bare = withoutModifiers(name);
             for (const char* k : kKeys)
-                known = known || name == k;
+                known = known || bare == k;
             if (!known)
                 return fail("unknown key '" + name + "'");
             step.kind = ScriptStep::Kind::Key;

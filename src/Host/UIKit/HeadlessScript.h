@@ -4,7 +4,8 @@
 //   down X Y | move X Y | up X Y      the parts of a touch, for drags by hand
 //   drag X1 Y1 X2 Y2 [S]    touch down, move in steps over S seconds (default 0.3), up
 //   key NAME                press and release a key: left right up down escape return
-//                           backspace a d (see the README's Controls)
+//                           backspace a d tab home end delete c v x, with shift+ and ctrl+
+//                           before it for the modifiers held (see the README's Controls)
 //   text WORDS...           type the rest of the line into the focused text field
 //   tilt DEGREES            set the tilt angle (0 upright, positive to the right)
 //   orientation N           set the device orientation code (0..6)

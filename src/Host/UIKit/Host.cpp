@@ -206,12 +206,25 @@ bool Host::runStep(const ScriptStep& step, double seconds)
     }
     case Kind::Key: {
         static const std::pair<const char*, Key> keys[] = {
-            {"left", Key::Left}, {"right", Key::Right},         {"up", Key::Up},
-            {"down", Key::Down}, {"escape", Key::Escape},       {"return", Key::Return},
-            {"a", Key::A},       {"backspace", Key::Backspace}, {"d", Key::D}};
-        for (auto& [name, key] : keys)
-            if (step.text == name) {
-                m_input.keyDown(key);
+            {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},     {"down", Key::Down},
+            {"escape", Key::Escape}, {"return", Key::Return}, {"a", Key::A},       {"backspace", Key::Backspace},
+            {"d", Key::D},           {"tab", Key::Tab},       {"home", Key::Home}, {"end", Key::End},
+            {"delete", Key::Delete}, {"c", Key::C},           {"v", Key::V},       {"x", Key::X}};
+        std::string name = step.text;
+        KeyModifiers modifiers;
+        for (bool more = true; more;) {
+            more = false;
+            if (name.rfind("shift+", 0) == 0) {
+                modifiers.shift = more = true;
+                name.erase(0, 6);
+            } else if (name.rfind("ctrl+", 0) == 0) {
+                modifiers.control = more = true;
+                name.erase(0, 5);
+            }
+        }
+        for (auto& [keyName, key] : keys)
+            if (name == keyName) {
+                m_input.keyDown(key, false, modifiers);
                 m_input.keyUp(key);
             }
         return true;

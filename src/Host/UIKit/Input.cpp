@@ -20,10 +20,15 @@ void Input::pointerMove(long id, Point p) { sendTouch(id, p, static_cast<int>(To
 void Input::pointerUp(long id, Point p) { sendTouch(id, p, static_cast<int>(TouchPhase::Ended)); }
 void Input::pointerCancel(long id, Point p) { sendTouch(id, p, static_cast<int>(TouchPhase::Cancelled)); }
 
-void Input::keyDown(Key key, bool repeat)
+void Input::keyDown(Key key, bool repeat, KeyModifiers modifiers)
 {
     Device& device = Device::currentDevice();
     Responder* first = Responder::firstResponder();
+    if (auto* taker = dynamic_cast<KeyTaker*>(first)) {
+        ns::Ref<Responder> keep(first);
+        if (taker->handleKey(key, modifiers))
+            return;
+    }
     switch (key) {
     case Key::Up:
         if (!repeat)
@@ -62,7 +67,7 @@ void Input::keyDown(Key key, bool repeat)
         if (first)
             first->deleteBackward();
         break;
-    case Key::Other:
+    default:
         break;
     }
 }

@@ -7,15 +7,16 @@
 //   A / D        tilt left / right while held (90 degrees a second)
 //   mouse wheel  tilt by 5 degrees a notch
 //   Escape       the focused text field lets go (hides the keyboard); otherwise nothing
-//   Return, Backspace and typed text go to the focused text field
+//   Return, Backspace and typed text go to the focused text field; while a field has the
+//   focus, its editing keys come first (left/right/up/down, Home, End, Delete, Tab,
+//   Shift+Tab, Ctrl+A/C/V/X: see TextField.h) and the arrow keys turn nothing
 
 #include "Host/UIKit/Geometry.h"
+#include "Host/UIKit/Keys.h"
 
 #include <string>
 
 namespace ui {
-
-enum class Key { Left, Right, Up, Down, A, D, Escape, Return, Backspace, Other };
 
 class Input
 {
@@ -28,7 +29,7 @@ public:
     void pointerMove(long id, Point p);
     void pointerUp(long id, Point p);
     void pointerCancel(long id, Point p);
-    void keyDown(Key key, bool repeat = false);
+    void keyDown(Key key, bool repeat = false, KeyModifiers modifiers = {});
     void keyUp(Key key);
     void text(const std::string& utf8);
     void wheel(float notches);

@@ -10,6 +10,7 @@
 #include "Host/Foundation/UserDefaults.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
+#include "Host/UIKit/Pasteboard.h"
 #include "Host/UIKit/SDLEventWatch.h"
 #include "Host/UIKit/SDLHandles.h"
 #include "Host/UIKit/WindowPlace.h"
@@ -86,6 +87,20 @@ Key keyOf(SDL_Keycode code)
         return Key::Return;
     case SDLK_BACKSPACE:
         return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_c:
+        return Key::C;
+    case SDLK_v:
+        return Key::V;
+    case SDLK_x:
+        return Key::X;
     default:
         return Key::Other;
     }
@@ -95,7 +110,11 @@ class SDLBackend final : public Backend
 {
 public:
     // The window, renderer and texture are owners and go after this.
-    ~SDLBackend() override { rememberGeometry(); }
+    ~SDLBackend() override
+    {
+        Pasteboard::useSystem({});
+        rememberGeometry();
+    }
 
     bool open() override
     {
@@ -145,6 +164,16 @@ public:
         m_texture.reset(sdl().CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             kWidth, kHeight));
         sdl().StopTextInput();
+        // Text fields copy to and paste from the desktop's clipboard while the window is open.
+        Pasteboard::useSystem({[] {
+                                   std::string text;
+                                   if (char* held = sdl().GetClipboardText()) {
+                                       text = held;
+                                       sdl().free(held);
+                                   }
+                                   return text;
+                               },
+                               [](std::string const& text) { sdl().SetClipboardText(text.c_str()); }});
         return m_texture != nullptr;
     }
 
@@ -225,7 +254,7 @@ public:
                     application.terminate();
                     break;
                 }
-                input.keyDown(keyOf(key), e.key.repeat != 0);
+                input.keyDown(keyOf(key), e.key.repeat != 0, {(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0});
                 break;
             }
             case SDL_KEYUP:

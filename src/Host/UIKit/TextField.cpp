@@ -2,8 +2,39 @@
 
 #include "Host/CoreGraphics/Context.h"
 #include "Host/UIKit/Keyboard.h"
+#include "Host/UIKit/Pasteboard.h"
+#include "Host/UIKit/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace ui {
+
+namespace {
+
+// A secure field shows one bullet per character.
+constexpr char kBullet[] = "\xE2\x80\xA2";
+constexpr size_t kBulletBytes = sizeof(kBullet) - 1;
+
+// Views that take no part on screen: hidden, fully transparent, or outside any window.
+bool isShownOnScreen(const View* view)
+{
+    for (const View* v = view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0.f)
+            return false;
+    return view->window() != nullptr;
+}
+
+void collectFields(View* view, std::vector<TextField*>& out)
+{
+    if (auto* field = dynamic_cast<TextField*>(view))
+        out.push_back(field);
+    for (const ns::Ref<View>& child : view->subviews())
+        collectFields(child.get(), out);
+}
+
+} // namespace
 
 void eraseLastCharacter(std::string& text)
 {
@@ -21,7 +52,7 @@ TextField::~TextField() = default;
 
 void TextField::setText(const std::string& text)
 {
-    m_text = text;
+    m_editing.setText(text);
     setNeedsDisplay();
 }
 
@@ -82,7 +113,9 @@ bool TextField::resignFirstResponder()
 void TextField::didBecomeFirstResponder()
 {
     if (m_clearsOnBegin)
-        m_text.clear();
+        m_editing.setText({});
+    else
+        m_editing.moveToEnd(false);
     Keyboard::show();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidBegin);
@@ -92,12 +125,25 @@ void TextField::didBecomeFirstResponder()
 
 void TextField::didResignFirstResponder()
 {
+    m_dragging = false;
+    m_editing.moveToEnd(false);
     if (!Responder::isHandingOver())
         Keyboard::hide();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(*this);
+}
+
+bool TextField::change(const TextEditing::Change& change)
+{
+    if (m_delegate &&
+        !m_delegate->textFieldShouldChangeCharacters(*this, change.location, change.length, change.replacement))
+        return false;
+    m_editing.apply(change);
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEventEditingChanged);
+    return true;
 }
 
 void TextField::insertText(const std::string& text)
@@ -113,34 +159,211 @@ void TextField::insertText(const std::string& text)
     for (char& c : clean)
         if (c == '\n' || c == '\r')
             c = ' ';
-    if (m_delegate && !m_delegate->textFieldShouldChangeCharacters(*this, m_text.size(), 0, clean))
-        return;
-    m_text += clean;
-    setNeedsDisplay();
-    sendActionsForControlEvents(ControlEventEditingChanged);
+    change(m_editing.insertion(clean));
 }
 
 void TextField::deleteBackward()
 {
-    if (m_text.empty())
-        return;
-    std::string shorter = m_text;
-    eraseLastCharacter(shorter);
-    if (m_delegate &&
-        !m_delegate->textFieldShouldChangeCharacters(*this, shorter.size(), m_text.size() - shorter.size(), ""))
-        return;
-    m_text = shorter;
+    ns::Ref<TextField> keep(this);
+    if (auto removal = m_editing.backwardDeletion())
+        change(*removal);
+}
+
+void TextField::copySelection()
+{
+    if (!m_traits.secureTextEntry && m_editing.hasSelection())
+        Pasteboard::setText(m_editing.selectedText());
+}
+
+bool TextField::handleKey(Key key, KeyModifiers modifiers)
+{
+    if (!isFirstResponder())
+        return false;
+    ns::Ref<TextField> keep(this);
+    bool const shift = modifiers.shift;
+    switch (key) {
+    case Key::Left:
+        modifiers.control ? m_editing.moveWordLeft(shift) : m_editing.moveLeft(shift);
+        break;
+    case Key::Right:
+        modifiers.control ? m_editing.moveWordRight(shift) : m_editing.moveRight(shift);
+        break;
+    case Key::Up:
+    case Key::Home:
+        m_editing.moveToStart(shift);
+        break;
+    case Key::Down:
+    case Key::End:
+        m_editing.moveToEnd(shift);
+        break;
+    case Key::Delete:
+        if (auto removal = m_editing.forwardDeletion())
+            change(*removal);
+        return true;
+    case Key::Tab:
+        if (TextField* next = neighbour(!shift))
+            next->becomeFirstResponder();
+        return true;
+    case Key::A:
+        if (!modifiers.control)
+            return false;
+        m_editing.selectAll();
+        break;
+    case Key::C:
+        if (!modifiers.control)
+            return false;
+        copySelection();
+        return true;
+    case Key::X:
+        if (!modifiers.control)
+            return false;
+        // A secure field's text never leaves it, so it is not cut either.
+        if (!m_traits.secureTextEntry && m_editing.hasSelection()) {
+            std::string const cut = m_editing.selectedText();
+            if (change(m_editing.insertion({})))
+                Pasteboard::setText(cut);
+        }
+        return true;
+    case Key::V:
+        if (!modifiers.control)
+            return false;
+        if (std::string const pasted = Pasteboard::text(); !pasted.empty())
+            insertText(pasted == "\n" ? std::string(" ") : pasted);
+        return true;
+    default:
+        return false;
+    }
     setNeedsDisplay();
-    sendActionsForControlEvents(ControlEventEditingChanged);
+    return true;
+}
+
+TextField* TextField::neighbour(bool forward) const
+{
+    Window* window = this->window();
+    if (!window)
+        return nullptr;
+    std::vector<TextField*> fields;
+    collectFields(window, fields);
+    std::erase_if(fields, [this](TextField* f) {
+        return f != this && (!f->isEnabled() || !f->isUserInteractionEnabled() || !isShownOnScreen(f));
+    });
+    auto placeOf = [window](TextField* f) { return f->convertRectToView(f->bounds(), window); };
+    // Reading order: rows from the top (fields whose tops are within a few points share a row),
+    // then from the left.
+    std::stable_sort(fields.begin(), fields.end(), [&](TextField* a, TextField* b) {
+        Rect const ra = placeOf(a), rb = placeOf(b);
+        if (std::fabs(ra.minY() - rb.minY()) > 4.f)
+            return ra.minY() < rb.minY();
+        return ra.minX() < rb.minX();
+    });
+    auto here = std::find(fields.begin(), fields.end(), this);
+    if (here == fields.end() || fields.size() < 2)
+        return nullptr;
+    size_t const index = static_cast<size_t>(here - fields.begin());
+    size_t const count = fields.size();
+    return fields[forward ? (index + 1) % count : (index + count - 1) % count];
+}
+
+void TextField::touchesBegan(const TouchSet& touches, const Event& event)
+{
+    ns::Ref<TextField> keep(this);
+    if (isFirstResponder() && isEnabled() && !touches.empty()) {
+        Touch const& touch = *touches.front();
+        size_t const offset = offsetAtX(touch.locationInView(this).x);
+        if (touch.tapCount() >= 2) {
+            if (m_traits.secureTextEntry)
+                m_editing.selectAll();
+            else
+                m_editing.selectWordAt(offset);
+            m_dragging = false;
+        } else {
+            m_editing.setCaret(offset, false);
+            m_dragging = true;
+        }
+        setNeedsDisplay();
+    }
+    Control::touchesBegan(touches, event);
+}
+
+void TextField::touchesMoved(const TouchSet& touches, const Event& event)
+{
+    if (m_dragging && isFirstResponder() && !touches.empty()) {
+        m_editing.setCaret(offsetAtX(touches.front()->locationInView(this).x), true);
+        setNeedsDisplay();
+    }
+    Control::touchesMoved(touches, event);
 }
 
 void TextField::touchesEnded(const TouchSet& touches, const Event& event)
 {
     ns::Ref<TextField> keep(this);
+    m_dragging = false;
     bool inside = !touches.empty() && bounds().contains(touches.front()->locationInView(this));
     Control::touchesEnded(touches, event);
-    if (inside && isEnabled())
-        becomeFirstResponder();
+    if (inside && isEnabled() && !isFirstResponder() && becomeFirstResponder() && !m_clearsOnBegin) {
+        m_editing.setCaret(offsetAtX(touches.front()->locationInView(this).x), false);
+        setNeedsDisplay();
+    }
+}
+
+std::string TextField::shownText() const
+{
+    if (!m_traits.secureTextEntry)
+        return m_editing.text();
+    std::string shown;
+    for (size_t i = characterCount(m_editing.text()); i > 0; --i)
+        shown += kBullet;
+    return shown;
+}
+
+size_t TextField::shownOffset(size_t offset) const
+{
+    if (!m_traits.secureTextEntry)
+        return offset;
+    return characterCount(m_editing.text().substr(0, offset)) * kBulletBytes;
+}
+
+Rect TextField::textArea() const
+{
+    float const inset = m_borderStyle == TextBorderStyle::None ? 0.f : 6.f;
+    Rect const area = bounds().insetBy(inset, 0);
+    float const h = m_font.lineHeight();
+    return {area.x(), area.midY() - h / 2, area.width(), h};
+}
+
+float TextField::textOriginX() const
+{
+    Rect const line = textArea();
+    float const width = widthOfString(shownText(), m_font);
+    if (width + 3 <= line.width()) {
+        switch (m_alignment) {
+        case TextAlignment::Center:
+            return line.x() + (line.width() - width) / 2;
+        case TextAlignment::Right:
+            return line.maxX() - width;
+        default:
+            return line.x();
+        }
+    }
+    return line.x() - m_scroll;
+}
+
+size_t TextField::offsetAtX(float x) const
+{
+    std::string const shown = shownText();
+    float const origin = textOriginX();
+    size_t best = 0;
+    float bestDistance = std::fabs(x - origin);
+    for (size_t offset = m_editing.nextBoundary(0); offset > best; offset = m_editing.nextBoundary(offset)) {
+        float const at = origin + widthOfString(shown.substr(0, shownOffset(offset)), m_font);
+        if (std::fabs(x - at) < bestDistance) {
+            bestDistance = std::fabs(x - at);
+            best = offset;
+        }
+        if (offset == m_editing.text().size())
+            break;
+    }
+    return best;
 }
 
 void TextField::drawRect(cg::Context& context, const Rect&)
@@ -166,28 +389,42 @@ void TextField::drawRect(cg::Context& context, const Rect&)
         context.setLineWidth(1);
         context.drawPath(cg::kPathFillStroke);
     }
-    float inset = m_borderStyle == TextBorderStyle::None ? 0.f : 6.f;
-    Rect area = b.insetBy(inset, 0);
-    std::string shown = m_text;
-    if (m_traits.secureTextEntry) {
-        shown.clear();
-        for (size_t i = 0; i < m_text.size(); ++i)
-            if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80)
-                shown += "\xE2\x80\xA2"; // a bullet per character
+    std::string const shown = shownText();
+    Rect const line = textArea();
+    float const h = line.height();
+    bool const focused = isFirstResponder();
+    // Scroll a long text so the caret stays in view while editing; show its start otherwise.
+    float const fullWidth = widthOfString(shown, m_font);
+    if (fullWidth + 3 <= line.width() || !focused) {
+        m_scroll = 0;
+    } else {
+        float const caretAt = widthOfString(shown.substr(0, shownOffset(m_editing.caret())), m_font);
+        m_scroll = std::clamp(m_scroll, caretAt + 3 - line.width(), caretAt);
+        m_scroll = std::clamp(m_scroll, 0.f, std::max(0.f, fullWidth + 3 - line.width()));
     }
-    bool placeholder = shown.empty();
-    if (placeholder)
-        shown = m_placeholder;
-    float h = m_font.lineHeight();
-    Rect line{area.x(), area.midY() - h / 2, area.width(), h};
-    context.setFillColor(placeholder ? cg::Color{0.7f, 0.7f, 0.7f, 1} : m_textColor.cgColor());
-    if (!shown.empty())
-        drawInRect(shown, line, m_font, LineBreakMode::Clip, m_alignment);
-    if (isFirstResponder()) {
-        float x = line.x() + (placeholder ? 0 : std::min(line.width(), widthOfString(shown, m_font))) + 1;
+    float const origin = textOriginX();
+    auto xAt = [&](size_t offset) { return origin + widthOfString(shown.substr(0, shownOffset(offset)), m_font); };
+
+    context.saveGState();
+    context.clipToRect(cg::makeRect(line.x(), b.y(), line.width(), b.height()));
+    if (focused && m_editing.hasSelection()) {
+        float const from = xAt(m_editing.selectionStart());
+        context.setFillColor({0.65f, 0.78f, 1.f, 1});
+        context.fillRect(cg::makeRect(from, line.y(), xAt(m_editing.selectionEnd()) - from, h));
+    }
+    if (!shown.empty()) {
+        context.setFillColor(m_textColor.cgColor());
+        drawInRect(shown, Rect{origin, line.y(), fullWidth + 4, h}, m_font, LineBreakMode::Clip, TextAlignment::Left);
+    } else if (!m_placeholder.empty()) {
+        context.setFillColor(cg::Color{0.7f, 0.7f, 0.7f, 1});
+        drawInRect(m_placeholder, line, m_font, LineBreakMode::Clip, m_alignment);
+    }
+    if (focused && !m_editing.hasSelection()) {
+        float const x = shown.empty() ? line.x() : std::min(line.maxX() - 2, xAt(m_editing.caret()));
         context.setFillColor({0.2f, 0.4f, 0.9f, 1});
         context.fillRect(cg::makeRect(x, line.y(), 2, h));
     }
+    context.restoreGState();
 }
 
 } // namespace ui

@@ -25,8 +25,10 @@ constexpr int kInvalidEmail = 3;
 constexpr int kNameNotSaved = 4;
 
 // Device status: the service holds an account of this device, protected by e-mail and password;
-// or it knows no such device.
+// the service knows the character this device had (the account has moved to another
+// installation since), which the player may take back; or it knows no such device.
 constexpr int kDeviceHasProtectedAccount = 4;
+constexpr int kDeviceHadCharacter = 2;
 constexpr int kDeviceUnknown = 3;
 
 // Relationship of the caller to another character.
@@ -56,9 +58,13 @@ ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
     if (!isValidDeviceIdentifier(segments[1]))
         return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", kDeviceUnknown));
     Database::Lease connection = context.database.acquire();
-    bool const known = !connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {segments[1]}).empty();
-    return ServiceReply::xml(
-        singleValueDocument("obfuscated_node_name_one", known ? kDeviceHasProtectedAccount : kDeviceUnknown));
+    int status = kDeviceUnknown;
+    if (!connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {segments[1]}).empty())
+        status = kDeviceHasProtectedAccount;
+    else if (!connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {segments[1]})
+                  .empty())
+        status = kDeviceHadCharacter;
+    return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", status));
 }
 
 ServiceReply createAccount(RouteContext& context, Segments const&)
@@ -157,8 +163,9 @@ ServiceReply accountDocument(Connection& connection, Account const& account)
 
 // A download with the account's e-mail and password makes the named device the account's own
 // (a second installation, or this one after its token was lost): the device gets a new token,
-// and the device that held the account before keeps only the e-mail and password. A device that
-// holds another account is left as it is and gets no token.
+// and the device that held the account before keeps only the e-mail and password; it is
+// remembered as a former device of the account, so that its next status check recognises the
+// character there. A device that holds another account is left as it is and gets no token.
 std::optional<std::string> adoptDevice(Connection& connection, Account const& account, std::string const& device)
 {
     if (device != account.deviceIdentifier &&
@@ -169,6 +176,11 @@ std::optional<std::string> adoptDevice(Connection& connection, Account const& ac
     try {
         connection.run("UPDATE accounts SET device_identifier = ?, device_token_hash = ? WHERE id = ?",
                        {device, tokenDigest(token), account.id});
+        connection.run("DELETE FROM former_devices WHERE device_identifier IN (?, ?)",
+                       {device, account.deviceIdentifier});
+        if (device != account.deviceIdentifier)
+            connection.run("INSERT INTO former_devices (device_identifier, account_id) VALUES (?, ?)",
+                           {account.deviceIdentifier, account.id});
         transaction.commit();
     } catch (DatabaseError const& error) {
         if (error.kind() != DatabaseError::Kind::Constraint)

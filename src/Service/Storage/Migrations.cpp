@@ -101,6 +101,15 @@ CREATE INDEX news_items_character ON news_items (character_id, id);
 CREATE INDEX news_items_audience ON news_items (audience_id, id);
 CREATE INDEX news_items_world ON news_items (is_world, id);
 )SQL",
+    // 2: installations an account was on before another one took it over with the e-mail and
+    // password (the device-status check recognises them and offers the account again).
+    R"SQL(
+CREATE TABLE former_devices (
+  device_identifier TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id)
+);
+CREATE INDEX former_devices_account ON former_devices (account_id);
+)SQL",
 };
 
 std::string forDialect(std::string sql, Dialect dialect)

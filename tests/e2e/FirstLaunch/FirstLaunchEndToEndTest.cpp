@@ -5,10 +5,7 @@
 // password first); a launch while the service is down shows the connection page, and "Retry"
 // goes on once it is back. Screenshots of every screen are written for review.
 
-#include "support/FirstLaunch.h"
-#include "support/service/ServiceProcess.h"
-#include "support/shell/ShellHarness.h"
-#include "support/shell/ViewTree.h"
+#include "FlowSteps.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Character/CharacterClassification.h"
@@ -32,33 +29,6 @@ using namespace quelm::test;
 
 namespace {
 
-// The screen on top of the start-up modal's navigation, or null once the modal is gone.
-ui::ViewController* flowScreen(ShellHarness& shell)
-{
-    ns::Ref<ui::ViewController> top = shell.app().getMainView()->getTopViewController();
-    if (!top || shell.app().getMainView()->modalControllerCount() == 0)
-        return nullptr;
-    if (auto* navigation = dynamic_cast<ui::NavigationController*>(top.get()))
-        return navigation->topViewController();
-    if (auto* screen = dynamic_cast<VYUIViewController*>(top.get()))
-        if (VYUINavigationController* navigation = screen->getNavigationController())
-            return navigation->topViewController();
-    return top.get();
-}
-
-template <typename T> T* screenOf(ShellHarness& shell) { return dynamic_cast<T*>(flowScreen(shell)); }
-
-bool onTheMap(ShellHarness& shell)
-{
-    return shell.app().getMainView()->modalControllerCount() == 0 && FrontController::getGameMode(false) == 2;
-}
-
-void tapView(ShellHarness& shell, ui::View* view)
-{
-    ui::Rect const at = onScreen(view);
-    shell.tap(at.midX(), at.midY());
-}
-
 void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
 {
     tapView(shell, field);
@@ -67,50 +37,12 @@ void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text
     field->insertText(text);
 }
 
-void tapButton(ShellHarness& shell, std::string const& title)
-{
-    ui::Button* button = findButtonTitled(shell.app().getMainView(), title);
-    ASSERT_NE(button, nullptr) << "no button " << title;
-    tapView(shell, button);
-}
-
-// A bound in simulated seconds for a condition that waits on the service (frames run fast;
-// the reply comes when it comes: password hashing takes real time).
-constexpr double kReplyBound = 900;
-
 std::string const kEmail = "tamsin@example.org";
 std::string const kPassword = "pass<word>&12";
 
-class FirstLaunchEndToEnd : public ::testing::Test
+class FirstLaunchEndToEnd : public FirstLaunchServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        mDatabase = std::filesystem::temp_directory_path() /
-                    ("quelm-first-launch-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
-        std::filesystem::remove(mDatabase);
-        startService("127.0.0.1:0");
-    }
-    void TearDown() override
-    {
-        mService.reset();
-        std::filesystem::remove(mDatabase);
-    }
-    void startService(std::string const& listen)
-    {
-        mService = std::make_unique<ServiceProcess>(
-            QUELM_SERVICE_EXE,
-            std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
-        ASSERT_NE(mService->port(), 0) << mService->firstLine();
-        mPort = mService->port();
-    }
-    // Points the game at the service; after the harness is made (it names an unreachable one).
-    void useService() const
-    {
-        setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(mPort) + "/").c_str(), 1);
-    }
-
     // The creation screen filled in and submitted as a player does.
     void createAccount(ShellHarness& shell, std::string const& password)
     {
@@ -127,11 +59,6 @@ protected:
         shell.screenshot("first-launch-create-filled");
         tapButton(shell, "Submit");
     }
-
-    AttendedFirstLaunch mAttended;
-    std::filesystem::path mDatabase;
-    std::unique_ptr<ServiceProcess> mService;
-    int mPort = 0;
 };
 
 TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraightToTheMap)

@@ -230,3 +230,30 @@ TEST_P(ServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+// Another installation signing in with the e-mail and password takes the account over; the
+// installation it leaves is then recognised (status 2) and can take it back the same way.
+TEST_P(ServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto statusOf = [&](std::string const& device) {
+        return service().get("accounts/" + device + "/device_id_exists_status").value("obfuscated_node_name_one");
+    };
+    ASSERT_EQ(service().get("accounts/device-second/init_account.xml", alice.credentials).status, 200);
+    EXPECT_EQ(statusOf("device-second"), "4");
+    EXPECT_EQ(statusOf("device-Alice"), "2");
+    // Recognised is not trusted: the former device's old token opens nothing.
+    EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", {}, tokenHeader(alice)).status, 401);
+    EXPECT_EQ(service().get("characters/device-Alice/show_via_device_identifier.xml").status, 401);
+
+    HttpReply const back = service().get("accounts/device-Alice/init_account.xml", alice.credentials);
+    ASSERT_EQ(back.status, 200);
+    EXPECT_EQ(back.headers.count("x-quelm-device-token"), 1u);
+    EXPECT_EQ(statusOf("device-Alice"), "4");
+    EXPECT_EQ(statusOf("device-second"), "2");
+    // Back and forth again: each device is remembered once.
+    ASSERT_EQ(service().get("accounts/device-second/init_account.xml", alice.credentials).status, 200);
+    EXPECT_EQ(statusOf("device-Alice"), "2");
+    EXPECT_EQ(service().database().acquire()->run("SELECT COUNT(*) FROM former_devices").integer(0, 0), 1);
+    EXPECT_EQ(statusOf("device-never-seen"), "3");
+}

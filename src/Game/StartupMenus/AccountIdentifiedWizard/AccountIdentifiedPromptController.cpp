@@ -1,6 +1,7 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Menus/CustomUI/UIDecoratedView.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -34,6 +35,13 @@ void AccountIdentifiedPromptController::loadView()
 {
     setView(ui::View::create(ui::Screen::mainScreen().bounds()).get());
     showLoadingScreenWithMessage(kDownloadingText);
+    // An installation the account has moved away from proves with its stored e-mail and
+    // password that the character is its player's: the summary request answers the service's
+    // challenge with them.
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (AuthenticationRepository* authentication = AuthenticationRepository::Instance();
+        authentication && accounts && accounts->hasLocalEmailAndPassword())
+        authentication->startAuthentication(accounts->getLocalEmail(), accounts->getLocalUserPassword(), {}, {});
     if (CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance())
         summaries->loadCharacterSummaryForThisDevice(
             onOCDelegate(this, &AccountIdentifiedPromptController::onAccountDownloaded),
@@ -114,9 +122,15 @@ void AccountIdentifiedPromptController::_onClickedYes(ui::Control*)
     if (!accounts)
         return;
     showLoadingScreenWithMessage(kDownloadingText);
-    accounts->getAccountFromServerForDevice(
-        onOCDelegate(this, &AccountIdentifiedPromptController::onAccountSynced),
-        onOCDelegate(this, &AccountIdentifiedPromptController::onAccountFailedSyncing));
+    onOCDelegate const synced(this, &AccountIdentifiedPromptController::onAccountSynced);
+    onOCDelegate const failed(this, &AccountIdentifiedPromptController::onAccountFailedSyncing);
+    // With the stored e-mail and password the service hands this installation the account
+    // (and a new device token); without them it answers only the account's own device.
+    if (accounts->hasLocalEmailAndPassword())
+        accounts->getPasswordProtectedAccountFromServerForDevice(accounts->getLocalEmail(),
+                                                                 accounts->getLocalUserPassword(), synced, failed);
+    else
+        accounts->getAccountFromServerForDevice(synced, failed);
 }
 
 void AccountIdentifiedPromptController::onAccountSynced(ns::Object*)

@@ -57,9 +57,13 @@ TEST_F(UIScript, ParsesStepsAndNamesBadLines)
     ASSERT_EQ(script->steps().size(), 10u);
     EXPECT_EQ(script->steps()[3].text, "hello world");
     EXPECT_EQ(script->steps()[1].number, 0.5);
-    const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2", "key f13",    "screenshot ../etc/x",
-                         "screenshot a/b", "orientation 9", "wait -1",  "frames 1.5", "tap 1 2 3",
-                         "wait nan"};
+    // Modifiers go before the key's name, in any order; the step keeps the whole name.
+    auto keys = HeadlessScript::parse("key shift+tab\nkey CTRL+Shift+Left\nkey ctrl+v\n", &error);
+    ASSERT_TRUE(keys) << error;
+    EXPECT_EQ(keys->steps()[1].text, "ctrl+shift+left");
+    const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2",  "key f13",    "screenshot ../etc/x",
+                         "screenshot a/b", "orientation 9", "wait -1",   "frames 1.5", "tap 1 2 3",
+                         "wait nan",       "key ctrl+q",    "key shift+"};
     for (const char* line : bad) {
         EXPECT_FALSE(HeadlessScript::parse(std::string("wait 1\n") + line, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;

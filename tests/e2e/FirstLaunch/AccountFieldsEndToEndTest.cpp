@@ -1,0 +1,164 @@
+// The account forms' text fields driven from the desktop keyboard, mouse and clipboard on the
+// real first-launch flow, and what the player is told when no keyring keeps the e-mail and
+// password. Screenshots of each screen are written for review.
+
+#include "FlowSteps.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
+#include "Host/UIKit/Label.h"
+#include "Host/UIKit/Pasteboard.h"
+
+#include <gtest/gtest.h>
+
+using namespace quelm::test;
+
+namespace {
+
+std::string const kEmail = "fennick@example.org";
+std::string const kPassword = "lantern-42";
+
+void press(ShellHarness& shell, ui::Key key, ui::KeyModifiers modifiers = {})
+{
+    shell.host().input().keyDown(key, false, modifiers);
+    shell.host().input().keyUp(key);
+    shell.frame();
+}
+
+void type(ShellHarness& shell, std::string const& text)
+{
+    shell.host().input().text(text);
+    shell.frame();
+}
+
+constexpr ui::KeyModifiers kShift{true, false};
+constexpr ui::KeyModifiers kControl{false, true};
+
+bool showsText(ui::View* view, std::string const& text)
+{
+    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
+        return true;
+    for (ns::Ref<ui::View> const& child : view->subviews())
+        if (showsText(child.get(), text))
+            return true;
+    return false;
+}
+
+class AccountFieldsEndToEnd : public FirstLaunchServiceTest
+{
+protected:
+    AccountCreateController* openCreationScreen(ShellHarness& shell)
+    {
+        useService();
+        shell.launch();
+        EXPECT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        shell.frameFor(1.0); // the screen has slid in
+        return screenOf<AccountCreateController>(shell);
+    }
+};
+
+TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipboard)
+{
+    ShellHarness shell;
+    AccountCreateController* create = openCreationScreen(shell);
+    ASSERT_NE(create, nullptr);
+    tapView(shell, create->choiceView()->subviews()[1].get()); // the first portrait
+
+    // A misspelt name mended with a selection typed over.
+    tapView(shell, create->nameField());
+    ASSERT_TRUE(create->nameField()->isFirstResponder());
+    type(shell, "Fenwik");
+    press(shell, ui::Key::Left, kShift);
+    press(shell, ui::Key::Left, kShift);
+    press(shell, ui::Key::Left, kShift);
+    shell.screenshot("fields-name-selection");
+    type(shell, "nick");
+    EXPECT_EQ(create->nameField()->text(), "Fennick");
+
+    // Tab to the e-mail, pasted from the clipboard.
+    ui::Pasteboard::setText(kEmail);
+    press(shell, ui::Key::Tab);
+    ASSERT_TRUE(create->emailField()->isFirstResponder());
+    press(shell, ui::Key::V, kControl);
+    EXPECT_EQ(create->emailField()->text(), kEmail);
+
+    // The password field takes typing but gives nothing to the clipboard.
+    press(shell, ui::Key::Tab);
+    ASSERT_TRUE(create->passwordField()->isFirstResponder());
+    type(shell, kPassword);
+    press(shell, ui::Key::A, kControl);
+    press(shell, ui::Key::C, kControl);
+    press(shell, ui::Key::X, kControl);
+    EXPECT_EQ(ui::Pasteboard::text(), kEmail);
+    EXPECT_EQ(create->passwordField()->text(), kPassword);
+    press(shell, ui::Key::End);
+
+    press(shell, ui::Key::Tab);
+    ASSERT_TRUE(create->passwordConfField()->isFirstResponder());
+    type(shell, kPassword);
+    // Shift+Tab goes back, Tab forth again; the name field follows the last one round.
+    press(shell, ui::Key::Tab, kShift);
+    EXPECT_TRUE(create->passwordField()->isFirstResponder());
+    press(shell, ui::Key::Tab);
+    shell.frameFor(0.2);
+    shell.screenshot("fields-create-filled-by-keyboard");
+
+    // Return in the confirmation submits, as the form's return rules say.
+    press(shell, ui::Key::Return);
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Fennick");
+    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
+}
+
+// Run on its own with the session bus address pointing nowhere (see tests/CMakeLists.txt); in
+// the keyring's run it has nothing to show.
+TEST_F(AccountFieldsEndToEnd, WithoutAKeyringThePlayerIsToldTheyWillBeAskedAgain)
+{
+    ShellHarness shell;
+    AccountCreateController* create = openCreationScreen(shell);
+    ASSERT_NE(create, nullptr);
+    if (AccountRepository::isKeychainAvailable())
+        GTEST_SKIP() << "a keyring answers here";
+
+    tapView(shell, create->choiceView()->subviews()[1].get());
+    for (auto [field, text] : {std::pair{create->nameField(), std::string("Fennick")},
+                               {create->emailField(), kEmail},
+                               {create->passwordField(), kPassword},
+                               {create->passwordConfField(), kPassword}}) {
+        tapView(shell, field);
+        type(shell, text);
+    }
+    tapButton(shell, "Submit");
+    // Over the map as the flow ends: one line that the credentials last for this run.
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return showsText(shell.app().getMainView(), AccountScreenParts::kNoKeyringNotice); }, kReplyBound))
+        << "no notice that the credentials last for this run";
+    shell.frameFor(1.0);
+    shell.screenshot("no-keyring-notice");
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntil(
+        [&] { return onTheMap(shell) && !showsText(shell.app().getMainView(), AccountScreenParts::kNoKeyringNotice); },
+        30))
+        << "the map was not reached";
+
+    // The next launch asks for the password again (the service knows the device).
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+            return retrieve != nullptr;
+        },
+        kReplyBound))
+        << "the relaunch did not ask again";
+    shell.frameFor(1.0);
+    shell.screenshot("no-keyring-asked-again");
+}
+
+} // namespace

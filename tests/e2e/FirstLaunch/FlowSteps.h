@@ -1,0 +1,100 @@
+#pragma once
+// What the first-launch end-to-end runs do alike: find the screen on top of the start-up
+// modal, tap views and buttons as a player does, and run the game's own service on a loopback
+// port with its own SQLite file.
+
+#include "support/FirstLaunch.h"
+#include "support/service/ServiceProcess.h"
+#include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
+
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/Menus/VYUIViewController.h"
+#include "Platform/FrontController.h"
+#include "Platform/MainView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace quelm::test {
+
+// The screen on top of the start-up modal's navigation, or null once the modal is gone.
+inline ui::ViewController* flowScreen(ShellHarness& shell)
+{
+    ns::Ref<ui::ViewController> top = shell.app().getMainView()->getTopViewController();
+    if (!top || shell.app().getMainView()->modalControllerCount() == 0)
+        return nullptr;
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(top.get()))
+        return navigation->topViewController();
+    if (auto* screen = dynamic_cast<VYUIViewController*>(top.get()))
+        if (VYUINavigationController* navigation = screen->getNavigationController())
+            return navigation->topViewController();
+    return top.get();
+}
+
+template <typename T> T* screenOf(ShellHarness& shell) { return dynamic_cast<T*>(flowScreen(shell)); }
+
+inline bool onTheMap(ShellHarness& shell)
+{
+    return shell.app().getMainView()->modalControllerCount() == 0 && FrontController::getGameMode(false) == 2;
+}
+
+inline void tapView(ShellHarness& shell, ui::View* view)
+{
+    ui::Rect const at = onScreen(view);
+    shell.tap(at.midX(), at.midY());
+}
+
+inline void tapButton(ShellHarness& shell, std::string const& title)
+{
+    ui::Button* button = findButtonTitled(shell.app().getMainView(), title);
+    ASSERT_NE(button, nullptr) << "no button " << title;
+    tapView(shell, button);
+}
+
+// A bound in simulated seconds for a condition that waits on the service (frames run fast;
+// the reply comes when it comes: password hashing takes real time).
+inline constexpr double kReplyBound = 900;
+
+// The service on a loopback port over a fresh SQLite file named after the running test.
+class FirstLaunchServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDatabase = std::filesystem::temp_directory_path() /
+                    ("quelm-first-launch-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
+        std::filesystem::remove(mDatabase);
+        startService("127.0.0.1:0");
+    }
+    void TearDown() override
+    {
+        mService.reset();
+        std::filesystem::remove(mDatabase);
+    }
+    void startService(std::string const& listen)
+    {
+        mService = std::make_unique<ServiceProcess>(
+            QUELM_SERVICE_EXE,
+            std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
+        ASSERT_NE(mService->port(), 0) << mService->firstLine();
+        mPort = mService->port();
+    }
+    // Points the game at the service; after the harness is made (it names an unreachable one).
+    void useService() const
+    {
+        setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(mPort) + "/").c_str(), 1);
+    }
+
+    AttendedFirstLaunch mAttended;
+    std::filesystem::path mDatabase;
+    std::unique_ptr<ServiceProcess> mService;
+    int mPort = 0;
+};
+
+} // namespace quelm::test

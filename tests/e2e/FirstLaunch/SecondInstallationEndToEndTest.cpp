@@ -1,0 +1,116 @@
+// An installation whose account another installation has taken over (signing in there with the
+// e-mail and password): its next launch recognises the character, downloads the account as the
+// service now holds it, asks for the e-mail and password again and reaches the map, and the
+// service makes it the account's device once more. Against the real service and test keyring;
+// screenshots of each screen are written for review.
+
+#include "FlowSteps.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+using namespace quelm::test;
+
+namespace {
+
+std::string const kEmail = "orrin@example.org";
+std::string const kPassword = "harbour&lamp-7";
+std::string const kOtherDevice = "0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9";
+
+void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
+{
+    tapView(shell, field);
+    ASSERT_TRUE(field->isFirstResponder());
+    shell.host().input().text(text);
+    shell.frame();
+}
+
+class SecondInstallation : public FirstLaunchServiceTest
+{
+protected:
+    std::string deviceStatus(std::string const& device)
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        auto reply = client.Get(("/accounts/" + device + "/device_id_exists_status").c_str());
+        return reply ? reply->body : "no reply";
+    }
+};
+
+TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchronisesIt)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    shell.frameFor(1.0);
+    AccountCreateController* create = screenOf<AccountCreateController>(shell);
+    tapView(shell, create->choiceView()->subviews()[1].get());
+    typeInto(shell, create->nameField(), "Orrin");
+    typeInto(shell, create->emailField(), kEmail);
+    typeInto(shell, create->passwordField(), kPassword);
+    typeInto(shell, create->passwordConfField(), kPassword);
+    tapButton(shell, "Submit");
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    if (!AccountRepository::isKeychainAvailable())
+        GTEST_SKIP() << "no keyring: the credentials last for one run only";
+    std::string const device = PlayerAccount::getDeviceIdentifier();
+    shell.terminate();
+
+    // Another installation signs in with the e-mail and password (its retrieve download).
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_basic_auth(kEmail, kPassword);
+        auto reply = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        EXPECT_FALSE(reply->get_header_value("X-Quelm-Device-Token").empty());
+    }
+    EXPECT_NE(deviceStatus(device).find(">2<"), std::string::npos) << deviceStatus(device);
+
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            return screenOf<AccountIdentifiedPromptController>(shell) &&
+                   findButtonTitled(shell.app().getMainView(), "Yes");
+        },
+        kReplyBound))
+        << "the character was not recognised";
+    shell.frameFor(1.0);
+    shell.screenshot("second-installation-prompt");
+
+    tapButton(shell, "Yes");
+    AccountEmailPasswordSetupController* setup = nullptr;
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            setup = screenOf<AccountEmailPasswordSetupController>(shell);
+            return setup && setup->form();
+        },
+        kReplyBound))
+        << "the account was not synchronised";
+    shell.frameFor(1.0);
+    EXPECT_EQ(setup->form()->emailField()->text(), kEmail) << "the e-mail on record is offered";
+    shell.screenshot("second-installation-setup");
+
+    typeInto(shell, setup->form()->passwordField(), kPassword);
+    typeInto(shell, setup->form()->passwordConfField(), kPassword);
+    tapButton(shell, "Submit");
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    shell.frameFor(1.0);
+    shell.screenshot("second-installation-map");
+
+    EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Orrin");
+    EXPECT_FALSE(AccountRepository::Instance()->getLocalDeviceToken().str().empty());
+    // This installation holds the account again; the other one is now the recognised one.
+    EXPECT_NE(deviceStatus(device).find(">4<"), std::string::npos) << deviceStatus(device);
+    EXPECT_NE(deviceStatus(kOtherDevice).find(">2<"), std::string::npos) << deviceStatus(kOtherDevice);
+}
+
+} // namespace
