@@ -55,6 +55,24 @@ TEST_F(AccountForms, TheMessageFollowsTheFormTheStatusAndTheStoredEmail)
     EXPECT_EQ(validate->passwordConfField(), nullptr);
     EXPECT_EQ(validate->getPasswordConf(), "");
     EXPECT_EQ(validate->getEmail(), "kept@example.org");
+    EXPECT_EQ(validate->emailField(), nullptr);
+
+    // With no e-mail on record the retrieve form asks for it: a password alone signs nobody in.
+    accounts->saveLocalEmail(onRetainedPtr<NSString>(std::string()));
+    ns::Ref<EmailPasswordView> asking = EmailPasswordView::initValidateWithFrame(frame);
+    ASSERT_NE(asking->emailField(), nullptr);
+    shell.app().getMainView()->addSubview(asking.get());
+    int submits = 0;
+    asking->registerForButtonEventSubmit([&](ui::Control*) { ++submits; });
+    ASSERT_TRUE(asking->emailField()->becomeFirstResponder());
+    asking->emailField()->insertText("typed@example.org");
+    asking->emailField()->insertText("\n");
+    EXPECT_TRUE(asking->passwordField()->isFirstResponder());
+    asking->passwordField()->insertText("\n");
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(asking->getEmail(), "typed@example.org");
+    EXPECT_GT(asking->passwordField()->frame().minY(), asking->emailField()->frame().maxY());
+    asking->removeFromSuperview();
 }
 
 TEST_F(AccountForms, ReturnMovesToTheNextFieldAndSubmitsFromTheLast)

@@ -97,14 +97,15 @@ protected:
             shell->launch();
         }
         quelm::test::makeAccountAsTheFlowDoes();
-        // As the account screens keep them (the keyring, or this run's memory where none answers).
-        AccountRepository::Instance()->saveLocalEmailAndPassword(onRetainedPtr<NSString>(ravo.credentials.email),
-                                                                 onRetainedPtr<NSString>(ravo.credentials.password));
         tapPlay(*shell);
         // The frame count goes on over a relaunch: wait for the world zone itself.
         ASSERT_TRUE(shell->frameUntil([&] {
             return MapPlaces::showsZone(shell->app().getCurrentGame(), MapZones::WorldZone);
         })) << "map not shown";
+        // As the account screens keep them (the keyring, or this run's memory where none answers);
+        // kept once the map is up, so the launch shows no notice that they last for this run only.
+        AccountRepository::Instance()->saveLocalEmailAndPassword(onRetainedPtr<NSString>(ravo.credentials.email),
+                                                                 onRetainedPtr<NSString>(ravo.credentials.password));
         shell->frameFor(0.5);
     }
 

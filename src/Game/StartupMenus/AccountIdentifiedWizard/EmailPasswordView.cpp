@@ -48,7 +48,16 @@ EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int st
     y += 20;
 
     float passwordWidth = 300;
-    if (mViewType == kSetup) {
+    // With no e-mail on record here (no keyring, or the saves and their keychain values gone)
+    // the retrieve form asks for it too: a password alone could never sign the player in.
+    if (mViewType == kValidate && keychainEmail().empty()) {
+        mEmailField = ns::make<ui::TextField>(ui::Rect(10, y, 300, 25));
+        mEmailField->setReturnKeyType(4);
+        mEmailField->setPlaceholder("Email");
+        setupTextField(*mEmailField, true, this);
+        addSubview(mEmailField.get());
+        y += 35;
+    } else if (mViewType == kSetup) {
         mEmailField = ns::make<ui::TextField>(ui::Rect(10, y, 300, 25));
         mEmailField->setReturnKeyType(4);
         mEmailField->setPlaceholder("Email");
@@ -139,7 +148,7 @@ void EmailPasswordView::registerForButtonEventForgot(ButtonEvent action)
 
 std::string EmailPasswordView::getEmail() const
 {
-    if (mViewType == kValidate) {
+    if (mViewType == kValidate && !mEmailField) {
         AccountRepository* accounts = AccountRepository::Instance();
         return accounts ? accounts->getLocalEmail().str() : std::string();
     }
@@ -197,6 +206,8 @@ bool EmailPasswordView::textFieldShouldReturn(ui::TextField& textField)
 {
     if (mViewType == kValidate && &textField == mPasswordField.get())
         submit();
+    else if (mViewType == kValidate && &textField == mEmailField.get())
+        mPasswordField->becomeFirstResponder();
     else if (mViewType == kSetup && &textField == mPasswordConfField.get())
         submit();
     else if (mViewType == kSetup && &textField == mEmailField.get())
