@@ -12,7 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 namespace quelm::test {
 
@@ -222,21 +224,32 @@ int64_t ServiceHarness::seedDuel(int64_t ghostId, int64_t challengerId, bool cha
         .integer(0, 0);
 }
 
+TestDatabase newTestDatabase(Backend backend)
+{
+    TestDatabase database;
+    if (backend == Backend::Postgres) {
+        ThrowawayPostgres& server = ThrowawayPostgres::shared();
+        if (server.available())
+            database.url = server.newDatabaseUrl();
+        else
+            database.skipReason = "PostgreSQL half skipped: " + server.reason();
+        return database;
+    }
+    char folder[] = "/tmp/quelm-service-test-XXXXXX";
+    if (::mkdtemp(folder) == nullptr)
+        throw std::runtime_error(std::string("no temporary folder: ") + std::strerror(errno));
+    database.folder = folder;
+    database.url = "sqlite:" + (database.folder / "service.sqlite").string();
+    return database;
+}
+
 void ServiceTest::SetUp()
 {
-    std::string url;
-    if (GetParam() == Backend::Postgres) {
-        ThrowawayPostgres& server = ThrowawayPostgres::shared();
-        if (!server.available())
-            GTEST_SKIP() << "PostgreSQL half skipped: " << server.reason();
-        url = server.newDatabaseUrl();
-    } else {
-        char folder[] = "/tmp/quelm-service-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        mFolder = folder;
-        url = "sqlite:" + (mFolder / "service.sqlite").string();
-    }
-    mHarness = std::make_unique<ServiceHarness>(url);
+    TestDatabase database = newTestDatabase(GetParam());
+    mFolder = database.folder;
+    if (database.url.empty())
+        GTEST_SKIP() << database.skipReason;
+    mHarness = std::make_unique<ServiceHarness>(database.url);
 }
 
 void ServiceTest::TearDown()

@@ -22,6 +22,17 @@ namespace quelm::test {
 enum class Backend { Sqlite, Postgres };
 std::string backendName(::testing::TestParamInfo<Backend> const& info);
 
+// Where a test's service keeps its data: a fresh throw-away PostgreSQL database, or an SQLite file
+// in a new temporary folder (`folder`, for the test to remove). `url` is empty, with `skipReason`,
+// when no PostgreSQL is at hand.
+struct TestDatabase
+{
+    std::string url;
+    std::filesystem::path folder;
+    std::string skipReason;
+};
+TestDatabase newTestDatabase(Backend backend);
+
 struct HttpReply
 {
     int status = 0;

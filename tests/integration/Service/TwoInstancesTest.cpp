@@ -4,8 +4,6 @@
 
 #include "ServiceHarness.h"
 
-#include "support/service/ThrowawayPostgres.h"
-
 #include <filesystem>
 
 using namespace quelm::test;
@@ -19,21 +17,13 @@ class TwoInstancesTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        std::string url;
-        if (GetParam() == Backend::Postgres) {
-            ThrowawayPostgres& server = ThrowawayPostgres::shared();
-            if (!server.available())
-                GTEST_SKIP() << "PostgreSQL half skipped: " << server.reason();
-            url = server.newDatabaseUrl();
-        } else {
-            char folder[] = "/tmp/quelm-service-test-XXXXXX";
-            ASSERT_NE(::mkdtemp(folder), nullptr);
-            mFolder = folder;
-            url = "sqlite:" + (mFolder / "service.sqlite").string();
-        }
+        TestDatabase database = newTestDatabase(GetParam());
+        mFolder = database.folder;
+        if (database.url.empty())
+            GTEST_SKIP() << database.skipReason;
         // The second finds the schema made by the first.
-        first = std::make_unique<ServiceHarness>(url);
-        second = std::make_unique<ServiceHarness>(url);
+        first = std::make_unique<ServiceHarness>(database.url);
+        second = std::make_unique<ServiceHarness>(database.url);
     }
 
     void TearDown() override
