@@ -7,8 +7,10 @@ namespace ui {
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers leave it from their destructors, and some of those run during the
+    // program's exit (calls still queued on a loop when its statics are torn down).
+    static NotificationCenter* const center = new NotificationCenter;
+    return *center;
 }
 
 void NotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler, const void* object)

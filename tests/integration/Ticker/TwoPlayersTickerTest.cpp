@@ -58,6 +58,8 @@ protected:
     }
     void TearDown() override
     {
+        // Calls the Tavern queued (its slide's end) run now, while the world they touch is alive.
+        ca::AnimationEngine::shared().tick();
         world.reset();
         NewsItemRepository::Shutdown();
         ArenaDuelResultRepository::Shutdown();
