@@ -9,8 +9,10 @@ namespace ca {
 
 AnimationEngine& AnimationEngine::shared()
 {
-    static AnimationEngine engine;
-    return engine;
+    // Never destroyed: the layers and calls it still holds at exit own game objects whose
+    // destructors reach other shared services, which may be gone by then.
+    static AnimationEngine* const engine = new AnimationEngine;
+    return *engine;
 }
 
 double AnimationEngine::now() const { return m_fixedStep ? m_fixedNow : ns::monotonicTime(); }
