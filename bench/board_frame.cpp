@@ -304,12 +304,11 @@ void BM_BusiestFrameOneLayer(benchmark::State& state)
     s.drawBoard();
     MineView& view = *s.game->view;
     AssetRepository& assets = *AssetRepository::Instance();
-    ns::Ref<Texture2D> const background = assets._get<Texture2D>("tex_hud_background").get();
     ns::Ref<Texture2D> const border = assets._get<Texture2D>("tex_hud_border").get();
     auto drawLayer = [&] {
         switch (state.range(0)) {
         case 1:
-            background->drawInRect(cg::makeRect(0, 0, 320, 480));
+            view.getHud()->renderBackgroundHud();
             break;
         case 2:
             view.renderBoard();
