@@ -294,6 +294,56 @@ void BM_FloorSamePixelsOneDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FloorSamePixelsOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What each layer of the busiest frame costs: the frame drawn with that layer alone, against an
+// empty frame (clear and present only). The layers in the order the view draws them: the HUD's
+// background art, the board, the HUD's frame art, the HUD's widgets and pause button, the effects.
+void BM_BusiestFrameOneLayer(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.startBusiestGame();
+    s.drawBoard();
+    MineView& view = *s.game->view;
+    AssetRepository& assets = *AssetRepository::Instance();
+    ns::Ref<Texture2D> const border = assets._get<Texture2D>("tex_hud_border").get();
+    auto drawLayer = [&] {
+        switch (state.range(0)) {
+        case 1:
+            view.getHud()->renderBackgroundHud();
+            break;
+        case 2:
+            view.renderBoard();
+            break;
+        case 3:
+            border->drawVisiblePartsInRect(cg::makeRect(0, 0, 320, 480));
+            break;
+        case 4:
+            view.renderForegroundHud(1.0f);
+            break;
+        case 5:
+            view.renderEffects();
+            break;
+        case 6:
+            view.render();
+            break;
+        default:
+            break;
+        }
+    };
+    for (auto _ : state) {
+        EGLWrapper::beginScene();
+        {
+            Setup2DRenderingState portrait(false);
+            vyglBlendingSet(kVyglBlendingAlpha);
+            drawLayer();
+        }
+        EGLWrapper::endScene();
+    }
+    static char const* const names[] = {"empty",       "hud_background", "board", "hud_frame",
+                                        "hud_widgets", "effects",        "all"};
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_BusiestFrameOneLayer)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The game thread's whole frame while the cascade runs: tick of view and model, then drawing.
 void BM_CascadeTickAndDraw(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include "Host/Foundation/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace cg {
 class Font;
@@ -68,10 +69,16 @@ public:
     void drawWithTopLeftPoint(cg::Point point) const;
     void drawInRect(cg::Rect rect) const;
     void drawInRect(cg::Rect rect, float depth) const;
-    // drawInRect leaving out the parts of a large picture where every texel is fully transparent:
-    // the same pixels under alpha blending when the rect maps the picture texel for pixel onto the
-    // pixel grid (a screen-sized frame), with only the covered part filled.
+    // drawInRect leaving out the parts of a large picture where every texel is fully transparent,
+    // and telling the drawing layer which parts are wholly opaque: the same pixels under alpha
+    // blending when the rect maps the picture texel for pixel onto the pixel grid (a screen-sized
+    // frame), with only the covered part filled.
     void drawVisiblePartsInRect(cg::Rect rect) const;
+    // drawInRect leaving out where `cover`, drawn over the same rect afterwards in a full colour
+    // under alpha blending, hides whatever lies under it (the inside of its opaque parts): a
+    // background under a screen-sized frame. Both pictures must have the rect's size, else the
+    // whole picture is drawn.
+    void drawInRectWhereSeenThrough(cg::Rect rect, const Texture2D& cover) const;
     // `src` in content pixels; a flip amount n mirrors the quad to span dst.x + n - width to
     // dst.x + n (the destination width mirrors it in place).
     void compositeToRect(cg::Rect dst, cg::Rect src, int flipHorizontallyAmount) const;
@@ -86,6 +93,9 @@ public:
 
 private:
     Texture2D() = default;
+    // Draws the given parts of the picture (content pixels) where they fall in the rect, marked
+    // wholly opaque or not.
+    void drawPartsInRect(cg::Rect rect, const std::vector<cg::Rect>& parts, bool opaque) const;
 
     unsigned _name = 0;
     cg::Size _size;

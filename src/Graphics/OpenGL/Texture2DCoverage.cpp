@@ -48,18 +48,12 @@ bool hasAlphaChannel(int format)
            format == kTexture2DPixelFormat_RGBA5551;
 }
 
-// Tiles holding any texel that is not fully transparent, merged into rectangles: runs of tiles
-// along a tile row, grown downward while the next row has the same run.
-std::vector<cg::Rect> visibleParts(const AlphaReader& alpha, unsigned wide, unsigned high)
+// The tiles where `marked` is set, merged into rectangles: runs of tiles along a tile row,
+// grown downward while the next row has the same run.
+std::vector<cg::Rect> mergedTiles(const std::vector<uint8_t>& marked, unsigned columns, unsigned tileRows,
+                                  unsigned wide, unsigned high)
 {
     constexpr unsigned tile = Texture2DCoverage::kTile;
-    const unsigned columns = (wide + tile - 1) / tile, tileRows = (high + tile - 1) / tile;
-    std::vector<uint8_t> seen(size_t(columns) * tileRows, 0);
-    for (unsigned y = 0; y < high; ++y)
-        for (unsigned x = 0; x < wide; ++x)
-            if (alpha.at(x, y) != 0)
-                seen[size_t(y / tile) * columns + x / tile] = 1;
-
     struct Open
     {
         unsigned first, last, top; // tile columns [first, last), from tile row `top`
@@ -74,12 +68,12 @@ std::vector<cg::Rect> visibleParts(const AlphaReader& alpha, unsigned wide, unsi
     for (unsigned row = 0; row <= tileRows; ++row) {
         next.clear();
         for (unsigned c = 0; row < tileRows && c < columns;) {
-            if (!seen[size_t(row) * columns + c]) {
+            if (!marked[size_t(row) * columns + c]) {
                 ++c;
                 continue;
             }
             unsigned end = c;
-            while (end < columns && seen[size_t(row) * columns + end])
+            while (end < columns && marked[size_t(row) * columns + end])
                 ++end;
             next.push_back({c, end, row});
             c = end;
@@ -95,6 +89,44 @@ std::vector<cg::Rect> visibleParts(const AlphaReader& alpha, unsigned wide, unsi
         open.swap(next);
     }
     return parts;
+}
+
+void measureParts(const AlphaReader& alpha, unsigned wide, unsigned high, Texture2DCoverage& coverage)
+{
+    constexpr unsigned tile = Texture2DCoverage::kTile;
+    const unsigned columns = (wide + tile - 1) / tile, tileRows = (high + tile - 1) / tile;
+    const size_t tiles = size_t(columns) * tileRows;
+    std::vector<uint8_t> seen(tiles, 0), whole(tiles, 1);
+    for (unsigned y = 0; y < high; ++y)
+        for (unsigned x = 0; x < wide; ++x) {
+            const unsigned a = alpha.at(x, y);
+            const size_t t = size_t(y / tile) * columns + x / tile;
+            if (a != 0)
+                seen[t] = 1;
+            if (a != 255)
+                whole[t] = 0;
+        }
+    std::vector<uint8_t> opaque(tiles), translucent(tiles), showsThrough(tiles);
+    auto wholeAt = [&](int c, int r) {
+        // Filtering at the picture's edge may reach past it (into the padding).
+        if (c < 0 || r < 0 || unsigned(c) >= columns || unsigned(r) >= tileRows)
+            return false;
+        return whole[size_t(r) * columns + unsigned(c)] != 0;
+    };
+    for (unsigned r = 0; r < tileRows; ++r)
+        for (unsigned c = 0; c < columns; ++c) {
+            const size_t t = size_t(r) * columns + c;
+            opaque[t] = whole[t];
+            translucent[t] = seen[t] && !whole[t];
+            bool hidden = true;
+            for (int dr = -1; dr <= 1 && hidden; ++dr)
+                for (int dc = -1; dc <= 1 && hidden; ++dc)
+                    hidden = wholeAt(int(c) + dc, int(r) + dr);
+            showsThrough[t] = !hidden;
+        }
+    coverage.opaqueParts = mergedTiles(opaque, columns, tileRows, wide, high);
+    coverage.translucentParts = mergedTiles(translucent, columns, tileRows, wide, high);
+    coverage.showThroughParts = mergedTiles(showsThrough, columns, tileRows, wide, high);
 }
 
 } // namespace
@@ -121,6 +153,6 @@ Texture2DCoverage measureTexture2DCoverage(const void* data, int pixelFormat, un
             }
     if (!coverage.opaque && contentWide >= Texture2DCoverage::kSmallestSplit &&
         contentHigh >= Texture2DCoverage::kSmallestSplit)
-        coverage.visibleParts = visibleParts(alpha, contentWide, contentHigh);
+        measureParts(alpha, contentWide, contentHigh, coverage);
     return coverage;
 }

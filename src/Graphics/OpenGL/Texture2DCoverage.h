@@ -1,8 +1,8 @@
 #pragma once
 // What a texture's pixels cover, found once when it is made: whether its picture is wholly
-// opaque, and for a large picture that is partly see-through (a frame over the screen) the few
-// rectangles outside which every texel is fully transparent, so that drawing it can leave the
-// rest out.
+// opaque, and for a large picture that is partly see-through (a frame over the screen) where it
+// is opaque, where only partly, and where what lies under it can show, on a grid of tiles, so
+// that drawing it, and drawing what it covers, can leave out what cannot be seen.
 
 #include "Host/CoreGraphics/Geometry.h"
 
@@ -11,8 +11,16 @@
 struct Texture2DCoverage
 {
     bool opaque = false;
-    // Content pixels from the top-left, on a grid of kTile; empty when not worked out.
-    std::vector<cg::Rect> visibleParts;
+    // Content pixels from the top-left, on a grid of kTile; all empty when not worked out.
+    // Tiles of fully opaque texels only.
+    std::vector<cg::Rect> opaqueParts;
+    // Tiles with a texel that is neither fully transparent nor fully opaque, or a mix of both.
+    // With opaqueParts they hold every texel that is not fully transparent.
+    std::vector<cg::Rect> translucentParts;
+    // Everything but the opaque tiles whose eight neighbours are opaque tiles of the picture too:
+    // outside these parts the picture drawn over something hides it wholly, even sampled with
+    // filtering (which reaches at most one texel away).
+    std::vector<cg::Rect> showThroughParts;
 
     static constexpr unsigned kTile = 8;
     // Pictures smaller than this on either side are not split into parts (little to save).

@@ -52,18 +52,44 @@ void Texture2D::drawInRect(cg::Rect rect, float depth) const
              depth, 0, 0, _maxS, _maxT);
 }
 
+void Texture2D::drawPartsInRect(cg::Rect rect, const std::vector<cg::Rect>& parts, bool opaque) const
+{
+    VyglTextureShape const shape{_width, _height, _size.width, _size.height, opaque};
+    for (const cg::Rect& part : parts) {
+        const float x = rect.origin.x + part.origin.x, y = rect.origin.y + part.origin.y;
+        float vertices[] = {
+            x, y, 0, x + part.size.width, y, 0, x, y + part.size.height, 0, x + part.size.width, y + part.size.height,
+            0};
+        const float s0 = part.origin.x / float(_width), t0 = part.origin.y / float(_height);
+        const float s1 = (part.origin.x + part.size.width) / float(_width);
+        const float t1 = (part.origin.y + part.size.height) / float(_height);
+        float coordinates[] = {s0, t0, s1, t0, s0, t1, s1, t1};
+        vyglBindTexture(_name, shape);
+        vyglRenderQuad(vertices, coordinates, nullptr);
+    }
+}
+
 void Texture2D::drawVisiblePartsInRect(cg::Rect rect) const
 {
-    if (_coverage.visibleParts.empty() || rect.size.width != _size.width || rect.size.height != _size.height) {
+    if ((_coverage.opaqueParts.empty() && _coverage.translucentParts.empty()) || rect.size.width != _size.width ||
+        rect.size.height != _size.height) {
         drawInRect(rect);
         return;
     }
-    for (const cg::Rect& part : _coverage.visibleParts) {
-        const float x = rect.origin.x + part.origin.x, y = rect.origin.y + part.origin.y;
-        drawQuad(*this, x, y, x + part.size.width, y + part.size.height, 0, part.origin.x / float(_width),
-                 part.origin.y / float(_height), (part.origin.x + part.size.width) / float(_width),
-                 (part.origin.y + part.size.height) / float(_height));
+    // The opaque parts say so: drawn texel for pixel in a full colour they need no blending.
+    drawPartsInRect(rect, _coverage.opaqueParts, true);
+    drawPartsInRect(rect, _coverage.translucentParts, false);
+}
+
+void Texture2D::drawInRectWhereSeenThrough(cg::Rect rect, const Texture2D& cover) const
+{
+    if (cover._coverage.showThroughParts.empty() || rect.size.width != _size.width ||
+        rect.size.height != _size.height || rect.size.width != cover._size.width ||
+        rect.size.height != cover._size.height) {
+        drawInRect(rect);
+        return;
     }
+    drawPartsInRect(rect, cover._coverage.showThroughParts, isOpaque());
 }
 
 void Texture2D::compositeToRect(cg::Rect dst, cg::Rect src, int flipHorizontallyAmount) const

@@ -8,8 +8,9 @@
 #include "Math/onVector2.h"
 
 // What a back end may know of a bound texture to draw it faster with the same pixels: its size in
-// texels, the part its picture fills (texels from the top-left) and whether that part is wholly
-// opaque. All zero when unknown.
+// texels, the part its picture fills (texels from the top-left) and whether the texels that the
+// quads drawn with it take from that part are all wholly opaque (the whole picture, or the part of
+// it those quads show). All zero when unknown.
 struct VyglTextureShape
 {
     unsigned pixelsWide = 0;

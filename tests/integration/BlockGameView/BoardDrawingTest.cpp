@@ -7,6 +7,7 @@
 
 #include "Assets/AssetRepository.h"
 #include "Game/BlockGame/Generic/DefaultPoppingBehavior.h"
+#include "Game/BlockGame/View/IBlockGameHud.h"
 #include "Graphics/Effects/EffectFactory.h"
 #include "Graphics/OpenGL/Setup2DRenderingState.h"
 #include "Graphics/Particles/ParticleSystem.h"
@@ -177,6 +178,101 @@ TEST_F(BoardDrawing, HudWidgetsAndPauseButton)
     EXPECT_GT(filled.g, 200);
     EXPECT_LT(filled.r, 120);
     EXPECT_TRUE(near(pixel(190, 40), {0, 0, 0, 0}, 4));
+}
+
+// The display's background is left out under its frame's opaque parts only while the frame is
+// drawn in full over it: during a cross-fade both displays' backgrounds show through their
+// fading frames. Each frame is compared byte for byte with the layers drawn whole, the plain way.
+TEST_F(BoardDrawing, TheDisplaysBackgroundIsLeftOutOnlyWhereItsFrameHidesIt)
+{
+    auto& g = start({"", "", "", "", "", "", "", "FWENSF", "EWENSE"});
+    auto picture = [](char const* name, auto&& texel) {
+        std::vector<uint8_t> pixels(320 * 480 * 4);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 320; ++x)
+                texel(x, y, &pixels[std::size_t((y * 320 + x) * 4)]);
+        quelm::test::writePNG(std::string(name) + ".png", 320, 480, pixels);
+        AssetRepository::Instance()->_blockAndLoad<Texture2D>(name, (std::string(name) + ".png").c_str());
+    };
+    for (char const* name : {"back_one", "back_two"}) {
+        uint8_t const shade = name[5] == 'o' ? 40 : 160;
+        picture(name, [&](int x, int y, uint8_t* p) {
+            p[0] = uint8_t(x * 7 + y), p[1] = shade, p[2] = uint8_t(y * 3), p[3] = 255;
+        });
+    }
+    // A bar and rails, soft where they meet the window onto the board.
+    picture("frame", [](int x, int y, uint8_t* p) {
+        bool const solid = y < 64 || x < 10 || x >= 306;
+        bool const soft = !solid && (y < 72 || x < 14 || x >= 302);
+        p[0] = uint8_t(x), p[1] = uint8_t(200 - y / 4), p[2] = 90;
+        p[3] = solid ? 255 : soft ? uint8_t(60 + (x + y) % 150) : 0;
+    });
+    AssetRepository& assets = *AssetRepository::Instance();
+    onPointer<IBlockGameHud> one(
+        new DefaultBlockGameHud(g.view.get(), assets._get<Texture2D>("back_one"), assets._get<Texture2D>("frame")));
+    onPointer<IBlockGameHud> two(
+        new DefaultBlockGameHud(g.view.get(), assets._get<Texture2D>("back_two"), assets._get<Texture2D>("frame")));
+    g.view->setHud(one, 0.0f);
+    g.view->setHud(two, 0.5f);
+    g.view->setFocusBlock(onVector2(0, 7));
+    // A block dragged up under the bar, drawn with the board.
+    g.view->unsafeSetBlockVisualPosition(onVector2(0, 7), onVector2(60, 40));
+
+    auto plainFrame = [&](std::vector<std::pair<Texture2D*, float>> const& backs, Texture2D& frame,
+                          std::vector<float> const& alphas) {
+        auto plain = [](Texture2D& texture, float alpha) {
+            float vertices[] = {0, 0, 0, 320, 0, 0, 0, 480, 0, 320, 480, 0};
+            float coordinates[] = {0, 0, texture.maxS(), 0, 0, texture.maxT(), texture.maxS(), texture.maxT()};
+            vyglColor4f(1, 1, 1, alpha);
+            vyglBindTexture(texture.name());
+            vyglRenderQuad(vertices, coordinates, nullptr);
+            vyglColor4f(1, 1, 1, 1);
+        };
+        EGLWrapper::beginScene();
+        Setup2DRenderingState portrait(false);
+        vyglBlendingSet(kVyglBlendingAlpha);
+        for (auto const& [back, alpha] : backs)
+            plain(*back, alpha);
+        g.view->renderBoard();
+        for (float alpha : alphas) {
+            plain(frame, alpha);
+            vyglColor4f(1, 1, 1, alpha);
+            g.view->renderForegroundHud(alpha);
+            vyglColor4f(1, 1, 1, 1);
+        }
+        g.view->renderEffects();
+        vyglFlush();
+    };
+    auto pixels = [] {
+        std::vector<uint8_t> rgba(320 * 480 * 4);
+        glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    auto differing = [](std::vector<uint8_t> const& a, std::vector<uint8_t> const& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    ns::Ref<Texture2D> backOne = assets._get<Texture2D>("back_one").get(),
+                       backTwo = assets._get<Texture2D>("back_two").get(),
+                       frame = assets._get<Texture2D>("frame").get();
+
+    g.view->getHud()->tick(0.25f); // half way through the cross-fade
+    drawFrame();
+    std::vector<uint8_t> const fading = pixels();
+    plainFrame({{backOne.get(), 0.5f}, {backTwo.get(), 0.5f}}, *frame, {0.5f, 0.5f});
+    EXPECT_EQ(differing(fading, pixels()), 0u);
+
+    g.view->getHud()->tick(0.5f); // the first display is gone
+    ASSERT_FALSE(g.view->getHud()->hasPreviousHud());
+    float const alpha = g.view->getHud()->getTransitionProgress();
+    drawFrame();
+    std::vector<uint8_t> const whole = pixels();
+    plainFrame({{backTwo.get(), alpha}}, *frame, {alpha});
+    EXPECT_EQ(differing(whole, pixels()), 0u);
+    // Under the bar only the frame shows; through the soft edge, the background.
+    EXPECT_TRUE(near(pixel(200, 30), {200, uint8_t(200 - 30 / 4), 90, 255}, 1));
 }
 
 TEST_F(BoardDrawing, ScriptedGameDragPopsWithEffectsAndOrbsAndATiltTurnsTheBoard)

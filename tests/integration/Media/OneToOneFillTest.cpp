@@ -1,5 +1,6 @@
 // Quads drawn texel for pixel on the software renderer: sampled without filtering, opaque ones
-// drawn without blending, and a frame drawn by its visible parts only. Each frame is compared
+// drawn without blending, a frame drawn by its visible parts only (its opaque parts unblended)
+// and the background under it left out where the frame hides it. Each frame is compared
 // byte for byte with the same quads drawn the plain way (filtered and blended, the texture's
 // shape unknown to the drawing layer).
 
@@ -105,7 +106,15 @@ TEST_F(OneToOneFill, TheGameDrawsTheSamePixelsAsPlainFilteredBlendedQuads)
     ASSERT_FALSE(border->isOpaque());
 
     expectSamePixels([&](bool plain) {
-        plain ? plainDraw(*backdrop, cg::makeRect(0, 0, 320, 480)) : backdrop->drawInRect(cg::makeRect(0, 0, 320, 480));
+        // The backdrop is left out where the frame drawn last hides it.
+        plain ? plainDraw(*backdrop, cg::makeRect(0, 0, 320, 480))
+              : backdrop->drawInRectWhereSeenThrough(cg::makeRect(0, 0, 320, 480), *border);
+        // Sprites that rose under the frame's bar and lie under its rails, some see-through.
+        for (cg::Rect const at : {cg::makeRect(40, 20, 46, 46), cg::makeRect(150, 50, 46, 46),
+                                  cg::makeRect(0, 200, 46, 46), cg::makeRect(290, 300, 46, 46)}) {
+            vyglColor4f(1, 1, 1, at.origin.x > 100 ? 0.6f : 1.0f);
+            plain ? plainDraw(*sprite, at) : sprite->drawInRect(at);
+        }
         for (int i = 0; i < 12; ++i) {
             cg::Rect const at = cg::makeRect(float(15 + 48 * (i % 6)), float(79 + 48 * (i / 6)), 46, 46);
             vyglColor4f(i % 3 ? 1.0f : 0.4f, i % 3 ? 1.0f : 0.4f, i % 3 ? 1.0f : 0.4f, i % 4 ? 1.0f : 0.5f);

@@ -43,8 +43,15 @@ void IBlockGameHud::transitionFrom(onPointer<IBlockGameHud> previous, float dura
 void DefaultBlockGameHud::nviRenderBackgroundHud(float alpha)
 {
     vyglColor4f(1.0f, 1.0f, 1.0f, alpha);
-    if (ns::Ref<Texture2D> texture = mBackground.get())
-        texture->drawInRect(cg::makeRect(0, 0, 320, 480));
+    if (ns::Ref<Texture2D> texture = mBackground.get()) {
+        // The frame drawn over it in this same frame hides it wholly inside the frame's opaque
+        // parts, when the frame is drawn in full: the background is left out there.
+        ns::Ref<Texture2D> frame = alpha >= 1.0f ? mForeground.get() : ns::Ref<Texture2D>();
+        if (frame)
+            texture->drawInRectWhereSeenThrough(cg::makeRect(0, 0, 320, 480), *frame);
+        else
+            texture->drawInRect(cg::makeRect(0, 0, 320, 480));
+    }
     if (mView)
         mView->renderBackgroundHud(alpha);
     vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -54,6 +61,9 @@ void DefaultBlockGameHud::nviRenderForegroundHud(float alpha)
 {
     vyglColor4f(1.0f, 1.0f, 1.0f, alpha);
     // The frame is mostly the see-through window onto the board: only its visible parts are drawn.
+    // Alpha blending, as the background layer counted on (the frame's opaque parts replace what
+    // is under them).
+    vyglBlendingSet(kVyglBlendingAlpha);
     if (ns::Ref<Texture2D> texture = mForeground.get())
         texture->drawVisiblePartsInRect(cg::makeRect(0, 0, 320, 480));
     if (mView)
