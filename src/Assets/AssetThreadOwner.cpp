@@ -4,6 +4,7 @@
 #include "Host/EAGL/Context.h"
 #include "Host/EAGL/Layer.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
 
@@ -86,6 +87,11 @@ void AssetThreadOwner::threadMain(ns::Thread& thread)
     }
     if (context)
         eagl::Context::setCurrentContext(nullptr);
+    // The thread ends once its queue has been idle a while: its context and the loads' decode
+    // buffers were the heap's last big users, so the pages they left free go back to the system
+    // (the heap keeps freed pages otherwise). The game plays on without them.
+    context = nullptr;
+    ns::releaseFreeHeap();
 }
 
 void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasContext)

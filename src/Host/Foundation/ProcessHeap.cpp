@@ -16,4 +16,6 @@ void configureProcessHeap()
     mallopt(M_ARENA_MAX, 1);
 }
 
+void releaseFreeHeap() { malloc_trim(0); }
+
 } // namespace ns

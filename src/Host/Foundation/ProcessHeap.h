@@ -7,5 +7,8 @@ namespace ns {
 
 // Sets glibc's heap up for this program; call before any thread is started.
 void configureProcessHeap();
+// Hands the heap's free pages back to the system. The settings above keep freed memory for
+// reuse, so a phase that freed much (a screen left, a batch of loads done) calls this once.
+void releaseFreeHeap();
 
 } // namespace ns
