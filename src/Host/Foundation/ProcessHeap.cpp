@@ -1,5 +1,6 @@
 #include "Host/Foundation/ProcessHeap.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 namespace ns {
@@ -16,6 +17,16 @@ void configureProcessHeap()
     mallopt(M_ARENA_MAX, 1);
 }
 
-void releaseFreeHeap() { malloc_trim(0); }
+void releaseFreeHeap(size_t atLeast)
+{
+    if (atLeast > 0) {
+        // Free space below the heap's top: what trimming would hand back (the top's own free
+        // space is mostly the pad, never touched).
+        const struct mallinfo2 info = mallinfo2();
+        if (info.fordblks - std::min(info.fordblks, info.keepcost) < atLeast)
+            return;
+    }
+    malloc_trim(0);
+}
 
 } // namespace ns
