@@ -4,6 +4,7 @@
 #include "Host/EAGL/Context.h"
 #include "Host/EAGL/Layer.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
 
@@ -72,6 +73,7 @@ void AssetThreadOwner::threadMain(ns::Thread& thread)
         if (context && !eagl::Context::setCurrentContext(context.get()))
             context = nullptr;
     }
+    bool endedIdle = false;
     while (!thread.isCancelled()) {
         ns::AutoreleasePool pool;
         thread.runLoop().runFor(0.01);
@@ -80,16 +82,25 @@ void AssetThreadOwner::threadMain(ns::Thread& thread)
             // Decided under the queue lock, so an entry queued meanwhile keeps the thread
             // alive, or finds it cancelled and starts another.
             std::lock_guard lock(mQueues->mAssetQueueLock);
-            if (mQueues->emptyLocked())
+            if (mQueues->emptyLocked()) {
                 thread.cancel();
+                endedIdle = true;
+            }
         }
     }
     if (context)
         eagl::Context::setCurrentContext(nullptr);
+    // Ended by an idle queue, the game plays on: the context was the heap's last big user of
+    // the loads, so the pages it leaves free go back to the system (the heap keeps freed pages
+    // otherwise). Stopped from outside, the program is ending and need not wait for that.
+    context = nullptr;
+    if (endedIdle)
+        ns::releaseFreeHeap();
 }
 
 void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasContext)
 {
+    bool loaded = false;
     for (AssetPriority priority : {kAssetPriorityHigh, kAssetPriorityLow}) {
         while (true) {
             if (thread.isCancelled())
@@ -110,6 +121,11 @@ void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasCont
                 glFinish();
             mLastTimeAssetLoaded.store(ns::monotonicTime());
             --mEntriesInFlight;
+            loaded = true;
         }
     }
+    // A batch of loads leaves its decode buffers free in the heap, which keeps freed pages: when
+    // they add up, they go back to the system before the game grows again.
+    if (loaded)
+        ns::releaseFreeHeap(kFreeHeapWorthReleasing);
 }

@@ -1,5 +1,6 @@
 #include "Host/Foundation/ProcessHeap.h"
 
+#include <algorithm>
 #include <malloc.h>
 
 namespace ns {
@@ -14,6 +15,18 @@ void configureProcessHeap()
     // One heap for all threads: the game thread's and the loaders' blocks are freed and reused
     // in the one heap instead of each thread keeping its own partly used one resident.
     mallopt(M_ARENA_MAX, 1);
+}
+
+void releaseFreeHeap(size_t atLeast)
+{
+    if (atLeast > 0) {
+        // Free space below the heap's top: what trimming would hand back (the top's own free
+        // space is mostly the pad, never touched).
+        const struct mallinfo2 info = mallinfo2();
+        if (info.fordblks - std::min(info.fordblks, info.keepcost) < atLeast)
+            return;
+    }
+    malloc_trim(0);
 }
 
 } // namespace ns
