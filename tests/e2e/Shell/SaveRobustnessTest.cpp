@@ -73,13 +73,6 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
         ::setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
         ::setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
         ::setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
-#if defined(__SANITIZE_ADDRESS__)
-        // These runs check files, not leaks (the in-process suites do): LeakSanitizer's check at
-        // the child's exit stops every thread and now and then fails with a fatal error of its
-        // own when that races a thread's end, which would be taken for the save going wrong.
-        std::string const asan = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "");
-        ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-#endif
         if (inChild)
             inChild();
         if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
