@@ -21,7 +21,7 @@ constexpr char const* kPort = "5432";
 constexpr char const* kUser = "quelm";
 
 // How every cluster is made; the template's name carries a hash of it.
-std::vector<std::string> const kInitOptions = {"-A", "trust", "-U", kUser, "-E", "UTF8", "--no-sync"};
+constexpr char const* kInitOptions[] = {"-A", "trust", "-U", kUser, "-E", "UTF8", "--no-sync"};
 
 std::string findBinDir()
 {
@@ -63,7 +63,7 @@ ThrowawayPostgres::ThrowawayPostgres(bool durable)
     std::string const data = mFolder + "/data";
     if (!copyTemplateCluster(data)) {
         std::vector<std::string> arguments = {"-D", data};
-        arguments.insert(arguments.end(), kInitOptions.begin(), kInitOptions.end());
+        arguments.insert(arguments.end(), std::begin(kInitOptions), std::end(kInitOptions));
         if (!run("initdb", arguments)) {
             mReason = "initdb failed (see " + mFolder + "/log)";
             return;
@@ -101,8 +101,8 @@ ThrowawayPostgres& ThrowawayPostgres::shared()
 bool ThrowawayPostgres::copyTemplateCluster(std::string const& data)
 {
     std::string options;
-    for (std::string const& option : kInitOptions)
-        options += option + " ";
+    for (char const* option : kInitOptions)
+        options += std::string(option) + " ";
     std::string const version = std::filesystem::path(mBinDir).parent_path().filename().string();
     std::string const shared = "/tmp/quelm-pg-template-" + version + "-" + std::to_string(::geteuid()) + "-" +
                                std::to_string(std::hash<std::string>{}(options) & 0xffffff);
@@ -126,7 +126,7 @@ bool ThrowawayPostgres::copyTemplateCluster(std::string const& data)
         if (!::mkdtemp(aside) || ::chown(aside, owner, group) != 0 || ::chmod(aside, 0700) != 0)
             return false;
         std::vector<std::string> arguments = {"-D", std::string(aside) + "/data"};
-        arguments.insert(arguments.end(), kInitOptions.begin(), kInitOptions.end());
+        arguments.insert(arguments.end(), std::begin(kInitOptions), std::end(kInitOptions));
         bool const made = run("initdb", arguments);
         if (!made || ::rename(aside, shared.c_str()) != 0) {
             // Another process put its template in place first, or the name is taken by a folder
