@@ -7,6 +7,7 @@
 // the same byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
@@ -105,14 +106,17 @@ TEST(StoreEndToEnd, BuyABlueprintAndAMagicbookAndFindThemAfterARelaunch)
     fs::path const secondHome = scratch("second-home");
     std::vector<std::string> const scripts = {"store-1.script", "store-2.script"};
     fs::path const first = play(seed, "first", firstHome, scripts);
-    fs::path const second = play(seed, "second", secondHome, scripts);
+    // The second play only compares pictures: the sanitizer trees play once.
+    fs::path const second = quelm::test::kSanitizerBuild ? fs::path() : play(seed, "second", secondHome, scripts);
 
     // The same scripts from the same home give the same screens, byte for byte.
     for (std::string const& shot : cgShots) {
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / (shot + ".png"));
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == quelm::test::readFile(second / (shot + ".png")));
+        if (!second.empty()) {
+            EXPECT_TRUE(a == quelm::test::readFile(second / (shot + ".png")));
+        }
     }
     using quelm::test::near;
     // The sheets' red "Yes" / "Go To The Tower" buttons, the Tower's and the Smith's screens with

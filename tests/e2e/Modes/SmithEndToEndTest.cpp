@@ -8,6 +8,7 @@
 // places, and the same run gives the same screenshots byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/SanitizerBuild.h"
 #include "support/StarterItems.h"
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
@@ -364,13 +365,18 @@ TEST(SmithEndToEnd, PlaysFromTheLocationScreenToTheGameOverScreenAndBackToTheMap
     playTheSmith(shots / "first", first);
     if (HasFatalFailure())
         return;
-    playTheSmith(shots / "second", second);
-    ASSERT_EQ(first, second);
+    // The second play only compares pictures: the sanitizer trees play once.
+    if (!quelm::test::kSanitizerBuild) {
+        playTheSmith(shots / "second", second);
+        ASSERT_EQ(first, second);
+    }
     for (std::string const& name : first) {
         SCOPED_TRACE(name);
         std::string const a = quelm::test::readFile(shots / "first" / (name + ".png"));
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == quelm::test::readFile(shots / "second" / (name + ".png")));
+        if (!quelm::test::kSanitizerBuild) {
+            EXPECT_TRUE(a == quelm::test::readFile(shots / "second" / (name + ".png")));
+        }
     }
     if (!std::getenv("QUELM_KEEP_SMITH_SHOTS"))
         fs::remove_all(shots);

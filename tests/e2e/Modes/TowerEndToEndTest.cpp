@@ -8,6 +8,7 @@
 // is made twice in fresh copies of the home; every screenshot is the same byte for byte.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/SanitizerBuild.h"
 #include "support/StarterItems.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
@@ -131,14 +132,17 @@ TEST(TowerEndToEnd, FromTheTownThroughAFailureAndASuccessBackToTheMap)
     fs::path const firstHome = scratch("first-home");
     fs::path const secondHome = scratch("second-home");
     fs::path const first = playTower(seed, "first", firstHome);
-    fs::path const second = playTower(seed, "second", secondHome);
+    // The second play only compares pictures: the sanitizer trees play once.
+    fs::path const second = quelm::test::kSanitizerBuild ? fs::path() : playTower(seed, "second", secondHome);
 
     // The same script from the same home gives the same screens, byte for byte.
     for (std::string const& shot : cgShots) {
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / (shot + ".png"));
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == quelm::test::readFile(second / (shot + ".png")));
+        if (!second.empty()) {
+            EXPECT_TRUE(a == quelm::test::readFile(second / (shot + ".png")));
+        }
     }
 
     // The Tower's screen: the banner at (0, 72, 320, 80) and the player's 100 fire in the resources.

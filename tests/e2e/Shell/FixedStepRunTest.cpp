@@ -2,6 +2,7 @@
 // draws in lockstep with the display tick, so the map is on screen one second after "Play",
 // and every screenshot (one taken while the map's dialog fades in) is the same byte for byte.
 
+#include "support/SanitizerBuild.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
@@ -41,7 +42,8 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
     fs::path const first = runScript("first");
-    fs::path const second = runScript("second");
+    // The second run only compares pictures: the sanitizer trees run once.
+    fs::path const second = quelm::test::kSanitizerBuild ? fs::path() : runScript("second");
 
     // The map is drawn (not black, not the start-up screen) one second after "Play".
     quelm::test::ShellHarness::Rgb const map = quelm::test::pixelOf(first / "map.png", 160, 100);
@@ -51,7 +53,9 @@ TEST(FixedStepRun, TheSameScriptGivesTheSameScreenshotsAndTheMapIsDrawnInTime)
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / shot);
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == quelm::test::readFile(second / shot));
+        if (!second.empty()) {
+            EXPECT_TRUE(a == quelm::test::readFile(second / shot));
+        }
     }
     // The zone change was caught while the screen darkened: darker than the map, not yet black.
     quelm::test::ShellHarness::Rgb const fading = quelm::test::pixelOf(first / "fade.png", 160, 100);

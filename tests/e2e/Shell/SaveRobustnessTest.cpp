@@ -4,6 +4,7 @@
 // runs as root (root reads any file). Each case checks that the original bytes are still on
 // disk afterwards.
 
+#include "support/SanitizerBuild.h"
 #include "support/TempHome.h"
 #include "support/shell/ShellHarness.h"
 
@@ -72,13 +73,6 @@ Child start(fs::path const& home, std::string const& script, uid_t user = 0, std
         ::setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
         ::setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
         ::setenv("QUELM_TEST_CHARACTER", "Ravo", 0);
-#if defined(__SANITIZE_ADDRESS__)
-        // These runs check files, not leaks (the in-process suites do): LeakSanitizer's check at
-        // the child's exit stops every thread and now and then fails with a fatal error of its
-        // own when that races a thread's end, which would be taken for the save going wrong.
-        std::string const asan = std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "");
-        ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-#endif
         if (inChild)
             inChild();
         if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
@@ -476,7 +470,9 @@ TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 
 // The program is killed (SIGKILL) at random points while it saves its whole set again and
 // again; every relaunch finds a whole set with the saved game, with no fallback needed beyond
-// what a stopped commit leaves (its backup), and nothing reported damaged.
+// what a stopped commit leaves (its backup), and nothing reported damaged. The kills take the
+// steps of a save in turn from a random first one, so each step is met; the sanitizer trees
+// kill once at each (scripts/soak-kills goes on for a thousand).
 TEST_F(SaveRobustnessTest, KilledWhileSavingEveryRelaunchLoadsAWholeSet)
 {
     installSavedSet();
@@ -485,17 +481,21 @@ TEST_F(SaveRobustnessTest, KilledWhileSavingEveryRelaunchLoadsAWholeSet)
         script += "focus lost\nframes 1\nfocus gained\nframes 1\n";
     script += "quit\n";
     std::mt19937 random(std::random_device{}());
-    constexpr int kKills = 16;
+    // The steps of a save as they show on disk: a new version being written, the commit marker,
+    // a backup of a commit under way.
+    static char const* const kSteps[] = {
+        "QuelmWorldState.vyml.new",      "QuelmGameStateHashed.vyml.new",      "QuelmSaveSet.committing",
+        "QuelmGameStateHashed.vyml.bak", "QuelmResourceIdRepository.vyml.new", "QuelmMenuState.vyml.bak"};
+    constexpr int kStepCount = int(std::size(kSteps));
+    constexpr int kKills = quelm::test::kSanitizerBuild ? kStepCount : 16;
+    int const firstStep = std::uniform_int_distribution<int>(0, kStepCount - 1)(random);
     int interrupted = 0; // relaunches that found a save cut short
     for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
+        char const* const stepName = kSteps[(firstStep + kill) % kStepCount];
+        SCOPED_TRACE("kill " + std::to_string(kill) + " at " + stepName);
         Child const child = start(mHome, script);
-        // Kills the moment a random step of a save shows on disk (a new version being written,
-        // the commit marker, a backup of a commit under way), on its k-th time.
-        static char const* const kSteps[] = {
-            "QuelmWorldState.vyml.new",      "QuelmGameStateHashed.vyml.new",      "QuelmSaveSet.committing",
-            "QuelmGameStateHashed.vyml.bak", "QuelmResourceIdRepository.vyml.new", "QuelmMenuState.vyml.bak"};
-        fs::path const step = documents() / kSteps[std::uniform_int_distribution<size_t>(0, 5)(random)];
+        // Kills the moment the step shows on disk, on its k-th time.
+        fs::path const step = documents() / stepName;
         int const times = std::uniform_int_distribution<int>(1, 5)(random);
         bool wasThere = false;
         int seen = 0;

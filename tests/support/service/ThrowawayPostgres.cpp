@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 namespace quelm::test {
@@ -18,6 +19,9 @@ namespace {
 
 constexpr char const* kPort = "5432";
 constexpr char const* kUser = "quelm";
+
+// How every cluster is made; the template's name carries a hash of it.
+constexpr char const* kInitOptions[] = {"-A", "trust", "-U", kUser, "-E", "UTF8", "--no-sync"};
 
 std::string findBinDir()
 {
@@ -57,9 +61,13 @@ ThrowawayPostgres::ThrowawayPostgres(bool durable)
     }
     ::chmod(folder, 0700);
     std::string const data = mFolder + "/data";
-    if (!run("initdb", {"-D", data, "-A", "trust", "-U", kUser, "-E", "UTF8", "--no-sync"})) {
-        mReason = "initdb failed (see " + mFolder + "/log)";
-        return;
+    if (!copyTemplateCluster(data)) {
+        std::vector<std::string> arguments = {"-D", data};
+        arguments.insert(arguments.end(), std::begin(kInitOptions), std::end(kInitOptions));
+        if (!run("initdb", arguments)) {
+            mReason = "initdb failed (see " + mFolder + "/log)";
+            return;
+        }
     }
     std::string options = std::string("-k ") + mFolder + " -p " + kPort + " -c listen_addresses=''";
     if (!durable)
@@ -90,12 +98,58 @@ ThrowawayPostgres& ThrowawayPostgres::shared()
     return server;
 }
 
+bool ThrowawayPostgres::copyTemplateCluster(std::string const& data)
+{
+    std::string options;
+    for (char const* option : kInitOptions)
+        options += std::string(option) + " ";
+    std::string const version = std::filesystem::path(mBinDir).parent_path().filename().string();
+    std::string const shared = "/tmp/quelm-pg-template-" + version + "-" + std::to_string(::geteuid()) + "-" +
+                               std::to_string(std::hash<std::string>{}(options) & 0xffffff);
+    passwd const* account = mAsPostgresUser ? ::getpwnam("postgres") : nullptr;
+    if (mAsPostgresUser && !account)
+        return false;
+    uid_t const owner = account ? account->pw_uid : ::geteuid();
+    gid_t const group = account ? account->pw_gid : ::getegid();
+    // Used only when the server's own user made it and nobody else can write it: the server
+    // would run whatever settings a planted cluster held.
+    auto usable = [&] {
+        struct stat info
+        {
+        };
+        return ::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == owner &&
+               (info.st_mode & 077) == 0 && std::filesystem::exists(shared + "/data/PG_VERSION");
+    };
+    if (!usable()) {
+        // Made aside and renamed into place whole; a process that loses the race drops its own.
+        char aside[] = "/tmp/quelm-pg-template-new-XXXXXX";
+        if (!::mkdtemp(aside) || ::chown(aside, owner, group) != 0 || ::chmod(aside, 0700) != 0)
+            return false;
+        std::vector<std::string> arguments = {"-D", std::string(aside) + "/data"};
+        arguments.insert(arguments.end(), std::begin(kInitOptions), std::end(kInitOptions));
+        bool const made = run("initdb", arguments);
+        if (!made || ::rename(aside, shared.c_str()) != 0) {
+            // Another process put its template in place first, or the name is taken by a folder
+            // not to be trusted: the cluster just made serves this server alone.
+            bool const moved = made && ::rename((std::string(aside) + "/data").c_str(), data.c_str()) == 0;
+            std::error_code error;
+            std::filesystem::remove_all(aside, error);
+            return moved;
+        }
+    }
+    if (run("/bin/cp", {"-a", shared + "/data", data}))
+        return true;
+    std::error_code error;
+    std::filesystem::remove_all(data, error); // initdb wants the folder empty
+    return false;
+}
+
 bool ThrowawayPostgres::run(std::string const& program, std::vector<std::string> const& arguments)
 {
     std::vector<std::string> words;
     if (mAsPostgresUser)
         words = {"/usr/sbin/runuser", "-u", "postgres", "--"};
-    words.push_back(mBinDir + "/" + program);
+    words.push_back(program.starts_with('/') ? program : mBinDir + "/" + program);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words)

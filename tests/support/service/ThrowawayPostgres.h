@@ -32,6 +32,10 @@ public:
     static ThrowawayPostgres& shared();
 
 private:
+    // Copies a cluster made once for this server version and user into `data`: initdb takes
+    // seconds, the copy a fraction of one, and every test process starts a server of its own.
+    bool copyTemplateCluster(std::string const& data);
+    // Runs a server program (or an absolute path) as the server's user.
     bool run(std::string const& program, std::vector<std::string> const& arguments);
     std::string urlFor(std::string const& database) const;
 

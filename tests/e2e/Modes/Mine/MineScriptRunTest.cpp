@@ -5,6 +5,7 @@
 // runs in fresh homes give the same screenshots byte for byte; known places are checked.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "support/SanitizerBuild.h"
 #include "support/TempHome.h"
 #include "support/shell/ScreenshotPixels.h"
 #include "support/shell/ShellHarness.h"
@@ -52,7 +53,8 @@ TEST(MineScriptRun, TwoRunsOfTheSameScriptsGiveTheSameScreenshotsAtKnownPlaces)
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);
     fs::path const first = playBothParts("first");
-    fs::path const second = playBothParts("second");
+    // The second play only compares pictures: the sanitizer trees play once.
+    fs::path const second = quelm::test::kSanitizerBuild ? fs::path() : playBothParts("second");
 
     char const* const shots[] = {"town.png",   "mine-location.png", "playing.png",   "moved.png",
                                  "paused.png", "restored.png",      "game-over.png", "back-in-town.png"};
@@ -60,7 +62,9 @@ TEST(MineScriptRun, TwoRunsOfTheSameScriptsGiveTheSameScreenshotsAtKnownPlaces)
         SCOPED_TRACE(shot);
         std::string const a = quelm::test::readFile(first / shot);
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == quelm::test::readFile(second / shot));
+        if (!second.empty()) {
+            EXPECT_TRUE(a == quelm::test::readFile(second / shot));
+        }
     }
     // The town: the Mine's dark entrance, the same after the game.
     EXPECT_LT(brightness(pixelOf(first / "town.png", 125, 100)), 200);

@@ -1,0 +1,8 @@
+# LLVM's linker where the compiler can use it: some sixty test programs each link the whole game
+# with its debug info, and lld links one in under half the time GNU ld takes (most of a build
+# from a warm compiler cache is linking).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" QUELM_HAS_LLD)
+if(QUELM_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
