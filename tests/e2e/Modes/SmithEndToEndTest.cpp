@@ -12,6 +12,7 @@
 #include "support/StarterItems.h"
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
 
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -58,19 +59,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ui::Button* findButton(ui::View* root, std::string const& title)
-{
-    if (!root)
-        return nullptr;
-    if (auto* button = dynamic_cast<ui::Button*>(root);
-        button && button->currentTitle() == title && !button->isHidden())
-        return button;
-    for (auto const& child : root->subviews())
-        if (ui::Button* found = findButton(child.get(), title))
-            return found;
-    return nullptr;
-}
-
 ui::Point centreOf(ui::View* view)
 {
     ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -79,7 +67,7 @@ ui::Point centreOf(ui::View* view)
 
 [[maybe_unused]] void tapButton(ShellHarness& shell, ui::View* root, std::string const& title)
 {
-    ui::Button* button = findButton(root, title);
+    ui::Button* button = quelm::test::findButtonTitled(root, title);
     ASSERT_TRUE(button) << title;
     ui::Point const at = centreOf(button);
     shell.tap(at.x, at.y);
@@ -234,7 +222,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shell.frameFor(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     shot(shell, "smith-chosen");
-    ui::Button* attempt = findButton(screen->view(), "Attempt Blueprint");
+    ui::Button* attempt = quelm::test::findButtonTitled(screen->view(), "Attempt Blueprint");
     ASSERT_TRUE(attempt);
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);

@@ -13,6 +13,7 @@
 #include "integration/Service/ServiceHarness.h"
 #include "support/FirstLaunch.h"
 #include "support/StarterItems.h"
+#include "support/shell/ViewTree.h"
 
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Accounts/PlayerAccount.h"
@@ -40,28 +41,12 @@ namespace fs = std::filesystem;
 using quelm::test::CreatedAccount;
 using quelm::test::ServiceHarness;
 using quelm::test::ShellHarness;
+using quelm::test::onScreen;
 using namespace minetest;
 
 // A bound in simulated seconds for a condition that waits on the service: frames run fast and
 // the reply comes when it comes (password hashing takes real time).
 constexpr double kReplyBound = 900;
-
-ui::Rect onScreen(ui::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
-
-// The visible button with this title under the main view, or null.
-ui::Button* buttonTitled(ShellHarness& shell, std::string const& title)
-{
-    std::function<ui::Button*(ui::View*)> find = [&](ui::View* view) -> ui::Button* {
-        if (auto* button = dynamic_cast<ui::Button*>(view);
-            button && button->currentTitle() == title && !button->isHidden())
-            return button;
-        for (auto const& child : view->subviews())
-            if (ui::Button* found = find(child.get()))
-                return found;
-        return nullptr;
-    };
-    return find(shell.app().getMainView());
-}
 
 class ProfileActionsEndToEnd : public ::testing::Test
 {
@@ -135,13 +120,13 @@ protected:
     void tapFooterButton(std::string const& title)
     {
         for (int drag = 0; drag < 3; ++drag) {
-            ui::Button* button = buttonTitled(*shell, title);
+            ui::Button* button = quelm::test::findButtonTitled(shell->app().getMainView(), title);
             ASSERT_NE(button, nullptr) << "no button " << title;
             if (onScreen(button).maxY() <= 430)
                 break;
             dragUp();
         }
-        ui::Button* button = buttonTitled(*shell, title);
+        ui::Button* button = quelm::test::findButtonTitled(shell->app().getMainView(), title);
         ui::Rect const at = onScreen(button);
         ASSERT_LE(at.maxY(), 430) << title << " not brought into view";
         shell->tap(at.midX(), at.midY());
@@ -239,7 +224,7 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     EXPECT_EQ(setup->nameField()->text(), "Milla");
     shoot("rename-typed");
 
-    ui::Button* submit = buttonTitled(*shell, "Submit");
+    ui::Button* submit = quelm::test::findButtonTitled(shell->app().getMainView(), "Submit");
     ASSERT_NE(submit, nullptr);
     ui::Rect const at = onScreen(submit);
     shell->tap(at.midX(), at.midY());

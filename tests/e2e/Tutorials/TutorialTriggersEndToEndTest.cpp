@@ -5,6 +5,7 @@
 // shows. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
 #include "e2e/Modes/Mine/MineDriver.h"
+#include "support/shell/ViewTree.h"
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
@@ -105,19 +106,6 @@ bool mapRunsIn(ShellHarness& shell, onRetainedPtr<NSString> const& zone)
 }
 
 void tapBox(ShellHarness& shell, MapPlaces::Box const& box) { shell.tap(box.centreX(), box.centreY()); }
-
-ui::Button* findButton(ui::View* root, std::string const& title)
-{
-    if (!root)
-        return nullptr;
-    if (auto* button = dynamic_cast<ui::Button*>(root);
-        button && button->currentTitle() == title && !button->isHidden())
-        return button;
-    for (auto const& child : root->subviews())
-        if (ui::Button* found = findButton(child.get(), title))
-            return found;
-    return nullptr;
-}
 
 // A place on the way: how to get there, and the tutorial it shows the first time (hint -1: a
 // place where no tutorial may show, such as a game whose objective hint went with the other's).
@@ -271,7 +259,7 @@ protected:
         shell.tap(160, 336);
         shell.frameFor(0.6);
         ASSERT_TRUE(screen->getSelectedBlueprint());
-        ui::Button* attempt = findButton(screen->view(), "Attempt Blueprint");
+        ui::Button* attempt = quelm::test::findButtonTitled(screen->view(), "Attempt Blueprint");
         ASSERT_TRUE(attempt);
         attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
         quelm::test::throughLoadingPanel(shell);
@@ -289,7 +277,7 @@ protected:
         shell.tap(row.midX(), row.midY());
         shell.frameFor(1.0);
         ASSERT_NE(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
-        ui::Button* attempt = findButton(screen->view(), AlchemyStartupView::kStartTitle);
+        ui::Button* attempt = quelm::test::findButtonTitled(screen->view(), AlchemyStartupView::kStartTitle);
         ASSERT_TRUE(attempt);
         attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
         quelm::test::throughLoadingPanel(shell);
@@ -302,11 +290,11 @@ protected:
     {
         Page* page = minetest::openPausedPage<Page>(shell);
         ASSERT_NE(page, nullptr);
-        ui::Button* button = findButton(page->view(), leave);
+        ui::Button* button = quelm::test::findButtonTitled(page->view(), leave);
         ASSERT_NE(button, nullptr) << leave;
         button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
         shell.frameFor(1.0);
-        ui::Button* sure = findButton(shell.app().getMainView(), confirm);
+        ui::Button* sure = quelm::test::findButtonTitled(shell.app().getMainView(), confirm);
         ASSERT_NE(sure, nullptr) << confirm;
         sure->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
         ASSERT_TRUE(shell.frameUntil([&] { return mapRunsIn(shell, MapZones::TownZone); })) << "not back in the town";

@@ -4,6 +4,7 @@
 // Mine (its board, its turn policy, the local character) where the game thread may.
 
 #include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/BlockGame/BlockGameModel.h"
@@ -134,16 +135,7 @@ template <typename Page = MarathonPausedView> Page* openPausedPage(ShellHarness&
 // Taps the visible button with this title under the main view (the menus' "Game" button).
 inline bool tapButtonTitled(ShellHarness& shell, std::string const& title)
 {
-    std::function<ui::Button*(ui::View*)> find = [&](ui::View* view) -> ui::Button* {
-        if (auto* button = dynamic_cast<ui::Button*>(view);
-            button && button->currentTitle() == title && !button->isHidden())
-            return button;
-        for (auto const& child : view->subviews())
-            if (ui::Button* found = find(child.get()))
-                return found;
-        return nullptr;
-    };
-    ui::Button* button = find(shell.app().getMainView());
+    ui::Button* button = quelm::test::findButtonTitled(shell.app().getMainView(), title);
     if (!button)
         return false;
     ui::Rect const r = button->convertRectToView(button->bounds(), nullptr);
