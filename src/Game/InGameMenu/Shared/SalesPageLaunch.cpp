@@ -26,7 +26,7 @@ bool open(std::optional<std::string> const& address, std::function<bool(std::str
           char const* refusal)
 {
     if (!address) {
-        ns::logWarning(refusal);
+        ns::logWarning("%s", refusal);
         return false;
     }
     if (opener)
