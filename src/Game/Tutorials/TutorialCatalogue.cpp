@@ -1,5 +1,7 @@
 #include "Game/Tutorials/TutorialCatalogue.h"
 
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/Tutorials/TutorialFlowController.h"
 #include "Game/Tutorials/TutorialKinds.h"
@@ -16,10 +18,11 @@ char const* const WelcomeNew =
 
 char const* chooseWelcomeText()
 {
-    TutorialRepository* repository = TutorialRepository::Instance();
-    ns::Ref<LocalHintSummary> summary = repository ? repository->summary() : nullptr;
-    if (!summary)
-        summary = LocalHintSummary::loadLocalSummary();
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (!accounts || !accounts->doesLocalAccountExist())
+        return WelcomeNew;
+    onResourcePtr<CharacterSummary> handle = accounts->getLocalAccount()->getCharacterSummary();
+    CharacterSummary const* summary = handle.getOrLoadFromInMemoryCache();
     return summary && summary->getLevelToDisplayToPlayer() > 1 ? WelcomeReturning : WelcomeNew;
 }
 

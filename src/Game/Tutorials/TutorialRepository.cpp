@@ -3,6 +3,7 @@
 #include "Config/Config.h"
 #include "Game/Tutorials/TutorialCatalogue.h"
 #include "Game/Tutorials/TutorialFlowController.h"
+#include "Game/Tutorials/TutorialSerializer.h"
 #include "Game/World/World.h"
 
 #include <cstdlib>
@@ -40,9 +41,7 @@ void TutorialRepository::createTutorials(World* world)
         return;
 
     mMomento = ns::make<TutorialMomento>();
-    // The local account's own summary is at hand at once: it binds before the game thread starts.
-    if (ns::Ref<LocalHintSummary> summary = LocalHintSummary::loadLocalSummary())
-        bindSummary(std::move(summary));
+    TutorialSerializer::startLoading(this);
     if (world)
         world->addComponent(onPointer<IGameComponent>(::createTutorials().get()));
     if (mSnapshotTimer)
@@ -56,30 +55,33 @@ bool TutorialRepository::isSummaryBound() const { return summary() != nullptr; }
 
 bool TutorialRepository::isHintViewed(int hintId) const
 {
-    ns::Ref<LocalHintSummary> bound = summary();
+    onPointer<CharacterSummary> bound = summary();
     return bound && bound->isHintViewed(hintId);
 }
 
 void TutorialRepository::setHintViewed(int hintId)
 {
-    if (ns::Ref<LocalHintSummary> bound = summary())
+    if (onPointer<CharacterSummary> bound = summary())
         bound->setHintViewed(hintId);
 }
 
 void TutorialRepository::setAllHintsViewed(bool viewed)
 {
-    if (ns::Ref<LocalHintSummary> bound = summary())
+    if (onPointer<CharacterSummary> bound = summary())
         bound->setAllHintsCompleted(viewed);
 }
 
-ns::Ref<LocalHintSummary> TutorialRepository::summary() const
+onPointer<CharacterSummary> TutorialRepository::summary() const
 {
     std::lock_guard<std::mutex> guard(mSummaryLock);
-    return mSummary;
+    return onPointer<CharacterSummary>(mCharacterSummary.getHeldObject());
 }
 
-void TutorialRepository::bindSummary(ns::Ref<LocalHintSummary> summary)
+void TutorialRepository::bindSummary(onResourcePtr<CharacterSummary> summary)
 {
+    // Resolved here, on the main thread, so the game thread only reads the held object.
+    if (!summary.getOrLoadFromInMemoryCache())
+        return;
     std::lock_guard<std::mutex> guard(mSummaryLock);
-    mSummary = std::move(summary);
+    mCharacterSummary = std::move(summary);
 }

@@ -4,7 +4,7 @@
 // starts the tutorial system once per launch: the snapshot with its half-second refresh on the
 // main thread, the hint state, and the tutorial flow in the world, ticked on the game thread.
 
-#include "Game/Tutorials/LocalHintSummary.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 #include "Game/Tutorials/TutorialMomento.h"
 #include "Host/Foundation/Timer.h"
 
@@ -25,15 +25,18 @@ public:
     // the configuration's tutorials-off switch is on (or QUELM_NO_TUTORIALS=1 is set).
     void createTutorials(World* world);
 
-    // The hint state; only while the summary is bound (the flow checks at every tick).
+    // The hint state, kept by the local player's character summary, which mirrors every change
+    // into the local character record; only while the summary is bound (the flow checks at
+    // every tick).
     bool isSummaryBound() const;
     bool isHintViewed(int hintId) const;
     void setHintViewed(int hintId);
     void setAllHintsViewed(bool viewed);
     // The bound summary (null before it is bound); any thread.
-    ns::Ref<LocalHintSummary> summary() const;
-    // Written once on the main thread when the summary has loaded; read on the game thread.
-    void bindSummary(ns::Ref<LocalHintSummary> summary);
+    onPointer<CharacterSummary> summary() const;
+    // Written on the main thread when the summary has loaded; read on the game thread. A handle
+    // whose summary is not in memory leaves the repository unbound.
+    void bindSummary(onResourcePtr<CharacterSummary> summary);
 
     // The snapshot; null before createTutorials.
     TutorialMomento* momento() const { return mMomento.get(); }
@@ -43,7 +46,7 @@ private:
     TutorialRepository() = default;
 
     mutable std::mutex mSummaryLock;
-    ns::Ref<LocalHintSummary> mSummary;
+    onResourcePtr<CharacterSummary> mCharacterSummary;
     ns::Ref<ns::Timer> mSnapshotTimer;
     ns::Ref<TutorialMomento> mMomento;
 

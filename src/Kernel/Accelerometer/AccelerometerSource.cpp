@@ -1,6 +1,6 @@
 #include "Kernel/Accelerometer/AccelerometerSource.h"
 
-#include "Kernel/Accelerometer/StandInAccelerometer.h"
+#include "Kernel/Accelerometer/SettableAccelerometer.h"
 
 #include <atomic>
 
@@ -14,8 +14,8 @@ AccelerometerSource& AccelerometerSource::sharedAccelerometer()
 {
     if (AccelerometerSource* installed = cgInstalledSource.load(std::memory_order_acquire))
         return *installed;
-    static StandInAccelerometer sStandIn;
-    return sStandIn;
+    static SettableAccelerometer sSettable;
+    return sSettable;
 }
 
 void AccelerometerSource::setShared(AccelerometerSource* source)

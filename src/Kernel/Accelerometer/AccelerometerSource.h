@@ -3,8 +3,8 @@
 // orientation), as the game reaches them: one shared source with an update interval and one
 // delegate that receives samples on the main thread.
 //
-// The shared source is the settable desktop source (StandInAccelerometer) until the application
-// installs the host's accelerometer. Every member is safe from any thread; a delegate that is
+// The shared source is a settable one (SettableAccelerometer) until the application installs the
+// host's accelerometer. Every member is safe from any thread; a delegate that is
 // cleared (setDelegate or resignDelegate) is never called after the call returns.
 
 #include <string>

@@ -88,6 +88,15 @@ onPointer<CharacterDescriptor> hero()
     return account ? account->getCharacter() : onPointer<CharacterDescriptor>();
 }
 
+// Marks a hint the way the tutorials do: on the local summary, which writes it into the character
+// record too.
+void markHintViewed(int hint)
+{
+    TutorialRepository* tutorials = TutorialRepository::Instance();
+    ASSERT_TRUE(tutorials && tutorials->isSummaryBound());
+    tutorials->setHintViewed(hint);
+}
+
 bool hintViewed(int hint)
 {
     std::vector<int> const& viewed = hero()->getViewedHints();
@@ -176,7 +185,7 @@ protected:
         shell.frameFor(0.3);
         quelm::test::makeAccountAsTheFlowDoes();
         if (firstLaunch)
-            hero()->setHintViewed(0);
+            markHintViewed(0);
         minetest::tapPlay(shell);
         ASSERT_TRUE(shell.frameUntil([&] {
             return FrontController::getGameMode(false) == 2 && !shell.app().getMainView()->isDisplayingAnything() &&
@@ -309,7 +318,7 @@ TEST_F(TutorialTriggersEndToEnd, TheArenaShowsItsTwoTutorialsOnceEach)
     ShellHarness shell;
     launchIntoMap(shell, true);
     // The battlegrounds' pop-up needs hint 23, which only an older character's record holds.
-    hero()->setHintViewed(23);
+    markHintViewed(23);
     ASSERT_TRUE(LocalAccountSave::save());
     auto intoArena = [](ShellHarness& s) { goTo(s, MapZones::ArenaZone); };
     // Both wait for the arena; the first registered shows first, the other once it is gone.

@@ -1,7 +1,7 @@
 #include "Input/IInputController.h"
 #include "Kernel/Accelerometer/DeviceAccelerometer.h"
 #include "Kernel/Accelerometer/IAccelerometerObserver.h"
-#include "Kernel/Accelerometer/StandInAccelerometer.h"
+#include "Kernel/Accelerometer/SettableAccelerometer.h"
 #include "Math/onMath.h"
 
 #include "Host/Foundation/RunLoop.h"
@@ -102,7 +102,7 @@ protected:
     }
     ~TiltTest() override { AccelerometerSource::setShared(nullptr); }
 
-    StandInAccelerometer mSource;
+    SettableAccelerometer mSource;
     AngleRecorder mObserver;
 };
 
@@ -152,7 +152,7 @@ TEST_F(TiltTest, ZeroFilteredDirectionRepeatsTheLastAngle)
     EXPECT_EQ(mObserver.angles[1], mObserver.angles[0]);
 }
 
-TEST_F(TiltTest, StandInNeverReportsZeroAndDeliversOnTheMainLoop)
+TEST_F(TiltTest, TheSettableSourceNeverReportsZeroAndDeliversOnTheMainLoop)
 {
     EXPECT_FALSE(mSource.setTilt({0.0, 0.0, 1.0}));
     Acceleration const start = mSource.tilt();

@@ -3,6 +3,7 @@
 
 #include "Game/Tutorials/TutorialFlowController.h"
 #include "Game/Tutorials/TutorialRepository.h"
+#include "unit/Tutorials/LocalHintWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ protected:
     {
         unsetenv("QUELM_NO_TUTORIALS");
         TutorialRepository::Initialize();
+        // Binds the local account's summary at once, as at launch.
         repository()->createTutorials(nullptr);
-        character = onPointer<CharacterDescriptor>(new CharacterDescriptor("Hero", nullptr));
-        repository()->bindSummary(ns::make<LocalHintSummary>(character));
+        ASSERT_TRUE(repository()->isSummaryBound());
     }
     void TearDown() override { TutorialRepository::Shutdown(); }
 
@@ -42,7 +43,8 @@ protected:
     }
     bool tick(float seconds = 0.25f) { return flow->tick(seconds); }
 
-    onPointer<CharacterDescriptor> character;
+    tutorialtest::LocalHintWorld world;
+    onPointer<CharacterDescriptor> character = world.character;
     onPointer<TutorialFlowController> flow{new TutorialFlowController};
 };
 
@@ -142,11 +144,24 @@ TEST_F(TutorialFlowTest, ABusySnapshotOrAnUnboundSummarySkipsTheTick)
     repository()->momento()->unlock();
     EXPECT_EQ(flow->entries()[0].state, TutorialFlowController::Waiting);
     EXPECT_FALSE(flow->isStill()) << "a skipped tick asks for another";
+}
 
-    repository()->bindSummary(nullptr);
-    tick();
-    tick();
+TEST(TutorialSummary, WithoutALocalAccountTheSummaryNeverBindsAndNoTutorialRuns)
+{
+    unsetenv("QUELM_NO_TUTORIALS");
+    tutorialtest::LocalHintWorld world(false);
+    TutorialRepository::Initialize();
+    TutorialRepository::Instance()->createTutorials(nullptr);
+    EXPECT_FALSE(TutorialRepository::Instance()->isSummaryBound());
+    onPointer<ScriptedTutorial> tutorial(new ScriptedTutorial);
+    tutorial->holds = true;
+    onPointer<TutorialFlowController> flow(new TutorialFlowController);
+    flow->registerTutorial(tutorial, 4, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        flow->tick(0.25f);
     EXPECT_EQ(tutorial->shown, 0);
+    EXPECT_FALSE(TutorialRepository::Instance()->isHintViewed(4));
+    TutorialRepository::Shutdown();
 }
 
 TEST_F(TutorialFlowTest, StillOnlyWhileNothingCountsDown)
@@ -163,22 +178,34 @@ TEST_F(TutorialFlowTest, AllHintsCompletedDropsEveryEntryAtTheFirstWalk)
 {
     add(1, 0.0f);
     add(2, 0.0f);
-    character->setAllHintsCompleted(true);
+    repository()->setAllHintsViewed(true);
+    EXPECT_TRUE(character->isAllHintsCompleted()) << "the summary mirrors the flag into the character";
     EXPECT_TRUE(tick());
     EXPECT_TRUE(flow->entries().empty());
     EXPECT_FALSE(tick());
 }
 
-TEST(TutorialHints, AHintSetTwiceIsListedTwiceAndStaysViewed)
+TEST_F(TutorialFlowTest, AHintSetTwiceIsListedTwiceInTheSummaryAndTheCharacterAndStaysViewed)
 {
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor("Hero", nullptr));
-    LocalHintSummary summary(character);
-    EXPECT_FALSE(summary.isHintViewed(6));
-    summary.setHintViewed(6);
-    summary.setHintViewed(6);
+    EXPECT_FALSE(repository()->isHintViewed(6));
+    repository()->setHintViewed(6);
+    repository()->setHintViewed(6);
+    EXPECT_EQ(repository()->summary()->getViewedHints(), (std::vector<int>{6, 6}));
     EXPECT_EQ(character->getViewedHints(), (std::vector<int>{6, 6}));
-    EXPECT_TRUE(summary.isHintViewed(6));
-    EXPECT_FALSE(summary.isHintViewed(7));
+    EXPECT_TRUE(repository()->isHintViewed(6));
+    EXPECT_FALSE(repository()->isHintViewed(7));
+}
+
+TEST(TutorialSummary, TheAccountsHintStateIsReadWhenTheSummaryBinds)
+{
+    unsetenv("QUELM_NO_TUTORIALS");
+    tutorialtest::LocalHintWorld world;
+    world.character->setHintViewed(9);
+    TutorialRepository::Initialize();
+    TutorialRepository::Instance()->createTutorials(nullptr);
+    EXPECT_TRUE(TutorialRepository::Instance()->isHintViewed(9));
+    EXPECT_FALSE(TutorialRepository::Instance()->isHintViewed(10));
+    TutorialRepository::Shutdown();
 }
 
 TEST(TutorialRepositoryLife, TheTutorialsOffSwitchBuildsNothing)

@@ -5,6 +5,8 @@
 #include "Game/Tutorials/TutorialFlowController.h"
 #include "Game/Tutorials/TutorialKinds.h"
 #include "Game/Tutorials/TutorialRepository.h"
+#include "Game/Tutorials/TutorialSerializer.h"
+#include "unit/Tutorials/LocalHintWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,11 @@ public:
 TEST(TutorialThreads, RefreshAndFlowShareTheSnapshotAndTheAnswer)
 {
     unsetenv("QUELM_NO_TUTORIALS");
+    // No account yet: the summary binds while the game thread already ticks.
+    tutorialtest::LocalHintWorld world(false);
     TutorialRepository::Initialize();
     TutorialRepository* repository = TutorialRepository::Instance();
     repository->createTutorials(nullptr);
-    onPointer<CharacterDescriptor> character(new CharacterDescriptor("Hero", nullptr));
     onPointer<CountingModeTutorial> tutorial(new CountingModeTutorial);
     onPointer<TutorialFlowController> flow(new TutorialFlowController);
     flow->registerTutorial(tutorial, 29, 0.0f);
@@ -45,7 +48,8 @@ TEST(TutorialThreads, RefreshAndFlowShareTheSnapshotAndTheAnswer)
         }
     });
     // The main thread: binds the hint state, refreshes the snapshot back and forth, and answers.
-    repository->bindSummary(ns::make<LocalHintSummary>(character));
+    world.makeLocalAccount();
+    TutorialSerializer::startLoading(repository);
     for (int i = 0; !done.load(); ++i) {
         repository->momento()->syncWith(nullptr, nullptr, i % 3 == 0 ? 1 : 3);
         if (tutorial->shown.load() > 0)

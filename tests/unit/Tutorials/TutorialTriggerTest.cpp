@@ -5,12 +5,15 @@
 
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingStartupView.h"
+#include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/MapState/MapZones.h"
 #include "Game/Tutorials/TutorialCatalogue.h"
 #include "Game/Tutorials/TutorialFlowController.h"
 #include "Game/Tutorials/TutorialKinds.h"
 #include "Game/Tutorials/TutorialRepository.h"
+#include "Kernel/Resource/ResourceCache.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,11 @@ class TutorialTriggerTest : public towertest::TowerTest
 protected:
     void SetUp() override
     {
+        // The id issuer first: the local account's summary handle takes its id when the account
+        // is made.
+        ResourceIdRepository::Initialize();
+        ResourceCache::Initialize();
+        CharacterSummaryRepository::Initialize();
         TowerTest::SetUp();
         unsetenv("QUELM_NO_TUTORIALS");
         TutorialRepository::Initialize();
@@ -30,6 +38,9 @@ protected:
     {
         TutorialRepository::Shutdown();
         TowerTest::TearDown();
+        CharacterSummaryRepository::Shutdown();
+        ResourceCache::Shutdown();
+        ResourceIdRepository::Shutdown();
     }
     static void see(std::type_info const* screen, onRetainedPtr<NSString> zone, int mode)
     {
@@ -44,9 +55,12 @@ protected:
     }
 };
 
-TEST_F(TutorialTriggerTest, TheLocalSummaryIsBoundAtOnce)
+TEST_F(TutorialTriggerTest, TheLocalSummaryIsBoundAtOnceAndTheAccountsHandleFindsIt)
 {
     EXPECT_TRUE(TutorialRepository::Instance()->isSummaryBound());
+    // The welcome text reads the level from a copy of the account's handle.
+    onResourcePtr<CharacterSummary> copy = AccountRepository::Instance()->getLocalAccount()->getCharacterSummary();
+    EXPECT_EQ(copy.getOrLoadFromInMemoryCache(), TutorialRepository::Instance()->summary().get());
 }
 
 TEST_F(TutorialTriggerTest, ZonesAreComparedAsTextAndOnlyOnTheUncoveredMap)
@@ -146,7 +160,7 @@ TEST_F(TutorialTriggerTest, TheBattlegroundsTutorialWaitsForHint23)
     GoToBattleGroundsTutorial battlegrounds("b", "Continue", 1);
     see(nullptr, MapZones::ArenaZone, 2);
     EXPECT_FALSE(battlegrounds.shouldExecute());
-    hero->setHintViewed(23);
+    TutorialRepository::Instance()->setHintViewed(23);
     EXPECT_TRUE(battlegrounds.shouldExecute());
 }
 

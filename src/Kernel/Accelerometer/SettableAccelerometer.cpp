@@ -1,45 +1,44 @@
-// STAND-IN: replaced by the host's accelerometer once the application installs it.
-#include "Kernel/Accelerometer/StandInAccelerometer.h"
+#include "Kernel/Accelerometer/SettableAccelerometer.h"
 
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Timer.h"
 
-StandInAccelerometer::StandInAccelerometer() = default;
+SettableAccelerometer::SettableAccelerometer() = default;
 
-StandInAccelerometer::~StandInAccelerometer()
+SettableAccelerometer::~SettableAccelerometer()
 {
     std::lock_guard lock(mMutex);
     if (mTimer)
         mTimer->invalidate();
 }
 
-double StandInAccelerometer::updateInterval() const
+double SettableAccelerometer::updateInterval() const
 {
     std::lock_guard lock(mMutex);
     return mUpdateInterval;
 }
 
-void StandInAccelerometer::setUpdateInterval(double seconds)
+void SettableAccelerometer::setUpdateInterval(double seconds)
 {
     std::lock_guard lock(mMutex);
     mUpdateInterval = seconds;
     restartTimerLocked();
 }
 
-AccelerometerDelegate* StandInAccelerometer::delegate() const
+AccelerometerDelegate* SettableAccelerometer::delegate() const
 {
     std::lock_guard lock(mMutex);
     return mDelegate;
 }
 
-void StandInAccelerometer::setDelegate(AccelerometerDelegate* delegate)
+void SettableAccelerometer::setDelegate(AccelerometerDelegate* delegate)
 {
     std::lock_guard lock(mMutex);
     mDelegate = delegate;
     restartTimerLocked();
 }
 
-void StandInAccelerometer::resignDelegate(AccelerometerDelegate* delegate)
+void SettableAccelerometer::resignDelegate(AccelerometerDelegate* delegate)
 {
     std::lock_guard lock(mMutex);
     if (mDelegate != delegate)
@@ -48,19 +47,19 @@ void StandInAccelerometer::resignDelegate(AccelerometerDelegate* delegate)
     restartTimerLocked();
 }
 
-std::string StandInAccelerometer::deviceModel() const
+std::string SettableAccelerometer::deviceModel() const
 {
     std::lock_guard lock(mMutex);
     return mModel;
 }
 
-int StandInAccelerometer::deviceOrientation() const
+int SettableAccelerometer::deviceOrientation() const
 {
     std::lock_guard lock(mMutex);
     return mOrientation;
 }
 
-bool StandInAccelerometer::setTilt(Acceleration const& sample)
+bool SettableAccelerometer::setTilt(Acceleration const& sample)
 {
     if (sample.x == 0.0 && sample.y == 0.0)
         return false;
@@ -69,25 +68,25 @@ bool StandInAccelerometer::setTilt(Acceleration const& sample)
     return true;
 }
 
-Acceleration StandInAccelerometer::tilt() const
+Acceleration SettableAccelerometer::tilt() const
 {
     std::lock_guard lock(mMutex);
     return mTilt;
 }
 
-void StandInAccelerometer::setDeviceModel(std::string model)
+void SettableAccelerometer::setDeviceModel(std::string model)
 {
     std::lock_guard lock(mMutex);
     mModel = std::move(model);
 }
 
-void StandInAccelerometer::setDeviceOrientation(int orientation)
+void SettableAccelerometer::setDeviceOrientation(int orientation)
 {
     std::lock_guard lock(mMutex);
     mOrientation = orientation;
 }
 
-void StandInAccelerometer::deliverSample()
+void SettableAccelerometer::deliverSample()
 {
     // Held across the call so that a delegate cleared on another thread is not called after
     // the clearing call has returned (recursive: the delegate may change itself here).
@@ -96,7 +95,7 @@ void StandInAccelerometer::deliverSample()
         mDelegate->accelerometer(this, mTilt);
 }
 
-void StandInAccelerometer::restartTimerLocked()
+void SettableAccelerometer::restartTimerLocked()
 {
     if (mTimer) {
         mTimer->invalidate();

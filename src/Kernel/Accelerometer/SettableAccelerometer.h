@@ -1,7 +1,7 @@
 #pragma once
-// STAND-IN: replaced by the host's accelerometer once the application installs it.
-// The accelerometer until the host provides one (and in tests): it holds a settable tilt and
-// a settable device model and orientation, and while it has a delegate it sends the current
+// The shared accelerometer of programs that install no host accelerometer (the engine's tests
+// and tools; the game installs the host's at launch): it holds a settable tilt and a settable
+// device model and orientation, and while it has a delegate it sends the current
 // tilt to it on the main run loop at the update interval.
 //
 // It never reports a zero vector: it starts upright (gravity 0, -1, 0) and a tilt of (0, 0)
@@ -17,13 +17,13 @@ namespace ns {
 class Timer;
 }
 
-class StandInAccelerometer final : public AccelerometerSource
+class SettableAccelerometer final : public AccelerometerSource
 {
 public:
     static constexpr char const* kDefaultModel = "Quelm Desktop";
 
-    StandInAccelerometer();
-    ~StandInAccelerometer() override;
+    SettableAccelerometer();
+    ~SettableAccelerometer() override;
 
     double updateInterval() const override;
     void setUpdateInterval(double seconds) override;
