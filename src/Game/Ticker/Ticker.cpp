@@ -1,7 +1,7 @@
 #include "Game/Ticker/Ticker.h"
 
 #include "Config/ApplicationSaveFiles.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/System/ISerializerWrapper.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/UIKit/Application.h"
@@ -98,7 +98,8 @@ bool Ticker::isEnabled() const
     Reachability* reachability = Reachability::Instance();
     if (!reachability || !reachability->isGameServerReachable())
         return false;
-    return LocalAccountLink::doesLocalAccountExist();
+    AccountRepository* accounts = AccountRepository::Instance();
+    return accounts && accounts->doesLocalAccountExist();
 }
 
 float Ticker::getLastSeenNewsItemTimeStamp() const

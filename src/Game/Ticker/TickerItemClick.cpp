@@ -1,6 +1,7 @@
 #include "Game/Ticker/TickerItemClick.h"
 
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Game/MainMenuTabbed/PageLinks/CommunityPageLinks.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/TickerItem.h"
@@ -8,6 +9,13 @@
 namespace {
 
 char const* const kBackButtonText = "Tavern";
+
+// Null without the account repository or without a local account.
+PlayerAccount* localAccount()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    return accounts ? accounts->getLocalAccount() : nullptr;
+}
 
 ns::Ref<VYUIViewController> openNewsItem(TickerItemNewsItem const& item)
 {
@@ -21,9 +29,10 @@ ns::Ref<VYUIViewController> openNewsItem(TickerItemNewsItem const& item)
     if (news->hasComment()) {
         if (news->isOfType(NewsItem::smWallCommentType)) {
             // A comment on the player's own wall opens that wall.
-            if (!LocalAccountLink::doesLocalAccountExist())
+            PlayerAccount* account = localAccount();
+            if (!account)
                 return nullptr;
-            onResourcePtr<CharacterSummary> own = LocalAccountLink::getLocalSummaryHandle();
+            onResourcePtr<CharacterSummary> own = account->getCharacterSummary();
             if (!own.getOrLoadFromInMemoryCache())
                 return nullptr;
             return CommunityPageLinks::wallOf(own, true, kBackButtonText);
@@ -53,9 +62,10 @@ ns::Ref<VYUIViewController> executeOnClickBehavior(TickerItem const& item)
     if (item.GetRTTI()->IsKindOf(&TickerItemNewsItem::s_RTTI))
         return openNewsItem(static_cast<TickerItemNewsItem const&>(item));
     if (item.GetRTTI()->IsKindOf(&TickerItemNumNewsFeedItems::s_RTTI)) {
-        if (!LocalAccountLink::doesLocalAccountExist())
+        PlayerAccount* account = localAccount();
+        if (!account)
             return nullptr;
-        return CommunityPageLinks::newsFeedOf(LocalAccountLink::getLocalSummaryHandle(), true, kBackButtonText);
+        return CommunityPageLinks::newsFeedOf(account->getCharacterSummary(), true, kBackButtonText);
     }
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #include "Game/Ticker/TickerViewExpanded.h"
 
 #include "Common/onOCDelegate.h"
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Ticker/Ticker.h"
@@ -416,9 +417,10 @@ void TickerViewExpanded::onTickerItemSelected(onPointer<TickerItem> const& item)
 void TickerViewExpanded::onNewTickerItemsAdded(std::vector<onPointer<TickerItem>> const& items)
 {
     bool forceScroll = false;
-    if (LocalAccountLink::doesLocalAccountExist()) {
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr) {
         std::string ownHeader;
-        if (CharacterSummary* own = LocalAccountLink::getLocalSummaryHandle().getOrLoadFromInMemoryCache())
+        if (CharacterSummary* own = account->getCharacterSummary().getOrLoadFromInMemoryCache())
             ownHeader = own->getName() + ":";
         for (onPointer<TickerItem> const& item : items) {
             std::string const header = item ? item->getHeaderText() : std::string();

@@ -14,7 +14,6 @@
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/MainMenuTabbed/Friends/CharacterListPage.h"
@@ -154,8 +153,11 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     shell->launch();
     shell->frameFor(0.3);
     ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    quelm::test::makeAccountAsTheFlowDoes();
-    LocalAccountLink::setLocalSummaryId(ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
+    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
+    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
+    ASSERT_NE(account, nullptr);
+    // The account's summary takes Ravo's server id, as the account download gives it.
+    account->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
                                              onRetainedPtr<NSString>(ravo.credentials.password));
 

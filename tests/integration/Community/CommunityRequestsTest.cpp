@@ -8,10 +8,12 @@
 
 #include "Config/Config.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Accounts/DeviceIdentifier.h"
 #include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
 #include "Game/WallComment/WallCommentRepository.h"
+#include "Host/Foundation/UserDefaults.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 #include "support/testservice/TestService.h"
 
@@ -19,6 +21,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -105,7 +108,7 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
     onOCDelegate failed = recorder->failure();
     onResourcePtr<CharacterSummary> ann = remote<CharacterSummary>(9);
     onResourcePtr<ArenaGhost> ghost = remote<ArenaGhost>(4);
-    LocalAccountLink::setDeviceIdentifier("AB CD-1");
+    world.storeDeviceIdentifier("0a1b2c3d-4e5f-4678-9abc-def012345678");
 
     struct Case
     {
@@ -137,7 +140,7 @@ TEST_F(CommunityRequestsTest, EveryRequestOnTheWire)
          },
          "GET", "characters/9.xml", ""},
         {"this device", [&] { characters.loadCharacterSummaryForThisDevice(ok, failed); }, "GET",
-         "characters/AB%20CD-1/show_via_device_identifier.xml", ""},
+         "characters/0a1b2c3d-4e5f-4678-9abc-def012345678/show_via_device_identifier.xml", ""},
         // Index requests: "page" only above 0, "per_page" always (even 0).
         {"top ghosts", [&] { ghosts.loadTopGhosts(ok, failed, 0, 0); }, "GET", "ghosts.xml", "per_page=0"},
         {"friends ghosts", [&] { ghosts.loadFriendsGhosts(ok, failed, 2, 25); }, "GET", "ghosts.xml",
@@ -323,12 +326,6 @@ TEST_F(CommunityRequestsTest, RequestsThatCannotNameTheirObjectNeverLeave)
                                                                             recorder->failure(), 0, 10);
         },
         [&] { CharacterSummaryRepository::Instance()->addFriend(unsent, recorder->success(), recorder->failure()); },
-        // A device identifier that would add a path segment.
-        [&] {
-            LocalAccountLink::setDeviceIdentifier("../ghosts");
-            CharacterSummaryRepository::Instance()->loadCharacterSummaryForThisDevice(recorder->success(),
-                                                                                      recorder->failure());
-        },
         // A URL id naming another host, or leaving the service's folder.
         [&] {
             onResourcePtr<WallComment> elsewhere(urlId<WallComment>("http://elsewhere.example/comments/8.xml"));
@@ -347,17 +344,34 @@ TEST_F(CommunityRequestsTest, RequestsThatCannotNameTheirObjectNeverLeave)
     EXPECT_EQ(service.requestCount(), 0u);
 }
 
+TEST_F(CommunityRequestsTest, ThisDeviceIsNamedByAFreshIdentifierWhenTheStoredOneIsNoUuid)
+{
+    // Whatever was left where the identifier is kept (a damaged file, a hand edit), the request
+    // names the device in one plain path segment, never with the stored text.
+    char const* const stored[] = {"../ghosts", "AB CD-1", ""};
+    for (char const* text : stored) {
+        world.storeDeviceIdentifier(text);
+        CharacterSummaryRepository::Instance()->loadCharacterSummaryForThisDevice(recorder->success(),
+                                                                                  recorder->failure());
+        std::string const identifier = ns::UserDefaults::standard().stringForKey(DeviceIdentifier::kDefaultsKey);
+        EXPECT_TRUE(DeviceIdentifier::isUuid(identifier)) << text;
+        EXPECT_EQ(onlyRequest().path, "characters/" + identifier + "/show_via_device_identifier.xml") << text;
+    }
+    ASSERT_TRUE(waitForDelegates(std::size(stored)));
+}
+
 TEST_F(CommunityRequestsTest, ThisDeviceAsksTheServiceOnlyUntilTheAccountHasAServerId)
 {
     world.makeLocalAccount(onRetainedPtr<NSString>("Cy"));
-    LocalAccountLink::setDeviceIdentifier("0A1B");
+    world.storeDeviceIdentifier("9f8e7d6c-5b4a-4938-8271-605f4e3d2c1b");
+    std::string const byDevice = "characters/9f8e7d6c-5b4a-4938-8271-605f4e3d2c1b/show_via_device_identifier.xml";
     CharacterSummaryRepository& characters = *CharacterSummaryRepository::Instance();
     // The account's summary still has a local id: ask by device. The reply keeps the e-mail of
     // the account it names; a friend's e-mail is dropped.
-    service.route("GET", "characters/0A1B/show_via_device_identifier.xml",
+    service.route("GET", byDevice,
                   Reply::xml("<character><id>55</id><name>Cy</name><email>cy%40example.org</email></character>"));
     characters.loadCharacterSummaryForThisDevice(recorder->success(), recorder->failure());
-    EXPECT_EQ(onlyRequest().path, "characters/0A1B/show_via_device_identifier.xml");
+    EXPECT_EQ(onlyRequest().path, byDevice);
     ASSERT_TRUE(waitForDelegates(1));
     ASSERT_NE(delivered<CharacterSummary>(), nullptr);
     EXPECT_EQ(delivered<CharacterSummary>()->getOwnerName(), "cy@example.org");
@@ -375,7 +389,9 @@ TEST_F(CommunityRequestsTest, ThisDeviceAsksTheServiceOnlyUntilTheAccountHasASer
     ASSERT_EQ(friends.size(), 1u);
     EXPECT_EQ(friends[0].getOrLoadFromInMemoryCache()->getOwnerName(), "");
 
-    LocalAccountLink::setLocalSummaryId(ResourceId<CharacterSummary>(55, IResourceId::kRemote));
+    // The account learns its server id (as the account download gives it).
+    AccountRepository::Instance()->getLocalAccount()->setCharacterSummaryByRemoteId(
+        ResourceId<CharacterSummary>(55, IResourceId::kRemote));
     characters.loadCharacterSummaryForThisDevice(recorder->success(), recorder->failure());
     ASSERT_TRUE(waitForDelegates(3));
     EXPECT_EQ(recorder->successCount(), 3u);

@@ -4,7 +4,6 @@
 #include "Config/Config.h"
 #include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
 #include "Game/Arena/ArenaDuelResult/ArenaDuelResultRepository.h"
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
@@ -49,7 +48,6 @@ void GameClientTest::SetUp()
     ArenaDuelResultRepository::Initialize();
     NewsItemRepository::Initialize();
     AccountRepository::Initialize();
-    LocalAccountLink::reset();
     accounts = AccountRepository::Instance();
     recorder = ns::make<webtest::DelegateRecorder>();
     mStarted = true;
@@ -61,7 +59,6 @@ void GameClientTest::TearDown()
         // Answers still on their way are dropped.
         recorder->accepting = false;
         webtest::runUntilIdle();
-        LocalAccountLink::reset();
         NewsItemRepository::Shutdown();
         ArenaDuelResultRepository::Shutdown();
         WallCommentRepository::Shutdown();

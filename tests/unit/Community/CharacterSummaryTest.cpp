@@ -105,12 +105,14 @@ TEST_F(CharacterSummaryTest, LocalSummaryIsBuiltFromTheCharacterEachTime)
     EXPECT_FALSE(CharacterSummary::__do_not_use_createSummaryForLocalAccount().getHeldObject());
 
     onPointer<CharacterDescriptor> character = world.makeLocalAccount(onRetainedPtr<NSString>());
-    LocalAccountLink::setLocalEmail("me@example.org");
+    world.storeLocalEmail("me@example.org");
     onResourcePtr<CharacterSummary> first = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
     ASSERT_TRUE(first.getHeldObject());
     EXPECT_EQ(first.getHeldObject()->getName(), ""); // the character has no name yet
     EXPECT_EQ(first.getHeldObject()->getOwnerName(), "me@example.org");
-    EXPECT_TRUE(first.getCurrentId().isEqualTo(LocalAccountLink::getLocalSummaryHandle().getCurrentId()));
+    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(account->isLocalCharacter(first));
 
     character->setHintViewed(5);
     onResourcePtr<CharacterSummary> second = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
@@ -135,7 +137,7 @@ TEST_F(CharacterSummaryTest, LocalSummaryIsBuiltFromTheCharacterEachTime)
 TEST_F(CharacterSummaryTest, OnlyTheLocalPlayersEmailIsEverWrittenOut)
 {
     world.makeLocalAccount(onRetainedPtr<NSString>("Cy"));
-    LocalAccountLink::setLocalEmail("me@example.org");
+    world.storeLocalEmail("me@example.org");
     onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
     onPointer<CharacterSummary> other;
     {

@@ -1,13 +1,15 @@
 #pragma once
 // The world the community records live in, for tests: a temporary home with the id issuer and
-// the resource cache, two mastery groups, and (on request) a local account whose character the
-// summaries read.
+// the resource cache, two mastery groups, a device without a stored identifier yet, and (on
+// request) a local account whose character the summaries read.
 
 #include "Config/ApplicationSaveFiles.h"
 #include "Game/Accounts/AccountRepository.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/DeviceIdentifier.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/UnlockablesRepository.h"
+#include "Host/Foundation/UserDefaults.h"
 #include "Kernel/IO/HttpNestedQueryStringWriter.h"
 #include "Kernel/Resource/IResourceRepository.h"
 #include "Kernel/Resource/ResourceCache.h"
@@ -34,13 +36,17 @@ public:
             UnlockablesRepository::Instance()->createUnlockableGroup("Mastery", "icon.png", "", 100 + i);
         ResourceCache::Initialize();
         ResourceIdRepository::Initialize();
+        // A fresh home is a first launch: the device gets its identifier when first asked.
+        ns::UserDefaults::standard().removeObjectForKey(DeviceIdentifier::kDefaultsKey);
         AccountRepository::Initialize();
-        LocalAccountLink::reset();
     }
     ~CommunityWorld()
     {
-        LocalAccountLink::reset();
+        // A keyring that answered keeps the e-mail beyond the run: leave none behind.
+        if (mStoredEmail)
+            AccountRepository::Instance()->saveLocalEmail(onRetainedPtr<NSString>(std::string()));
         AccountRepository::Shutdown();
+        ns::UserDefaults::standard().removeObjectForKey(DeviceIdentifier::kDefaultsKey);
         ResourceIdRepository::Shutdown();
         ResourceCache::Shutdown();
         UnlockablesRepository::Shutdown();
@@ -57,8 +63,22 @@ public:
         return character;
     }
 
+    // Puts this text where the device keeps its identifier, as an earlier launch would have.
+    static void storeDeviceIdentifier(std::string const& identifier)
+    {
+        ns::UserDefaults::standard().setString(identifier, DeviceIdentifier::kDefaultsKey);
+    }
+    // The e-mail of the local account, kept as the account screens keep it (in the keychain, or
+    // for this run only where none answers).
+    void storeLocalEmail(std::string const& email)
+    {
+        AccountRepository::Instance()->saveLocalEmail(onRetainedPtr<NSString>(email));
+        mStoredEmail = true;
+    }
+
 private:
     quelm::test::TempHome mHome;
+    bool mStoredEmail = false;
 };
 
 // The query string a record's fields make through the request writer: every key in order, with

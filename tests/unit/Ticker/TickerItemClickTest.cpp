@@ -52,8 +52,7 @@ TEST_F(TickerItemClickTest, WithoutALocalAccountNeitherTheOwnWallNorTheNewsFeedO
     onPointer<TickerItem> count(new TickerItemNumNewsFeedItems(3, false));
     EXPECT_NE(TickerItemClick::executeOnClickBehavior(*count), nullptr);
     AccountRepository::Instance()->adoptLocalAccount(onPointer<PlayerAccount>());
-    LocalAccountLink::reset();
-    ASSERT_FALSE(LocalAccountLink::doesLocalAccountExist());
+    ASSERT_FALSE(AccountRepository::Instance()->doesLocalAccountExist());
     EXPECT_EQ(TickerItemClick::executeOnClickBehavior(*onMyWall), nullptr);
     EXPECT_EQ(TickerItemClick::executeOnClickBehavior(*count), nullptr);
     // A comment by someone else opens the poster's profile all the same.

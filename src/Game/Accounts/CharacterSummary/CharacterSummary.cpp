@@ -1,12 +1,13 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 
-#include "Network/WireKeys/CharacterSummaryWireKeys.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/UnlockablesRepository.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Resource/ResourceIdRepository.h"
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(CharacterSummary, IResource);
 
@@ -22,6 +23,19 @@ ResourceId<CharacterSummary> newLocalId()
 }
 
 thread_local bool tKeepOwnerEmail = false;
+
+// Null without the account repository or without a local account.
+PlayerAccount* localAccount()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    return accounts ? accounts->getLocalAccount() : nullptr;
+}
+
+onPointer<CharacterDescriptor> localCharacter()
+{
+    PlayerAccount* account = localAccount();
+    return account ? account->getCharacter() : onPointer<CharacterDescriptor>();
+}
 
 unsigned int currentGroupCount()
 {
@@ -61,14 +75,16 @@ CharacterSummary::CharacterSummary(ResourceId<CharacterSummary> const& id, Chara
 
 onResourcePtr<CharacterSummary> CharacterSummary::__do_not_use_createSummaryForLocalAccount()
 {
-    if (!LocalAccountLink::doesLocalAccountExist())
+    AccountRepository* accounts = AccountRepository::Instance();
+    PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
+    if (!account)
         return onResourcePtr<CharacterSummary>();
-    onResourcePtr<CharacterSummary> accountHandle = LocalAccountLink::getLocalSummaryHandle();
-    onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter();
+    onPointer<CharacterDescriptor> character = account->getCharacter();
     if (!character)
         return onResourcePtr<CharacterSummary>();
-    ResourceId<CharacterSummary> id = ResourceId<CharacterSummary>::from(accountHandle.getCurrentId());
-    onPointer<CharacterSummary> summary(new CharacterSummary(id, *character, LocalAccountLink::getLocalEmail()));
+    ResourceId<CharacterSummary> id = ResourceId<CharacterSummary>::from(account->getCharacterSummary().getCurrentId());
+    onRetainedPtr<NSString> email = accounts->getLocalEmail();
+    onPointer<CharacterSummary> summary(new CharacterSummary(id, *character, email.str()));
     return onResourcePtr<CharacterSummary>(summary);
 }
 
@@ -93,20 +109,26 @@ bool CharacterSummary::isHintViewed(int hintIndex) const
 void CharacterSummary::setAllHintsCompleted(bool completed)
 {
     mAllHintsCompleted = completed;
-    if (onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter())
+    if (onPointer<CharacterDescriptor> character = localCharacter())
         character->setAllHintsCompleted(completed);
 }
 
 void CharacterSummary::setHintViewed(int hintIndex)
 {
     mViewedHints.push_back(hintIndex);
-    if (onPointer<CharacterDescriptor> character = LocalAccountLink::getLocalCharacter())
+    if (onPointer<CharacterDescriptor> character = localCharacter())
         character->setHintViewed(hintIndex);
 }
 
 CharacterSummary::OwnerEmailReading::OwnerEmailReading() : mPrevious(tKeepOwnerEmail) { tKeepOwnerEmail = true; }
 
 CharacterSummary::OwnerEmailReading::~OwnerEmailReading() { tKeepOwnerEmail = mPrevious; }
+
+bool CharacterSummary::isLocalAccountsOwnSummary() const
+{
+    PlayerAccount* account = localAccount();
+    return account && getId().isValid() && account->getCharacterSummary().getCurrentId().isEqualTo(getId());
+}
 
 void CharacterSummary::resizeGroupLevelsToCatalogue() { mUnlockableGroupLevels.resize(currentGroupCount(), 0); }
 
@@ -124,9 +146,9 @@ void CharacterSummary::nviSerialize(ISerializer* serializer)
     if (serializer->isReading()) {
         std::string email = mOwnerName;
         serializer->io(Keys::kEmail, email);
-        if (tKeepOwnerEmail || LocalAccountLink::isLocalSummaryId(getId()))
+        if (tKeepOwnerEmail || isLocalAccountsOwnSummary())
             mOwnerName = std::move(email);
-    } else if (LocalAccountLink::isLocalSummaryId(getId())) {
+    } else if (isLocalAccountsOwnSummary()) {
         serializer->io(Keys::kEmail, mOwnerName);
     }
     resizeGroupLevelsToCatalogue();

@@ -76,6 +76,8 @@ protected:
     void nviSerialize(ISerializer* serializer) override;
 
 private:
+    // True when this summary's id is the local account's own summary id.
+    bool isLocalAccountsOwnSummary() const;
     void resizeGroupLevelsToCatalogue();
 
     std::string mName;

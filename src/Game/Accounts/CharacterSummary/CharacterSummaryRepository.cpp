@@ -1,12 +1,23 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 
 #include "Game/Accounts/AccountRepository.h"
-#include "Network/WireKeys/CharacterSummaryWireKeys.h"
-#include "Game/Accounts/CharacterSummary/LocalAccountLink.h"
+#include "Game/Accounts/PlayerAccount.h"
 #include "Host/Foundation/Log.h"
+#include "Network/WireKeys/CharacterSummaryWireKeys.h"
 
 CharacterSummaryRepository* CharacterSummaryRepository::s_UniqueInstance = nullptr;
 char const* const CharacterSummaryRepository::kThisDeviceAction = "show_via_device_identifier";
+
+namespace {
+
+// Null without the account repository or without a local account.
+PlayerAccount* localAccount()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    return accounts ? accounts->getLocalAccount() : nullptr;
+}
+
+} // namespace
 
 void CharacterSummaryRepository::Initialize()
 {
@@ -31,7 +42,8 @@ void CharacterSummaryRepository::loadCharacterSummary(onResourcePtr<CharacterSum
                                                       onOCDelegate const& success, onOCDelegate const& failure)
 {
     character.getOrLoadFromInMemoryCache();
-    if (LocalAccountLink::isLocalSummaryId(character.getCurrentId())) {
+    PlayerAccount* account = localAccount();
+    if (account && character.getCurrentId().isValid() && account->isLocalCharacter(character)) {
         onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
         if (local.getHeldObject())
             character = local;
@@ -42,13 +54,13 @@ void CharacterSummaryRepository::loadCharacterSummary(onResourcePtr<CharacterSum
 void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate const& success,
                                                                    onOCDelegate const& failure)
 {
-    if (LocalAccountLink::doesLocalAccountExist() &&
-        LocalAccountLink::getLocalSummaryHandle().getCurrentId().hasValidRemoteId()) {
+    PlayerAccount* account = localAccount();
+    if (account && account->getCharacterSummary().getCurrentId().hasValidRemoteId()) {
         onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
         getResourceFromAnywhere(local, success, failure);
         return;
     }
-    std::string action = escapeDeviceIdentifier(LocalAccountLink::getDeviceIdentifier()) + "/" + kThisDeviceAction;
+    std::string action = escapeDeviceIdentifier(PlayerAccount::getDeviceIdentifier()) + "/" + kThisDeviceAction;
     // The service tells this device's account only to the holder of the device's token.
     HttpRequest::HeaderFields headers;
     AccountRepository* accounts = AccountRepository::Instance();
