@@ -9,8 +9,10 @@ namespace ns {
 
 namespace {
 
-// libcurl's ABI has kept this name since version 7.16.
-constexpr const char* kLibraryName = "libcurl.so.4";
+// libcurl's ABI has kept this name since version 7.16. The GnuTLS build: its dependencies load
+// GnuTLS in any case, and with it as the TLS library the process leaves OpenSSL's configuration
+// and providers unloaded (about 1 MB less resident than the OpenSSL build, same libcurl API).
+constexpr const char* kLibraryName = "libcurl-gnutls.so.4";
 
 std::optional<CurlLibrary> open()
 {
