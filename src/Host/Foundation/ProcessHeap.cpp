@@ -1,5 +1,7 @@
 #include "Host/Foundation/ProcessHeap.h"
 
+#include "Host/Foundation/Time.h"
+
 #include <algorithm>
 #include <malloc.h>
 
@@ -27,6 +29,17 @@ void releaseFreeHeap(size_t atLeast)
             return;
     }
     malloc_trim(0);
+}
+
+void PeriodicHeapRelease::poll()
+{
+    const double now = monotonicTime();
+    if (m_due == 0)
+        m_due = now + m_interval;
+    if (now < m_due)
+        return;
+    m_due = now + m_interval;
+    releaseFreeHeap(m_atLeast);
 }
 
 } // namespace ns

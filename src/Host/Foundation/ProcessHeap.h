@@ -15,4 +15,20 @@ void configureProcessHeap();
 // faults again when the heap grows back).
 void releaseFreeHeap(size_t atLeast = 0);
 
+// releaseFreeHeap(atLeast) from a thread that runs on, at most once per `interval` seconds:
+// poll() on each pass of its loop. The game thread's GL driver compiles a drawing state the
+// first time it is used (a new screen, the first pop or chain of a game) and leaves the
+// compiler's working memory free in the heap each time.
+class PeriodicHeapRelease
+{
+public:
+    PeriodicHeapRelease(double interval, size_t atLeast) : m_interval(interval), m_atLeast(atLeast) {}
+    void poll();
+
+private:
+    double m_interval;
+    size_t m_atLeast;
+    double m_due = 0;
+};
+
 } // namespace ns

@@ -4,17 +4,23 @@
 #include "Host/Foundation/Log.h"
 
 #include <optional>
+#include <string>
 
 namespace ns {
 
 namespace {
 
-// libcurl's ABI has kept this name since version 7.16.
-constexpr const char* kLibraryName = "libcurl.so.4";
+// libcurl's ABI has kept these names since version 7.16. The GnuTLS build first: its
+// dependencies load GnuTLS in any case, and with it as the TLS library the process leaves
+// OpenSSL's configuration and providers unloaded (about 1 MB less resident than the OpenSSL
+// build, same API). The OpenSSL build where only it is installed.
+constexpr const char* kLibraryNames[] = {"libcurl-gnutls.so.4", "libcurl.so.4"};
 
-std::optional<CurlLibrary> open()
+// The entry points of one build, or nothing when it is missing or lacks one of them (the
+// reason is then appended to `problems`).
+std::optional<CurlLibrary> takeFrom(const char* name, std::string& problems)
 {
-    DynamicLibrary file(kLibraryName);
+    DynamicLibrary file(name);
     CurlLibrary library{};
     file.take(library.global_init, "curl_global_init");
     file.take(library.easy_init, "curl_easy_init");
@@ -36,15 +42,27 @@ std::optional<CurlLibrary> open()
     file.take(library.url_get, "curl_url_get");
     file.take(library.url_cleanup, "curl_url_cleanup");
     file.take(library.free, "curl_free");
-    if (!file.usable()) {
-        ns::logError("url: %s; no request can be made", file.problem().c_str());
-        return std::nullopt;
+    if (file.usable())
+        return library;
+    problems += (problems.empty() ? "" : "; ") + file.problem();
+    return std::nullopt;
+}
+
+std::optional<CurlLibrary> open()
+{
+    std::string problems;
+    for (const char* name : kLibraryNames) {
+        std::optional<CurlLibrary> library = takeFrom(name, problems);
+        if (!library)
+            continue;
+        if (library->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            ns::logError("url: %s failed to initialise; no request can be made", name);
+            return std::nullopt;
+        }
+        return library;
     }
-    if (library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        ns::logError("url: %s failed to initialise; no request can be made", kLibraryName);
-        return std::nullopt;
-    }
-    return library;
+    ns::logError("url: %s; no request can be made", problems.c_str());
+    return std::nullopt;
 }
 
 } // namespace
