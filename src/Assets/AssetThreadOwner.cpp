@@ -127,5 +127,5 @@ void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasCont
     // A batch of loads leaves its decode buffers free in the heap, which keeps freed pages: when
     // they add up, they go back to the system before the game grows again.
     if (loaded)
-        ns::releaseFreeHeap(kFreeHeapWorthReleasing);
+        ns::releaseFreeHeap(ns::kFreeHeapWorthReleasing);
 }

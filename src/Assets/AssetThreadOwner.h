@@ -37,8 +37,6 @@ public:
 
     // Seconds after the last load after which the thread ends.
     static constexpr double kIdleEnd = 1.0;
-    // Free heap worth handing back after a batch of loads (a few full-screen pictures).
-    static constexpr size_t kFreeHeapWorthReleasing = 2 * 1024 * 1024;
 
 private:
     void threadMain(ns::Thread& thread);

@@ -48,10 +48,9 @@ constexpr double cgGameThreadRunLoopSlice = 0.001;
 // With no game running only the clock and the world tick: one pass per display frame, so a
 // still screen does not wake the processor a thousand times a second.
 constexpr double cgIdleRunLoopSlice = 1.0 / 60.0;
-// How often the game thread offers free heap back, and how much must lie free for a trim to be
-// worth the page faults of growing back (the driver's per-frame copies reuse smaller holes).
+// How often the game thread offers free heap back (the driver's per-frame copies reuse smaller
+// holes than the amount worth a trim).
 constexpr double cgGameThreadHeapReleaseInterval = 2.0;
-constexpr size_t cgGameThreadHeapWorthReleasing = 2 * 1024 * 1024;
 
 // A picture is queued or being loaded: the frame after it lands shows it.
 bool assetsLoading()
@@ -186,7 +185,7 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
     // In lockstep the thread's timers move with the turns, like the main run loop's.
     runLoop.setManualClock(gate.isLockstep());
     auto cancelled = [&thread] { return thread.isCancelled(); };
-    ns::PeriodicHeapRelease heapRelease(cgGameThreadHeapReleaseInterval, cgGameThreadHeapWorthReleasing);
+    ns::PeriodicHeapRelease heapRelease(cgGameThreadHeapReleaseInterval, ns::kFreeHeapWorthReleasing);
     while (!thread.isCancelled()) {
         ns::AutoreleasePool pool;
         heapRelease.poll();

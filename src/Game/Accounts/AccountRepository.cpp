@@ -123,6 +123,11 @@ void AccountRepository::Initialize()
 
 AccountRepository* AccountRepository::Instance() { return s_UniqueInstance; }
 
+PlayerAccount* AccountRepository::localAccountIfAny()
+{
+    return s_UniqueInstance ? s_UniqueInstance->getLocalAccount() : nullptr;
+}
+
 void AccountRepository::Shutdown()
 {
     delete s_UniqueInstance;

@@ -100,6 +100,8 @@ public:
     // Null when none. The account stays alive until the repository goes, even when a download
     // or a creation replaces it, so a running game's statistics record stays valid.
     PlayerAccount* getLocalAccount() const;
+    // The repository's local account; null without a repository or without an account.
+    static PlayerAccount* localAccountIfAny();
 
     void setRemoteAccountNotUptodate();
     bool isRemoteAccountUptodateNow() const;

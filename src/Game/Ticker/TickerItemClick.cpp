@@ -10,13 +10,6 @@ namespace {
 
 char const* const kBackButtonText = "Tavern";
 
-// Null without the account repository or without a local account.
-PlayerAccount* localAccount()
-{
-    AccountRepository* accounts = AccountRepository::Instance();
-    return accounts ? accounts->getLocalAccount() : nullptr;
-}
-
 ns::Ref<VYUIViewController> openNewsItem(TickerItemNewsItem const& item)
 {
     NewsItem* news = item.getNewsItem().getOrLoadFromInMemoryCache();
@@ -29,7 +22,7 @@ ns::Ref<VYUIViewController> openNewsItem(TickerItemNewsItem const& item)
     if (news->hasComment()) {
         if (news->isOfType(NewsItem::smWallCommentType)) {
             // A comment on the player's own wall opens that wall.
-            PlayerAccount* account = localAccount();
+            PlayerAccount* account = AccountRepository::localAccountIfAny();
             if (!account)
                 return nullptr;
             onResourcePtr<CharacterSummary> own = account->getCharacterSummary();
@@ -62,7 +55,7 @@ ns::Ref<VYUIViewController> executeOnClickBehavior(TickerItem const& item)
     if (item.GetRTTI()->IsKindOf(&TickerItemNewsItem::s_RTTI))
         return openNewsItem(static_cast<TickerItemNewsItem const&>(item));
     if (item.GetRTTI()->IsKindOf(&TickerItemNumNewsFeedItems::s_RTTI)) {
-        PlayerAccount* account = localAccount();
+        PlayerAccount* account = AccountRepository::localAccountIfAny();
         if (!account)
             return nullptr;
         return CommunityPageLinks::newsFeedOf(account->getCharacterSummary(), true, kBackButtonText);

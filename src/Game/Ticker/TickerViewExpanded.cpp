@@ -417,8 +417,7 @@ void TickerViewExpanded::onTickerItemSelected(onPointer<TickerItem> const& item)
 void TickerViewExpanded::onNewTickerItemsAdded(std::vector<onPointer<TickerItem>> const& items)
 {
     bool forceScroll = false;
-    AccountRepository* accounts = AccountRepository::Instance();
-    if (PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr) {
+    if (PlayerAccount* account = AccountRepository::localAccountIfAny()) {
         std::string ownHeader;
         if (CharacterSummary* own = account->getCharacterSummary().getOrLoadFromInMemoryCache())
             ownHeader = own->getName() + ":";

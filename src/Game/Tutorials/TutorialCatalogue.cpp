@@ -18,10 +18,10 @@ char const* const WelcomeNew =
 
 char const* chooseWelcomeText()
 {
-    AccountRepository* accounts = AccountRepository::Instance();
-    if (!accounts || !accounts->doesLocalAccountExist())
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
+    if (!account)
         return WelcomeNew;
-    onResourcePtr<CharacterSummary> handle = accounts->getLocalAccount()->getCharacterSummary();
+    onResourcePtr<CharacterSummary> handle = account->getCharacterSummary();
     CharacterSummary const* summary = handle.getOrLoadFromInMemoryCache();
     return summary && summary->getLevelToDisplayToPlayer() > 1 ? WelcomeReturning : WelcomeNew;
 }

@@ -9,8 +9,7 @@
 
 void TutorialSerializer::startLoading(TutorialRepository* repository)
 {
-    AccountRepository* accounts = AccountRepository::Instance();
-    PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     CharacterSummaryRepository* summaries = CharacterSummaryRepository::Instance();
     if (!account || !summaries)
         return;

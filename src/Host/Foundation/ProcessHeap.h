@@ -14,6 +14,9 @@ void configureProcessHeap();
 // with `atLeast`, only when that much lies free inside the heap (trimming costs the pages'
 // faults again when the heap grows back).
 void releaseFreeHeap(size_t atLeast = 0);
+// Free heap worth handing back after a phase of work (a few full-screen pictures): less is left
+// for reuse, since trimming costs the pages' faults again when the heap grows back.
+inline constexpr size_t kFreeHeapWorthReleasing = 2 * 1024 * 1024;
 
 // releaseFreeHeap(atLeast) from a thread that runs on, at most once per `interval` seconds:
 // poll() on each pass of its loop. The game thread's GL driver compiles a drawing state the

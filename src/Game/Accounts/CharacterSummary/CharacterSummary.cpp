@@ -24,16 +24,9 @@ ResourceId<CharacterSummary> newLocalId()
 
 thread_local bool tKeepOwnerEmail = false;
 
-// Null without the account repository or without a local account.
-PlayerAccount* localAccount()
-{
-    AccountRepository* accounts = AccountRepository::Instance();
-    return accounts ? accounts->getLocalAccount() : nullptr;
-}
-
 onPointer<CharacterDescriptor> localCharacter()
 {
-    PlayerAccount* account = localAccount();
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     return account ? account->getCharacter() : onPointer<CharacterDescriptor>();
 }
 
@@ -75,15 +68,14 @@ CharacterSummary::CharacterSummary(ResourceId<CharacterSummary> const& id, Chara
 
 onResourcePtr<CharacterSummary> CharacterSummary::__do_not_use_createSummaryForLocalAccount()
 {
-    AccountRepository* accounts = AccountRepository::Instance();
-    PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     if (!account)
         return onResourcePtr<CharacterSummary>();
     onPointer<CharacterDescriptor> character = account->getCharacter();
     if (!character)
         return onResourcePtr<CharacterSummary>();
     ResourceId<CharacterSummary> id = ResourceId<CharacterSummary>::from(account->getCharacterSummary().getCurrentId());
-    onRetainedPtr<NSString> email = accounts->getLocalEmail();
+    onRetainedPtr<NSString> email = AccountRepository::Instance()->getLocalEmail();
     onPointer<CharacterSummary> summary(new CharacterSummary(id, *character, email.str()));
     return onResourcePtr<CharacterSummary>(summary);
 }
@@ -126,7 +118,7 @@ CharacterSummary::OwnerEmailReading::~OwnerEmailReading() { tKeepOwnerEmail = mP
 
 bool CharacterSummary::isLocalAccountsOwnSummary() const
 {
-    PlayerAccount* account = localAccount();
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     return account && getId().isValid() && account->getCharacterSummary().getCurrentId().isEqualTo(getId());
 }
 

@@ -8,17 +8,6 @@
 CharacterSummaryRepository* CharacterSummaryRepository::s_UniqueInstance = nullptr;
 char const* const CharacterSummaryRepository::kThisDeviceAction = "show_via_device_identifier";
 
-namespace {
-
-// Null without the account repository or without a local account.
-PlayerAccount* localAccount()
-{
-    AccountRepository* accounts = AccountRepository::Instance();
-    return accounts ? accounts->getLocalAccount() : nullptr;
-}
-
-} // namespace
-
 void CharacterSummaryRepository::Initialize()
 {
     CharacterSummaryRepository* fresh = new CharacterSummaryRepository();
@@ -42,7 +31,7 @@ void CharacterSummaryRepository::loadCharacterSummary(onResourcePtr<CharacterSum
                                                       onOCDelegate const& success, onOCDelegate const& failure)
 {
     character.getOrLoadFromInMemoryCache();
-    PlayerAccount* account = localAccount();
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     if (account && character.getCurrentId().isValid() && account->isLocalCharacter(character)) {
         onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
         if (local.getHeldObject())
@@ -54,7 +43,7 @@ void CharacterSummaryRepository::loadCharacterSummary(onResourcePtr<CharacterSum
 void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate const& success,
                                                                    onOCDelegate const& failure)
 {
-    PlayerAccount* account = localAccount();
+    PlayerAccount* account = AccountRepository::localAccountIfAny();
     if (account && account->getCharacterSummary().getCurrentId().hasValidRemoteId()) {
         onResourcePtr<CharacterSummary> local = CharacterSummary::__do_not_use_createSummaryForLocalAccount();
         getResourceFromAnywhere(local, success, failure);
