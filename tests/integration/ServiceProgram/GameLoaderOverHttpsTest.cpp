@@ -5,7 +5,7 @@
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
 #include "Host/URLLoading/URLConnection.h"
-#include "support/RunProgram.h"
+#include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ServiceProcess.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +53,7 @@ protected:
         char folder[] = "/tmp/quelm-loader-https-XXXXXX";
         ASSERT_NE(::mkdtemp(folder), nullptr);
         mFolder = folder;
-        int const made = runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                                     "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                                     file("key.pem"), "-out", file("cert.pem")});
-        if (made != 0)
+        if (!makeLoopbackCertificate(file("key.pem"), file("cert.pem")))
             GTEST_SKIP() << "no openssl program to make a test certificate";
         mService.emplace(QUELM_SERVICE_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--database",
                                                                      "sqlite:" + file("service.sqlite"), "--tls-cert",

@@ -2,6 +2,7 @@
 // own exit statuses, HTTPS, and a kill -9 in the middle of posting.
 
 #include "Service/Auth/Secrets.h"
+#include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/RunProgram.h"
 #include "support/service/ServiceProcess.h"
 #include "support/service/ThrowawayPostgres.h"
@@ -105,10 +106,7 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
 
 TEST_F(ServiceProgramTest, ServesHttpsWithItsCertificate)
 {
-    int const made = runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                                 "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                                 file("key.pem"), "-out", file("cert.pem")});
-    if (made != 0)
+    if (!makeLoopbackCertificate(file("key.pem"), file("cert.pem")))
         GTEST_SKIP() << "no openssl program to make a test certificate";
     ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert",
                                                file("cert.pem"), "--tls-key", file("key.pem")});
