@@ -1,16 +1,21 @@
 // Load on the web service over loopback: 1,000 simulated players polling the ticker (signed
 // in) and fetching characters, from a bounded set of client connections, for a fixed number of
 // requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
-// PostgreSQL, and two service instances on one PostgreSQL database.
+// PostgreSQL, and two service instances on one PostgreSQL database; and the same on SQLite while
+// 1,000 other connections trickle their requests a byte a second (plain HTTP) or never start
+// their TLS handshake (HTTPS).
 //
 //   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
 //
-// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2.
+// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2, sqlite-slow,
+// sqlite-tls-idle.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/Http/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
+#include "SlowClients.h"
+#include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ThrowawayPostgres.h"
 
 #include <httplib.h>
@@ -28,11 +33,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace quelm::service;
@@ -42,6 +49,13 @@ namespace {
 constexpr int kPlayers = 1000;
 constexpr int kNewsItems = 5000;
 constexpr char const* kPassword = "bench-secret";
+constexpr int kSlowConnections = 1000;
+
+struct Tls
+{
+    std::string certificate;
+    std::string key;
+};
 
 struct Instance
 {
@@ -50,14 +64,15 @@ struct Instance
     std::thread serving;
 };
 
-std::unique_ptr<Instance> startInstance(std::string const& url)
+std::unique_ptr<Instance> startInstance(std::string const& url, Tls const& tls)
 {
     auto instance = std::make_unique<Instance>();
     auto database = openDatabase(url);
     migrate(*database);
     instance->service = std::make_unique<WebService>(std::move(database));
     instance->frontEnd = std::make_unique<HttpFrontEnd>(*instance->service);
-    if (instance->frontEnd->bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
+    if (instance->frontEnd->bind(ListenAddress{"127.0.0.1", 0}, tls.certificate, tls.key) !=
+        HttpFrontEnd::StartResult::Listening)
         throw std::runtime_error("cannot listen");
     instance->serving = std::thread([raw = instance.get()] { raw->frontEnd->serve(); });
     return instance;
@@ -171,7 +186,7 @@ struct Result
 
 // Each connection sends its share of requests back to back; half are ticker polls of a random
 // player (with that player's credentials), half fetches of a random character.
-Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp)
+template <class Client> Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp)
 {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
     std::atomic<size_t> failures{0};
@@ -180,11 +195,14 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     auto const start = std::chrono::steady_clock::now();
     for (int c = 0; c < connections; ++c) {
         workers.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", ports[static_cast<size_t>(c) % ports.size()]);
+            Client client("127.0.0.1", ports[static_cast<size_t>(c) % ports.size()]);
             client.set_keep_alive(true);
             // A slow answer on a loaded machine is measured, not counted as a failure.
             client.set_read_timeout(60, 0);
             client.set_tcp_nodelay(true);
+            // The bench's own certificate: nothing to check it against.
+            if constexpr (std::is_same_v<Client, httplib::SSLClient>)
+                client.enable_server_certificate_verification(false);
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1u);
             size_t const share = requests / static_cast<size_t>(connections);
             auto& mine = latencies[static_cast<size_t>(c)];
@@ -236,22 +254,29 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
 
 // `postgresFolder`: the data folder of the PostgreSQL server behind the URLs, whose CPU time is
 // reported with the service's and the simulated players'; empty for SQLite.
+// `tls`: HTTPS with this certificate (a client that checks nothing). `slow`: the kind of slow
+// connections held open on the first instance while the requests are measured.
+template <class Client = httplib::Client>
 void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections,
-         std::string const& postgresFolder = {})
+         std::string const& postgresFolder = {}, Tls const& tls = {},
+         std::optional<SlowClients::Kind> slow = std::nullopt)
 {
     std::vector<std::unique_ptr<Instance>> instances;
     for (auto const& url : urls)
-        instances.push_back(startInstance(url));
+        instances.push_back(startInstance(url, tls));
     seed(instances.front()->service->database());
     std::vector<int> ports;
     for (auto const& instance : instances)
         ports.push_back(instance->frontEnd->port());
     // Every player signs in once on every instance before anything is measured.
     for (size_t i = 0; i < ports.size(); ++i)
-        drive({ports[i]}, kPlayers, connections, true);
+        drive<Client>({ports[i]}, kPlayers, connections, true);
+    std::unique_ptr<SlowClients> slowClients;
+    if (slow)
+        slowClients = std::make_unique<SlowClients>(ports.front(), kSlowConnections, *slow);
     double const processBefore = processCpuSeconds();
     double const postgresBefore = postgresCpuSeconds(postgresFolder);
-    Result const result = drive(ports, requests, connections, false);
+    Result const result = drive<Client>(ports, requests, connections, false);
     double const process = processCpuSeconds() - processBefore;
     double const postgres = postgresCpuSeconds(postgresFolder) - postgresBefore;
     std::printf("%-26s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
@@ -261,7 +286,11 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
     std::printf("%-26s cpu s: players %.1f, service %.1f, postgresql %.1f; cores busy %.1f of %u\n", "",
                 result.clientCpu, process - result.clientCpu, postgres, (process + postgres) / result.seconds,
                 std::thread::hardware_concurrency());
+    if (slowClients)
+        std::printf("%-26s slow connections still open after the run: %d of %d\n", "", slowClients->stillOpen(),
+                    kSlowConnections);
     std::fflush(stdout);
+    slowClients.reset();
     for (auto& instance : instances)
         stopInstance(*instance);
 }
@@ -272,7 +301,8 @@ int main(int argc, char** argv)
 {
     size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
     int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
-    std::string const cases = argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,";
+    std::string const cases =
+        argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,sqlite-slow,sqlite-tls-idle,";
     auto wanted = [&cases](char const* name) { return cases.find(std::string(",") + name + ",") != std::string::npos; };
     initialiseSecrets();
     std::signal(SIGPIPE, SIG_IGN);
@@ -280,8 +310,20 @@ int main(int argc, char** argv)
     char folder[] = "/tmp/quelm-service-load-XXXXXX";
     if (!::mkdtemp(folder))
         return 1;
+    std::string const sqlite = std::string("sqlite:") + folder + "/service";
     if (wanted("sqlite"))
-        run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
+        run("sqlite, 1 instance", {sqlite + "1.sqlite"}, requests, connections);
+    if (wanted("sqlite-slow"))
+        run("sqlite, 1000 trickling", {sqlite + "2.sqlite"}, requests, connections, {}, {},
+            SlowClients::Kind::Trickling);
+    Tls const tls{std::string(folder) + "/cert.pem", std::string(folder) + "/key.pem"};
+    if (wanted("sqlite-tls-idle")) {
+        if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
+            run<httplib::SSLClient>("sqlite https, 1000 silent", {sqlite + "3.sqlite"}, requests, connections, {}, tls,
+                                    SlowClients::Kind::Silent);
+        else
+            std::printf("HTTPS run skipped: no openssl program to make a certificate\n");
+    }
     std::filesystem::remove_all(folder);
     if (!wanted("postgresql") && !wanted("postgresql2"))
         return 0;

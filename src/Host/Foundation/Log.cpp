@@ -1,4 +1,5 @@
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/LogProgramName.h"
 
 #include "Host/Foundation/Format.h"
 
@@ -25,6 +26,8 @@ std::atomic<int> cgVerbose{-1};
 
 thread_local std::string tlFileInScope;
 
+const char* cgProgramName = "quelm";
+
 bool verbose()
 {
     int value = cgVerbose.load(std::memory_order_relaxed);
@@ -44,11 +47,13 @@ bool isLogged(LogLevel level) { return level >= LogLevel::Warning || verbose(); 
 
 void setLogVerbose(bool on) { cgVerbose.store(on ? 1 : 0); }
 
+void setLogProgramName(const char* name) { cgProgramName = name; }
+
 void logv(LogLevel level, const char* format, va_list args)
 {
     if (!isLogged(level))
         return;
-    std::string line = "quelm: " + formatv(format, args);
+    std::string line = std::string(cgProgramName) + ": " + formatv(format, args);
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
     if (level >= LogLevel::Warning && !tlFileInScope.empty() && line.find(tlFileInScope) == std::string::npos)

@@ -19,6 +19,9 @@ struct ServiceRequest
     std::string contentType;
     std::optional<std::string> authorization;
     std::optional<std::string> deviceToken;
+    // The client's IP address as the connection shows it ("203.0.113.7", "2001:db8::1"); IPv4
+    // clients on an IPv6 socket appear as IPv4. Empty where no connection is behind the request.
+    std::string clientAddress;
 };
 
 struct ServiceReply

@@ -1,22 +1,26 @@
 #include "Service/Http/HttpFrontEnd.h"
 
-#include <httplib.h>
+#include "Service/Http/ConnectionsPerAddress.h"
+#include "Service/Http/HttpSession.h"
+#include "Service/Http/TlsServerContext.h"
 
 #include <arpa/inet.h>
 
-#include <cstdio>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
 
 namespace quelm::service {
 
-namespace {
-constexpr int kServingThreads = 64;
-constexpr time_t kReadTimeoutSeconds = 10;
-constexpr size_t kKeepAliveRequests = 1000;
-// The HTTP library parses form bodies itself: it refuses the game's multipart bodies (their
-// boundary follows a comma) and url-encoded ones past 8 KB (an uploaded account is larger).
-// Every body is read raw instead, its type kept under this header, and parsed by the service.
-constexpr char const* kRawMultipartType = "X-Quelm-Raw-Content-Type";
-} // namespace
+namespace asio = boost::asio;
+using asio::ip::tcp;
 
 std::optional<ListenAddress> parseListenAddress(std::string const& text)
 {
@@ -83,90 +87,125 @@ std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std:
     return request;
 }
 
-HttpFrontEnd::HttpFrontEnd(WebService& service) : mService(service) {}
+struct HttpFrontEnd::Engine
+{
+    Engine(WebService& service, HttpLimits const& limits)
+        : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
+          io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
+    {}
+    ~Engine()
+    {
+        // Handlers under way finish before what they use goes; queued connections are dropped
+        // with the io context.
+        io.stop();
+        workers.join();
+    }
+
+    void accept();
+    void admit(tcp::socket socket);
+
+    std::shared_ptr<ConnectionsPerAddress> counter;
+    std::unique_ptr<asio::ssl::context> tls;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer acceptPause{io};
+    asio::thread_pool workers;
+    SessionShared shared;
+};
+
+void HttpFrontEnd::Engine::accept()
+{
+    acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code const& error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted)
+            return;
+        if (!error) {
+            admit(std::move(socket));
+        } else if (error.value() == EMFILE || error.value() == ENFILE || error.value() == ENOBUFS ||
+                   error.value() == ENOMEM) {
+            // Out of descriptors: the waiting connections stay queued until some close.
+            acceptPause.expires_after(std::chrono::milliseconds(50));
+            acceptPause.async_wait([this](boost::system::error_code const& waited) {
+                if (!waited)
+                    accept();
+            });
+            return;
+        }
+        accept();
+    });
+}
+
+void HttpFrontEnd::Engine::admit(tcp::socket socket)
+{
+    boost::system::error_code error;
+    tcp::endpoint const peer = socket.remote_endpoint(error);
+    if (error)
+        return;
+    asio::ip::address address = peer.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    std::string client = address.to_string();
+    auto ticket = counter->admit(ConnectionsPerAddress::keyOf(client));
+    if (!ticket)
+        return; // closed unread: this address has its share of connections open
+    // Replies go out at once, not held back waiting for the client's acknowledgement.
+    socket.set_option(tcp::no_delay(true), error);
+    if (tls)
+        startTlsSession(std::move(socket), std::move(ticket), std::move(client), *tls, shared);
+    else
+        startPlainSession(std::move(socket), std::move(ticket), std::move(client), shared);
+}
+
+HttpFrontEnd::HttpFrontEnd(WebService& service, HttpLimits const& limits)
+    : mEngine(std::make_unique<Engine>(service, limits))
+{}
 
 HttpFrontEnd::~HttpFrontEnd() { stop(); }
 
 HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::string const& certificate,
                                              std::string const& key)
 {
+    Engine& engine = *mEngine;
     if (!certificate.empty() || !key.empty()) {
         // Unreadable files are told apart from a certificate the TLS library refuses by the caller.
-        auto server = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
-        if (!server->is_valid())
+        engine.tls = makeTlsServerContext(certificate, key);
+        if (!engine.tls)
             return StartResult::BadCertificate;
-        mServer = std::move(server);
-    } else {
-        mServer = std::make_unique<httplib::Server>();
     }
-    mServer->new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
-    mServer->set_payload_max_length(kMaxBodyBytes);
-    mServer->set_read_timeout(kReadTimeoutSeconds, 0);
-    // A game polls the ticker every few seconds: its connection stays open for many requests.
-    mServer->set_keep_alive_max_count(kKeepAliveRequests);
-    // Replies go out at once, not held back waiting for the client's acknowledgement.
-    mServer->set_tcp_nodelay(true);
-    auto handler = [this](httplib::Request const& in, httplib::Response& out) {
-        auto header = [&in](char const* name) -> std::optional<std::string> {
-            if (!in.has_header(name))
-                return std::nullopt;
-            return in.get_header_value(name);
-        };
-        std::string const contentType = in.has_header(kRawMultipartType) ? in.get_header_value(kRawMultipartType)
-                                                                         : in.get_header_value("Content-Type");
-        auto request = serviceRequestFrom(in.method, in.path, in.target, in.body, contentType, header("Authorization"),
-                                          header("X-Quelm-Device-Token"));
-        ServiceReply const reply = request ? mService.handle(*request) : ServiceReply::error(400, "malformed query");
-        out.status = reply.status;
-        if (reply.challenge)
-            out.set_header("WWW-Authenticate", "Basic realm=\"quelm\"");
-        if (reply.paginated)
-            out.set_header("Content-Disposition", "paginated");
-        if (reply.deviceToken) {
-            out.set_header("X-Quelm-Device-Token", *reply.deviceToken);
-            out.set_header("Cache-Control", "no-store");
-        }
-        if (!reply.body.empty())
-            out.set_content(reply.body, reply.contentType.c_str());
-    };
-    mServer->set_pre_routing_handler([](httplib::Request const& request, httplib::Response&) {
-        // Runs before the body is read; the request object is the server's own, not const.
-        auto& headers = const_cast<httplib::Request&>(request).headers;
-        headers.erase(kRawMultipartType);
-        auto const type = headers.find("Content-Type");
-        if (type != headers.end()) {
-            std::string const value = type->second;
-            headers.erase(type);
-            headers.emplace(kRawMultipartType, value);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    mServer->Get(".*", handler);
-    mServer->Post(".*", handler);
-    mServer->Put(".*", handler);
-    mServer->Delete(".*", handler);
-    if (address.port == 0) {
-        mPort = mServer->bind_to_any_port(address.host.c_str());
-        if (mPort < 0)
-            return StartResult::CannotBind;
-    } else {
-        if (!mServer->bind_to_port(address.host.c_str(), address.port))
-            return StartResult::CannotBind;
-        mPort = address.port;
+    boost::system::error_code error;
+    tcp::resolver resolver(engine.io);
+    auto const endpoints = resolver.resolve(address.host, std::to_string(address.port), tcp::resolver::passive, error);
+    if (error)
+        return StartResult::CannotBind;
+    for (auto const& entry : endpoints) {
+        engine.acceptor.close(error);
+        engine.acceptor.open(entry.endpoint().protocol(), error);
+        if (error)
+            continue;
+        engine.acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        engine.acceptor.bind(entry.endpoint(), error);
+        if (!error)
+            engine.acceptor.listen(tcp::acceptor::max_listen_connections, error);
+        if (!error)
+            break;
     }
+    if (error || !engine.acceptor.is_open())
+        return StartResult::CannotBind;
+    mPort = engine.acceptor.local_endpoint().port();
+    engine.accept();
     return StartResult::Listening;
 }
 
 void HttpFrontEnd::serve()
 {
-    if (mServer)
-        mServer->listen_after_bind();
+    Engine& engine = *mEngine;
+    std::vector<std::thread> others;
+    for (unsigned i = 1; i < engine.shared.limits.ioThreads; ++i)
+        others.emplace_back([&engine] { engine.io.run(); });
+    engine.io.run();
+    for (auto& thread : others)
+        thread.join();
 }
 
-void HttpFrontEnd::stop()
-{
-    if (mServer)
-        mServer->stop();
-}
+void HttpFrontEnd::stop() { mEngine->io.stop(); }
 
 } // namespace quelm::service

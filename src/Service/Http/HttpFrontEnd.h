@@ -1,19 +1,17 @@
 #pragma once
 // The service on HTTP (loopback only) or HTTPS: turns each request into a ServiceRequest for the
-// WebService and its reply back into HTTP. Bodies past kMaxBodyBytes are refused (413) unread.
+// WebService and its reply back into HTTP. Event-driven: a few io threads serve every connection
+// and a bounded pool of workers runs the service's handlers, so clients that are slow or idle
+// cost memory, not threads. Requests past the limits (HttpLimits) are refused unread.
 
 #include "Service/Core/WebService.h"
+#include "Service/Http/HttpLimits.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace httplib {
-class Server;
-}
-
 namespace quelm::service {
-
-constexpr size_t kMaxBodyBytes = 1024 * 1024;
 
 struct ListenAddress
 {
@@ -38,19 +36,20 @@ class HttpFrontEnd
 public:
     enum class StartResult { Listening, BadCertificate, CannotBind };
 
-    explicit HttpFrontEnd(WebService& service);
+    explicit HttpFrontEnd(WebService& service, HttpLimits const& limits = {});
     ~HttpFrontEnd();
 
     // Plain HTTP when both paths are empty. The port is chosen when the address names 0.
     StartResult bind(ListenAddress const& address, std::string const& certificate, std::string const& key);
     int port() const { return mPort; }
-    // Serves until stop(); returns at once after stop() from another thread.
+    // Serves until stop() (on the calling thread and the other io threads); returns soon after
+    // stop() from another thread, or at once when stop() came first.
     void serve();
     void stop();
 
 private:
-    WebService& mService;
-    std::unique_ptr<httplib::Server> mServer;
+    struct Engine;
+    std::unique_ptr<Engine> mEngine;
     int mPort = 0;
 };
 

@@ -5,9 +5,12 @@
 #include "Service/Http/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
 
+#include "Host/Foundation/LogProgramName.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +39,8 @@ char const* const kUsage =
     "\n"
     "Without a certificate the service speaks plain HTTP, and only on a loopback address.\n"
     "Exit statuses: 2 bad options, 3 bad or busy address, 4 database unreachable,\n"
-    "5 certificate or key unreadable.\n";
+    "5 certificate or key unreadable, 6 database damaged or refused, 7 database newer than this\n"
+    "program.\n";
 
 int fail(int status, std::string const& message)
 {
@@ -50,6 +54,11 @@ bool readable(std::string const& path) { return ::access(path.c_str(), R_OK) == 
 
 int runServiceProgram(int argc, char** argv)
 {
+    // Lines logged by the shared code (an XML reader's warning, say) name this program.
+    ns::setLogProgramName("quelm-service");
+    // A file-size limit (ulimit -f) makes a write fail like a full disk: the request that
+    // wrote answers "storage failed" and the service carries on.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string listen = "127.0.0.1:8443";
     std::string database;
     std::string certificate;
@@ -107,7 +116,18 @@ int runServiceProgram(int argc, char** argv)
         for (char& c : message)
             if (c == '\n')
                 c = ' ';
-        return fail(kExitDatabaseUnreachable, "database unreachable: " + message);
+        switch (error.kind()) {
+        case DatabaseError::Kind::Unreachable:
+            return fail(kExitDatabaseUnreachable, "database unreachable: " + message);
+        case DatabaseError::Kind::Damaged:
+            return fail(kExitDatabaseRefused, "database damaged: " + message);
+        case DatabaseError::Kind::Newer:
+            return fail(kExitDatabaseNewer, "database newer than this program: " + message);
+        case DatabaseError::Kind::Constraint:
+        case DatabaseError::Kind::Other:
+            break;
+        }
+        return fail(kExitDatabaseRefused, "database refused: " + message);
     }
 
     // SIGINT and SIGTERM end serving; they are taken by one waiting thread.
@@ -119,7 +139,10 @@ int runServiceProgram(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     WebService service(std::move(storage));
-    HttpFrontEnd frontEnd(service);
+    HttpLimits limits;
+    // Reading, writing and TLS for every connection: half the cores, at least two.
+    limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    HttpFrontEnd frontEnd(service, limits);
     switch (frontEnd.bind(*address, certificate, key)) {
     case HttpFrontEnd::StartResult::BadCertificate:
         return fail(kExitBadCertificate, "the certificate or key is not usable: " + certificate);

@@ -12,6 +12,10 @@ enum ExitStatus : int {
     kExitBadAddress = 3,
     kExitDatabaseUnreachable = 4,
     kExitBadCertificate = 5,
+    // Reached but not usable: damaged, or refused as it is (not this service's, say).
+    kExitDatabaseRefused = 6,
+    // Its schema is newer than this program knows: left untouched for the newer program.
+    kExitDatabaseNewer = 7,
 };
 
 int runServiceProgram(int argc, char** argv);

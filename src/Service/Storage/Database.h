@@ -44,7 +44,9 @@ struct SqlRows
 class DatabaseError : public std::runtime_error
 {
 public:
-    enum class Kind { Unreachable, Constraint, Other };
+    // Damaged: the file is no database or its pages are corrupt. Newer: its schema is newer than
+    // this program knows.
+    enum class Kind { Unreachable, Constraint, Damaged, Newer, Other };
     DatabaseError(Kind kind, std::string const& message) : std::runtime_error(message), mKind(kind) {}
     Kind kind() const { return mKind; }
 

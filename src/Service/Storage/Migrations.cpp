@@ -136,7 +136,7 @@ int migrate(Database& database)
     int const current =
         static_cast<int>(connection->run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").integer(0, 0));
     if (current > latestSchemaVersion())
-        throw DatabaseError(DatabaseError::Kind::Other,
+        throw DatabaseError(DatabaseError::Kind::Newer,
                             "the database schema is newer (" + std::to_string(current) + ") than this program knows");
     for (int step = current + 1; step <= latestSchemaVersion(); ++step) {
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));

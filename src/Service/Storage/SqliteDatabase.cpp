@@ -10,6 +10,8 @@ namespace quelm::service {
 
 namespace {
 
+bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+
 class SqliteConnection final : public Connection
 {
 public:
@@ -26,9 +28,11 @@ public:
         try {
             runScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
         } catch (DatabaseError const& error) {
+            auto const kind =
+                isDamage(sqlite3_errcode(mDb)) ? DatabaseError::Kind::Damaged : DatabaseError::Kind::Unreachable;
             sqlite3_close(mDb);
             mDb = nullptr;
-            throw DatabaseError(DatabaseError::Kind::Unreachable, "cannot open " + path + ": " + error.what());
+            throw DatabaseError(kind, "cannot open " + path + ": " + error.what());
         }
     }
     ~SqliteConnection() override { sqlite3_close(mDb); }
@@ -68,7 +72,8 @@ public:
         if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
             std::string const text = message ? message : "error";
             sqlite3_free(message);
-            throw DatabaseError(DatabaseError::Kind::Other, text);
+            throw DatabaseError(
+                isDamage(sqlite3_errcode(mDb)) ? DatabaseError::Kind::Damaged : DatabaseError::Kind::Other, text);
         }
     }
 
@@ -97,7 +102,9 @@ private:
     [[noreturn]] void fail()
     {
         int const code = sqlite3_extended_errcode(mDb) & 0xff;
-        auto const kind = code == SQLITE_CONSTRAINT ? DatabaseError::Kind::Constraint : DatabaseError::Kind::Other;
+        auto const kind = code == SQLITE_CONSTRAINT ? DatabaseError::Kind::Constraint
+                          : isDamage(code)          ? DatabaseError::Kind::Damaged
+                                                    : DatabaseError::Kind::Other;
         throw DatabaseError(kind, sqlite3_errmsg(mDb));
     }
 

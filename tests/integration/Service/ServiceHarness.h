@@ -61,7 +61,9 @@ struct CreatedAccount
 class ServiceHarness
 {
 public:
-    explicit ServiceHarness(std::string const& databaseUrl);
+    // Plain HTTP unless a certificate and key (PEM files) are given.
+    explicit ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits = {},
+                            std::string const& certificate = "", std::string const& key = "");
     ~ServiceHarness();
 
     std::atomic<double> now{1.7e9};

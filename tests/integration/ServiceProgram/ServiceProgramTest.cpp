@@ -2,6 +2,7 @@
 // own exit statuses, HTTPS, and a kill -9 in the middle of posting.
 
 #include "Service/Auth/Secrets.h"
+#include "Service/Storage/Migrations.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/RunProgram.h"
 #include "support/service/ServiceProcess.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <filesystem>
@@ -63,6 +66,15 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
     {
         std::ofstream(file("junk.pem")) << "not a certificate\n";
     }
+    // A file that is no database, and a database of a schema newer than this program's.
+    {
+        std::ofstream(file("junk.sqlite")) << std::string(8192, 'j');
+    }
+    {
+        auto newer = quelm::service::openDatabase("sqlite:" + file("newer.sqlite"));
+        quelm::service::migrate(*newer);
+        newer->acquire()->run("INSERT INTO schema_migrations (version) VALUES (999)");
+    }
     struct Case
     {
         char const* what;
@@ -84,6 +96,10 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
         {"database in a missing folder",
          {"--listen", "127.0.0.1:0", "--database", "sqlite:" + file("missing/db.sqlite")},
          4},
+        {"file that is no database", {"--listen", "127.0.0.1:0", "--database", "sqlite:" + file("junk.sqlite")}, 6},
+        {"database newer than the program",
+         {"--listen", "127.0.0.1:0", "--database", "sqlite:" + file("newer.sqlite")},
+         7},
         {"missing certificate",
          {"--listen", "0.0.0.0:0", "--database", database(), "--tls-cert", file("none.pem"), "--tls-key",
           file("none.pem")},
@@ -118,6 +134,36 @@ TEST_F(ServiceProgramTest, ServesHttpsWithItsCertificate)
     auto const reply = client.Get("/accounts/device-x/device_id_exists_status");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "<obfuscated_node_name_one>3</obfuscated_node_name_one>\n");
+    EXPECT_EQ(service.stop(), 0);
+}
+
+TEST_F(ServiceProgramTest, AFileSizeLimitIsAnsweredLikeAFullDisk)
+{
+    ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", database()});
+    ASSERT_GT(service.port(), 0) << service.firstLine();
+    httplib::Client client("127.0.0.1", service.port());
+    httplib::Headers const credentials = createAccount(client, "Poster");
+    // As `ulimit -f 600` would set it: the database's files cannot grow past 600 KiB.
+    rlimit const limit{600 * 1024, 600 * 1024};
+    ASSERT_EQ(::prlimit(service.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    std::string const text(400, 'w');
+    int refused = 0;
+    for (int i = 0; i < 5000 && refused == 0; ++i) {
+        auto const reply =
+            client.Post("/comments.xml", credentials,
+                        "--b\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\n" + text + "\r\n--b--",
+                        "multipart/form-data,boundary=b");
+        ASSERT_TRUE(reply) << "no answer to post " << i;
+        if (reply->status != 200) {
+            ++refused;
+            EXPECT_EQ(reply->status, 500);
+            EXPECT_EQ(reply->body, "storage failed\n");
+        }
+    }
+    EXPECT_EQ(refused, 1);
+    auto const read = client.Get("/accounts/device-Poster/device_id_exists_status");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 200);
     EXPECT_EQ(service.stop(), 0);
 }
 

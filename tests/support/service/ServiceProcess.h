@@ -20,6 +20,7 @@ public:
     int port() const { return mPort; }
     // The whole first line it printed ("" when none).
     std::string const& firstLine() const { return mFirstLine; }
+    int pid() const { return mPid; }
 
     void killHard();
     // SIGTERM, then waits; the exit status (-1 for a signal).

@@ -1,0 +1,27 @@
+#pragma once
+// Connections that hold a service's attention without finishing anything: each trickles the
+// head of a request one byte a second, or (on HTTPS) connects and never starts its handshake.
+// They come from many loopback addresses, a few dozen from each.
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class SlowClients
+{
+public:
+    enum class Kind { Trickling, Silent };
+
+    SlowClients(int port, int count, Kind kind);
+    ~SlowClients();
+    SlowClients(SlowClients const&) = delete;
+    SlowClients& operator=(SlowClients const&) = delete;
+
+    // Connections the service has not closed (checked without waiting).
+    int stillOpen() const;
+
+private:
+    std::vector<int> mSockets;
+    std::atomic<bool> mStopping{false};
+    std::thread mTrickler;
+};

@@ -1,0 +1,234 @@
+#include "Service/Http/HttpSession.h"
+
+#include "Service/Core/WebService.h"
+#include "Service/Http/HttpRequestReading.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <optional>
+#include <type_traits>
+
+namespace quelm::service {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+// A fault in what the client sent (answered 400), apart from the connection ending.
+bool isMalformedRequest(beast::error_code const& error)
+{
+    return error.category() == http::make_error_code(http::error::bad_target).category() &&
+           error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigned version, bool keepAlive, bool head)
+{
+    http::response<http::string_body> out{static_cast<http::status>(reply.status), version};
+    if (reply.challenge)
+        out.set(http::field::www_authenticate, "Basic realm=\"quelm\"");
+    if (reply.paginated)
+        out.set(http::field::content_disposition, "paginated");
+    if (reply.deviceToken) {
+        out.set("X-Quelm-Device-Token", *reply.deviceToken);
+        out.set(http::field::cache_control, "no-store");
+    }
+    if (!reply.body.empty())
+        out.set(http::field::content_type, reply.contentType);
+    out.keep_alive(keepAlive);
+    size_t const length = reply.body.size();
+    if (!head)
+        out.body() = std::move(reply.body);
+    out.content_length(length);
+    return out;
+}
+
+template <class Stream> class Session : public std::enable_shared_from_this<Session<Stream>>
+{
+public:
+    static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
+
+    template <class... StreamArguments>
+    Session(ConnectionTicket ticket, std::string client, SessionShared const& shared, StreamArguments&&... stream)
+        : mStream(std::forward<StreamArguments>(stream)...), mTicket(std::move(ticket)), mClient(std::move(client)),
+          mShared(shared)
+    {}
+
+    void start()
+    {
+        if constexpr (kTls) {
+            // An idle connection that never starts its handshake is closed at the deadline.
+            socketLayer().expires_after(mShared.limits.handshakeDeadline);
+            mStream.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code error) {
+                                        if (!error)
+                                            self->readRequest();
+                                    });
+        } else {
+            readRequest();
+        }
+    }
+
+private:
+    beast::tcp_stream& socketLayer() { return beast::get_lowest_layer(mStream); }
+
+    void readRequest()
+    {
+        mParser.emplace();
+        applyLimits(*mParser, mShared.limits);
+        // One deadline for the wait, the headers and the body together: a client that trickles
+        // bytes holds its connection no longer than one that sends nothing.
+        socketLayer().expires_after(mShared.limits.requestDeadline);
+        http::async_read_header(
+            mStream, mBuffer, *mParser,
+            [self = this->shared_from_this()](beast::error_code error, size_t) { self->onHeader(error); });
+    }
+
+    void onHeader(beast::error_code const& error)
+    {
+        if (error)
+            return onReadFailed(error);
+        auto const& header = mParser->get();
+        if (hasTooManyFields(header, mShared.limits))
+            return refuse(431, "too many request headers");
+        if (mParser->is_done())
+            return dispatch();
+        if (beast::iequals(header[http::field::expect], "100-continue")) {
+            mContinue = http::response<http::empty_body>{http::status::continue_, header.version()};
+            http::async_write(mStream, mContinue, [self = this->shared_from_this()](beast::error_code failed, size_t) {
+                if (!failed)
+                    self->readBody();
+            });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody()
+    {
+        http::async_read(mStream, mBuffer, *mParser,
+                         [self = this->shared_from_this()](beast::error_code error, size_t) {
+                             if (error)
+                                 return self->onReadFailed(error);
+                             self->dispatch();
+                         });
+    }
+
+    void onReadFailed(beast::error_code const& error)
+    {
+        // The body limit holds for a declared length (refused before any of it is read) and
+        // for chunks as they arrive.
+        if (error == http::error::body_limit)
+            return refuse(413, "request body too large");
+        if (error == http::error::header_limit)
+            return refuse(431, "request headers too large");
+        if (isMalformedRequest(error))
+            return refuse(400, "malformed request");
+        // The client left, or its deadline passed: the connection just closes.
+    }
+
+    void dispatch()
+    {
+        HttpRequest const request = mParser->release();
+        mParser.reset();
+        mVersion = request.version();
+        mHead = request.method() == http::verb::head;
+        bool const keepAlive = request.keep_alive() && ++mServed < mShared.limits.keepAliveRequests;
+        auto serviceRequest = serviceRequestOf(request, mClient);
+        if (!serviceRequest)
+            return send(ServiceReply::error(400, "malformed query"), keepAlive);
+        // Handlers wait on the database and on password hashes: never on an io thread.
+        asio::post(mShared.workers,
+                   [self = this->shared_from_this(), serviceRequest = std::move(*serviceRequest), keepAlive]() mutable {
+                       ServiceReply reply = self->mShared.service.handle(serviceRequest);
+                       asio::post(self->mStream.get_executor(), [self, reply = std::move(reply), keepAlive]() mutable {
+                           self->send(std::move(reply), keepAlive);
+                       });
+                   });
+    }
+
+    void refuse(int status, std::string message)
+    {
+        if (mParser && mParser->got_some() && mParser->is_header_done())
+            mVersion = mParser->get().version();
+        mParser.reset();
+        mHead = false;
+        send(ServiceReply::error(status, std::move(message)), false);
+    }
+
+    void send(ServiceReply reply, bool keepAlive)
+    {
+        mReply = httpReplyOf(std::move(reply), mVersion, keepAlive, mHead);
+        socketLayer().expires_after(mShared.limits.replyDeadline);
+        http::async_write(mStream, mReply,
+                          [self = this->shared_from_this(), keepAlive](beast::error_code error, size_t) {
+                              if (error)
+                                  return;
+                              if (keepAlive)
+                                  self->readRequest();
+                              else
+                                  self->close();
+                          });
+    }
+
+    // Ends the connection so that the client reads the last reply whole: what it still sends
+    // is read and dropped until it closes too, or the linger deadline passes.
+    void close()
+    {
+        socketLayer().expires_after(mShared.limits.lingerDeadline);
+        if constexpr (kTls) {
+            mStream.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+        } else {
+            beast::error_code ignored;
+            socketLayer().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+            drain();
+        }
+    }
+
+    void drain()
+    {
+        mBuffer.consume(mBuffer.size());
+        mStream.async_read_some(mBuffer.prepare(16 * 1024),
+                                [self = this->shared_from_this()](beast::error_code error, size_t read) {
+                                    if (error)
+                                        return;
+                                    self->mBuffer.commit(read);
+                                    self->drain();
+                                });
+    }
+
+    Stream mStream;
+    ConnectionTicket mTicket;
+    std::string mClient;
+    SessionShared const& mShared;
+    beast::flat_buffer mBuffer;
+    std::optional<HttpRequestParser> mParser;
+    http::response<http::empty_body> mContinue;
+    http::response<http::string_body> mReply;
+    size_t mServed = 0;
+    unsigned mVersion = 11;
+    bool mHead = false;
+};
+
+} // namespace
+
+void startPlainSession(asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
+                       SessionShared const& shared)
+{
+    std::make_shared<Session<PlainStream>>(std::move(ticket), std::move(client), shared, std::move(socket))->start();
+}
+
+void startTlsSession(asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client, asio::ssl::context& tls,
+                     SessionShared const& shared)
+{
+    std::make_shared<Session<TlsStream>>(std::move(ticket), std::move(client), shared, std::move(socket), tls)->start();
+}
+
+} // namespace quelm::service

@@ -1,0 +1,37 @@
+#pragma once
+// One client connection of the front end, plain or TLS: reads requests within the limits,
+// hands each to the service on a worker thread and writes its reply, for as many requests as
+// the connection is kept alive. Everything but the service's handler runs on the connection's
+// strand of the io threads.
+
+#include "Service/Http/ConnectionsPerAddress.h"
+#include "Service/Http/HttpLimits.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <memory>
+#include <string>
+
+namespace quelm::service {
+
+class WebService;
+
+// What every connection of one front end shares; outlives them all.
+struct SessionShared
+{
+    WebService& service;
+    HttpLimits limits;
+    boost::asio::thread_pool& workers;
+};
+
+using ConnectionTicket = std::unique_ptr<ConnectionsPerAddress::Ticket>;
+
+// `client` is the peer's address as the service is told it.
+void startPlainSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
+                       SessionShared const& shared);
+void startTlsSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
+                     boost::asio::ssl::context& tls, SessionShared const& shared);
+
+} // namespace quelm::service

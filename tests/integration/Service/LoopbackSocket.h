@@ -1,0 +1,45 @@
+#pragma once
+// A raw client connection to a loopback port from a chosen loopback address (any of
+// 127.0.0.0/8, so that tests can be many clients): bytes go out exactly as given and replies are
+// read with a bound, so a service that stops answering fails the test instead of hanging it.
+
+#include "ServiceHarness.h"
+
+#include <string>
+#include <string_view>
+
+namespace quelm::test {
+
+class LoopbackSocket
+{
+public:
+    explicit LoopbackSocket(int port, std::string const& from = "127.0.0.1");
+    ~LoopbackSocket();
+    LoopbackSocket(LoopbackSocket&& other) noexcept;
+    LoopbackSocket(LoopbackSocket const&) = delete;
+    LoopbackSocket& operator=(LoopbackSocket const&) = delete;
+    LoopbackSocket& operator=(LoopbackSocket&&) = delete;
+
+    bool connected() const { return mFd >= 0; }
+    // False once the service has closed or reset the connection.
+    bool send(std::string_view bytes);
+    // The next reply (an interim 100 Continue too); status 0 when the connection ended first or
+    // nothing whole came within the bound.
+    HttpReply readReply(double failAfterSeconds = 30);
+    // True once the service has closed (or reset) the connection.
+    bool waitUntilClosed(double failAfterSeconds = 30);
+    // True while the service has neither closed nor answered on it (checked without waiting).
+    bool openAndQuiet() const;
+
+private:
+    int mFd = -1;
+    std::string mPending;
+};
+
+// Opens the files a test with many connections needs (both ends live in the test's process).
+void allowOpenFiles(unsigned long count);
+
+// One request on a connection of its own: "GET /<target>" and its reply (status 0 on failure).
+HttpReply fetchOnce(int port, std::string const& target, std::string const& from = "127.0.0.1");
+
+} // namespace quelm::test
