@@ -287,8 +287,9 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
                 result.clientCpu, process - result.clientCpu, postgres, (process + postgres) / result.seconds,
                 std::thread::hardware_concurrency());
     if (slowClients)
-        std::printf("%-26s slow connections still open after the run: %d of %d\n", "", slowClients->stillOpen(),
-                    kSlowConnections);
+        std::printf("%-26s slow connections open at the end: %d of %d; opened again after the service closed "
+                    "them: %d\n",
+                    "", slowClients->stillOpen(), kSlowConnections, slowClients->reopened());
     std::fflush(stdout);
     slowClients.reset();
     for (auto& instance : instances)

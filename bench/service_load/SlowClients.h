@@ -1,6 +1,7 @@
 #pragma once
 // Connections that hold a service's attention without finishing anything: each trickles the
 // head of a request one byte a second, or (on HTTPS) connects and never starts its handshake.
+// One the service closes (its deadline passed) is opened again at once, as an attacker would.
 // They come from many loopback addresses, a few dozen from each.
 
 #include <atomic>
@@ -19,9 +20,15 @@ public:
 
     // Connections the service has not closed (checked without waiting).
     int stillOpen() const;
+    // Connections opened again after the service closed them.
+    int reopened() const { return mReopened.load(); }
 
 private:
+    int mPort;
+    Kind mKind;
     std::vector<int> mSockets;
+    std::vector<size_t> mSent;
+    std::atomic<int> mReopened{0};
     std::atomic<bool> mStopping{false};
     std::thread mTrickler;
 };
