@@ -116,10 +116,14 @@ HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::
                                                                          : in.get_header_value("Content-Type");
         auto request = serviceRequestFrom(in.method, in.path, in.target, in.body, contentType, header("Authorization"),
                                           header("X-Quelm-Device-Token"));
+        if (request)
+            request->clientAddress = in.remote_addr;
         ServiceReply const reply = request ? mService.handle(*request) : ServiceReply::error(400, "malformed query");
         out.status = reply.status;
         if (reply.challenge)
             out.set_header("WWW-Authenticate", "Basic realm=\"quelm\"");
+        if (reply.retryAfterSeconds)
+            out.set_header("Retry-After", std::to_string(*reply.retryAfterSeconds));
         if (reply.paginated)
             out.set_header("Content-Disposition", "paginated");
         if (reply.deviceToken) {
