@@ -8,7 +8,10 @@
 //   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
 //
 // CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2, sqlite-slow,
-// sqlite-tls-idle.
+// sqlite-tls-idle; and, named only, guessing-sqlite and guessing-postgresql: CONNECTIONS clients
+// guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
+// public characters; reports the peak memory of the process, how the guesses were answered, and
+// the public fetches' latency.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -30,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,6 +301,135 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
         stopInstance(*instance);
 }
 
+
+// Resident and peak resident memory of this process (the service and its clients), in MB.
+double residentMegabytes(char const* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One request with Basic credentials on a fresh connection; its status (0: no answer) and time.
+std::pair<int, double> signIn(int port, std::string const& email, std::string const& password)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    auto const begin = std::chrono::steady_clock::now();
+    httplib::Result const reply =
+        client.Get("/authenticate.xml", httplib::Headers{httplib::make_basic_authentication_header(email, password)});
+    auto const end = std::chrono::steady_clock::now();
+    return {reply ? reply->status : 0, std::chrono::duration<double, std::milli>(end - begin).count()};
+}
+
+// The password attack: `guessers` clients send wrong passwords for one account (at the service's
+// own hash cost), each guess on a new connection, for `seconds`, while 4 clients fetch public
+// characters back to back on kept connections.
+void runGuessing(char const* label, std::string const& url, int seconds, int guessers)
+{
+    auto instance = startInstance(url);
+    seed(instance->service->database());
+    int const port = instance->frontEnd->port();
+    {
+        httplib::Client client("127.0.0.1", port);
+        httplib::Result const created = client.Post(
+            "/accounts.xml",
+            "device_identifier=target-device&character_classification_id=1&name=Target&email=target%40example.org&"
+            "password=the-real-secret",
+            "application/x-www-form-urlencoded");
+        if (!created || created->body.find("<was_account_saved>1<") == std::string::npos)
+            throw std::runtime_error("cannot create the target account");
+    }
+    // A wrong password for a known and for an unknown e-mail, three of each, one at a time.
+    std::vector<double> known, unknown;
+    for (int i = 0; i < 3; ++i) {
+        known.push_back(signIn(port, "target@example.org", "wrong-" + std::to_string(i)).second);
+        unknown.push_back(signIn(port, "nobody" + std::to_string(i) + "@example.org", "wrong").second);
+    }
+    double const residentBefore = residentMegabytes("VmRSS:");
+
+    std::atomic<bool> running{true};
+    std::atomic<double> peakResident{residentBefore};
+    std::thread sampler([&] {
+        while (running.load()) {
+            double const now = residentMegabytes("VmRSS:");
+            if (now > peakResident.load())
+                peakResident.store(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::mutex statusMutex;
+    std::map<int, size_t> statuses;
+    std::vector<std::thread> threads;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int g = 0; g < guessers; ++g)
+        threads.emplace_back([&, g] {
+            std::map<int, size_t> mine;
+            for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i)
+                ++mine[signIn(port, "target@example.org", "guess-" + std::to_string(g) + "-" + std::to_string(i))
+                           .first];
+            std::lock_guard lock(statusMutex);
+            for (auto const& [status, count] : mine)
+                statuses[status] += count;
+        });
+    constexpr int kReaders = 4;
+    std::vector<std::vector<double>> readLatencies(kReaders);
+    std::atomic<size_t> readFailures{0};
+    for (int r = 0; r < kReaders; ++r)
+        threads.emplace_back([&, r] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(60, 0);
+            std::mt19937 random(static_cast<unsigned>(r) + 11u);
+            while (std::chrono::steady_clock::now() < deadline) {
+                auto const begin = std::chrono::steady_clock::now();
+                httplib::Result const reply =
+                    client.Get(("/characters/" + std::to_string(random() % kPlayers + 1) + ".xml").c_str());
+                auto const end = std::chrono::steady_clock::now();
+                if (!reply || reply->status != 200)
+                    ++readFailures;
+                readLatencies[static_cast<size_t>(r)].push_back(
+                    std::chrono::duration<double, std::milli>(end - begin).count());
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    running.store(false);
+    sampler.join();
+
+    std::vector<double> reads;
+    for (auto const& list : readLatencies)
+        reads.insert(reads.end(), list.begin(), list.end());
+    std::sort(reads.begin(), reads.end());
+    double const readP99 = reads.empty() ? 0 : reads[std::min(reads.size() - 1, reads.size() * 99 / 100)];
+    size_t guesses = 0;
+    std::string answers;
+    for (auto const& [status, count] : statuses) {
+        guesses += count;
+        answers += " " + std::to_string(status) + ":" + std::to_string(count);
+    }
+    std::printf("%-26s wrong password: known e-mail %.0f ms, unknown e-mail %.0f ms (medians of 3)\n", label,
+                median(known), median(unknown));
+    std::printf("%-26s %d guessers %d s: %zu guesses (%.1f/s), answers%s\n", "", guessers, seconds, guesses,
+                static_cast<double>(guesses) / seconds, answers.c_str());
+    std::printf("%-26s memory %.0f MB before, peak %.0f MB; public reads %zu, p50 %.2f ms, p99 %.2f ms, failures "
+                "%zu\n",
+                "", residentBefore, peakResident.load(), reads.size(), median(reads), readP99, readFailures.load());
+    std::fflush(stdout);
+    stopInstance(*instance);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,8 +459,12 @@ int main(int argc, char** argv)
         else
             std::printf("HTTPS run skipped: no openssl program to make a certificate\n");
     }
+    int const guessingSeconds = std::max(5, static_cast<int>(requests / 1000));
+    if (wanted("guessing-sqlite"))
+        runGuessing("guessing, sqlite", sqlite + "4.sqlite", guessingSeconds, connections);
     std::filesystem::remove_all(folder);
-    if (!wanted("postgresql") && !wanted("postgresql2"))
+    bool const guessingPostgres = wanted("guessing-postgresql");
+    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres)
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -340,5 +478,7 @@ int main(int argc, char** argv)
         std::string const shared = postgres.newDatabaseUrl();
         run("postgresql, 2 instances", {shared, shared}, requests, connections, postgres.dataFolder());
     }
+    if (guessingPostgres)
+        runGuessing("guessing, postgresql", postgres.newDatabaseUrl(), guessingSeconds, connections);
     return 0;
 }

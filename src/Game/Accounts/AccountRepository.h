@@ -166,6 +166,9 @@ private:
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
     bool writeAccountFileLocked();
+    // Keeps the device token a reply hands this installation (header kDeviceTokenHeader), where
+    // the request could carry secrets.
+    void keepIssuedDeviceToken(HttpRequest const* request);
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
                       onPointer<HttpRequestData> data);

@@ -270,6 +270,15 @@ void AccountRepository::getRelationshipStatusForCharacter(onOCDelegate const& su
                  onPointer<HttpRequestData>(new HttpRequestData(success, failure, kRelationshipStatus)));
 }
 
+void AccountRepository::keepIssuedDeviceToken(HttpRequest const* request)
+{
+    if (!request || !request->mayCarrySecrets())
+        return;
+    onRetainedPtr<NSString> token = request->responseHeaderField(kDeviceTokenHeader);
+    if (token && AccountReplies::isDeviceToken(token.str()))
+        mDeviceTokenItem->setData(token);
+}
+
 void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* container)
 {
     if (!container || !container->mUserData ||
@@ -321,11 +330,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             replaceLocalAccount(account);
             // A download with e-mail and password makes this installation the account's device:
             // the service then hands it the device's new token.
-            if (container->mRequest && container->mRequest->mayCarrySecrets()) {
-                onRetainedPtr<NSString> token = container->mRequest->responseHeaderField(kDeviceTokenHeader);
-                if (token && AccountReplies::isDeviceToken(token.str()))
-                    mDeviceTokenItem->setData(token);
-            }
+            keepIssuedDeviceToken(container->mRequest.get());
             writeAccountFileLocked();
             break;
         }
@@ -342,12 +347,15 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             break;
         case kSetEmailPassword: {
             std::optional<int> status = AccountReplies::topLevelNumber(bytes, "obfuscated_node_name_one");
-            if (!status)
+            if (!status) {
                 failed = true;
-            else if (*status == 1)
+            } else if (*status == 1) {
+                // New credentials revoke the old token; this installation gets the new one.
+                keepIssuedDeviceToken(container->mRequest.get());
                 storeCredentials = true;
-            else
+            } else {
                 result = text(AccountReplies::setEmailPasswordStatusText(*status));
+            }
             break;
         }
         case kRelationshipStatus: {

@@ -1,7 +1,5 @@
 #include "Service/Auth/VerifiedPasswords.h"
 
-#include "Service/Auth/Secrets.h"
-
 #include <sodium.h>
 
 namespace quelm::service {
@@ -21,21 +19,20 @@ std::string VerifiedPasswords::entryFor(int64_t accountId, std::string const& st
     return digest;
 }
 
-bool VerifiedPasswords::verify(int64_t accountId, std::string const& storedHash, std::string_view password)
+bool VerifiedPasswords::remembered(int64_t accountId, std::string const& storedHash, std::string_view password)
 {
     std::string const entry = entryFor(accountId, storedHash, password);
-    {
-        std::lock_guard lock(mMutex);
-        if (mEntries.count(entry))
-            return true;
-    }
-    if (!verifyPassword(storedHash, password))
-        return false;
+    std::lock_guard lock(mMutex);
+    return mEntries.count(entry) != 0;
+}
+
+void VerifiedPasswords::remember(int64_t accountId, std::string const& storedHash, std::string_view password)
+{
+    std::string entry = entryFor(accountId, storedHash, password);
     std::lock_guard lock(mMutex);
     if (mEntries.size() >= kMaxEntries)
         mEntries.clear();
-    mEntries.insert(entry);
-    return true;
+    mEntries.insert(std::move(entry));
 }
 
 } // namespace quelm::service

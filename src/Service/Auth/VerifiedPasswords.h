@@ -17,8 +17,9 @@ class VerifiedPasswords
 {
 public:
     VerifiedPasswords();
-    // True when the stored hash accepts the password (remembered, or checked now).
-    bool verify(int64_t accountId, std::string const& storedHash, std::string_view password);
+    // True when the stored hash was seen to accept the password.
+    bool remembered(int64_t accountId, std::string const& storedHash, std::string_view password);
+    void remember(int64_t accountId, std::string const& storedHash, std::string_view password);
 
 private:
     std::string entryFor(int64_t accountId, std::string const& storedHash, std::string_view password) const;

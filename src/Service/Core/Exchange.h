@@ -35,6 +35,8 @@ struct ServiceReply
     bool challenge = false;
     // A device token issued to the requesting installation (header X-Quelm-Device-Token).
     std::optional<std::string> deviceToken;
+    // Seconds after which a refused request may be tried again (header Retry-After).
+    std::optional<int> retryAfterSeconds;
 
     static ServiceReply xml(std::string body, bool paginated = false)
     {
@@ -61,6 +63,13 @@ struct ServiceReply
     {
         ServiceReply reply = error(401, "credentials needed");
         reply.challenge = true;
+        return reply;
+    }
+    // 429 (too many failed sign-ins) or 503 (busy), to be tried again after `seconds`.
+    static ServiceReply tryAgainLater(int status, std::string message, int seconds)
+    {
+        ServiceReply reply = error(status, std::move(message));
+        reply.retryAfterSeconds = seconds;
         return reply;
     }
 };

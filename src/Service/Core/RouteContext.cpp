@@ -51,6 +51,12 @@ bool isValidDeviceIdentifier(std::string const& text)
     return true;
 }
 
+void requireOwnDevice(Account const& account, std::string const& deviceIdentifier)
+{
+    if (account.deviceIdentifier != deviceIdentifier)
+        refuse(403, "the device is not this account's");
+}
+
 PageInfo Paging::info(int64_t total) const
 {
     int64_t const pages = total <= 0 ? 1 : (total + perPage - 1) / perPage;
@@ -87,6 +93,14 @@ std::optional<int64_t> RouteContext::queryId(char const* name) const
     return *value;
 }
 
+std::optional<std::string> RouteContext::query(char const* name) const
+{
+    auto value = fieldValue(request.query, name);
+    if (value && !isPrintableUtf8(*value))
+        refuse(400, std::string("bad ") + name);
+    return value;
+}
+
 FormFields RouteContext::bodyFields() const
 {
     std::optional<FormFields> fields;
@@ -96,6 +110,10 @@ FormFields RouteContext::bodyFields() const
         fields = parseUrlEncoded(request.body);
     if (!fields)
         refuse(400, "malformed form");
+    // A NUL ends a text for some engines and not for others: no field may hold one.
+    for (auto const& [name, value] : *fields)
+        if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
+            refuse(400, "bad " + std::string(name.substr(0, name.find('\0'))));
     return *fields;
 }
 
@@ -106,12 +124,27 @@ std::optional<Account> RouteContext::caller(Connection& connection)
     auto const credentials = parseBasicAuthorization(*request.authorization);
     if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
         throw RequestRefused{ServiceReply::unauthorised()};
+    if (!isPrintableUtf8(credentials->user) || credentials->password.find('\0') != std::string::npos)
+        refuse(400, "bad credentials");
     SqlRows const rows = connection.run(
         "SELECT id, device_identifier, email, name, password_hash FROM accounts WHERE lower(email) = lower(?)",
         {credentials->user});
-    if (rows.empty() || !mPasswords.verify(rows.integer(0, 0), rows.text(0, 4), credentials->password))
-        throw RequestRefused{ServiceReply::unauthorised()};
-    return accountFromRow(rows);
+    std::optional<StoredPassword> stored;
+    if (!rows.empty())
+        stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4)};
+    SignInVerdict const verdict =
+        mPasswords.check(credentials->user, credentials->password, request.clientAddress, stored, now());
+    switch (verdict.result) {
+    case SignInVerdict::Result::Accepted:
+        return accountFromRow(rows);
+    case SignInVerdict::Result::Refused:
+        break;
+    case SignInVerdict::Result::TooManyFailures:
+        throw RequestRefused{ServiceReply::tryAgainLater(429, "too many failed sign-ins", verdict.retryAfterSeconds)};
+    case SignInVerdict::Result::Busy:
+        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", verdict.retryAfterSeconds)};
+    }
+    throw RequestRefused{ServiceReply::unauthorised()};
 }
 
 Account RouteContext::requireCaller(Connection& connection)
@@ -122,12 +155,22 @@ Account RouteContext::requireCaller(Connection& connection)
     return *account;
 }
 
-Account RouteContext::requireDevice(Connection& connection, std::string const& deviceIdentifier)
+std::string RouteContext::hashNewPassword(std::string_view password)
+{
+    auto hash = mPasswords.hashNew(password);
+    if (!hash)
+        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
+    return *hash;
+}
+
+Account RouteContext::requireDevice(Connection& connection, std::string const& deviceIdentifier, bool adopting)
 {
     if (!isValidDeviceIdentifier(deviceIdentifier))
         refuse(404, "no such device");
     if (request.authorization) {
         Account account = requireCaller(connection);
+        if (!adopting)
+            requireOwnDevice(account, deviceIdentifier);
         return account;
     }
     SqlRows const rows = connection.run(

@@ -2,7 +2,7 @@
 // What every route handler works with: the request, the database, the password checks and the
 // server clock; and the checks most routes share (who is asking, paging, ids).
 
-#include "Service/Auth/VerifiedPasswords.h"
+#include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/Exchange.h"
 #include "Service/Records/RecordDocument.h"
 #include "Service/Storage/Database.h"
@@ -40,7 +40,7 @@ struct Paging
 class RouteContext
 {
 public:
-    RouteContext(ServiceRequest const& request, Database& database, VerifiedPasswords& passwords,
+    RouteContext(ServiceRequest const& request, Database& database, PasswordChecks& passwords,
                  std::function<double()> const& clock)
         : request(request), database(database), mPasswords(passwords), mClock(clock)
     {}
@@ -50,26 +50,33 @@ public:
 
     double now() const { return mClock(); }
 
-    // The account named by valid Basic credentials; none without credentials; refused (401)
-    // with wrong ones.
+    // The account named by valid Basic credentials; none without credentials; refused with wrong
+    // ones (401), after too many wrong ones (429), when no password check can run now (503) and
+    // for an e-mail with control bytes or a password with a NUL (400).
     std::optional<Account> caller(Connection& connection);
     // As caller(), but an account is required (401 without one).
     Account requireCaller(Connection& connection);
     // The account of the device in the path: by valid credentials (the caller's account), or by
     // the device's token. 401 with a challenge for wrong credentials and without a matching token
     // (also for a device the service does not know, so that a guess learns nothing): a client
-    // that holds the e-mail and password answers with them.
-    Account requireDevice(Connection& connection, std::string const& deviceIdentifier);
+    // that holds the e-mail and password answers with them. Credentials of an account that does
+    // not hold the device are refused (403), unless `adopting` (the caller then makes the device
+    // the account's own).
+    Account requireDevice(Connection& connection, std::string const& deviceIdentifier, bool adopting = false);
+    // The stored form of a new password; refused (503) when no hash can run now.
+    std::string hashNewPassword(std::string_view password);
 
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.
     std::optional<int64_t> queryId(char const* name) const;
-    std::optional<std::string> query(char const* name) const { return fieldValue(request.query, name); }
-    // The body's fields (url-encoded or multipart by content type); refused (400) if malformed.
+    // A query value; refused (400) unless printable UTF-8.
+    std::optional<std::string> query(char const* name) const;
+    // The body's fields (url-encoded or multipart by content type); refused (400) if malformed or
+    // when a name or value holds a NUL byte.
     FormFields bodyFields() const;
 
 private:
-    VerifiedPasswords& mPasswords;
+    PasswordChecks& mPasswords;
     std::function<double()> const& mClock;
 };
 
@@ -78,5 +85,7 @@ private:
 int64_t pathId(std::string const& segment);
 // Device identifiers are the game's own random ids: letters, digits, "-", "_" and ".".
 bool isValidDeviceIdentifier(std::string const& text);
+// Refused (403) unless the account holds the device.
+void requireOwnDevice(Account const& account, std::string const& deviceIdentifier);
 
 } // namespace quelm::service

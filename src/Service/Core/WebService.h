@@ -2,7 +2,7 @@
 // The service's answers, apart from HTTP: a request in, a reply out. Every handler runs on a
 // pooled connection; a refused request changes nothing.
 
-#include "Service/Auth/VerifiedPasswords.h"
+#include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/Exchange.h"
 #include "Service/Core/Router.h"
 #include "Service/Storage/Database.h"
@@ -26,7 +26,7 @@ public:
 private:
     std::unique_ptr<Database> mDatabase;
     std::function<double()> mClock;
-    VerifiedPasswords mPasswords;
+    PasswordChecks mPasswords;
     Router mRouter;
 };
 

@@ -34,6 +34,8 @@ http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigned versi
     http::response<http::string_body> out{static_cast<http::status>(reply.status), version};
     if (reply.challenge)
         out.set(http::field::www_authenticate, "Basic realm=\"quelm\"");
+    if (reply.retryAfterSeconds)
+        out.set(http::field::retry_after, std::to_string(*reply.retryAfterSeconds));
     if (reply.paginated)
         out.set(http::field::content_disposition, "paginated");
     if (reply.deviceToken) {

@@ -97,7 +97,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
         emailCode = 0;
     } else if (nameCode == kAccepted && emailCode == kAccepted && isAcceptablePassword(password)) {
         // The slow hash is made outside any transaction.
-        std::string const passwordHash = hashPassword(password);
+        std::string const passwordHash = context.hashNewPassword(password);
         token = newDeviceToken();
         try {
             WriteTransaction transaction(*connection);
@@ -193,7 +193,7 @@ std::optional<std::string> adoptDevice(Connection& connection, Account const& ac
 ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
 {
     Database::Lease connection = context.database.acquire();
-    Account account = context.requireDevice(*connection, segments[1]);
+    Account account = context.requireDevice(*connection, segments[1], true);
     std::optional<std::string> issuedToken;
     if (context.request.authorization) {
         issuedToken = adoptDevice(*connection, account, segments[1]);
@@ -263,6 +263,8 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
     auto const document = fieldValue(fields, "account_xml");
     if (!document || document->empty() || document->size() > kMaxAccountDocument)
         refuse(400, "account_xml missing or too large");
+    if (!isPrintableUtf8(*document, true))
+        refuse(400, "account_xml holds control bytes");
     UploadedCharacter const character = readUploadedCharacter(*document);
     Database::Lease connection = context.database.acquire();
     Account const account = context.requireDevice(*connection, segments[1]);
@@ -301,7 +303,9 @@ ServiceReply forgotPassword(RouteContext& context, Segments const& segments)
     return ServiceReply::empty();
 }
 
-ServiceReply setEmailAndPassword(RouteContext& context, Segments const&)
+// A new e-mail or password revokes the account's device token (one per account): the device that
+// asks gets a new one in the reply, any other installation has to sign in again.
+ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments)
 {
     FormFields const fields = context.bodyFields();
     std::string const email = fieldValue(fields, "obfuscated_query_parameter_one").value_or("");
@@ -310,7 +314,9 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const&)
     Database::Lease connection = context.database.acquire();
     // Changing them needs the current ones.
     Account const account = context.requireCaller(*connection);
+    requireOwnDevice(account, segments[1]);
     int code = kAccepted;
+    std::optional<std::string> token;
     if (!isAcceptableEmail(email) || email != again)
         code = kInvalidEmail;
     else if (emailTakenByAnother(*connection, email, account.id))
@@ -318,18 +324,23 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const&)
     else if (!isAcceptablePassword(password))
         code = 0;
     if (code == kAccepted) {
-        std::string const hash = hashPassword(password);
+        std::string const hash = context.hashNewPassword(password);
+        token = newDeviceToken();
         WriteTransaction transaction(*connection);
         try {
-            connection->run("UPDATE accounts SET email = ?, password_hash = ? WHERE id = ?", {email, hash, account.id});
+            connection->run("UPDATE accounts SET email = ?, password_hash = ?, device_token_hash = ? WHERE id = ?",
+                            {email, hash, tokenDigest(*token), account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)
                 throw;
             code = kNotUnique;
+            token.reset();
         }
     }
-    return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", code));
+    ServiceReply reply = ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", code));
+    reply.deviceToken = std::move(token);
+    return reply;
 }
 
 ServiceReply relationshipStatus(RouteContext& context, Segments const& segments)

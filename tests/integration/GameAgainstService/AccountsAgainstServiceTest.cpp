@@ -102,6 +102,7 @@ TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEvery
                                            failed);
     });
     EXPECT_EQ(deliveredText(recorder->lastSuccess().get()), "Email not unique");
+    std::string const tokenBefore = accounts->getLocalDeviceToken().str();
     answerOf([&](auto ok, auto failed) {
         accounts->setEmailPasswordOnServer(onRetainedPtr<NSString>("ivor@example.org"),
                                            onRetainedPtr<NSString>("secret-2"), onRetainedPtr<NSString>("secret-2"), ok,
@@ -112,6 +113,8 @@ TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEvery
     EXPECT_EQ(accounts->getLocalEmail().str(), "ivor@example.org");
     EXPECT_EQ(service().get("authenticate.xml", Credentials{"ivor@example.org", "secret-2"}).status, 200);
     EXPECT_EQ(service().get("authenticate.xml", Credentials{"ivo@example.org", "secret-1"}).status, 401);
+    // The new pair revoked the old token; the service handed this installation a new one.
+    EXPECT_NE(accounts->getLocalDeviceToken().str(), tokenBefore);
 
     // This installation downloads its own account with its device token alone.
     answerOf([&](auto ok, auto failed) { accounts->getAccountFromServerForDevice(ok, failed); });

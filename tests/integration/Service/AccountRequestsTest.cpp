@@ -177,6 +177,101 @@ TEST_P(ServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)
     EXPECT_EQ(service().get("authenticate.xml", Credentials{"new@example.org", "secret-2"}).status, 200);
 }
 
+// New credentials revoke the account's device token (one per account): the installation that
+// changed them gets a new one, the old one opens nothing, a refused change keeps it.
+TEST_P(ServiceTest, NewCredentialsReplaceTheDeviceToken)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto set = [&](Credentials const& as, std::string email, std::string password) {
+        return service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                  {{"obfuscated_query_parameter_one", email},
+                                   {"obfuscated_query_parameter_two", password},
+                                   {"obfuscated_query_parameter_three", email}},
+                                  as);
+    };
+    auto download = [&](std::string const& token) {
+        return service().get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", token}}).status;
+    };
+    HttpReply const refused = set(alice.credentials, "not-an-email", "secret-2");
+    EXPECT_EQ(refused.value("obfuscated_node_name_one"), "3");
+    EXPECT_EQ(refused.headers.count("x-quelm-device-token"), 0u);
+    EXPECT_EQ(download(alice.token), 200);
+
+    struct Change
+    {
+        char const* what;
+        Credentials from, to;
+    };
+    Change const changes[] = {
+        {"the password", alice.credentials, {"Alice@example.org", "secret-2"}},
+        {"the e-mail", {"Alice@example.org", "secret-2"}, {"alice2@example.org", "secret-2"}},
+    };
+    std::string token = alice.token;
+    for (Change const& c : changes) {
+        HttpReply const changed = set(c.from, c.to.email, c.to.password);
+        ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1") << c.what;
+        ASSERT_EQ(changed.headers.count("x-quelm-device-token"), 1u) << c.what;
+        std::string const issued = changed.headers.at("x-quelm-device-token");
+        EXPECT_EQ(issued.size(), 64u);
+        EXPECT_EQ(download(issued), 200) << c.what;
+        EXPECT_EQ(download(token), 401) << c.what;
+        EXPECT_EQ(service()
+                      .postForm("accounts/device-Alice/update_account", {{"account_xml", "<account/>"}}, {},
+                                {{"X-Quelm-Device-Token", token}})
+                      .status,
+                  401)
+            << c.what;
+        token = issued;
+    }
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{"alice2@example.org", "secret-2"}).status, 200);
+}
+
+// Credentials act on their own account's device only; a download is the one request that may
+// name another device (it makes the device the account's own).
+TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount const bobby = service().createAccount("Bobby");
+    std::string const form = "application/x-www-form-urlencoded";
+    auto onDevice = [&](std::string const& device, Credentials const& as) {
+        std::string const path = "accounts/" + device + "/";
+        return std::vector<int>{
+            service().postForm(path + "update_account", {{"account_xml", "<account/>"}}, as).status,
+            service().post(path + "reset_character", "", form, as).status,
+            service().post(path + "forgot", "", form, as).status,
+            service()
+                .postForm(path + "obfuscated_action_name_two", {{"obfuscated_query_parameter_one", "x@example.org"},
+                                                                {"obfuscated_query_parameter_two", "secret-9"},
+                                                                {"obfuscated_query_parameter_three", "x@example.org"}},
+                          as)
+                .status,
+            service().get("characters/" + device + "/show_via_device_identifier.xml", as).status,
+        };
+    };
+    EXPECT_EQ(onDevice("device-Alice", bobby.credentials), std::vector<int>(5, 403));
+    auto row = [&](int64_t id) {
+        quelm::service::SqlRows const rows = service().database().acquire()->run(
+            "SELECT email, account_xml, device_identifier FROM accounts WHERE id = ?", {id});
+        return rows.text(0, 0) + "|" + (rows.isNull(0, 1) ? "null" : rows.text(0, 1)) + "|" + rows.text(0, 2);
+    };
+    EXPECT_EQ(row(alice.id), "Alice@example.org|null|device-Alice");
+    EXPECT_EQ(row(bobby.id), "Bobby@example.org|null|device-Bobby");
+
+    // A second installation of Bobby's signs in: it becomes Bobby's device, the one it left is not.
+    HttpReply const adopted = service().get("accounts/device-Bobby-2/init_account.xml", bobby.credentials);
+    ASSERT_EQ(adopted.status, 200);
+    EXPECT_EQ(adopted.headers.count("x-quelm-device-token"), 1u);
+    EXPECT_EQ(service()
+                  .postForm("accounts/device-Bobby-2/update_account", {{"account_xml", "<account/>"}},
+                            bobby.credentials)
+                  .status,
+              200);
+    EXPECT_EQ(service()
+                  .postForm("accounts/device-Bobby/update_account", {{"account_xml", "<account/>"}}, bobby.credentials)
+                  .status,
+              403);
+}
+
 TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
 {
     CreatedAccount const alice = service().createAccount("Alice");

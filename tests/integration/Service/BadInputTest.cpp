@@ -64,15 +64,15 @@ TEST_P(ServiceTest, AnotherPlayersAccountIsOutOfReach)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
-    // Bobby's credentials name Bobby's account, whatever device the path names.
+    // Bobby's credentials on Alice's device are refused: they change neither account.
     std::string const document = "<account><character_classification_id>0</character_classification_id></account>";
     EXPECT_EQ(service()
                   .postForm("accounts/device-Alice/update_account", {{"account_xml", document}}, bobby.credentials)
                   .status,
-              200);
+              403);
     auto connection = service().database().acquire();
     EXPECT_TRUE(connection->run("SELECT account_xml FROM accounts WHERE id = ?", {alice.id}).isNull(0, 0));
-    EXPECT_FALSE(connection->run("SELECT account_xml FROM accounts WHERE id = ?", {bobby.id}).isNull(0, 0));
+    EXPECT_TRUE(connection->run("SELECT account_xml FROM accounts WHERE id = ?", {bobby.id}).isNull(0, 0));
     // Alice's token does not open Bobby's device.
     EXPECT_EQ(
         service().get("accounts/device-Bobby/init_account.xml", {}, {{"X-Quelm-Device-Token", alice.token}}).status,
@@ -82,4 +82,72 @@ TEST_P(ServiceTest, AnotherPlayersAccountIsOutOfReach)
             .get("characters/device-Bobby/show_via_device_identifier.xml", {}, {{"X-Quelm-Device-Token", alice.token}})
             .status,
         401);
+}
+
+// A NUL ends a text on PostgreSQL and not on SQLite: it is refused in every text field on both,
+// as are control bytes where a text cannot hold them. Nothing changes.
+TEST_P(ServiceTest, NulAndControlBytesAreRefused)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    std::string const nul(1, '\0');
+    auto statusOf = [&](std::string const& target, std::vector<std::pair<std::string, std::string>> const& fields,
+                        std::optional<Credentials> const& as) {
+        return fields.empty() ? service().get(target, as).status : service().postForm(target, fields, as).status;
+    };
+    struct Case
+    {
+        char const* what;
+        std::string target;
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::optional<Credentials> as;
+    };
+    Case const cases[] = {
+        {"e-mail of the credentials", "authenticate.xml", {}, Credentials{"Alice@example.org" + nul + "junk", "secret-1"}},
+        {"e-mail of the credentials, control byte", "authenticate.xml", {}, Credentials{"Alice@example.org\x01", "secret-1"}},
+        {"password of the credentials", "authenticate.xml", {}, Credentials{"Alice@example.org", "secret-1" + nul}},
+        {"search", "characters.xml?query=Al%00", {}, std::nullopt},
+        {"search, control byte", "characters.xml?query=Al%1B", {}, std::nullopt},
+        {"page", "characters.xml?page=1%00", {}, std::nullopt},
+        {"new account's name", "accounts.xml",
+         {{"device_identifier", "d1"}, {"character_classification_id", "1"}, {"name", "Bob" + nul + "by"},
+          {"email", "bobby@example.org"}, {"password", "secret-1"}},
+         std::nullopt},
+        {"new account's e-mail", "accounts.xml",
+         {{"device_identifier", "d2"}, {"character_classification_id", "1"}, {"name", "Bobby"},
+          {"email", "bobby@example.org" + nul + "x"}, {"password", "secret-1"}},
+         std::nullopt},
+        {"new account's password", "accounts.xml",
+         {{"device_identifier", "d3"}, {"character_classification_id", "1"}, {"name", "Bobby"},
+          {"email", "bobby@example.org"}, {"password", "secret" + nul + "1"}},
+         std::nullopt},
+        {"uploaded account", "accounts/device-Alice/update_account",
+         {{"account_xml", "<account><character_classification_id>0" + nul + "</character_classification_id></account>"}},
+         alice.credentials},
+        {"uploaded account, control byte", "accounts/device-Alice/update_account",
+         {{"account_xml", "<account><character_classification_id>0\x02</character_classification_id></account>"}},
+         alice.credentials},
+        {"new e-mail", "accounts/device-Alice/obfuscated_action_name_two",
+         {{"obfuscated_query_parameter_one", "new@example.org" + nul},
+          {"obfuscated_query_parameter_two", "secret-2"},
+          {"obfuscated_query_parameter_three", "new@example.org" + nul}},
+         alice.credentials},
+        {"new password", "accounts/device-Alice/obfuscated_action_name_two",
+         {{"obfuscated_query_parameter_one", "new@example.org"},
+          {"obfuscated_query_parameter_two", "secret" + nul + "2"},
+          {"obfuscated_query_parameter_three", "new@example.org"}},
+         alice.credentials},
+        {"new name", "characters/update_name?_method=put", {{"name", "Ali" + nul + "cia"}}, alice.credentials},
+        {"comment", "comments.xml", {{"comment[body]", "hello" + nul + "there"}}, alice.credentials},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(statusOf(c.target, c.fields, c.as), 400) << c.what;
+
+    auto connection = service().database().acquire();
+    EXPECT_EQ(connection->run("SELECT COUNT(*) FROM accounts").integer(0, 0), 1);
+    EXPECT_EQ(connection->run("SELECT COUNT(*) FROM comments").integer(0, 0), 0);
+    quelm::service::SqlRows const rows = connection->run("SELECT email, name, account_xml FROM accounts");
+    EXPECT_EQ(rows.text(0, 0), "Alice@example.org");
+    EXPECT_EQ(rows.text(0, 1), "Alice");
+    EXPECT_TRUE(rows.isNull(0, 2));
+    EXPECT_EQ(service().get("authenticate.xml", alice.credentials).status, 200);
 }

@@ -1,0 +1,70 @@
+#pragma once
+// Every check of an e-mail and password, and every new password hash, goes through here, so that
+// guessing stays slow and cheap for the service:
+// - at most kHashingSlots hashes run at once (64 MiB each); a request waits for a slot at most
+//   kLongestWait behind at most kMostWaiting others, else it is answered "busy" (503);
+// - failures are counted per e-mail address (known or not) and per client address (IPv6 by its
+//   /64); past the free ones each key is locked for a doubling time (429). An attempt counts as
+//   a failure from the moment its hash starts, so many at once pass no more than one by one;
+// - an unknown e-mail is checked against a stand-in hash of the same cost, so it answers in the
+//   time a wrong password takes;
+// - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
+//   requests cost no hash.
+// The counters live in this instance's memory: each instance behind one database keeps its own,
+// so N instances allow N times the attempts.
+
+#include "Service/Auth/FailureCounters.h"
+#include "Service/Auth/HashingSlots.h"
+#include "Service/Auth/VerifiedPasswords.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelm::service {
+
+struct StoredPassword
+{
+    int64_t accountId = 0;
+    std::string hash;
+};
+
+struct SignInVerdict
+{
+    enum class Result { Accepted, Refused, TooManyFailures, Busy };
+    Result result = Result::Refused;
+    // For TooManyFailures and Busy.
+    int retryAfterSeconds = 0;
+};
+
+class PasswordChecks
+{
+public:
+    static constexpr unsigned int kHashingSlots = 2;
+    static constexpr unsigned int kMostWaiting = 16;
+    static constexpr std::chrono::milliseconds kLongestWait{3000};
+    static constexpr FailurePolicy kPerEmail{5, 1, 15 * 60, 60 * 60};
+    static constexpr FailurePolicy kPerClientAddress{20, 1, 15 * 60, 60 * 60};
+
+    PasswordChecks();
+
+    // `stored`: the account of the e-mail, none when the service knows no such e-mail.
+    SignInVerdict check(std::string_view email, std::string_view password, std::string_view clientAddress,
+                        std::optional<StoredPassword> const& stored, double now);
+    // The stored form of a new password; none when no hashing slot came free in time.
+    std::optional<std::string> hashNew(std::string_view password);
+
+private:
+    VerifiedPasswords mRemembered;
+    HashingSlots mSlots;
+    FailureCounters mPerEmail;
+    FailureCounters mPerClientAddress;
+    std::string mStandInHash;
+};
+
+// The key a client address is counted under: IPv6 addresses by their /64 (one subscriber's
+// network), others as they are.
+std::string clientAddressKey(std::string_view address);
+
+} // namespace quelm::service
