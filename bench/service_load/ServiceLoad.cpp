@@ -1,11 +1,15 @@
 // Load on the web service over loopback: 1,000 simulated players polling the ticker (signed
-// in) and fetching characters, from a bounded set of client connections, for a fixed number of
-// requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
-// PostgreSQL, and two service instances on one PostgreSQL database.
+// in) and fetching characters, or posting comments, from a bounded set of client connections,
+// for a fixed number of requests. Reports requests per second and the median and 99th-percentile
+// latency for SQLite, PostgreSQL, and two service instances on one PostgreSQL database; then the
+// latency of one client's ticker polls alone (first page and a deep one).
 //
-//   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
+//   quelm_service_load [REQUESTS [CONNECTIONS [CASES [MIX [NEWS]]]]]
 //
-// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2.
+// Defaults 40000 requests, 32 connections, all cases, the read mix and 5,000 news items.
+// CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2. MIX is "read"
+// (ticker polls and character fetches) or "write" (every request posts a comment to
+// everybody). NEWS is the number of news items seeded before the run.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -40,7 +44,6 @@ using namespace quelm::service;
 namespace {
 
 constexpr int kPlayers = 1000;
-constexpr int kNewsItems = 5000;
 constexpr char const* kPassword = "bench-secret";
 
 struct Instance
@@ -81,9 +84,18 @@ std::string quickPasswordHash()
     return hash;
 }
 
+struct Options
+{
+    size_t requests = 40000;
+    int connections = 32;
+    bool writes = false;
+    int64_t newsItems = 5000;
+};
+
 // Players, their characters and the world's news, written straight into the database (one
-// password hash shared by all).
-void seed(Database& database)
+// password hash shared by all). The news items are made by one statement each engine runs
+// itself, so that a million of them take seconds.
+void seed(Database& database, int64_t newsItems)
 {
     auto connection = database.acquire();
     std::string const hash = quickPasswordHash();
@@ -94,11 +106,14 @@ void seed(Database& database)
                         "?, ?, 1, ?, '1,2,3,4', 0)",
                         {"bench-" + std::to_string(i), "p" + std::to_string(i) + "@example.org", hash,
                          "Player" + std::to_string(i), int64_t{i % 40}});
-    for (int i = 1; i <= kNewsItems; ++i)
-        connection->run("INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
-                        "VALUES (?, ?, 'A word to everybody', 'global_comment_posted', ?, 1)",
-                        {1.7e9 + i, "Player" + std::to_string(i % kPlayers + 1) + ":", int64_t{i % kPlayers + 1}});
+    connection->run("WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < ?) "
+                    "INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
+                    "SELECT 1.7e9 + i, 'Player' || (i % 1000 + 1) || ':', 'A word to everybody', "
+                    "'global_comment_posted', i % 1000 + 1, 1 FROM seq",
+                    {newsItems});
     transaction.commit();
+    // Statistics as a running server keeps them (PostgreSQL's autovacuum, say).
+    connection->runScript(database.dialect() == Dialect::Postgres ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 // CPU seconds of this process (the simulated players and the service instances).
@@ -169,9 +184,17 @@ struct Result
     double p99 = 0;
 };
 
-// Each connection sends its share of requests back to back; half are ticker polls of a random
-// player (with that player's credentials), half fetches of a random character.
-Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp)
+httplib::Headers signedIn(int player)
+{
+    return {httplib::make_basic_authentication_header("p" + std::to_string(player) + "@example.org", kPassword)};
+}
+
+constexpr char const* kPoll = "/tracked_activities.xml?include_world=1&include_recent_broadcasts=1&per_page=10";
+
+// Each connection sends its share of requests back to back. Read mix: half are ticker polls of a
+// random player (with that player's credentials), half fetches of a random character. Write mix:
+// comments to everybody by random players.
+Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp, bool writes = false)
 {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
     std::atomic<size_t> failures{0};
@@ -199,12 +222,13 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
                 bool const ticker = warmUp || random() % 2 == 0;
                 auto const begin = std::chrono::steady_clock::now();
                 auto fetch = [&]() -> httplib::Result {
+                    if (writes && !warmUp)
+                        return client.Post("/comments.xml", signedIn(player),
+                                           "comment%5Bbody%5D=A+word+from+connection+" + std::to_string(c),
+                                           "application/x-www-form-urlencoded");
                     if (!ticker)
                         return client.Get(("/characters/" + std::to_string(random() % kPlayers + 1) + ".xml").c_str());
-                    httplib::Headers const headers{httplib::make_basic_authentication_header(
-                        "p" + std::to_string(player) + "@example.org", kPassword)};
-                    return client.Get("/tracked_activities.xml?include_world=1&include_recent_broadcasts=1&per_page=10",
-                                      headers);
+                    return client.Get(kPoll, signedIn(player));
                 };
                 httplib::Result const reply = fetch();
                 auto const end = std::chrono::steady_clock::now();
@@ -234,15 +258,40 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     return result;
 }
 
+// The median and 99th percentile of one client's polls, one after another: `target` as player 1.
+void pollAlone(char const* what, int port, char const* target)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    std::vector<double> times;
+    size_t failures = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto const begin = std::chrono::steady_clock::now();
+        httplib::Result const reply = client.Get(target, signedIn(1));
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        if (!reply || reply->status != 200)
+            ++failures;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-26s one client, %s: p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", "", what, times[times.size() / 2],
+                times[times.size() * 99 / 100], failures);
+}
+
 // `postgresFolder`: the data folder of the PostgreSQL server behind the URLs, whose CPU time is
 // reported with the service's and the simulated players'; empty for SQLite.
-void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections,
+void run(char const* label, std::vector<std::string> const& urls, Options const& options,
          std::string const& postgresFolder = {})
 {
+    size_t const requests = options.requests;
+    int const connections = options.connections;
     std::vector<std::unique_ptr<Instance>> instances;
     for (auto const& url : urls)
         instances.push_back(startInstance(url));
-    seed(instances.front()->service->database());
+    auto const seedStart = std::chrono::steady_clock::now();
+    seed(instances.front()->service->database(), options.newsItems);
+    std::printf("%-26s seeded %lld news items in %.1f s\n", label, static_cast<long long>(options.newsItems),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count());
     std::vector<int> ports;
     for (auto const& instance : instances)
         ports.push_back(instance->frontEnd->port());
@@ -251,16 +300,19 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
         drive({ports[i]}, kPlayers, connections, true);
     double const processBefore = processCpuSeconds();
     double const postgresBefore = postgresCpuSeconds(postgresFolder);
-    Result const result = drive(ports, requests, connections, false);
+    Result const result = drive(ports, requests, connections, false, options.writes);
     double const process = processCpuSeconds() - processBefore;
     double const postgres = postgresCpuSeconds(postgresFolder) - postgresBefore;
-    std::printf("%-26s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
-                result.requests, result.seconds, static_cast<double>(result.requests) / result.seconds, result.p50,
-                result.p99, result.failures);
+    std::printf("%-26s %8zu %s %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
+                result.requests, options.writes ? "writes  " : "requests", result.seconds,
+                static_cast<double>(result.requests) / result.seconds, result.p50, result.p99, result.failures);
     // Where the time went: CPU seconds over the measured requests, and cores busy on average.
     std::printf("%-26s cpu s: players %.1f, service %.1f, postgresql %.1f; cores busy %.1f of %u\n", "",
                 result.clientCpu, process - result.clientCpu, postgres, (process + postgres) / result.seconds,
                 std::thread::hardware_concurrency());
+    pollAlone("ticker poll", ports.front(), kPoll);
+    std::string const deep = std::string(kPoll) + "&page=1000";
+    pollAlone("page 1000", ports.front(), deep.c_str());
     std::fflush(stdout);
     for (auto& instance : instances)
         stopInstance(*instance);
@@ -270,9 +322,19 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
 
 int main(int argc, char** argv)
 {
-    size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
-    int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
+    Options options;
+    if (argc > 1)
+        options.requests = std::strtoul(argv[1], nullptr, 10);
+    if (argc > 2)
+        options.connections = std::atoi(argv[2]);
     std::string const cases = argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,";
+    if (argc > 4 && std::string(argv[4]) != "read" && std::string(argv[4]) != "write") {
+        std::fprintf(stderr, "MIX is read or write\n");
+        return 2;
+    }
+    options.writes = argc > 4 && std::string(argv[4]) == "write";
+    if (argc > 5)
+        options.newsItems = std::strtoll(argv[5], nullptr, 10);
     auto wanted = [&cases](char const* name) { return cases.find(std::string(",") + name + ",") != std::string::npos; };
     initialiseSecrets();
     std::signal(SIGPIPE, SIG_IGN);
@@ -281,7 +343,7 @@ int main(int argc, char** argv)
     if (!::mkdtemp(folder))
         return 1;
     if (wanted("sqlite"))
-        run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, requests, connections);
+        run("sqlite, 1 instance", {std::string("sqlite:") + folder + "/service.sqlite"}, options);
     std::filesystem::remove_all(folder);
     if (!wanted("postgresql") && !wanted("postgresql2"))
         return 0;
@@ -292,10 +354,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (wanted("postgresql"))
-        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections, postgres.dataFolder());
+        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, options, postgres.dataFolder());
     if (wanted("postgresql2")) {
         std::string const shared = postgres.newDatabaseUrl();
-        run("postgresql, 2 instances", {shared, shared}, requests, connections, postgres.dataFolder());
+        run("postgresql, 2 instances", {shared, shared}, options, postgres.dataFolder());
     }
     return 0;
 }
