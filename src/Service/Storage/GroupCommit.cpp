@@ -15,6 +15,7 @@ struct GroupCommitWriter::Batch
 {
     size_t kept = 0;
     bool done = false;
+    std::condition_variable finished;
     // Why the batch is lost, once it is (its transaction ended without a commit).
     std::optional<std::string> failure;
 };
@@ -27,9 +28,11 @@ GroupCommitWriter::GroupCommitWriter(std::unique_ptr<Connection> connection,
 void GroupCommitWriter::begin()
 {
     std::unique_lock lock(mMutex);
-    uint64_t const ticket = mNextTicket++;
-    mChanged.wait(lock, [&] { return !mBusy && mServing == ticket; });
-    ++mServing;
+    if (mBusy) {
+        Waiter me;
+        mWaiters.push_back(&me);
+        me.wake.wait(lock, [&] { return me.turn; });
+    }
     mBusy = true;
     bool const opening = !mOpen;
     if (opening)
@@ -60,7 +63,7 @@ void GroupCommitWriter::commit()
     std::shared_ptr<Batch> const batch = mOpen;
     ++batch->kept;
     endTurn(lock);
-    mChanged.wait(lock, [&] { return batch->done; });
+    batch->finished.wait(lock, [&] { return batch->done; });
     if (batch->failure)
         throw DatabaseError(DatabaseError::Kind::Other, *batch->failure);
 }
@@ -82,13 +85,22 @@ void GroupCommitWriter::rollback()
 
 void GroupCommitWriter::endTurn(std::unique_lock<std::mutex>& lock)
 {
-    bool const waiting = mNextTicket != mServing;
-    if (!waiting || mOpen->kept >= kMostPerBatch || mOpen->failure) {
+    if (mWaiters.empty() || mOpen->kept >= kMostPerBatch || mOpen->failure)
         finishBatch(lock);
+    else
+        passTurn();
+}
+
+void GroupCommitWriter::passTurn()
+{
+    if (mWaiters.empty()) {
+        mBusy = false;
         return;
     }
-    mBusy = false;
-    mChanged.notify_all();
+    Waiter* next = mWaiters.front();
+    mWaiters.pop_front();
+    next->turn = true;
+    next->wake.notify_one();
 }
 
 void GroupCommitWriter::finishBatch(std::unique_lock<std::mutex>& lock)
@@ -115,8 +127,8 @@ void GroupCommitWriter::finishBatch(std::unique_lock<std::mutex>& lock)
     batch->failure = failure;
     batch->done = true;
     mOpen.reset();
-    mBusy = false;
-    mChanged.notify_all();
+    batch->finished.notify_all();
+    passTurn();
 }
 
 } // namespace quelm::service

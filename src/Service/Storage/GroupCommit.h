@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,17 +35,22 @@ public:
 
 private:
     struct Batch;
+    struct Waiter
+    {
+        std::condition_variable wake;
+        bool turn = false;
+    };
     // Ends the turn: commits the open batch when nobody waits to add to it (or it is full or
     // lost), hands the turn on otherwise.
     void endTurn(std::unique_lock<std::mutex>& lock);
     void finishBatch(std::unique_lock<std::mutex>& lock);
+    // Gives the turn to the first waiter (only that thread wakes), or frees it.
+    void passTurn();
 
     std::unique_ptr<Connection> mConnection;
     std::function<bool(Connection&)> mTransactionOpen;
     std::mutex mMutex;
-    std::condition_variable mChanged;
-    uint64_t mNextTicket = 0;
-    uint64_t mServing = 0;
+    std::deque<Waiter*> mWaiters;
     bool mBusy = false;
     std::shared_ptr<Batch> mOpen;
 };
