@@ -59,11 +59,14 @@ ServiceReply recordPage(Connection& connection, RouteContext& context, char cons
     return pageReply<Record>(paging, total, rows, fromRow);
 }
 
-// One condition of a newest-first list, with its values.
+// One condition of a newest-first list, with its values. `newestFirst` orders the branch's own
+// reading: the id by default; a time column where the branch's index is on time (ids and times
+// grow together), so that the index serves both the condition and the order.
 struct ListBranch
 {
     std::string where;
     std::vector<SqlValue> values;
+    std::string newestFirst = {};
 };
 
 // The newest records (by `alias`.id) that match any of the branches. Each branch is read on its
@@ -80,7 +83,8 @@ ServiceReply newestRecordPage(Connection& connection, RouteContext& context, cha
         for (size_t i = 0; i < branches.size(); ++i) {
             std::string const name = "b" + std::to_string(i);
             sql += (i ? " UNION SELECT id FROM (SELECT " : "SELECT id FROM (SELECT ") + id + " AS id FROM " + table +
-                   " WHERE " + branches[i].where + " ORDER BY " + id + " DESC LIMIT ?) " + name;
+                   " WHERE " + branches[i].where + " ORDER BY " +
+                   (branches[i].newestFirst.empty() ? id : branches[i].newestFirst) + " DESC LIMIT ?) " + name;
             values.insert(values.end(), branches[i].values.begin(), branches[i].values.end());
             values.emplace_back(depth);
         }

@@ -69,7 +69,8 @@ ServiceReply newsList(RouteContext& context, Segments const&)
         branches.push_back({"n.is_world = 1", {}});
     if (flag(context, "include_recent_broadcasts"))
         branches.push_back({"n.activity_type = ? AND n.created_at > ?",
-                            {std::string(kGlobalCommentType), context.now() - kRecentBroadcastSeconds}});
+                            {std::string(kGlobalCommentType), context.now() - kRecentBroadcastSeconds},
+                            "n.created_at"});
     if (auto const last = context.queryId("last_id"))
         for (ListBranch& branch : branches) {
             branch.where += " AND n.id > ?";
