@@ -1,17 +1,20 @@
 // Load on the web service over loopback: 1,000 simulated players polling the ticker (signed
-// in) and fetching characters, from a bounded set of client connections, for a fixed number of
-// requests. Reports requests per second and the median and 99th-percentile latency for SQLite,
-// PostgreSQL, and two service instances on one PostgreSQL database; and the same on SQLite while
-// 1,000 other connections trickle their requests a byte a second (plain HTTP) or never start
-// their TLS handshake (HTTPS).
+// in) and fetching characters, or posting comments, from a bounded set of client connections,
+// for a fixed number of requests. Reports requests per second and the median and 99th-percentile
+// latency for SQLite, PostgreSQL, and two service instances on one PostgreSQL database; the same
+// on SQLite while 1,000 other connections trickle their requests a byte a second (plain HTTP) or
+// never start their TLS handshake (HTTPS); then the latency of one client's ticker polls alone
+// (first page and a deep one).
 //
-//   quelm_service_load [REQUESTS [CONNECTIONS [CASES]]]   (defaults 40000, 32 and all cases)
+//   quelm_service_load [REQUESTS [CONNECTIONS [CASES [MIX [NEWS]]]]]
 //
+// Defaults 40000 requests, 32 connections, all cases, the read mix and 5,000 news items.
 // CASES picks the runs, separated by commas: sqlite, postgresql, postgresql2, sqlite-slow,
 // sqlite-tls-idle; and, named only, guessing-sqlite and guessing-postgresql: CONNECTIONS clients
 // guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
 // public characters; reports the peak memory of the process, how the guesses were answered, and
-// the public fetches' latency.
+// the public fetches' latency. MIX is "read" (ticker polls and character fetches) or "write"
+// (every request posts a comment to everybody). NEWS is the number of news items seeded first.
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -52,7 +55,6 @@ using namespace quelm::service;
 namespace {
 
 constexpr int kPlayers = 1000;
-constexpr int kNewsItems = 5000;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
 
@@ -101,9 +103,18 @@ std::string quickPasswordHash()
     return hash;
 }
 
+struct Options
+{
+    size_t requests = 40000;
+    int connections = 32;
+    bool writes = false;
+    int64_t newsItems = 5000;
+};
+
 // Players, their characters and the world's news, written straight into the database (one
-// password hash shared by all).
-void seed(Database& database)
+// password hash shared by all). The news items are made by one statement each engine runs
+// itself, so that a million of them take seconds.
+void seed(Database& database, int64_t newsItems)
 {
     auto connection = database.acquire();
     std::string const hash = quickPasswordHash();
@@ -114,11 +125,14 @@ void seed(Database& database)
                         "?, ?, 1, ?, '1,2,3,4', 0)",
                         {"bench-" + std::to_string(i), "p" + std::to_string(i) + "@example.org", hash,
                          "Player" + std::to_string(i), int64_t{i % 40}});
-    for (int i = 1; i <= kNewsItems; ++i)
-        connection->run("INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
-                        "VALUES (?, ?, 'A word to everybody', 'global_comment_posted', ?, 1)",
-                        {1.7e9 + i, "Player" + std::to_string(i % kPlayers + 1) + ":", int64_t{i % kPlayers + 1}});
+    connection->run("WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < ?) "
+                    "INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
+                    "SELECT 1.7e9 + i, 'Player' || (i % 1000 + 1) || ':', 'A word to everybody', "
+                    "'global_comment_posted', i % 1000 + 1, 1 FROM seq",
+                    {newsItems});
     transaction.commit();
+    // Statistics as a running server keeps them (PostgreSQL's autovacuum, say).
+    connection->runScript(database.dialect() == Dialect::Postgres ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 // CPU seconds of this process (the simulated players and the service instances).
@@ -189,9 +203,18 @@ struct Result
     double p99 = 0;
 };
 
-// Each connection sends its share of requests back to back; half are ticker polls of a random
-// player (with that player's credentials), half fetches of a random character.
-template <class Client> Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp)
+httplib::Headers signedIn(int player)
+{
+    return {httplib::make_basic_authentication_header("p" + std::to_string(player) + "@example.org", kPassword)};
+}
+
+constexpr char const* kPoll = "/tracked_activities.xml?include_world=1&include_recent_broadcasts=1&per_page=10";
+
+// Each connection sends its share of requests back to back. Read mix: half are ticker polls of a
+// random player (with that player's credentials), half fetches of a random character. Write mix:
+// comments to everybody by random players.
+template <class Client>
+Result drive(std::vector<int> const& ports, size_t requests, int connections, bool warmUp, bool writes = false)
 {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
     std::atomic<size_t> failures{0};
@@ -222,12 +245,13 @@ template <class Client> Result drive(std::vector<int> const& ports, size_t reque
                 bool const ticker = warmUp || random() % 2 == 0;
                 auto const begin = std::chrono::steady_clock::now();
                 auto fetch = [&]() -> httplib::Result {
+                    if (writes && !warmUp)
+                        return client.Post("/comments.xml", signedIn(player),
+                                           "comment%5Bbody%5D=A+word+from+connection+" + std::to_string(c),
+                                           "application/x-www-form-urlencoded");
                     if (!ticker)
                         return client.Get(("/characters/" + std::to_string(random() % kPlayers + 1) + ".xml").c_str());
-                    httplib::Headers const headers{httplib::make_basic_authentication_header(
-                        "p" + std::to_string(player) + "@example.org", kPassword)};
-                    return client.Get("/tracked_activities.xml?include_world=1&include_recent_broadcasts=1&per_page=10",
-                                      headers);
+                    return client.Get(kPoll, signedIn(player));
                 };
                 httplib::Result const reply = fetch();
                 auto const end = std::chrono::steady_clock::now();
@@ -257,19 +281,44 @@ template <class Client> Result drive(std::vector<int> const& ports, size_t reque
     return result;
 }
 
+// The median and 99th percentile of one client's polls, one after another: `target` as player 1.
+void pollAlone(char const* what, int port, char const* target)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    std::vector<double> times;
+    size_t failures = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto const begin = std::chrono::steady_clock::now();
+        httplib::Result const reply = client.Get(target, signedIn(1));
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        if (!reply || reply->status != 200)
+            ++failures;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-26s one client, %s: p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", "", what, times[times.size() / 2],
+                times[times.size() * 99 / 100], failures);
+}
+
 // `postgresFolder`: the data folder of the PostgreSQL server behind the URLs, whose CPU time is
 // reported with the service's and the simulated players'; empty for SQLite.
 // `tls`: HTTPS with this certificate (a client that checks nothing). `slow`: the kind of slow
 // connections held open on the first instance while the requests are measured.
 template <class Client = httplib::Client>
-void run(char const* label, std::vector<std::string> const& urls, size_t requests, int connections,
+void run(char const* label, std::vector<std::string> const& urls, Options const& options,
          std::string const& postgresFolder = {}, Tls const& tls = {},
          std::optional<SlowClients::Kind> slow = std::nullopt)
 {
+    size_t const requests = options.requests;
+    int const connections = options.connections;
     std::vector<std::unique_ptr<Instance>> instances;
     for (auto const& url : urls)
         instances.push_back(startInstance(url, tls));
-    seed(instances.front()->service->database());
+    auto const seedStart = std::chrono::steady_clock::now();
+    seed(instances.front()->service->database(), options.newsItems);
+    std::printf("%-26s seeded %lld news items in %.1f s\n", label, static_cast<long long>(options.newsItems),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count());
     std::vector<int> ports;
     for (auto const& instance : instances)
         ports.push_back(instance->frontEnd->port());
@@ -281,12 +330,12 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
         slowClients = std::make_unique<SlowClients>(ports.front(), kSlowConnections, *slow);
     double const processBefore = processCpuSeconds();
     double const postgresBefore = postgresCpuSeconds(postgresFolder);
-    Result const result = drive<Client>(ports, requests, connections, false);
+    Result const result = drive<Client>(ports, requests, connections, false, options.writes);
     double const process = processCpuSeconds() - processBefore;
     double const postgres = postgresCpuSeconds(postgresFolder) - postgresBefore;
-    std::printf("%-26s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
-                result.requests, result.seconds, static_cast<double>(result.requests) / result.seconds, result.p50,
-                result.p99, result.failures);
+    std::printf("%-26s %8zu %s %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
+                result.requests, options.writes ? "writes  " : "requests", result.seconds,
+                static_cast<double>(result.requests) / result.seconds, result.p50, result.p99, result.failures);
     // Where the time went: CPU seconds over the measured requests, and cores busy on average.
     std::printf("%-26s cpu s: players %.1f, service %.1f, postgresql %.1f; cores busy %.1f of %u\n", "",
                 result.clientCpu, process - result.clientCpu, postgres, (process + postgres) / result.seconds,
@@ -295,6 +344,11 @@ void run(char const* label, std::vector<std::string> const& urls, size_t request
         std::printf("%-26s slow connections open at the end: %d of %d; opened again after the service closed "
                     "them: %d\n",
                     "", slowClients->stillOpen(), kSlowConnections, slowClients->reopened());
+    if (tls.certificate.empty()) {
+        pollAlone("ticker poll", ports.front(), kPoll);
+        std::string const deep = std::string(kPoll) + "&page=1000";
+        pollAlone("page 1000", ports.front(), deep.c_str());
+    }
     std::fflush(stdout);
     slowClients.reset();
     for (auto& instance : instances)
@@ -434,10 +488,22 @@ void runGuessing(char const* label, std::string const& url, int seconds, int gue
 
 int main(int argc, char** argv)
 {
-    size_t const requests = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40000;
-    int const connections = argc > 2 ? std::atoi(argv[2]) : 32;
+    Options options;
+    if (argc > 1)
+        options.requests = std::strtoul(argv[1], nullptr, 10);
+    if (argc > 2)
+        options.connections = std::atoi(argv[2]);
     std::string const cases =
         argc > 3 ? std::string(",") + argv[3] + "," : ",sqlite,postgresql,postgresql2,sqlite-slow,sqlite-tls-idle,";
+    if (argc > 4 && std::string(argv[4]) != "read" && std::string(argv[4]) != "write") {
+        std::fprintf(stderr, "MIX is read or write\n");
+        return 2;
+    }
+    options.writes = argc > 4 && std::string(argv[4]) == "write";
+    if (argc > 5)
+        options.newsItems = std::strtoll(argv[5], nullptr, 10);
+    size_t const requests = options.requests;
+    int const connections = options.connections;
     auto wanted = [&cases](char const* name) { return cases.find(std::string(",") + name + ",") != std::string::npos; };
     initialiseSecrets();
     std::signal(SIGPIPE, SIG_IGN);
@@ -447,14 +513,13 @@ int main(int argc, char** argv)
         return 1;
     std::string const sqlite = std::string("sqlite:") + folder + "/service";
     if (wanted("sqlite"))
-        run("sqlite, 1 instance", {sqlite + "1.sqlite"}, requests, connections);
+        run("sqlite, 1 instance", {sqlite + "1.sqlite"}, options);
     if (wanted("sqlite-slow"))
-        run("sqlite, 1000 trickling", {sqlite + "2.sqlite"}, requests, connections, {}, {},
-            SlowClients::Kind::Trickling);
+        run("sqlite, 1000 trickling", {sqlite + "2.sqlite"}, options, {}, {}, SlowClients::Kind::Trickling);
     Tls const tls{std::string(folder) + "/cert.pem", std::string(folder) + "/key.pem"};
     if (wanted("sqlite-tls-idle")) {
         if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
-            run<httplib::SSLClient>("sqlite https, 1000 silent", {sqlite + "3.sqlite"}, requests, connections, {}, tls,
+            run<httplib::SSLClient>("sqlite https, 1000 silent", {sqlite + "3.sqlite"}, options, {}, tls,
                                     SlowClients::Kind::Silent);
         else
             std::printf("HTTPS run skipped: no openssl program to make a certificate\n");
@@ -473,10 +538,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (wanted("postgresql"))
-        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, requests, connections, postgres.dataFolder());
+        run("postgresql, 1 instance", {postgres.newDatabaseUrl()}, options, postgres.dataFolder());
     if (wanted("postgresql2")) {
         std::string const shared = postgres.newDatabaseUrl();
-        run("postgresql, 2 instances", {shared, shared}, requests, connections, postgres.dataFolder());
+        run("postgresql, 2 instances", {shared, shared}, options, postgres.dataFolder());
     }
     if (guessingPostgres)
         runGuessing("guessing, postgresql", postgres.newDatabaseUrl(), guessingSeconds, connections);

@@ -8,6 +8,7 @@
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/CharacterQueries.h"
 #include "Service/Core/Router.h"
+#include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
 
 #include <algorithm>
@@ -203,58 +204,6 @@ ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
     ServiceReply reply = accountDocument(*connection, account);
     reply.deviceToken = std::move(issuedToken);
     return reply;
-}
-
-onRetainedPtr<NSString> plainText(std::string const& text) { return onRetainedPtr<NSString>(text); }
-
-struct UploadedCharacter
-{
-    int classification = -1;
-    unsigned int numChallengesCompleted = 0;
-    unsigned int longestChain = 0;
-    unsigned int largestCombo = 0;
-    unsigned int tutorialIndex = 0;
-    bool allHintsCompleted = false;
-    std::vector<int> viewedHints;
-    std::vector<int> unlockableLevels;
-};
-
-// What other players see of an uploaded account: its character's public numbers.
-UploadedCharacter readUploadedCharacter(std::string const& document)
-{
-    std::span<uint8_t const> const bytes(reinterpret_cast<uint8_t const*>(document.data()), document.size());
-    {
-        XmlDocument probe(bytes);
-        if (!probe.hasDocumentElement())
-            refuse(400, "the account is not XML");
-        probe.pushNextScope("account");
-        if (probe.getCurrentScopeShortName() != "account")
-            refuse(400, "the document is no account");
-    }
-    XmlReader reader(bytes, &plainText);
-    UploadedCharacter out;
-    ISerializer::Scope account(&reader, "account");
-    reader.io("character_classification_id", out.classification);
-    ISerializer::Scope character(&reader, "character");
-    ISerializer::Scope specification(&reader, "specification");
-    reader.io("num_challenges_completed", out.numChallengesCompleted);
-    reader.io("tutorial_index", out.tutorialIndex);
-    reader.io("all_hints_completed", out.allHintsCompleted);
-    reader.serialize("viewed_hints", "hintIndex", out.viewedHints);
-    reader.io("longest_chain", out.longestChain);
-    reader.io("largest_combo", out.largestCombo);
-    int levels = 0;
-    reader.io("num_unlockable_levels", levels);
-    levels = std::clamp(levels, 0, 64);
-    for (int i = 0; i < levels; ++i) {
-        unsigned int level = 0;
-        std::string const key = "unlockable_level_" + std::to_string(i);
-        reader.io(key.c_str(), level);
-        out.unlockableLevels.push_back(static_cast<int>(std::min(level, 1000u)));
-    }
-    if (out.viewedHints.size() > 256)
-        out.viewedHints.resize(256);
-    return out;
 }
 
 ServiceReply uploadAccount(RouteContext& context, Segments const& segments)

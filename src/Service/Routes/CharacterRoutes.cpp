@@ -5,6 +5,7 @@
 #include "Service/Core/NewsFeed.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
+#include "Service/Storage/Migrations.h"
 
 namespace quelm::service {
 
@@ -97,24 +98,23 @@ ServiceReply addFriend(RouteContext& context, Segments const& segments)
     if (other == account.id)
         refuse(400, "a character cannot befriend itself");
     WriteTransaction transaction(*connection);
-    SqlRows const target = connection->run("SELECT name FROM accounts WHERE id = ?", {other});
-    if (target.empty())
+    if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
         refuse(404, "no such character");
-    SqlRows const incoming = connection->run(
-        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {other, account.id});
-    SqlRows const outgoing = connection->run(
-        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {account.id, other});
-    if (!incoming.empty() && incoming.integer(0, 0) == 0) {
-        connection->run("UPDATE friendships SET accepted = 1 WHERE requester_id = ? AND target_id = ?",
-                        {other, account.id});
-        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " accepted your friend request",
-                                          kFriendshipAcceptedType, 0, 0, 0, account.id, other, false, true});
-    } else if (incoming.empty() && outgoing.empty()) {
-        connection->run("INSERT INTO friendships (requester_id, target_id, accepted) VALUES (?, ?, 0)",
-                        {account.id, other});
+    // One statement, so that requests arriving together cannot both pass a check: the pair index
+    // holds A-B and B-A as one friendship. A new row is a request; the other's open request
+    // becomes a friendship; anything else (asked already, friends already) changes nothing.
+    SqlRows const changed = connection->run(
+        std::string("INSERT INTO friendships (requester_id, target_id, accepted) VALUES (?, ?, 0) ON CONFLICT (") +
+            kFriendshipPair +
+            ") DO UPDATE SET accepted = 1 "
+            "WHERE friendships.requester_id = excluded.target_id AND friendships.accepted = 0 RETURNING accepted",
+        {account.id, other});
+    if (!changed.empty() && changed.integer(0, 0) == 0)
         recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " asks to be your friend",
                                           kFriendshipRequestedType, 0, 0, 0, account.id, other, false, true});
-    }
+    else if (!changed.empty())
+        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " accepted your friend request",
+                                          kFriendshipAcceptedType, 0, 0, 0, account.id, other, false, true});
     transaction.commit();
     return ServiceReply::empty();
 }
@@ -127,13 +127,12 @@ ServiceReply removeFriend(RouteContext& context, Segments const& segments)
     WriteTransaction transaction(*connection);
     if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
         refuse(404, "no such character");
-    SqlRows const incoming = connection->run(
-        "SELECT accepted FROM friendships WHERE requester_id = ? AND target_id = ?", {other, account.id});
-    connection->run("DELETE FROM friendships WHERE (requester_id = ? AND target_id = ?) OR "
-                    "(requester_id = ? AND target_id = ?)",
-                    {account.id, other, other, account.id});
+    // What was deleted is what the answer tells: two removals at once tell it once.
+    SqlRows const removed = connection->run("DELETE FROM friendships WHERE (requester_id = ? AND target_id = ?) OR "
+                                            "(requester_id = ? AND target_id = ?) RETURNING requester_id, accepted",
+                                            {account.id, other, other, account.id});
     // Turning down a request tells the one who asked.
-    if (!incoming.empty() && incoming.integer(0, 0) == 0)
+    if (!removed.empty() && removed.integer(0, 0) == other && removed.integer(0, 1) == 0)
         recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " turned down your friend request",
                                           kFriendshipDeniedType, 0, 0, 0, account.id, other, false, true});
     transaction.commit();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr char const* kCommentSelect = "SELECT c.id, c.created_at, c.body, c.wall_owner_id, c.poster_id, c.ghost_id, "
                                        "c.duel_result_id FROM comments c";
-constexpr char const* kCommentCountFrom = "FROM comments c";
+constexpr char const* kCommentTable = "comments c";
 
 WallCommentRecord commentFromRow(SqlRows const& rows, size_t i)
 {
@@ -36,13 +36,14 @@ ServiceReply commentList(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
     if (auto const ghost = context.queryId("ghost_id"))
-        return recordPage<WallCommentRecord>(*connection, context, kCommentSelect, kCommentCountFrom,
-                                             "(c.ghost_id = ? OR c.duel_result_id IN (SELECT id FROM duel_results "
-                                             "WHERE ghost_id = ?))",
-                                             {*ghost, *ghost}, "c.id DESC", commentFromRow);
+        return newestRecordPage<WallCommentRecord>(
+            *connection, context, kCommentSelect, kCommentTable, "c",
+            {{"c.ghost_id = ?", {*ghost}},
+             {"c.duel_result_id IN (SELECT id FROM duel_results WHERE ghost_id = ?)", {*ghost}}},
+            commentFromRow);
     if (auto const character = context.queryId("character_id"))
-        return recordPage<WallCommentRecord>(*connection, context, kCommentSelect, kCommentCountFrom,
-                                             "c.wall_owner_id = ?", {*character}, "c.id DESC", commentFromRow);
+        return newestRecordPage<WallCommentRecord>(*connection, context, kCommentSelect, kCommentTable, "c",
+                                                   {{"c.wall_owner_id = ?", {*character}}}, commentFromRow);
     refuse(400, "ghost_id or character_id needed");
 }
 

@@ -14,7 +14,7 @@ constexpr double kRecentBroadcastSeconds = 3600;
 
 constexpr char const* kNewsSelect = "SELECT n.id, n.created_at, n.header, n.body, n.activity_type, n.ghost_id, "
                                     "n.duel_result_id, n.comment_id, n.character_id FROM news_items n";
-constexpr char const* kNewsCountFrom = "FROM news_items n";
+constexpr char const* kNewsTable = "news_items n";
 
 NewsItemRecord newsFromRow(SqlRows const& rows, size_t i)
 {
@@ -52,10 +52,10 @@ ServiceReply characterFeed(RouteContext& context, Connection& connection, int64_
              .empty())
         throw RequestRefused{ServiceReply::unauthorised()};
     int64_t const ownReader = viewer && viewer->id == character ? character : int64_t{0};
-    return recordPage<NewsItemRecord>(connection, context, kNewsSelect, kNewsCountFrom,
-                                      "((n.character_id = ? AND n.is_private = 0) OR "
-                                      "(n.audience_id = ? AND n.is_private = 1))",
-                                      {character, ownReader}, "n.id DESC", newsFromRow);
+    return newestRecordPage<NewsItemRecord>(connection, context, kNewsSelect, kNewsTable, "n",
+                                            {{"n.character_id = ? AND n.is_private = 0", {character}},
+                                             {"n.audience_id = ? AND n.is_private = 1", {ownReader}}},
+                                            newsFromRow);
 }
 
 ServiceReply newsList(RouteContext& context, Segments const&)
@@ -64,22 +64,19 @@ ServiceReply newsList(RouteContext& context, Segments const&)
     if (auto const character = context.queryId("character_id"))
         return characterFeed(context, *connection, *character);
     Account const account = context.requireCaller(*connection);
-    std::string where = "(n.audience_id = ?";
-    std::vector<SqlValue> values{account.id};
+    std::vector<ListBranch> branches{{"n.audience_id = ?", {account.id}}};
     if (flag(context, "include_world"))
-        where += " OR n.is_world = 1";
-    if (flag(context, "include_recent_broadcasts")) {
-        where += " OR (n.activity_type = ? AND n.created_at > ?)";
-        values.emplace_back(std::string(kGlobalCommentType));
-        values.emplace_back(context.now() - kRecentBroadcastSeconds);
-    }
-    where += ")";
-    if (auto const last = context.queryId("last_id")) {
-        where += " AND n.id > ?";
-        values.emplace_back(*last);
-    }
-    return recordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsCountFrom, where, values, "n.id DESC",
-                                      newsFromRow);
+        branches.push_back({"n.is_world = 1", {}});
+    if (flag(context, "include_recent_broadcasts"))
+        branches.push_back({"n.activity_type = ? AND n.created_at > ?",
+                            {std::string(kGlobalCommentType), context.now() - kRecentBroadcastSeconds},
+                            "n.created_at"});
+    if (auto const last = context.queryId("last_id"))
+        for (ListBranch& branch : branches) {
+            branch.where += " AND n.id > ?";
+            branch.values.emplace_back(*last);
+        }
+    return newestRecordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsTable, "n", branches, newsFromRow);
 }
 
 ServiceReply showNews(RouteContext& context, Segments const& segments)

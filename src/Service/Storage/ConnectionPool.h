@@ -17,6 +17,9 @@ protected:
     virtual std::unique_ptr<Connection> openConnection() = 0;
     // False for a connection that must not be used again (lost by the server, say).
     virtual bool isReusable(Connection&) { return true; }
+    // False for an idle connection the server has closed since it was given back; asked, cheaply,
+    // before one is handed out.
+    virtual bool isAlive(Connection&) { return true; }
     void giveBack(std::unique_ptr<Connection> connection) override;
 
 private:

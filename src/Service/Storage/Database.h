@@ -64,8 +64,9 @@ public:
     virtual void runScript(std::string const& sql) = 0;
     // BEGIN that takes the write lock at once where the engine has one.
     virtual void beginWrite() = 0;
-    void commit() { run("COMMIT"); }
-    void rollback() { run("ROLLBACK"); }
+    // Returns once the transaction is durable (the engine may commit it with others).
+    virtual void commit() { run("COMMIT"); }
+    virtual void rollback() { run("ROLLBACK"); }
 };
 
 enum class Dialect { Sqlite, Postgres };

@@ -6,7 +6,7 @@ namespace quelm::service {
 
 namespace {
 
-// "{ID}" stands for the dialect's auto-numbered key column.
+// "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -110,13 +110,32 @@ CREATE TABLE former_devices (
 );
 CREATE INDEX former_devices_account ON former_devices (account_id);
 )SQL",
+    // 3: one friendship per pair whichever way it was asked. Where both had asked, they are
+    // friends; the row of the lower requester is kept.
+    R"SQL(
+UPDATE friendships SET accepted = 1 WHERE EXISTS
+  (SELECT 1 FROM friendships g WHERE g.requester_id = friendships.target_id AND g.target_id = friendships.requester_id);
+DELETE FROM friendships WHERE requester_id > target_id AND EXISTS
+  (SELECT 1 FROM friendships g WHERE g.requester_id = friendships.target_id AND g.target_id = friendships.requester_id);
+CREATE UNIQUE INDEX friendships_pair ON friendships ({FRIENDSHIP_PAIR});
+)SQL",
+    // 4: an index for each way lists are read: the recent comments to everybody, and the comments
+    // that tell of a duel.
+    R"SQL(
+CREATE INDEX news_items_activity ON news_items (activity_type, created_at);
+CREATE INDEX comments_duel_result ON comments (duel_result_id, id);
+)SQL",
 };
 
 std::string forDialect(std::string sql, Dialect dialect)
 {
     std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
-    for (size_t at = sql.find("{ID}"); at != std::string::npos; at = sql.find("{ID}", at))
-        sql.replace(at, 4, id);
+    auto replaceAll = [&sql](std::string const& name, std::string const& text) {
+        for (size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at + text.size()))
+            sql.replace(at, name.size(), text);
+    };
+    replaceAll("{ID}", id);
+    replaceAll("{FRIENDSHIP_PAIR}", kFriendshipPair);
     return sql;
 }
 
@@ -124,9 +143,27 @@ std::string forDialect(std::string sql, Dialect dialect)
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
+void refuseForeignDatabase(Connection& connection, Dialect dialect, std::string const& name)
+{
+    SqlRows const tables =
+        dialect == Dialect::Sqlite
+            ? connection.run("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
+                             "'sqlite\\_%' ESCAPE '\\'")
+            : connection.run("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
+    bool ours = false;
+    for (size_t i = 0; i < tables.rows.size(); ++i)
+        ours = ours || tables.text(i, 0) == "schema_migrations";
+    if (!tables.empty() && !ours)
+        throw DatabaseError(DatabaseError::Kind::Other,
+                            name + " holds another program's tables (" + tables.text(0, 0) +
+                                ", ...) and not this service's; it was left untouched (give the service an empty "
+                                "database or one of its own)");
+}
+
 int migrate(Database& database)
 {
     Database::Lease connection = database.acquire();
+    refuseForeignDatabase(*connection, database.dialect(), "the database");
     connection->runScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
     WriteTransaction transaction(*connection);
     // Instances starting together on one PostgreSQL database: one migrates, the others wait

@@ -5,6 +5,7 @@
 #include "Service/Storage/ConnectionPool.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <cstdio>
 
@@ -39,15 +40,31 @@ std::string textOf(SqlValue const& value)
     return value.text;
 }
 
+// libpq's messages run over several lines; the log keeps one line per event.
+std::string oneLine(char const* message)
+{
+    std::string line;
+    bool blank = false;
+    for (char const* c = message ? message : ""; *c; ++c) {
+        bool const space = *c == '\n' || *c == '\t' || *c == ' ';
+        if (space && !line.empty() && !blank)
+            line += ' ';
+        else if (!space)
+            line += *c;
+        blank = space;
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line.empty() ? "connection lost" : line;
+}
+
 class PostgresConnection final : public Connection
 {
 public:
     explicit PostgresConnection(std::string const& conninfo) : mConn(PQconnectdb(conninfo.c_str()))
     {
         if (!mConn || PQstatus(mConn) != CONNECTION_OK) {
-            std::string message = mConn ? PQerrorMessage(mConn) : "out of memory";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
+            std::string const message = mConn ? oneLine(PQerrorMessage(mConn)) : "out of memory";
             PQfinish(mConn);
             mConn = nullptr;
             throw DatabaseError(DatabaseError::Kind::Unreachable, message);
@@ -61,6 +78,17 @@ public:
     bool healthy() const
     {
         return mConn && PQstatus(mConn) == CONNECTION_OK && PQtransactionStatus(mConn) == PQTRANS_IDLE;
+    }
+
+    // An idle connection has nothing to read (the service listens for no notifications): bytes
+    // or an end of stream waiting on its socket are the server's goodbye (a restart, a session
+    // ended by an administrator). One poll, no round trip.
+    bool alive() const
+    {
+        if (!healthy())
+            return false;
+        pollfd socket{PQsocket(mConn), POLLIN, 0};
+        return socket.fd >= 0 && ::poll(&socket, 1, 0) == 0;
     }
 
     SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
@@ -108,7 +136,7 @@ private:
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return;
         if (PQstatus(mConn) != CONNECTION_OK)
-            throw DatabaseError(DatabaseError::Kind::Unreachable, PQerrorMessage(mConn));
+            throw DatabaseError(DatabaseError::Kind::Unreachable, oneLine(PQerrorMessage(mConn)));
         char const* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         bool const constraint = state && state[0] == '2' && state[1] == '3';
         // The primary message only: the detail lines can quote stored values.
@@ -129,6 +157,7 @@ public:
 protected:
     std::unique_ptr<Connection> openConnection() override { return std::make_unique<PostgresConnection>(mConninfo); }
     bool isReusable(Connection& connection) override { return static_cast<PostgresConnection&>(connection).healthy(); }
+    bool isAlive(Connection& connection) override { return static_cast<PostgresConnection&>(connection).alive(); }
 
 private:
     std::string mConninfo;

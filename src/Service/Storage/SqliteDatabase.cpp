@@ -1,8 +1,11 @@
-// SQLite: one file, one connection per serving thread, write-ahead log so readers never wait on
-// a writer, and a full sync at every commit so an acknowledged write survives a crash.
+// SQLite: one file, one connection per serving thread for reads, write-ahead log so readers
+// never wait on a writer, and a full sync at every commit so an acknowledged write survives a
+// crash. Writes take turns on one connection of their own and are committed in groups.
 
 #include "Service/Storage/SqliteDatabase.h"
 #include "Service/Storage/ConnectionPool.h"
+#include "Service/Storage/GroupCommit.h"
+#include "Service/Storage/Migrations.h"
 
 #include <sqlite3.h>
 
@@ -15,7 +18,9 @@ bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff
 class SqliteConnection final : public Connection
 {
 public:
-    explicit SqliteConnection(std::string const& path)
+    // `setUp`: switch to the write-ahead log and full syncs at once. The first connection is set
+    // up only after the file is known to be the service's own, as switching the log writes to it.
+    SqliteConnection(std::string const& path, bool setUp) : mPath(path)
     {
         int const flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
@@ -25,6 +30,13 @@ public:
             throw DatabaseError(DatabaseError::Kind::Unreachable, "cannot open " + path + ": " + message);
         }
         sqlite3_busy_timeout(mDb, 10000);
+        if (setUp)
+            this->setUp();
+    }
+    ~SqliteConnection() override { sqlite3_close(mDb); }
+
+    void setUp()
+    {
         try {
             runScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
         } catch (DatabaseError const& error) {
@@ -32,10 +44,27 @@ public:
                 isDamage(sqlite3_errcode(mDb)) ? DatabaseError::Kind::Damaged : DatabaseError::Kind::Unreachable;
             sqlite3_close(mDb);
             mDb = nullptr;
-            throw DatabaseError(kind, "cannot open " + path + ": " + error.what());
+            throw DatabaseError(kind, "cannot open " + mPath + ": " + error.what());
         }
     }
-    ~SqliteConnection() override { sqlite3_close(mDb); }
+
+    // Refuses, before anything is written, a file with a damaged page and one that holds another
+    // program's tables.
+    void checkUntouched()
+    {
+        SqlRows check;
+        try {
+            check = run("PRAGMA quick_check", {});
+        } catch (DatabaseError const& error) {
+            throw DatabaseError(DatabaseError::Kind::Damaged, mPath + " is damaged or no database (" + error.what() +
+                                                                "); it was left untouched");
+        }
+        if (check.empty() || check.text(0, 0) != "ok")
+            throw DatabaseError(DatabaseError::Kind::Damaged,
+                                mPath + " is damaged (" + (check.empty() ? std::string("no answer") : check.text(0, 0)) +
+                                    "); it was left untouched");
+        refuseForeignDatabase(*this, Dialect::Sqlite, mPath);
+    }
 
     SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
     {
@@ -79,6 +108,8 @@ public:
 
     void beginWrite() override { run("BEGIN IMMEDIATE", {}); }
 
+    bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
+
 private:
     static void bind(sqlite3_stmt* statement, int index, SqlValue const& value)
     {
@@ -108,7 +139,56 @@ private:
         throw DatabaseError(kind, sqlite3_errmsg(mDb));
     }
 
+    std::string mPath;
     sqlite3* mDb = nullptr;
+};
+
+// A pooled connection: reads on its own connection, a write transaction on the shared writer.
+class PooledSqliteConnection final : public Connection
+{
+public:
+    PooledSqliteConnection(std::unique_ptr<SqliteConnection> own, GroupCommitWriter& writer)
+        : mOwn(std::move(own)), mWriter(writer)
+    {}
+    ~PooledSqliteConnection() override
+    {
+        if (mWriting)
+            mWriter.rollback();
+    }
+
+    SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
+    {
+        return mWriting ? mWriter.connection().run(sql, values) : mOwn->run(sql, values);
+    }
+    void runScript(std::string const& sql) override
+    {
+        mWriting ? mWriter.connection().runScript(sql) : mOwn->runScript(sql);
+    }
+    void beginWrite() override
+    {
+        mWriter.begin();
+        mWriting = true;
+    }
+    void commit() override
+    {
+        if (!mWriting)
+            return Connection::commit();
+        mWriting = false;
+        mWriter.commit();
+    }
+    void rollback() override
+    {
+        if (!mWriting)
+            return Connection::rollback();
+        mWriting = false;
+        mWriter.rollback();
+    }
+    bool writing() const { return mWriting; }
+
+private:
+    std::unique_ptr<SqliteConnection> mOwn;
+    GroupCommitWriter& mWriter;
+    bool mWriting = false;
 };
 
 class SqliteDatabase final : public PooledDatabase
@@ -117,15 +197,32 @@ public:
     explicit SqliteDatabase(std::string path) : mPath(std::move(path))
     {
         // Opening one connection at once reports an unusable file before the service listens.
-        giveBack(openConnection());
+        auto first = std::make_unique<SqliteConnection>(mPath, false);
+        first->checkUntouched();
+        first->setUp();
+        mWriter = std::make_unique<GroupCommitWriter>(std::make_unique<SqliteConnection>(mPath, true),
+                                                      [](Connection& connection) {
+                                                          return static_cast<SqliteConnection&>(connection)
+                                                              .inTransaction();
+                                                      });
+        giveBack(std::make_unique<PooledSqliteConnection>(std::move(first), *mWriter));
     }
     Dialect dialect() const override { return Dialect::Sqlite; }
 
 protected:
-    std::unique_ptr<Connection> openConnection() override { return std::make_unique<SqliteConnection>(mPath); }
+    std::unique_ptr<Connection> openConnection() override
+    {
+        return std::make_unique<PooledSqliteConnection>(std::make_unique<SqliteConnection>(mPath, true), *mWriter);
+    }
+    // A lease given back in the middle of a write is closed, which undoes the write.
+    bool isReusable(Connection& connection) override
+    {
+        return !static_cast<PooledSqliteConnection&>(connection).writing();
+    }
 
 private:
     std::string mPath;
+    std::unique_ptr<GroupCommitWriter> mWriter;
 };
 
 } // namespace

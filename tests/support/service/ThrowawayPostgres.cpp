@@ -92,6 +92,13 @@ ThrowawayPostgres::~ThrowawayPostgres()
     }
 }
 
+bool ThrowawayPostgres::restart()
+{
+    // pg_ctl starts the server again with the options it was started with.
+    return mRunning && run("pg_ctl", {"-D", mFolder + "/data", "-m", "fast", "-w", "-t", "120", "-l",
+                                         mFolder + "/server.log", "restart"});
+}
+
 ThrowawayPostgres& ThrowawayPostgres::shared()
 {
     static ThrowawayPostgres server;

@@ -25,6 +25,9 @@ public:
     // The server's data folder (its postmaster.pid names the server process).
     std::string dataFolder() const { return mFolder + "/data"; }
 
+    // Stops the server (its sessions end) and starts it again; true once it accepts connections.
+    bool restart();
+
     // The URL of a new, empty database on the server.
     std::string newDatabaseUrl();
 

@@ -1,0 +1,243 @@
+// Storage under concurrency and bad numbers: requests arriving together, out-of-range uploads,
+// bounded lists, and the database connection lost under the service.
+
+#include "ServiceHarness.h"
+
+#include "support/service/ThrowawayPostgres.h"
+
+#include <latch>
+#include <mutex>
+
+using namespace quelm::test;
+
+namespace {
+
+std::string id(int64_t number) { return std::to_string(number); }
+
+// Runs `count` copies of `request` (given its index) at once; the replies' statuses.
+template <typename Request> std::vector<int> together(int count, Request request)
+{
+    std::vector<int> statuses(static_cast<size_t>(count));
+    std::latch start(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            statuses[static_cast<size_t>(i)] = request(i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    return statuses;
+}
+
+int64_t count(ServiceHarness& service, std::string const& sql, std::vector<quelm::service::SqlValue> const& values)
+{
+    return service.database().acquire()->run(sql, values).integer(0, 0);
+}
+
+} // namespace
+
+TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount const bobby = service().createAccount("Bobby");
+    CreatedAccount const carol = service().createAccount("Carol");
+    CreatedAccount const david = service().createAccount("David");
+    auto add = [&](CreatedAccount const& from, CreatedAccount const& to) {
+        return service().post("characters/" + id(to.id) + "/add_friend.xml", "", "", from.credentials).status;
+    };
+    auto pairRows = [&](CreatedAccount const& a, CreatedAccount const& b, char const* what) {
+        return count(service(),
+                     std::string("SELECT ") + what +
+                         " FROM friendships WHERE (requester_id = ? AND target_id = ?) OR "
+                         "(requester_id = ? AND target_id = ?)",
+                     {a.id, b.id, b.id, a.id});
+    };
+    auto news = [&](char const* type) {
+        return count(service(), "SELECT COUNT(*) FROM news_items WHERE activity_type = ?", {type});
+    };
+
+    // Sixteen identical requests: one request, told once.
+    for (int status : together(16, [&](int) { return add(alice, bobby); }))
+        EXPECT_EQ(status, 200);
+    EXPECT_EQ(pairRows(alice, bobby, "COUNT(*)"), 1);
+    EXPECT_EQ(pairRows(alice, bobby, "SUM(accepted)"), 0);
+    EXPECT_EQ(news("friendship_requested"), 1);
+
+    // Eight each way at once: one friendship, asked once and accepted once.
+    for (int status : together(16, [&](int i) { return i % 2 ? add(carol, david) : add(david, carol); }))
+        EXPECT_EQ(status, 200);
+    EXPECT_EQ(pairRows(carol, david, "COUNT(*)"), 1);
+    EXPECT_EQ(pairRows(carol, david, "SUM(accepted)"), 1);
+    EXPECT_EQ(news("friendship_requested"), 2);
+    EXPECT_EQ(news("friendship_accepted"), 1);
+
+    // Turned down by several requests at once: the one who asked is told once.
+    for (int status : together(8, [&](int) {
+             return service()
+                 .post("characters/" + id(alice.id) + "/remove_friend.xml?_method=delete", "", "", bobby.credentials)
+                 .status;
+         }))
+        EXPECT_EQ(status, 200);
+    EXPECT_EQ(pairRows(alice, bobby, "COUNT(*)"), 0);
+    EXPECT_EQ(news("friendship_denied"), 1);
+}
+
+TEST_P(ServiceTest, UploadedNumbersOutsideTheirRangeAreRefusedByName)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto document = [](std::string const& field, std::string const& value) {
+        std::map<std::string, std::string> values{
+            {"character_classification_id", "0"}, {"num_challenges_completed", "7"},
+            {"tutorial_index", "3"},              {"all_hints_completed", "true"},
+            {"hintIndex", "4"},                   {"longest_chain", "5"},
+            {"largest_combo", "11"},              {"num_unlockable_levels", "1"},
+            {"unlockable_level_0", "2"}};
+        if (!field.empty())
+            values[field] = value;
+        auto element = [&](char const* name) { return "<" + std::string(name) + ">" + values[name] + "</" + name + ">"; };
+        return "<account>" + element("character_classification_id") + "<character><specification>" +
+               element("num_challenges_completed") + element("tutorial_index") + element("all_hints_completed") +
+               "<viewed_hints><num_elements>1</num_elements>" + element("hintIndex") + "</viewed_hints>" +
+               element("longest_chain") + element("largest_combo") + element("num_unlockable_levels") +
+               element("unlockable_level_0") + "</specification></character></account>";
+    };
+    auto upload = [&](std::string const& xml) {
+        return service().postForm("accounts/device-Alice/update_account", {{"account_xml", xml}}, alice.credentials);
+    };
+    struct Case
+    {
+        char const* field;
+        char const* value;
+    };
+    Case const cases[] = {
+        {"num_challenges_completed", "-5"},
+        {"num_challenges_completed", "4294967291"},
+        {"num_challenges_completed", "7x"},
+        {"num_challenges_completed", "1e3"},
+        {"tutorial_index", "-1"},
+        {"longest_chain", "99999999999999999999"},
+        {"largest_combo", "2147483648"},
+        {"hintIndex", "-1"},
+        {"num_unlockable_levels", "-1"},
+        {"unlockable_level_0", "-2"},
+        {"character_classification_id", "7"},
+        {"all_hints_completed", "2"},
+    };
+    for (Case const& c : cases) {
+        HttpReply const reply = upload(document(c.field, c.value));
+        EXPECT_EQ(reply.status, 400) << c.field << "=" << c.value;
+        EXPECT_NE(reply.body.find(c.field), std::string::npos) << reply.body;
+    }
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM accounts WHERE account_xml IS NOT NULL", {}), 0);
+
+    // The largest numbers in range, and blanks around a number, are taken.
+    ASSERT_EQ(upload(document("num_challenges_completed", " 2147483647 ")).status, 200);
+    HttpReply const summary = service().get("characters/" + id(alice.id) + ".xml");
+    EXPECT_EQ(summary.value("character.num_challenges_completed"), "2147483647");
+    EXPECT_EQ(summary.value("character.unlockable_level_0"), "2");
+}
+
+TEST_P(ServiceTest, ListsAreBoundedAndTheTickerMergesItsSources)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    {
+        auto connection = service().database().acquire();
+        quelm::service::WriteTransaction transaction(*connection);
+        for (int i = 0; i < 1200; ++i)
+            connection->run("INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
+                            "VALUES (?, 'World', 'news', 'world_news', ?, 1)",
+                            {1.6e9 + i, alice.id});
+        // A recent comment to everybody is both world news and a recent broadcast: listed once.
+        connection->run("INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
+                        "VALUES (?, 'Alice', 'helloall', 'global_comment_posted', ?, 1)",
+                        {service().now.load() - 10, alice.id});
+        connection->run("INSERT INTO news_items (created_at, header, body, activity_type, audience_id) "
+                        "VALUES (?, 'Bobby', 'for Alice', 'comment_posted', ?)",
+                        {service().now.load() - 5, alice.id});
+        transaction.commit();
+    }
+    auto poll = [&](std::string const& query) {
+        return service().get("tracked_activities.xml?include_world=1&include_recent_broadcasts=1" + query,
+                             alice.credentials);
+    };
+    HttpReply const first = poll("&per_page=2");
+    EXPECT_EQ(first.value("tracked_activities.num_elements"), "2");
+    EXPECT_EQ(first.value("tracked_activities.total_pages"), "500"); // counted up to 1,000 items
+    EXPECT_EQ(first.value("tracked_activities.tracked_activity.body"), "for Alice");
+    EXPECT_NE(first.body.find("helloall"), std::string::npos);
+
+    HttpReply const last = poll("&per_page=10&page=100");
+    EXPECT_EQ(last.value("tracked_activities.num_elements"), "10");
+    HttpReply const past = poll("&per_page=10&page=101");
+    EXPECT_EQ(past.status, 200);
+    EXPECT_EQ(past.value("tracked_activities.num_elements"), "0");
+
+    // Only what is newer than the last item seen; the broadcast alone without the world.
+    int64_t const newest = count(service(), "SELECT MAX(id) FROM news_items", {});
+    EXPECT_EQ(poll("&last_id=" + id(newest - 1)).value("tracked_activities.num_elements"), "1");
+    HttpReply const broadcasts =
+        service().get("tracked_activities.xml?include_recent_broadcasts=1&per_page=50", alice.credentials);
+    EXPECT_EQ(broadcasts.value("tracked_activities.num_elements"), "2");
+    EXPECT_EQ(broadcasts.value("tracked_activities.total_pages"), "1");
+}
+
+// A restart of the PostgreSQL server ends every pooled connection: the service notices before it
+// uses one, and the requests after the restart are answered as before.
+TEST(ServiceOnPostgres, RequestsAfterAServerRestartSucceed)
+{
+    ThrowawayPostgres server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL: " << server.reason();
+    ServiceHarness service(server.newDatabaseUrl());
+    CreatedAccount const alice = service.createAccount("Alice");
+    std::string const path = "characters/" + id(alice.id) + ".xml";
+    // Requests at once leave several idle connections in the pool.
+    for (int status : together(12, [&](int) { return service.get(path).status; }))
+        EXPECT_EQ(status, 200);
+    ASSERT_TRUE(server.restart());
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(service.get(path).status, 200) << "request " << i << " after the restart";
+    for (int status : together(12, [&](int) { return service.get(path).status; }))
+        EXPECT_EQ(status, 200);
+}
+
+// Writes arriving together are committed together: every accepted one is kept with its news, and
+// one refused in the middle of others undoes only its own work.
+TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselves)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount const bobby = service().createAccount("Bobby");
+    int64_t const bobbysGhost = service().seedGhost(bobby.id, 100, true);
+    constexpr int kWriters = 16;
+    constexpr int kPostsEach = 12;
+    // Every third post offers Bobby's ghost as Alice's challenge: refused inside its transaction.
+    auto post = [&](int writer, int i) {
+        std::vector<std::pair<std::string, std::string>> fields{
+            {"comment[body]", "post " + std::to_string(writer) + "." + std::to_string(i)}};
+        if (i % 3 == 2)
+            fields.emplace_back("comment[ghost][id]", id(bobbysGhost));
+        return service().postForm("comments.xml", fields, alice.credentials).status;
+    };
+    std::vector<int> statuses;
+    std::mutex mutex;
+    together(kWriters, [&](int writer) {
+        for (int i = 0; i < kPostsEach; ++i) {
+            int const status = post(writer, i);
+            std::lock_guard lock(mutex);
+            statuses.push_back(status * 100 + i % 3);
+        }
+        return 0;
+    });
+    int kept = 0;
+    for (int coded : statuses) {
+        EXPECT_EQ(coded / 100, coded % 100 == 2 ? 403 : 200);
+        kept += coded / 100 == 200;
+    }
+    EXPECT_EQ(kept, kWriters * kPostsEach * 2 / 3);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments", {}), kept);
+    EXPECT_EQ(count(service(), "SELECT COUNT(DISTINCT body) FROM comments", {}), kept);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE activity_type = 'global_comment_posted'", {}),
+              kept);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments WHERE ghost_id IS NOT NULL", {}), 0);
+}
