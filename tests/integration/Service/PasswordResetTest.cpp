@@ -193,8 +193,10 @@ TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
     HeadlessChromium browser;
     std::string const link = address() + "password_reset?token=" + token;
     ASSERT_TRUE(browser.open(link));
+    // Pictures for review, one pair per engine.
     std::filesystem::path const shots = ::testing::TempDir();
-    EXPECT_TRUE(browser.screenshot(shots / "password-reset-form.png"));
+    std::string const engine = GetParam() == Backend::Sqlite ? "sqlite" : "postgres";
+    EXPECT_TRUE(browser.screenshot(shots / ("password-reset-form-" + engine + ".png")));
 
     // Two different passwords: the page says so and keeps the form.
     ASSERT_TRUE(browser.typeInto("password", "new-secret"));
@@ -203,12 +205,14 @@ TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
     EXPECT_EQ(browser.waitForText("notice"), "The two passwords differ.");
     EXPECT_EQ(downloadStatus("old-secret"), 200);
 
-    ASSERT_TRUE(browser.typeInto("password", "new-secret"));
-    ASSERT_TRUE(browser.typeInto("password_confirmation", "new-secret"));
+    // The browser's form encoding (spaces as "+", escaped "+", "&" and "=") arrives intact.
+    std::string const typed = "new secret+&=1";
+    ASSERT_TRUE(browser.typeInto("password", typed));
+    ASSERT_TRUE(browser.typeInto("password_confirmation", typed));
     ASSERT_TRUE(browser.click("submit"));
     EXPECT_NE(browser.waitForText("result").find("Go back to the game"), std::string::npos);
-    EXPECT_TRUE(browser.screenshot(shots / "password-reset-done.png"));
-    EXPECT_EQ(downloadStatus("new-secret"), 200);
+    EXPECT_TRUE(browser.screenshot(shots / ("password-reset-done-" + engine + ".png")));
+    EXPECT_EQ(downloadStatus(typed), 200);
 
     // The link opened again tells it no longer works.
     ASSERT_TRUE(browser.open(link));

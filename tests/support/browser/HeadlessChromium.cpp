@@ -73,13 +73,6 @@ std::string stringField(std::string const& json, std::string const& key)
     return readJsonString(json, at);
 }
 
-double numberField(std::string const& json, std::string const& key)
-{
-    std::string const needle = "\"" + key + "\":";
-    size_t const at = json.find(needle);
-    return at == std::string::npos ? 0.0 : std::atof(json.c_str() + at + needle.size());
-}
-
 std::vector<unsigned char> fromBase64(std::string const& text)
 {
     auto value = [](char c) -> int {
