@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as the web service reads a request: the query, url-encoded and multipart
 // form bodies (the bytes after the first line break are the body, the first line its boundary),
-// Basic credentials, and the path against every route. Decoded texts must be valid UTF-8.
+// Basic credentials, the path against every route, and the operator's public address. Decoded
+// texts must be valid UTF-8.
 #include "Service/Core/Router.h"
 #include "Service/Http/FormFields.h"
 #include "Service/Http/HttpFrontEnd.h"
+#include "Service/Routes/PasswordResetRoutes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,7 @@ Router const& routes()
         addArenaRoutes(r);
         addNewsRoutes(r);
         addCommentRoutes(r);
+        addPasswordResetRoutes(r, std::make_shared<PasswordResetSettings const>());
         return r;
     }();
     return router;
@@ -64,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         routes().find(request->method, Router::split(request->path), pathKnown);
     }
     parseListenAddress(text);
+    if (auto address = publicAddressFrom(text); address && address->back() != '/')
+        __builtin_trap();
     return 0;
 }

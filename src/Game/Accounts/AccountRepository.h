@@ -150,7 +150,10 @@ public:
                                   onOCDelegate const& failure);
     void setCharacterNameAndClassification(onRetainedPtr<NSString> const& characterName, int classId,
                                            onOCDelegate const& success, onOCDelegate const& failure);
+    // Mails the account of this device a link for a new password. A failure carries the
+    // service's HTTP status when it answered; kMailNotSetUpStatus means it sends no mail.
     void forgotPasswordForDevice(onOCDelegate const& success, onOCDelegate const& failure);
+    static constexpr int kMailNotSetUpStatus = 501;
     void resetRemoteAccountInventories(onOCDelegate const& success, onOCDelegate const& failure);
     void saveLocalCharacterToServerForDevice(onOCDelegate const& success, onOCDelegate const& failure);
     void getRelationshipStatusForCharacter(onOCDelegate const& success, onOCDelegate const& failure,

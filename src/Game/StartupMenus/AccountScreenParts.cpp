@@ -10,6 +10,12 @@
 
 namespace AccountScreenParts {
 
+bool isMailNotSetUp(ns::Object* refusal)
+{
+    auto* status = dynamic_cast<AccountReplyNumber*>(refusal);
+    return status && status->intValue() == AccountRepository::kMailNotSetUpStatus;
+}
+
 float measuredHeight(std::string const& text, ui::Font const& font)
 {
     return ui::sizeWithFont(text, font, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap).height;

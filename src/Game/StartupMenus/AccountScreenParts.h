@@ -30,6 +30,10 @@ void pushConnectionPage(VYUIViewController& screen, bool backButton);
 // Told over the map when no keyring keeps the e-mail and password the flow stored.
 inline constexpr char const* kNoKeyringNotice =
     "No keyring is available, so you will be asked for your e-mail and password again next time.";
+// Told instead of "sent" when the web service has no mail set up for forgotten passwords.
+inline constexpr char const* kMailNotSetUpText = "Your Password could not be sent: mail is not set up on this service.";
+// Whether a request's failure is the web service's answer that it sends no mail.
+bool isMailNotSetUp(ns::Object* refusal);
 // Ends the first-launch flow: the application launches the game (and, without a keyring, says
 // that the stored e-mail and password last for this run only).
 void launchGame();

@@ -121,13 +121,15 @@ void HttpRequest::didReceiveResponse(ns::URLConnection& connection, ns::Ref<ns::
 {
     ns::Ref<HttpRequest> self(this);
     int status = response ? response->statusCode() : 0;
+    // Kept before a failure is reported, so the observer can tell the service's refusal (its
+    // status) from no answer at all.
+    mHttpResponse = response;
+    mReceivedData.clear();
     if (status < 200 || status > 299) {
         mIsRequestInProgress = false;
         connection.cancel();
         reportFailure();
     }
-    mHttpResponse = response;
-    mReceivedData.clear();
 }
 
 void HttpRequest::didReceiveData(ns::URLConnection&, std::span<uint8_t const> data)

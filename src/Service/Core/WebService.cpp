@@ -1,5 +1,7 @@
 #include "Service/Core/WebService.h"
 
+#include "Service/Routes/PasswordResetRoutes.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -18,6 +20,7 @@ WebService::WebService(std::unique_ptr<Database> database, std::function<double(
     addArenaRoutes(mRouter);
     addNewsRoutes(mRouter);
     addCommentRoutes(mRouter);
+    addPasswordResetRoutes(mRouter, mPasswordReset);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)

@@ -5,6 +5,7 @@
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/Exchange.h"
 #include "Service/Core/Router.h"
+#include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Database.h"
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
 
     explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock);
 
+    // Before serving: the relay and address for forgotten-password mail (none by default).
+    void setPasswordResetSettings(PasswordResetSettings settings) { *mPasswordReset = std::move(settings); }
+
     ServiceReply handle(ServiceRequest const& request);
     Database& database() { return *mDatabase; }
 
@@ -27,6 +31,7 @@ private:
     std::unique_ptr<Database> mDatabase;
     std::function<double()> mClock;
     PasswordChecks mPasswords;
+    std::shared_ptr<PasswordResetSettings> mPasswordReset = std::make_shared<PasswordResetSettings>();
     Router mRouter;
 };
 

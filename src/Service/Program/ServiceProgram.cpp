@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,6 +29,7 @@ namespace {
 
 char const* const kUsage =
     "Usage: quelm-service --database URL [--listen ADDR:PORT] [--tls-cert FILE --tls-key FILE]\n"
+    "                     [--smtp-url URL --mail-from ADDRESS [--smtp-login-file FILE]] [--public-url URL]\n"
     "\n"
     "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
     "\n"
@@ -34,10 +37,17 @@ char const* const kUsage =
     "  --listen ADDR:PORT address to serve on (default 127.0.0.1:8443; port 0 picks a free one)\n"
     "  --tls-cert FILE    certificate chain (PEM) for HTTPS\n"
     "  --tls-key FILE     its private key (PEM)\n"
+    "  --smtp-url URL     the mail relay for forgotten passwords: smtp://HOST[:PORT] (STARTTLS is\n"
+    "                     required unless the relay is on a loopback address) or smtps://HOST[:PORT]\n"
+    "  --mail-from ADDRESS  the sender of that mail\n"
+    "  --smtp-login-file FILE  one line USER:PASSWORD for the relay's login (keep it private)\n"
+    "  --public-url URL   the service's address as players reach it, used in the mailed links\n"
+    "                     (default: the address it listens on)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
     "Without a certificate the service speaks plain HTTP, and only on a loopback address.\n"
+    "Without --smtp-url no mail is sent: a forgotten password is answered that mail is not set up.\n"
     "Exit statuses: 2 bad options, 3 bad or busy address, 4 database unreachable,\n"
     "5 certificate or key unreadable, 6 database damaged or refused, 7 database newer than this\n"
     "program.\n";
@@ -49,6 +59,21 @@ int fail(int status, std::string const& message)
 }
 
 bool readable(std::string const& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+// "USER:PASSWORD" on the file's first line; none when unreadable or without a colon.
+std::optional<std::pair<std::string, std::string>> readRelayLogin(std::string const& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    size_t const colon = line.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return std::nullopt;
+    return std::pair{line.substr(0, colon), line.substr(colon + 1)};
+}
 
 } // namespace
 
@@ -63,6 +88,10 @@ int runServiceProgram(int argc, char** argv)
     std::string database;
     std::string certificate;
     std::string key;
+    std::string smtpUrl;
+    std::string mailFrom;
+    std::string smtpLoginFile;
+    std::string publicUrl;
     for (int i = 1; i < argc; ++i) {
         std::string const option = argv[i];
         if (option == "--help") {
@@ -77,7 +106,11 @@ int runServiceProgram(int argc, char** argv)
                              : option == "--database" ? &database
                              : option == "--tls-cert" ? &certificate
                              : option == "--tls-key"  ? &key
-                                                      : nullptr;
+                             : option == "--smtp-url" ? &smtpUrl
+                             : option == "--mail-from"       ? &mailFrom
+                             : option == "--smtp-login-file" ? &smtpLoginFile
+                             : option == "--public-url"      ? &publicUrl
+                                                             : nullptr;
         if (!value)
             return fail(kExitUsage, "unknown option " + option + " (see --help)");
         if (i + 1 == argc)
@@ -88,6 +121,30 @@ int runServiceProgram(int argc, char** argv)
         return fail(kExitUsage, "--database is needed (see --help)");
     if (certificate.empty() != key.empty())
         return fail(kExitUsage, "--tls-cert and --tls-key go together");
+    if (smtpUrl.empty() != mailFrom.empty())
+        return fail(kExitUsage, "--smtp-url and --mail-from go together");
+    if (smtpUrl.empty() && !smtpLoginFile.empty())
+        return fail(kExitUsage, "--smtp-login-file needs --smtp-url");
+    PasswordResetSettings passwordReset;
+    if (!smtpUrl.empty()) {
+        MailRelaySettings relay{smtpUrl, mailFrom, "", ""};
+        if (!smtpLoginFile.empty()) {
+            auto const login = readRelayLogin(smtpLoginFile);
+            if (!login)
+                return fail(kExitUsage, "cannot read USER:PASSWORD from " + smtpLoginFile);
+            relay.user = login->first;
+            relay.password = login->second;
+        }
+        if (std::string const problem = mailRelaySettingsProblem(relay); !problem.empty())
+            return fail(kExitUsage, problem);
+        passwordReset.relay = std::move(relay);
+    }
+    if (!publicUrl.empty()) {
+        auto const address = publicAddressFrom(publicUrl);
+        if (!address)
+            return fail(kExitUsage, "--public-url must be an http:// or https:// address: " + publicUrl);
+        passwordReset.publicAddress = *address;
+    }
 
     auto const address = parseListenAddress(listen);
     if (!address)
@@ -153,8 +210,12 @@ int runServiceProgram(int argc, char** argv)
     }
     std::string const shownHost =
         address->host.find(':') != std::string::npos ? "[" + address->host + "]" : address->host;
-    std::printf("quelm-service: listening on %s://%s:%d/\n", tls ? "https" : "http", shownHost.c_str(),
-                frontEnd.port());
+    std::string const listeningAddress =
+        std::string(tls ? "https" : "http") + "://" + shownHost + ":" + std::to_string(frontEnd.port()) + "/";
+    if (passwordReset.publicAddress.empty())
+        passwordReset.publicAddress = listeningAddress;
+    service.setPasswordResetSettings(std::move(passwordReset));
+    std::printf("quelm-service: listening on %s\n", listeningAddress.c_str());
     std::fflush(stdout);
 
     std::thread waiter([&] {

@@ -1,6 +1,6 @@
 // The account requests: device status, creation, download and upload of the account, reset,
-// forgotten password, new e-mail and password, new name, relationship to another character,
-// and the credentials check.
+// new e-mail and password, new name, relationship to another character, and the credentials
+// check. (A forgotten password has its own routes.)
 
 #include "Kernel/Xml/XmlDocument.h"
 #include "Kernel/Xml/XmlReader.h"
@@ -244,14 +244,6 @@ ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
     return ServiceReply::empty();
 }
 
-ServiceReply forgotPassword(RouteContext& context, Segments const& segments)
-{
-    // The service sends no mail: the request is checked and answered, and changes nothing.
-    Database::Lease connection = context.database.acquire();
-    context.requireDevice(*connection, segments[1]);
-    return ServiceReply::empty();
-}
-
 // A new e-mail or password revokes the account's device token (one per account): the device that
 // asks gets a new one in the reply, any other installation has to sign in again.
 ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments)
@@ -360,7 +352,6 @@ void addAccountRoutes(Router& router)
     router.add("GET", "accounts/*/init_account.xml", downloadAccount);
     router.add("POST", "accounts/*/update_account", uploadAccount);
     router.add("POST", "accounts/*/reset_character", resetCharacter);
-    router.add("POST", "accounts/*/forgot", forgotPassword);
     router.add("POST", "accounts/*/obfuscated_action_name_two", setEmailAndPassword);
     router.add("GET", "characters/*/relationship_status", relationshipStatus);
     router.add("PUT", "characters/update_name", updateName);

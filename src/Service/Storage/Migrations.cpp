@@ -125,6 +125,18 @@ CREATE UNIQUE INDEX friendships_pair ON friendships ({FRIENDSHIP_PAIR});
 CREATE INDEX news_items_activity ON news_items (activity_type, created_at);
 CREATE INDEX comments_duel_result ON comments (duel_result_id, id);
 )SQL",
+    // 5: links mailed for a forgotten password (their token only as a digest), kept a day for
+    // the per-account limit on such mail.
+    R"SQL(
+CREATE TABLE password_resets (
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  created_at DOUBLE PRECISION NOT NULL,
+  expires_at DOUBLE PRECISION NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX password_resets_account ON password_resets (account_id, created_at);
+)SQL",
 };
 
 std::string forDialect(std::string sql, Dialect dialect)

@@ -79,9 +79,9 @@ protected:
     }
     void startService(std::string const& listen)
     {
-        mService = std::make_unique<ServiceProcess>(
-            QUELM_SERVICE_EXE,
-            std::vector<std::string>{"--listen", listen, "--database", "sqlite:" + mDatabase.string()});
+        std::vector<std::string> arguments{"--listen", listen, "--database", "sqlite:" + mDatabase.string()};
+        arguments.insert(arguments.end(), mServiceOptions.begin(), mServiceOptions.end());
+        mService = std::make_unique<ServiceProcess>(QUELM_SERVICE_EXE, arguments);
         ASSERT_NE(mService->port(), 0) << mService->firstLine();
         mPort = mService->port();
     }
@@ -92,6 +92,8 @@ protected:
     }
 
     AttendedFirstLaunch mAttended;
+    // More options for the service, set before SetUp.
+    std::vector<std::string> mServiceOptions;
     std::filesystem::path mDatabase;
     std::unique_ptr<ServiceProcess> mService;
     int mPort = 0;

@@ -8,6 +8,7 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Kernel/Resource/ResourceCredentials.h"
+#include "support/service/SmtpCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,16 @@ TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEvery
     answerOf([&](auto ok, auto failed) { accounts->getRelationshipStatusForCharacter(ok, failed, beaHandle); });
     EXPECT_EQ(deliveredNumber(recorder->lastSuccess().get()), 3);
 
+    // A forgotten password goes out as mail through the service's relay.
+    SmtpCatcher catcher;
+    service::PasswordResetSettings mail;
+    mail.relay = service::MailRelaySettings{catcher.url(), "noreply@quelm.test", "", ""};
+    mail.publicAddress = "http://127.0.0.1:" + std::to_string(service().port()) + "/";
+    service().webService().setPasswordResetSettings(mail);
     answerOf([&](auto ok, auto failed) { accounts->forgotPasswordForDevice(ok, failed); });
     EXPECT_EQ(recorder->failureCount(), 0u);
+    ASSERT_EQ(catcher.count(), 1u);
+    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"ivo@example.org"});
     answerOf([&](auto ok, auto failed) { accounts->resetRemoteAccountInventories(ok, failed); });
     EXPECT_EQ(recorder->failureCount(), 0u);
 
@@ -122,6 +131,15 @@ TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEvery
     ASSERT_TRUE(accounts->getLocalAccount());
     EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getCharacterName().str(), "Ivor");
     EXPECT_EQ(accounts->getLocalAccount()->getCharacterSummary().getCurrentId().getRemoteId(), serverId);
+}
+
+TEST_P(AccountsAgainstServiceTest, AForgottenPasswordOnAServiceWithoutMailIsAFailureThatSaysSo)
+{
+    createLocalAccount("Ivo", "ivo@example.org", "secret-1");
+    size_t const failuresBefore = recorder->failureCount();
+    answerOf([&](auto ok, auto failed) { accounts->forgotPasswordForDevice(ok, failed); });
+    ASSERT_EQ(recorder->failureCount(), failuresBefore + 1);
+    EXPECT_EQ(deliveredNumber(recorder->lastFailure().get()), AccountRepository::kMailNotSetUpStatus);
 }
 
 TEST_P(AccountsAgainstServiceTest, WrongCredentialsOrAnotherDevicesAccountAreFailures)

@@ -143,11 +143,12 @@ TEST_P(ServiceTest, UploadResetAndForgottenPassword)
     EXPECT_EQ(summary.value("character.num_challenges_completed"), "0");
     EXPECT_EQ(summary.value("character.unlockable_level_0"), "");
 
-    EXPECT_EQ(service().post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded").status, 401);
+    // A service without a mail relay says so, with or without the device's token.
+    EXPECT_EQ(service().post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded").status, 501);
     EXPECT_EQ(service()
                   .post("accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded", {}, tokenHeader(alice))
                   .status,
-              200);
+              501);
 }
 
 TEST_P(ServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)

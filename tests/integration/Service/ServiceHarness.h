@@ -68,6 +68,7 @@ public:
 
     std::atomic<double> now{1.7e9};
     service::Database& database() { return mService->database(); }
+    service::WebService& webService() { return *mService; }
     int port() const { return mPort; }
 
     HttpReply get(std::string const& target, std::optional<Credentials> const& as = std::nullopt,

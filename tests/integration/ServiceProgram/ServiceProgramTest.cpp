@@ -6,6 +6,7 @@
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/RunProgram.h"
 #include "support/service/ServiceProcess.h"
+#include "support/service/SmtpCatcher.h"
 #include "support/service/ThrowawayPostgres.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,27 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
          {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert", file("folder"), "--tls-key",
           file("junk.pem")},
          5},
+        {"relay without a sender",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-url", "smtp://127.0.0.1:2525"},
+         2},
+        {"relay that is no SMTP address",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-url", "http://127.0.0.1:2525", "--mail-from",
+          "noreply@quelm.test"},
+         2},
+        {"sender that is no address",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-url", "smtp://127.0.0.1:2525", "--mail-from",
+          "noreply"},
+         2},
+        {"relay login file missing",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-url", "smtp://127.0.0.1:2525", "--mail-from",
+          "noreply@quelm.test", "--smtp-login-file", file("none.txt")},
+         2},
+        {"relay login without a relay",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-login-file", file("junk.pem")},
+         2},
+        {"public address that is no web address",
+         {"--listen", "127.0.0.1:0", "--database", database(), "--public-url", "ftp://quelm.test/"},
+         2},
         {"certificate is junk",
          {"--listen", "127.0.0.1:0", "--database", database(), "--tls-cert", file("junk.pem"), "--tls-key",
           file("junk.pem")},
@@ -118,6 +140,22 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         EXPECT_EQ(runProgram(arguments), c.status) << c.what;
     }
+}
+
+TEST_F(ServiceProgramTest, MailsAForgottenPasswordLinkAtItsPublicAddress)
+{
+    SmtpCatcher catcher;
+    ServiceProcess service(QUELM_SERVICE_EXE,
+                           {"--listen", "127.0.0.1:0", "--database", database(), "--smtp-url", catcher.url(),
+                            "--mail-from", "noreply@quelm.test", "--public-url", "https://quelm.test/game"});
+    ASSERT_NE(service.port(), 0) << service.firstLine();
+    httplib::Client client("127.0.0.1", service.port());
+    createAccount(client, "Alice");
+    auto const reply = client.Post("/accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    ASSERT_EQ(catcher.count(), 1u);
+    EXPECT_NE(catcher.mails()[0].data.find("\r\nhttps://quelm.test/game/password_reset?token="), std::string::npos);
 }
 
 TEST_F(ServiceProgramTest, ServesHttpsWithItsCertificate)

@@ -124,7 +124,7 @@ void AccountEmailPasswordAuthController::_onAccountNotSynced(ns::Object* refusal
 
 void AccountEmailPasswordAuthController::onForgotButtonHasBeenPressed(ui::Control*)
 {
-    showConfirmationActionSheet("A new password will be sent to the email above. Send password now?", "Cancel", "OK",
+    showConfirmationActionSheet(kForgotQuestion, "Cancel", "OK",
                                 &AccountEmailPasswordAuthController::onSendPassword);
 }
 
@@ -144,10 +144,11 @@ void AccountEmailPasswordAuthController::onEmailSent(ns::Object*)
     showOneButtonSheet("Your Password has been sent.");
 }
 
-void AccountEmailPasswordAuthController::onEmailNotSent(ns::Object*)
+void AccountEmailPasswordAuthController::onEmailNotSent(ns::Object* refusal)
 {
     hideLoadingScreen();
-    showOneButtonSheet("Your Password could not be sent.");
+    // A service without mail is told as such, not as "sent" nor as a broken connection.
+    showOneButtonSheet(isMailNotSetUp(refusal) ? kMailNotSetUpText : "Your Password could not be sent.");
 }
 
 void AccountEmailPasswordAuthController::showOneButtonSheet(std::string const& title)

@@ -1,0 +1,46 @@
+#pragma once
+// Sends one plain-text message through the SMTP relay the operator named (libcurl's SMTP).
+// Plain SMTP is spoken only to a loopback relay; any other relay must take STARTTLS (smtp://)
+// or speak TLS from the start (smtps://), with the certificate verified.
+
+#include <optional>
+#include <string>
+
+namespace quelm::service {
+
+struct MailRelaySettings
+{
+    std::string url;      // smtp://host[:port] or smtps://host[:port]
+    std::string from;     // the sender address
+    std::string user;     // login at the relay (none when empty)
+    std::string password; // never logged
+};
+
+struct MailMessage
+{
+    std::string to;
+    std::string subject;
+    std::string text; // lines end in "\n"
+};
+
+// Why the settings cannot be used ("" when they can).
+std::string mailRelaySettingsProblem(MailRelaySettings const& settings);
+
+// The message as it goes on the wire: headers (the subject may hold any UTF-8), a blank line and
+// the text with "\r\n" line ends. Empty when an address could smuggle a header in.
+std::string composeMail(MailRelaySettings const& settings, MailMessage const& message, double now);
+
+class MailRelay
+{
+public:
+    explicit MailRelay(MailRelaySettings settings);
+
+    // Blocks until the relay has taken the message or refused it; the reason when it failed.
+    std::optional<std::string> send(MailMessage const& message, double now) const;
+    MailRelaySettings const& settings() const { return mSettings; }
+
+private:
+    MailRelaySettings mSettings;
+};
+
+} // namespace quelm::service

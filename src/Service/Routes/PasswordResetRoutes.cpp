@@ -1,0 +1,149 @@
+#include "Service/Routes/PasswordResetRoutes.h"
+
+#include "Service/Auth/Secrets.h"
+#include "Service/Core/Router.h"
+#include "Service/Core/Validation.h"
+#include "Service/Routes/PasswordResetPage.h"
+
+#include <cstdio>
+
+namespace quelm::service {
+
+namespace {
+
+// Records of sent links are kept a day, for the per-account limit and nothing else.
+constexpr double kKeepRecordsSeconds = 24 * 60 * 60;
+
+ServiceReply htmlReply(int status, std::string body)
+{
+    ServiceReply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = std::move(body);
+    return reply;
+}
+
+bool isTokenShaped(std::string const& token)
+{
+    return token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The account whose unused, unexpired link holds this token.
+std::optional<int64_t> accountOfLink(Connection& connection, std::string const& token, double now)
+{
+    if (!isTokenShaped(token))
+        return std::nullopt;
+    SqlRows const rows =
+        connection.run("SELECT account_id FROM password_resets WHERE token_hash = ? AND used = 0 AND expires_at > ?",
+                       {tokenDigest(token), now});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.integer(0, 0);
+}
+
+// The answer is the same whether or not the device has an account, and whether or not a message
+// went out (the per-account limit), so that the request tells nobody anything about an account.
+ServiceReply requestPasswordReset(RouteContext& context, Segments const& segments,
+                                  PasswordResetSettings const& settings)
+{
+    if (!settings.relay)
+        return ServiceReply::error(501, "mail is not set up on this service");
+    if (!isValidDeviceIdentifier(segments[1]))
+        return ServiceReply::empty();
+    double const now = context.now();
+    std::string token;
+    std::string email;
+    std::string name;
+    int64_t accountId = 0;
+    {
+        Database::Lease connection = context.database.acquire();
+        SqlRows const rows =
+            connection->run("SELECT id, email, name FROM accounts WHERE device_identifier = ?", {segments[1]});
+        if (rows.empty())
+            return ServiceReply::empty();
+        accountId = rows.integer(0, 0);
+        email = rows.text(0, 1);
+        name = rows.text(0, 2);
+        WriteTransaction transaction(*connection);
+        connection->run("DELETE FROM password_resets WHERE created_at < ?", {now - kKeepRecordsSeconds});
+        int64_t const recent = connection
+                                   ->run("SELECT COUNT(*) FROM password_resets WHERE account_id = ? AND created_at > ?",
+                                         {accountId, now - kPasswordResetLifetimeSeconds})
+                                   .integer(0, 0);
+        if (recent >= kMaxPasswordResetMailsPerLifetime) {
+            transaction.commit();
+            return ServiceReply::empty();
+        }
+        token = newDeviceToken();
+        connection->run("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
+                        "VALUES (?, ?, ?, ?, 0)",
+                        {tokenDigest(token), accountId, now, now + kPasswordResetLifetimeSeconds});
+        transaction.commit();
+    }
+    // The relay may take its time: no database connection is held meanwhile.
+    MailRelay const relay(*settings.relay);
+    if (auto const problem = relay.send(passwordResetMessage(settings, email, name, token), now)) {
+        std::fprintf(stderr, "quelm-service: password reset mail for account %lld: %s\n",
+                     static_cast<long long>(accountId), problem->c_str());
+        // A link nobody received neither works nor counts.
+        Database::Lease connection = context.database.acquire();
+        connection->run("DELETE FROM password_resets WHERE token_hash = ?", {tokenDigest(token)});
+        return ServiceReply::error(502, "the mail could not be sent");
+    }
+    return ServiceReply::empty();
+}
+
+ServiceReply showPasswordResetPage(RouteContext& context, Segments const&)
+{
+    std::string const token = context.query("token").value_or("");
+    Database::Lease connection = context.database.acquire();
+    if (!accountOfLink(*connection, token, context.now()))
+        return htmlReply(410, passwordResetExpiredPage());
+    return htmlReply(200, passwordResetFormPage(token, ""));
+}
+
+ServiceReply setPasswordFromLink(RouteContext& context, Segments const&)
+{
+    FormFields const fields = context.bodyFields();
+    std::string const token = fieldValue(fields, "token").value_or("");
+    std::string const password = fieldValue(fields, "password").value_or("");
+    std::string const again = fieldValue(fields, "password_confirmation").value_or("");
+    Database::Lease connection = context.database.acquire();
+    // The link is checked before the slow hash is made: a stranger cannot make the service hash.
+    if (!accountOfLink(*connection, token, context.now()))
+        return htmlReply(410, passwordResetExpiredPage());
+    if (!isAcceptablePassword(password))
+        return htmlReply(400, passwordResetFormPage(token, "The password must have between " +
+                                                               std::to_string(kMinPasswordLength) + " and " +
+                                                               std::to_string(kMaxPasswordLength) + " characters."));
+    if (password != again)
+        return htmlReply(400, passwordResetFormPage(token, "The two passwords differ."));
+    std::string const hash = hashPassword(password);
+    WriteTransaction transaction(*connection);
+    // Used once: of two posts of one link, only the first finds it unused.
+    SqlRows const used = connection->run("UPDATE password_resets SET used = 1 WHERE token_hash = ? AND used = 0 AND "
+                                         "expires_at > ? RETURNING account_id",
+                                         {tokenDigest(token), context.now()});
+    if (used.empty())
+        return htmlReply(410, passwordResetExpiredPage());
+    int64_t const accountId = used.integer(0, 0);
+    // Whoever held the account's device token no longer does: the new password is needed.
+    connection->run("UPDATE accounts SET password_hash = ?, device_token_hash = '' WHERE id = ?", {hash, accountId});
+    // The account's other links end with this one.
+    connection->run("UPDATE password_resets SET used = 1 WHERE account_id = ?", {accountId});
+    transaction.commit();
+    return htmlReply(200, passwordResetDonePage());
+}
+
+} // namespace
+
+void addPasswordResetRoutes(Router& router, std::shared_ptr<PasswordResetSettings const> settings)
+{
+    router.add("POST", "accounts/*/forgot", [settings](RouteContext& context, Segments const& segments) {
+        return requestPasswordReset(context, segments, *settings);
+    });
+    router.add("GET", kPasswordResetPagePath, showPasswordResetPage);
+    router.add("POST", kPasswordResetPagePath, setPasswordFromLink);
+}
+
+} // namespace quelm::service

@@ -1,0 +1,247 @@
+// A forgotten password as a player meets it: an installation that lost its saves shows
+// "Retrieve Account"; "Forgot Password" asks the real service (quelm-service on loopback), which
+// mails a link through a loopback SMTP catcher; the link opens the service's page in a real
+// headless browser, where the player sets a new password, and the game then takes it. A service
+// without a mail relay is reported as such, never as "sent". Screenshots of every step.
+
+#include "FlowSteps.h"
+
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/LoadingMenu/LoadingViewController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountForgotPasswordController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
+#include "Host/UIKit/ActionSheet.h"
+#include "support/browser/HeadlessChromium.h"
+#include "support/service/SmtpCatcher.h"
+
+#include <gtest/gtest.h>
+
+using namespace quelm::test;
+
+namespace {
+
+class ForgottenPassword : public FirstLaunchServiceTest
+{
+protected:
+    explicit ForgottenPassword(bool withMail = true) : mWithMail(withMail) {}
+
+    void SetUp() override
+    {
+        if (mWithMail)
+            mServiceOptions = {"--smtp-url", catcher.url(), "--mail-from", "noreply@quelm.test"};
+        FirstLaunchServiceTest::SetUp();
+    }
+
+    void type(ShellHarness& shell, ui::TextField* field, std::string const& text)
+    {
+        tapView(shell, field);
+        shell.frame();
+        ASSERT_TRUE(field->isFirstResponder());
+        field->setText(""); // as a player clears it before typing
+        field->insertText(text);
+    }
+
+    // A new player's account made on the creation screen, then the saves lost: the next launch
+    // shows "Retrieve Account" with its form. False (the test skipped) without a keyring.
+    bool reachRetrieveAccount(ShellHarness& shell)
+    {
+        useService();
+        shell.launch();
+        EXPECT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        AccountCreateController* create = screenOf<AccountCreateController>(shell);
+        if (!create)
+            return false;
+        shell.frameFor(1.0);
+        tapView(shell, create->choiceView()->subviews()[1].get());
+        type(shell, create->nameField(), "Odile");
+        type(shell, create->emailField(), "odile@example.org");
+        type(shell, create->passwordField(), "first-secret");
+        type(shell, create->passwordConfField(), "first-secret");
+        tapButton(shell, "Submit");
+        EXPECT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
+        if (!AccountRepository::isKeychainAvailable())
+            return false;
+        shell.terminate();
+        for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+            if (entry.path().filename().string().rfind("QuelmAccountData", 0) == 0)
+                std::filesystem::remove(entry.path());
+        shell.relaunch();
+        EXPECT_TRUE(shell.frameUntil(
+            [&] {
+                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+                return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
+            },
+            kReplyBound));
+        if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
+            // Where the character summary of this device does not load, the retrieve screen sends
+            // the player to the connection page. What follows is the form once the summary has
+            // arrived: it is shown with the stored e-mail, and the page is left.
+            VYUINavigationController* navigation = connection->getNavigationController();
+            auto const& screens = navigation->viewControllers();
+            auto* retrieve = dynamic_cast<AccountEmailPasswordAuthController*>(screens[screens.size() - 2].get());
+            if (!retrieve)
+                return false;
+            retrieve->onAccountDownloaded(nullptr);
+            navigation->popViewControllerAnimated(true);
+        }
+        EXPECT_TRUE(shell.frameUntil(
+            [&] {
+                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+                return retrieve && retrieve->form();
+            },
+            kReplyBound));
+        shell.frameFor(1.0);
+        return screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
+    }
+
+    // Taps "Forgot Password", confirms, and returns the title of the sheet that answers.
+    std::string askForANewPassword(ShellHarness& shell, std::string const& shotPrefix)
+    {
+        auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+        tapButton(shell, "Forgot Password");
+        EXPECT_TRUE(shell.frameUntil([&] { return retrieve->actionSheet() && retrieve->actionSheet()->superview(); }));
+        shell.frameFor(0.5);
+        shell.screenshot(shotPrefix + "-confirm");
+        tapButton(shell, "OK");
+        std::string answer;
+        EXPECT_TRUE(shell.frameUntil(
+            [&] {
+                ui::ActionSheet* sheet = retrieve->actionSheet();
+                if (sheet && sheet->superview() && sheet->title() != AccountEmailPasswordAuthController::kForgotQuestion)
+                    answer = sheet->title();
+                return !answer.empty();
+            },
+            kReplyBound));
+        shell.frameFor(0.5);
+        shell.screenshot(shotPrefix + "-answer");
+        return answer;
+    }
+
+    // The "Forgot Password" page pushed over the creation screen (no screen of the flow opens
+    // it), its request sent; the title of the sheet that answers. The page is left on "OK".
+    std::string sendFromTheForgotPasswordPage(ShellHarness& shell, std::string const& shotPrefix)
+    {
+        useService();
+        shell.launch();
+        EXPECT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        AccountCreateController* create = screenOf<AccountCreateController>(shell);
+        if (!create)
+            return "";
+        VYUINavigationController* navigation = create->getNavigationController();
+        auto page = ns::make<AccountForgotPasswordController>();
+        navigation->pushViewController(page.get(), true);
+        shell.frameFor(1.0);
+        EXPECT_EQ(page->title(), "Forgot Password");
+        EXPECT_EQ(page->shortTitle(), "Password");
+        EXPECT_EQ(page->ownLoadingScreen()->message(), "Downloading");
+        page->onSubmitButtonHasBeenPressed(nullptr);
+        EXPECT_EQ(page->ownLoadingScreen()->message(), "Transfering Account");
+        std::string answer;
+        EXPECT_TRUE(shell.frameUntil(
+            [&] {
+                if (page->actionSheet() && page->actionSheet()->superview())
+                    answer = page->actionSheet()->title();
+                return !answer.empty();
+            },
+            kReplyBound));
+        shell.frameFor(0.5);
+        shell.screenshot(shotPrefix);
+        tapButton(shell, "OK");
+        shell.frameFor(1.0);
+        mPageStillShown = navigation->topViewController() == page.get();
+        return answer;
+    }
+
+    SmtpCatcher catcher;
+    bool mPageStillShown = false;
+
+private:
+    bool mWithMail;
+};
+
+class ForgottenPasswordWithoutMail : public ForgottenPassword
+{
+protected:
+    ForgottenPasswordWithoutMail() : ForgottenPassword(false) {}
+};
+
+} // namespace
+
+TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
+{
+    ShellHarness shell;
+    if (!reachRetrieveAccount(shell))
+        GTEST_SKIP() << "no keyring: the saves cannot be lost in this way";
+    shell.screenshot("forgot-retrieve-account");
+    EXPECT_EQ(askForANewPassword(shell, "forgot-sent"), "Your Password has been sent.");
+    ASSERT_EQ(catcher.count(), 1u);
+    CaughtMail const mail = catcher.mails()[0];
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"odile@example.org"});
+    std::string const marker = "password_reset?token=";
+    size_t const at = mail.data.find("http://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << mail.data;
+    std::string const link = mail.data.substr(at, mail.data.find("\r\n", at) - at);
+    ASSERT_NE(link.find(marker), std::string::npos);
+    tapButton(shell, "Ok");
+
+    // The player opens the link in a browser and chooses a new password.
+    {
+        HeadlessChromium browser;
+        ASSERT_TRUE(browser.open(link));
+        ASSERT_TRUE(browser.typeInto("password", "second-secret"));
+        ASSERT_TRUE(browser.typeInto("password_confirmation", "second-secret"));
+        char const* shots = std::getenv("QUELM_TEST_SCREENSHOTS");
+        std::filesystem::path const folder = shots && *shots ? shots : shell.home().string();
+        browser.screenshot(folder / "forgot-browser-form.png");
+        ASSERT_TRUE(browser.click("submit"));
+        EXPECT_NE(browser.waitForText("result").find("Go back to the game"), std::string::npos);
+        browser.screenshot(folder / "forgot-browser-done.png");
+    }
+
+    // The new password opens the account (the service's own tests show the old one no longer
+    // does).
+    auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+    ASSERT_NE(retrieve, nullptr);
+    shell.frameFor(0.5);
+    // Without an e-mail on record the form asks for it too.
+    if (ui::TextField* email = retrieve->form()->emailField())
+        type(shell, email, "odile@example.org");
+    type(shell, retrieve->form()->passwordField(), "second-secret");
+    shell.frameFor(0.2);
+    shell.screenshot("forgot-new-password-typed");
+    tapButton(shell, "Submit");
+    bool const onMap = shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound);
+    shell.frameFor(5.0); // the map has faded in
+    shell.screenshot("forgot-new-password-on-the-map");
+    ASSERT_TRUE(onMap) << "error line: " << retrieve->form()->errorLabel()->text();
+}
+
+TEST_F(ForgottenPasswordWithoutMail, TheGameSaysTheServiceSendsNoMail)
+{
+    ShellHarness shell;
+    if (!reachRetrieveAccount(shell))
+        GTEST_SKIP() << "no keyring: the saves cannot be lost in this way";
+    EXPECT_EQ(askForANewPassword(shell, "forgot-no-mail"), AccountScreenParts::kMailNotSetUpText);
+    EXPECT_EQ(catcher.count(), 0u);
+}
+
+TEST_F(ForgottenPassword, TheForgotPasswordPageSendsTheRequestAndGoesBackOnceSent)
+{
+    ShellHarness shell;
+    // This installation has no account yet: the service answers as for any other.
+    EXPECT_EQ(sendFromTheForgotPasswordPage(shell, "forgot-page-sent"), AccountForgotPasswordController::kSentText);
+    EXPECT_FALSE(mPageStillShown);
+    EXPECT_EQ(catcher.count(), 0u);
+}
+
+TEST_F(ForgottenPasswordWithoutMail, TheForgotPasswordPageSaysTheServiceSendsNoMail)
+{
+    ShellHarness shell;
+    EXPECT_EQ(sendFromTheForgotPasswordPage(shell, "forgot-page-no-mail"), AccountScreenParts::kMailNotSetUpText);
+    EXPECT_TRUE(mPageStillShown);
+}

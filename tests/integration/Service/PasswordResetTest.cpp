@@ -1,0 +1,252 @@
+// A forgotten password: the mail through a loopback SMTP catcher, the link's page over HTTP and
+// in a real headless browser, on both engines.
+
+#include "ServiceHarness.h"
+
+#include "Service/Auth/Secrets.h"
+#include "Service/Mail/MailRelay.h"
+#include "support/WaitUntil.h"
+#include "support/browser/HeadlessChromium.h"
+#include "support/service/SmtpCatcher.h"
+
+using namespace quelm::test;
+namespace qs = quelm::service;
+
+namespace {
+
+constexpr char const* kForm = "application/x-www-form-urlencoded";
+
+class PasswordResetTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        if (IsSkipped())
+            return;
+        relayTo(catcher.url());
+    }
+
+    void relayTo(std::string const& url)
+    {
+        qs::PasswordResetSettings settings;
+        settings.relay = qs::MailRelaySettings{url, "noreply@quelm.test", "", ""};
+        settings.publicAddress = address();
+        service().webService().setPasswordResetSettings(settings);
+    }
+
+    std::string address() { return "http://127.0.0.1:" + std::to_string(service().port()) + "/"; }
+
+    HttpReply forgot(std::string const& device)
+    {
+        return service().post("accounts/" + device + "/forgot", "", kForm);
+    }
+
+    // The token of the link in the n-th caught mail.
+    std::string tokenOfMail(size_t n)
+    {
+        EXPECT_TRUE(waitUntil([&] { return catcher.count() > n; }));
+        std::vector<CaughtMail> const mails = catcher.mails();
+        if (mails.size() <= n)
+            return "";
+        std::string const link = address() + "password_reset?token=";
+        size_t const at = mails[n].data.find(link);
+        EXPECT_NE(at, std::string::npos) << mails[n].data;
+        return at == std::string::npos ? "" : mails[n].data.substr(at + link.size(), 64);
+    }
+
+    HttpReply setPassword(std::string const& token, std::string const& password, std::string const& again)
+    {
+        return service().postForm("password_reset",
+                                  {{"token", token}, {"password", password}, {"password_confirmation", again}});
+    }
+
+    int downloadStatus(std::string const& password, std::string const& deviceToken = "")
+    {
+        if (!deviceToken.empty())
+            return service()
+                .get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", deviceToken}})
+                .status;
+        return service()
+            .get("accounts/device-Alice/init_account.xml", Credentials{"Alice@example.org", password})
+            .status;
+    }
+
+    SmtpCatcher catcher;
+};
+
+} // namespace
+
+TEST_P(PasswordResetTest, TheMailedLinkSetsANewPasswordOnceAndEndsEveryDeviceToken)
+{
+    CreatedAccount const alice = service().createAccount("Alice", "old-secret");
+    // The installation that lost its data has no token: the request needs none.
+    HttpReply const asked = forgot("device-Alice");
+    EXPECT_EQ(asked.status, 200);
+    std::string const token = tokenOfMail(0);
+    ASSERT_EQ(token.size(), 64u);
+    CaughtMail const mail = catcher.mails()[0];
+    EXPECT_EQ(mail.from, "noreply@quelm.test");
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"Alice@example.org"});
+    EXPECT_NE(mail.data.find("Subject: Veyrith: choose a new password\r\n"), std::string::npos);
+    EXPECT_NE(mail.data.find("To: <Alice@example.org>\r\n"), std::string::npos);
+    // Only the token's digest is stored.
+    auto const stored = service().database().acquire()->run("SELECT token_hash FROM password_resets");
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_EQ(stored.text(0, 0), qs::tokenDigest(token));
+
+    HttpReply const page = service().get("password_reset?token=" + token);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.headers.at("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("<form method=\"post\""), std::string::npos);
+
+    struct Refusal
+    {
+        char const* what;
+        std::string password, again;
+        char const* notice;
+    };
+    Refusal const refusals[] = {
+        {"too short", "12345", "12345", "between 6 and 1024 characters"},
+        {"too long", std::string(1025, 'x'), std::string(1025, 'x'), "between 6 and 1024 characters"},
+        {"differ", "new-secret", "new-secreT", "The two passwords differ."},
+    };
+    for (Refusal const& refusal : refusals) {
+        HttpReply const reply = setPassword(token, refusal.password, refusal.again);
+        EXPECT_EQ(reply.status, 400) << refusal.what;
+        EXPECT_NE(reply.body.find(refusal.notice), std::string::npos) << refusal.what;
+        EXPECT_EQ(downloadStatus("old-secret"), 200) << refusal.what;
+    }
+
+    HttpReply const done = setPassword(token, "new-secret", "new-secret");
+    EXPECT_EQ(done.status, 200);
+    EXPECT_NE(done.body.find("Your password has been changed"), std::string::npos);
+    EXPECT_EQ(downloadStatus("old-secret"), 401);
+    EXPECT_EQ(downloadStatus("", alice.token), 401);
+    EXPECT_EQ(downloadStatus("new-secret"), 200);
+    std::string const hash = service().database().acquire()->run("SELECT password_hash FROM accounts").text(0, 0);
+    EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+
+    // Used once: neither the page nor the form take the link again.
+    EXPECT_EQ(service().get("password_reset?token=" + token).status, 410);
+    EXPECT_EQ(setPassword(token, "third-secret", "third-secret").status, 410);
+    EXPECT_EQ(downloadStatus("new-secret"), 200);
+}
+
+TEST_P(PasswordResetTest, EveryDeviceGetsTheSameAnswerAndAnAccountAtMostThreeMailsAnHour)
+{
+    service().createAccount("Alice");
+    // No account, a malformed device, and the account's own device: one answer.
+    for (std::string device : {"device-Nobody", "bad%20device", "device-Alice"})
+        EXPECT_EQ(forgot(device).status, 200) << device;
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(forgot("device-Alice").status, 200);
+    EXPECT_EQ(tokenOfMail(2).size(), 64u);
+    EXPECT_EQ(catcher.count(), 3u);
+
+    // Each link works for an hour; the limit is per hour too.
+    std::string const first = tokenOfMail(0);
+    service().now = service().now + 3599;
+    EXPECT_EQ(service().get("password_reset?token=" + first).status, 200);
+    service().now = service().now + 2;
+    EXPECT_EQ(service().get("password_reset?token=" + first).status, 410);
+    EXPECT_EQ(setPassword(first, "new-secret", "new-secret").status, 410);
+    EXPECT_EQ(forgot("device-Alice").status, 200);
+    EXPECT_EQ(forgot("device-Alice").status, 200);
+
+    // Using one link ends the account's others.
+    std::string const fourth = tokenOfMail(3);
+    std::string const fifth = tokenOfMail(4);
+    ASSERT_EQ(fifth.size(), 64u);
+    EXPECT_EQ(service().get("password_reset?token=" + fifth).status, 200);
+    EXPECT_EQ(setPassword(fourth, "new-secret", "new-secret").status, 200);
+    EXPECT_EQ(service().get("password_reset?token=" + fifth).status, 410);
+
+    // Tokens that were never sent, in any shape.
+    for (std::string bad : {std::string(64, 'a'), std::string("zz"), std::string(), std::string(64, 'A')})
+        EXPECT_EQ(service().get("password_reset?token=" + bad).status, 410) << bad;
+}
+
+TEST_P(PasswordResetTest, ARelayThatRefusesOrIsMissingIsNotReportedAsSent)
+{
+    service().createAccount("Alice");
+    catcher.refuseMessages(true);
+    HttpReply const refused = forgot("device-Alice");
+    EXPECT_EQ(refused.status, 502);
+    // The link nobody received does not work and does not count towards the limit.
+    EXPECT_EQ(service().database().acquire()->run("SELECT COUNT(*) FROM password_resets").integer(0, 0), 0);
+
+    service().webService().setPasswordResetSettings({});
+    HttpReply const notSetUp = forgot("device-Alice");
+    EXPECT_EQ(notSetUp.status, 501);
+    EXPECT_EQ(notSetUp.body, "mail is not set up on this service\n");
+    // Unknown devices hear the same.
+    EXPECT_EQ(forgot("device-Nobody").status, 501);
+}
+
+TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
+{
+    service().createAccount("Alice", "old-secret");
+    ASSERT_EQ(forgot("device-Alice").status, 200);
+    std::string const token = tokenOfMail(0);
+    HeadlessChromium browser;
+    std::string const link = address() + "password_reset?token=" + token;
+    ASSERT_TRUE(browser.open(link));
+    // Pictures for review, one pair per engine.
+    std::filesystem::path const shots = ::testing::TempDir();
+    std::string const engine = GetParam() == Backend::Sqlite ? "sqlite" : "postgres";
+    EXPECT_TRUE(browser.screenshot(shots / ("password-reset-form-" + engine + ".png")));
+
+    // Two different passwords: the page says so and keeps the form.
+    ASSERT_TRUE(browser.typeInto("password", "new-secret"));
+    ASSERT_TRUE(browser.typeInto("password_confirmation", "other-secret"));
+    ASSERT_TRUE(browser.click("submit"));
+    EXPECT_EQ(browser.waitForText("notice"), "The two passwords differ.");
+    EXPECT_EQ(downloadStatus("old-secret"), 200);
+
+    // The browser's form encoding (spaces as "+", escaped "+", "&" and "=") arrives intact.
+    std::string const typed = "new secret+&=1";
+    ASSERT_TRUE(browser.typeInto("password", typed));
+    ASSERT_TRUE(browser.typeInto("password_confirmation", typed));
+    ASSERT_TRUE(browser.click("submit"));
+    EXPECT_NE(browser.waitForText("result").find("Go back to the game"), std::string::npos);
+    EXPECT_TRUE(browser.screenshot(shots / ("password-reset-done-" + engine + ".png")));
+    EXPECT_EQ(downloadStatus(typed), 200);
+
+    // The link opened again tells it no longer works.
+    ASSERT_TRUE(browser.open(link));
+    EXPECT_NE(browser.waitForText("result").find("expired or has already been used"), std::string::npos);
+}
+
+TEST(PasswordResetMail, AddressesCannotSmuggleHeadersIn)
+{
+    qs::MailRelaySettings const relay{"smtp://127.0.0.1:25", "noreply@quelm.test", "", ""};
+    EXPECT_EQ(qs::mailRelaySettingsProblem(relay), "");
+    struct Case
+    {
+        char const* what;
+        std::string to, subject;
+        bool composed;
+    };
+    Case const cases[] = {
+        {"plain", "alice@example.org", "Hello", true},
+        {"line break in the address", "alice@example.org\r\nBcc: eve@example.org", "Hello", false},
+        {"line break in the subject", "alice@example.org", "Hello\r\nBcc: eve@example.org", false},
+        {"not an address", "alice", "Hello", false},
+    };
+    for (Case const& c : cases) {
+        std::string const mail = qs::composeMail(relay, {c.to, c.subject, "line one\nline two\n"}, 1.7e9);
+        EXPECT_EQ(!mail.empty(), c.composed) << c.what;
+        if (c.composed) {
+            EXPECT_NE(mail.find("\r\n\r\nline one\r\nline two\r\n"), std::string::npos) << c.what;
+            EXPECT_NE(mail.find("Date: Tue, 14 Nov 2023 22:13:20 +0000\r\n"), std::string::npos) << c.what;
+        }
+    }
+    for (char const* bad : {"http://relay.example.org", "relay.example.org", ""})
+        EXPECT_NE(qs::mailRelaySettingsProblem({bad, "noreply@quelm.test", "", ""}), "") << bad;
+    EXPECT_NE(qs::mailRelaySettingsProblem({"smtp://127.0.0.1", "no sender", "", ""}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PasswordResetTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
