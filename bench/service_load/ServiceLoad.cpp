@@ -71,7 +71,7 @@ struct Instance
     std::thread serving;
 };
 
-std::unique_ptr<Instance> startInstance(std::string const& url, Tls const& tls)
+std::unique_ptr<Instance> startInstance(std::string const& url, Tls const& tls = {})
 {
     auto instance = std::make_unique<Instance>();
     auto database = openDatabase(url);
@@ -393,7 +393,7 @@ std::pair<int, double> signIn(int port, std::string const& email, std::string co
 void runGuessing(char const* label, std::string const& url, int seconds, int guessers)
 {
     auto instance = startInstance(url);
-    seed(instance->service->database());
+    seed(instance->service->database(), Options{}.newsItems);
     int const port = instance->frontEnd->port();
     {
         httplib::Client client("127.0.0.1", port);
