@@ -61,7 +61,22 @@ std::string clientAddressKey(std::string_view address)
 PasswordChecks::PasswordChecks()
     : mSlots(kHashingSlots, kMostWaiting, kLongestWait), mPerEmail(kPerEmail), mPerClientAddress(kPerClientAddress),
       mStandInHash(standInHash())
-{}
+{
+    randombytes_buf(mFlightKey, sizeof mFlightKey);
+}
+
+// A keyed digest, so the table of checks under way holds no password.
+std::string PasswordChecks::flightKey(std::string const& emailKey, std::string_view password) const
+{
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, mFlightKey, sizeof mFlightKey, crypto_generichash_BYTES);
+    std::string const email = emailKey + '\n';
+    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(email.data()), email.size());
+    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
+    std::string digest(crypto_generichash_BYTES, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()), digest.size());
+    return digest;
+}
 
 SignInVerdict PasswordChecks::check(std::string_view email, std::string_view password, std::string_view clientAddress,
                                     std::optional<StoredPassword> const& stored, double now)
@@ -74,6 +89,43 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         return {Result::TooManyFailures, wholeSeconds(locked)};
     if (stored && mRemembered.remembered(stored->accountId, stored->hash, password))
         return {Result::Accepted};
+
+    std::string const key = flightKey(emailKey, password);
+    std::shared_ptr<Flight> flight;
+    {
+        std::unique_lock lock(mFlightMutex);
+        auto [entry, first] = mFlights.try_emplace(key);
+        if (!first) {
+            flight = entry->second;
+            mFlightDone.wait(lock, [&flight] { return flight->done; });
+            return flight->verdict;
+        }
+        entry->second = flight = std::make_shared<Flight>();
+    }
+    auto land = [&](SignInVerdict const& verdict) {
+        {
+            std::lock_guard lock(mFlightMutex);
+            flight->verdict = verdict;
+            flight->done = true;
+            mFlights.erase(key);
+        }
+        mFlightDone.notify_all();
+    };
+    try {
+        SignInVerdict const verdict = checkOnce(emailKey, addressKey, password, stored, now);
+        land(verdict);
+        return verdict;
+    } catch (...) {
+        land({Result::Busy, 1});
+        throw;
+    }
+}
+
+SignInVerdict PasswordChecks::checkOnce(std::string const& emailKey, std::string const& addressKey,
+                                        std::string_view password, std::optional<StoredPassword> const& stored,
+                                        double now)
+{
+    using Result = SignInVerdict::Result;
 
     // Counted as failed until the hash says otherwise, so that attempts made at once are limited
     // as if made one after another.

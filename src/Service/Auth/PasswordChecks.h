@@ -9,7 +9,9 @@
 // - an unknown e-mail is checked against a stand-in hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
-//   requests cost no hash.
+//   requests cost no hash;
+// - identical attempts made at once (a game's first requests after a launch) share one check:
+//   one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
 // so N instances allow N times the attempts.
 
@@ -17,10 +19,14 @@
 #include "Service/Auth/HashingSlots.h"
 #include "Service/Auth/VerifiedPasswords.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quelm::service {
 
@@ -56,11 +62,25 @@ public:
     std::optional<std::string> hashNew(std::string_view password);
 
 private:
+    struct Flight
+    {
+        bool done = false;
+        SignInVerdict verdict;
+    };
+
+    SignInVerdict checkOnce(std::string const& emailKey, std::string const& addressKey, std::string_view password,
+                            std::optional<StoredPassword> const& stored, double now);
+    std::string flightKey(std::string const& emailKey, std::string_view password) const;
+
     VerifiedPasswords mRemembered;
     HashingSlots mSlots;
     FailureCounters mPerEmail;
     FailureCounters mPerClientAddress;
     std::string mStandInHash;
+    unsigned char mFlightKey[32];
+    std::mutex mFlightMutex;
+    std::condition_variable mFlightDone;
+    std::unordered_map<std::string, std::shared_ptr<Flight>> mFlights;
 };
 
 // The key a client address is counted under: IPv6 addresses by their /64 (one subscriber's

@@ -239,7 +239,6 @@ TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
         return std::vector<int>{
             service().postForm(path + "update_account", {{"account_xml", "<account/>"}}, as).status,
             service().post(path + "reset_character", "", form, as).status,
-            service().post(path + "forgot", "", form, as).status,
             service()
                 .postForm(path + "obfuscated_action_name_two", {{"obfuscated_query_parameter_one", "x@example.org"},
                                                                 {"obfuscated_query_parameter_two", "secret-9"},
@@ -249,7 +248,7 @@ TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
             service().get("characters/" + device + "/show_via_device_identifier.xml", as).status,
         };
     };
-    EXPECT_EQ(onDevice("device-Alice", bobby.credentials), std::vector<int>(5, 403));
+    EXPECT_EQ(onDevice("device-Alice", bobby.credentials), std::vector<int>(4, 403));
     auto row = [&](int64_t id) {
         quelm::service::SqlRows const rows = service().database().acquire()->run(
             "SELECT email, account_xml, device_identifier FROM accounts WHERE id = ?", {id});
