@@ -60,6 +60,7 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
     // Cookies: the loader keeps none, so a request never carries any whatever mHandleCookies says.
 
     _releaseConnectionResources();
+    mRefusedStatus = 0;
     sNetworkActivityIndicatorVisible.store(true);
 
     mEmail = email;
@@ -184,7 +185,9 @@ void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connectio
             challenge.continueWithoutCredential();
         return;
     }
+    // The service answered the credentials with another challenge: it refused them.
     mIsRequestInProgress = false;
+    mRefusedStatus = 401;
     challenge.cancel();
     connection.cancel();
     reportFailure();

@@ -308,8 +308,8 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const&)
     std::string const password = fieldValue(fields, "obfuscated_query_parameter_two").value_or("");
     std::string const again = fieldValue(fields, "obfuscated_query_parameter_three").value_or("");
     Database::Lease connection = context.database.acquire();
-    // Changing them needs the current ones.
-    Account const account = context.requireCaller(*connection);
+    // Changing them needs the current ones (a device token does not do).
+    Account const account = context.requirePasswordHolder(*connection);
     int code = kAccepted;
     if (!isAcceptableEmail(email) || email != again)
         code = kInvalidEmail;

@@ -4,6 +4,7 @@
 // downloaded with it, or a new password can be mailed.
 
 #include "Game/Menus/VYUIViewController.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
 
 class EmailPasswordView;
 
@@ -29,7 +30,7 @@ public:
 
     EmailPasswordView* form() const { return emailPassView.get(); }
 
-    static constexpr char const* kWrongPasswordNotice = "Email/Password not correct for this device's account";
+    static constexpr char const* kWrongPasswordNotice = AccountScreenParts::kRefusedCredentialsNotice;
 
 private:
     void loadSummary();

@@ -5,6 +5,7 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountFootnote.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Keyboard.h"
@@ -157,10 +158,50 @@ void AccountCreateController::onRequestProcessed(ns::Object* message)
     hideLoadingScreen();
     enableFields();
     if (auto* text = dynamic_cast<AccountReplyText*>(message)) {
+        if (text->isEmailTaken()) {
+            mTakenEmail = mEmailField->text();
+            mTypedPassword = mPasswordField->text();
+            showConfirmationActionSheet(text->text() + ". " + kSignInQuestion, "Cancel", "Sign In",
+                                        &AccountCreateController::onSignInWithTakenEmail);
+            return;
+        }
         showMessage(text->text());
         return;
     }
     _startGame();
+}
+
+void AccountCreateController::onSignInWithTakenEmail()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (!accounts || mTakenEmail.empty())
+        return;
+    showLoadingScreen();
+    disableFields();
+    accounts->getPasswordProtectedAccountFromServerForDevice(
+        onRetainedPtr<NSString>(mTakenEmail), onRetainedPtr<NSString>(mTypedPassword),
+        onOCDelegate(this, &AccountCreateController::onSignedIn),
+        onOCDelegate(this, &AccountCreateController::onSignInRefused));
+}
+
+void AccountCreateController::onSignedIn(ns::Object*)
+{
+    hideLoadingScreen();
+    enableFields();
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        accounts->saveLocalEmailAndPassword(onRetainedPtr<NSString>(mTakenEmail),
+                                            onRetainedPtr<NSString>(mTypedPassword));
+    mTakenEmail.clear();
+    mTypedPassword.clear();
+    FlowAfterCredentials::continueFrom(*this);
+}
+
+void AccountCreateController::onSignInRefused(ns::Object* refusal)
+{
+    hideLoadingScreen();
+    enableFields();
+    mTypedPassword.clear();
+    reportRequestFailure(*this, refusal, kSignInRefusedText);
 }
 
 void AccountCreateController::onNoInternet(ns::Object*)
