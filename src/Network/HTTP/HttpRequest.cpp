@@ -122,13 +122,14 @@ void HttpRequest::didReceiveResponse(ns::URLConnection& connection, ns::Ref<ns::
 {
     ns::Ref<HttpRequest> self(this);
     int status = response ? response->statusCode() : 0;
+    // Kept before the observer hears of a failure: it tells a refusal (a status) from no answer.
+    mHttpResponse = response;
+    mReceivedData.clear();
     if (status < 200 || status > 299) {
         mIsRequestInProgress = false;
         connection.cancel();
         reportFailure();
     }
-    mHttpResponse = response;
-    mReceivedData.clear();
 }
 
 void HttpRequest::didReceiveData(ns::URLConnection&, std::span<uint8_t const> data)

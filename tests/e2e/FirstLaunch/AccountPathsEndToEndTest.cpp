@@ -21,6 +21,8 @@
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Label.h"
 #include "Platform/LoadingPanel.h"
+#include "Game/BlockGame/Marathon/MarathonGameParameters.h"
+#include "Game/BlockGame/Marathon/MarathonGameState.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -123,6 +125,7 @@ protected:
             kReplyBound);
         EXPECT_TRUE(shown) << "neither the retrieve form nor the connection page";
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
+        shell.frameFor(1.0); // the screen has slid in
         return retrieve && retrieve->form() ? retrieve : nullptr;
     }
     // Types the password (and the e-mail where the form asks for it) and submits.
@@ -323,21 +326,31 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     ShellHarness shell;
     createAndReachTheMap(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameFor(0.5);
-    shell.tap(MapPlaces::kWorldTown.centreX(), MapPlaces::kWorldTown.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell); })) << "town not shown";
-    ASSERT_NE(minetest::openMineScreen(shell), nullptr);
-    minetest::beginMining(shell);
-    ASSERT_NE(minetest::openPausedPage(shell), nullptr);
-    shell.terminate(); // Ctrl+Q in a window
+    shell.frameFor(1.0);
+    shell.screenshot("first-map-after-creation");
+    // The Mine's "Begin Mining" (its place on the map waits behind the first launch's tutorials).
+    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateMarathonGameState::sAutoRegistrar,
+                                                  onPointer<ObjectFactory::IParameters>(
+                                                      new MarathonGameParameters(0, true, true)),
+                                                  kMarathonGameMode);
+    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
+    for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
+        shell.frameFor(0.5);
+        shell.tap(160, 240);
+    }
+    ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; })) << "the Mine did not start";
+    shell.frameFor(1.0);
+    shell.screenshot("mine-before-quit");
+    shell.terminate(); // Ctrl+Q in a window (the first Mine game's tutorial is up: no pause page)
 
     forgetCredentials();
     shell.relaunch();
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; }, kReplyBound))
-        << "the game in progress did not load";
+    bool const loading = shell.frameUntil([&] { return LoadingPanel::count() == 1; }, kReplyBound);
+    shell.screenshot("retrieve-resumes-mine-loading");
+    ASSERT_TRUE(loading) << "the game in progress did not load";
     shell.frameFor(1.0);
     shell.screenshot("retrieve-resumes-mine-loading");
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
