@@ -1,8 +1,8 @@
 #pragma once
 // Owner of the one local PlayerAccount: keeps it in "QuelmAccountData.vyml" (written in two
 // steps like every save file, with its archives and fallbacks), keeps the account's e-mail,
-// password and device token in the keychain (without one: see KeychainEntryWrapper), remembers whether the web service holds the
-// current account (remote up-to-date flag) and carries the account requests to the service.
+// password and device token in the keychain (without one: see KeychainEntryWrapper), remembers whether the web service
+// holds the current account (remote up-to-date flag) and carries the account requests to the service.
 //
 // Used from the main thread (screens, account replies) and the game thread (game over, Mine
 // play, map states): members take the repository's lock, and each request carries its own

@@ -388,10 +388,10 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 break;
             }
             if (reply->wasAccountSaved != 1) {
-                result = ns::make<AccountReplyText>(
-                    AccountReplies::characterNameStatusText(reply->characterNameStatusCode) + " " +
-                        AccountReplies::emailStatusText(reply->emailStatusCode),
-                    reply->emailStatusCode == AccountReplies::kEmailNotUnique);
+                result =
+                    ns::make<AccountReplyText>(AccountReplies::characterNameStatusText(reply->characterNameStatusCode) +
+                                                   " " + AccountReplies::emailStatusText(reply->emailStatusCode),
+                                               reply->emailStatusCode == AccountReplies::kEmailNotUnique);
                 break;
             }
             onPointer<PlayerAccount> created(new PlayerAccount(static_cast<unsigned int>(data->mClassId), data->mName));

@@ -49,8 +49,8 @@ void showMessage(std::string const& message)
 void pushConnectionPage(VYUIViewController& screen, bool backButton, std::function<void()> retry)
 {
     if (VYUINavigationController* navigation = screen.getNavigationController())
-        navigation->pushViewController(
-            ns::make<AccountBrokenConnectionController>(backButton, std::move(retry)).get(), true);
+        navigation->pushViewController(ns::make<AccountBrokenConnectionController>(backButton, std::move(retry)).get(),
+                                       true);
 }
 
 bool isRefusal(ns::Object* failure)

@@ -10,6 +10,8 @@
 #include "e2e/Modes/Mine/MineDriver.h"
 
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/BlockGame/Marathon/MarathonGameParameters.h"
+#include "Game/BlockGame/Marathon/MarathonGameState.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
@@ -21,8 +23,6 @@
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Label.h"
 #include "Platform/LoadingPanel.h"
-#include "Game/BlockGame/Marathon/MarathonGameParameters.h"
-#include "Game/BlockGame/Marathon/MarathonGameState.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -79,8 +79,7 @@ class AccountPaths : public FirstLaunchServiceTest
 protected:
     void createAccount(ShellHarness& shell, std::string const& name, std::string const& email)
     {
-        ASSERT_TRUE(
-            shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
             << "no account creation screen";
         shell.frameFor(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
@@ -278,8 +277,8 @@ TEST_F(AccountPaths, ProgressMadeOfflineSurvivesEveryRelaunchPath)
     submitRetrieve(shell, retrieve, kPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     EXPECT_TRUE(progressKept()) << "the retrieve replaced the local account";
-    ASSERT_TRUE(shell.frameUntil([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                 kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound))
         << "the kept account was not uploaded";
     std::string const uploaded = serviceAccount();
     EXPECT_NE(uploaded.find("11"), std::string::npos) << uploaded;
@@ -329,10 +328,9 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     shell.frameFor(1.0);
     shell.screenshot("first-map-after-creation");
     // The Mine's "Begin Mining" (its place on the map waits behind the first launch's tutorials).
-    FrontController::startFullScreenGameWithState(ObjectFactoryRegistrarcreateMarathonGameState::sAutoRegistrar,
-                                                  onPointer<ObjectFactory::IParameters>(
-                                                      new MarathonGameParameters(0, true, true)),
-                                                  kMarathonGameMode);
+    FrontController::startFullScreenGameWithState(
+        ObjectFactoryRegistrarcreateMarathonGameState::sAutoRegistrar,
+        onPointer<ObjectFactory::IParameters>(new MarathonGameParameters(0, true, true)), kMarathonGameMode);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
         shell.frameFor(0.5);

@@ -243,10 +243,11 @@ TEST_P(ServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
                   .get("characters/" + std::to_string(bobby.id) + "/relationship_status", {}, tokenHeader(alice))
                   .value("relationship_status"),
               "1");
-    EXPECT_EQ(service()
-                  .postForm("characters/update_name?_method=put", {{"name", "Alicia"}}, std::nullopt, tokenHeader(alice))
-                  .value("response.status"),
-              "1");
+    EXPECT_EQ(
+        service()
+            .postForm("characters/update_name?_method=put", {{"name", "Alicia"}}, std::nullopt, tokenHeader(alice))
+            .value("response.status"),
+        "1");
     for (std::string const& unknown : {std::string(64, 'f'), std::string(), std::string(300, 'a')})
         EXPECT_EQ(service().get("authenticate.xml", {}, {{"X-Quelm-Device-Token", unknown}}).status, 401);
 

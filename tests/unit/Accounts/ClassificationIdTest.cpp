@@ -8,7 +8,8 @@
 namespace {
 
 class ClassificationIdTest : public accounttest::AccountTest
-{};
+{
+};
 
 TEST_F(ClassificationIdTest, IdsWithoutAKeyNameNoClass)
 {

@@ -80,7 +80,9 @@ TEST_F(NoKeychainTest, TheTokenFileIsNeverWrittenThroughALinkNorReadWhenOthersMa
 {
     std::filesystem::path const tokenFile = KeychainEntryWrapper::fallbackPathFor(AccountRepository::kDeviceTokenItem);
     std::filesystem::path const target = home() / "elsewhere";
-    { std::ofstream(target) << "untouched"; }
+    {
+        std::ofstream(target) << "untouched";
+    }
     std::filesystem::create_symlink(target, tokenFile);
     AccountRepository::Instance()->saveLocalDeviceToken(onRetainedPtr<NSString>(std::string(64, 'd')));
     std::ifstream in(target);
