@@ -136,7 +136,7 @@ std::string emailStatusText(int code)
     switch (code) {
     case 3:
         return "Email must be a valid email address";
-    case 2:
+    case kEmailNotUnique:
         return "Email not unique";
     default:
         return "Email and password could not be saved";

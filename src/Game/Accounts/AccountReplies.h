@@ -41,6 +41,9 @@ onPointer<PlayerAccount> parseAccount(std::span<uint8_t const> data);
 
 bool isDeviceToken(std::string const& text);
 
+// The e-mail status code of an address another account holds.
+inline constexpr int kEmailNotUnique = 2;
+
 // The texts shown for the service's status codes.
 std::string characterNameStatusText(int code);
 std::string emailStatusText(int code);

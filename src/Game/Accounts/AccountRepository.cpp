@@ -11,6 +11,7 @@
 #include "Game/World/World.h"
 #include "Host/Foundation/Log.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Kernel/Resource/ResourceCredentials.h"
 #include "Kernel/Resource/ResourceHttpService.h"
 
 #include <algorithm>
@@ -87,11 +88,15 @@ onRetainedPtr<NSString> sanitizeStringForXML(onRetainedPtr<NSString> const& text
 
 AccountRepository::AccountRepository()
     : mHttpService(std::make_unique<HttpService>(ResourceHttpService::getHttpServerUrl(), this, false)),
-      mEmailItem(std::make_unique<KeychainEntryWrapper>(kEmailItem)),
+      // Without a keyring the e-mail and the revocable device token are kept in private files;
+      // the password never leaves memory.
+      mEmailItem(std::make_unique<KeychainEntryWrapper>(kEmailItem, KeychainEntryWrapper::Fallback::PrivateFile)),
       mPasswordItem(std::make_unique<KeychainEntryWrapper>(kPasswordItem)),
-      mDeviceTokenItem(std::make_unique<KeychainEntryWrapper>(kDeviceTokenItem))
+      mDeviceTokenItem(
+          std::make_unique<KeychainEntryWrapper>(kDeviceTokenItem, KeychainEntryWrapper::Fallback::PrivateFile))
 {
     mSaveFile = saveFileHolder().file;
+    ResourceCredentials::setDeviceToken(mDeviceTokenItem->getData());
 }
 
 AccountRepository::~AccountRepository()
@@ -165,6 +170,14 @@ void AccountRepository::replaceLocalAccount(onPointer<PlayerAccount> account)
     mLocalAccountPointer.store(mLocalAccount.get());
 }
 
+bool AccountRepository::keepsLocalAccount(PlayerAccount const& downloaded) const
+{
+    if (!mLocalAccount || !mLocalAccount->isRegistered() || !mLocalAccount->isCharacterSetup())
+        return false;
+    unsigned int const id = mLocalAccount->remoteCharacterId();
+    return id != 0 && id == downloaded.remoteCharacterId() && !downloaded.hasProgressBeyond(*mLocalAccount);
+}
+
 void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
@@ -203,10 +216,23 @@ bool AccountRepository::hasLocalEmailAndPassword() const
     return isNonEmpty(mEmailItem->getData()) && isNonEmpty(mPasswordItem->getData());
 }
 
+bool AccountRepository::hasLocalCredentials() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return hasLocalEmailAndPassword() || isNonEmpty(mDeviceTokenItem->getData());
+}
+
 bool AccountRepository::isAccountFullySetup() const
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    return mLocalAccount && hasLocalEmailAndPassword() && mLocalAccount->isCharacterSetup();
+    return mLocalAccount && hasLocalCredentials() && mLocalAccount->isCharacterSetup();
+}
+
+void AccountRepository::saveLocalDeviceToken(onRetainedPtr<NSString> const& token)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mDeviceTokenItem->setData(token);
+    ResourceCredentials::setDeviceToken(mDeviceTokenItem->getData());
 }
 
 void AccountRepository::saveLocalEmail(onRetainedPtr<NSString> const& email)
@@ -276,7 +302,7 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         // No credentials outlive a missing account.
         mEmailItem->setData(std::string());
         mPasswordItem->setData(std::string());
-        mDeviceTokenItem->setData(std::string());
+        saveLocalDeviceToken(std::string());
     }
     if (s->supportsKeys()) {
         bool uptodate = false;

@@ -1,8 +1,8 @@
 #pragma once
 // Owner of the one local PlayerAccount: keeps it in "QuelmAccountData.vyml" (written in two
 // steps like every save file, with its archives and fallbacks), keeps the account's e-mail,
-// password and device token in the keychain, remembers whether the web service holds the
-// current account (remote up-to-date flag) and carries the account requests to the service.
+// password and device token in the keychain (without one: see KeychainEntryWrapper), remembers whether the web service
+// holds the current account (remote up-to-date flag) and carries the account requests to the service.
 //
 // Used from the main thread (screens, account replies) and the game thread (game over, Mine
 // play, map states): members take the repository's lock, and each request carries its own
@@ -16,6 +16,7 @@
 #include "Common/onRetainedPtr.h"
 #include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/Accounts/PlayerAccount.h"
+#include "Kernel/Resource/ResourceCredentials.h"
 #include "Network/HTTP/HttpService.h"
 #include "Network/HTTP/IHttpRequestUserData.h"
 
@@ -35,11 +36,16 @@ onRetainedPtr<NSString> sanitizeStringForXML(onRetainedPtr<NSString> const& text
 class AccountReplyText final : public ns::Object
 {
 public:
-    explicit AccountReplyText(std::string text) : mText(std::move(text)) {}
+    explicit AccountReplyText(std::string text, bool emailTaken = false)
+        : mText(std::move(text)), mEmailTaken(emailTaken)
+    {}
     std::string const& text() const { return mText; }
+    // A creation refused because another account holds the e-mail.
+    bool isEmailTaken() const { return mEmailTaken; }
 
 private:
     std::string mText;
+    bool mEmailTaken;
 };
 
 class AccountReplyNumber final : public ns::Object
@@ -89,7 +95,7 @@ public:
     static constexpr char const* kPasswordItem = "VeyrithAccountPasswordId";
     static constexpr char const* kDeviceTokenItem = "VeyrithAccountDeviceTokenId";
     // The header that carries the device token on every account request.
-    static constexpr char const* kDeviceTokenHeader = "X-Quelm-Device-Token";
+    static constexpr char const* kDeviceTokenHeader = ResourceCredentials::kDeviceTokenHeader;
 
     static void Initialize();
     static AccountRepository* Instance();
@@ -113,11 +119,17 @@ public:
     onRetainedPtr<NSString> getLocalDeviceToken() const;
     bool hasLocalEmail() const;
     bool hasLocalEmailAndPassword() const;
+    // E-mail and password, or this installation's device token (which the service takes as the
+    // account's credentials from this device).
+    bool hasLocalCredentials() const;
     bool isAccountFullySetup() const;
-    // False when no keyring answered: credentials then last for this run only.
+    // False when no keyring answered: the password then lasts for this run only, the e-mail and
+    // the device token are kept in private files.
     static bool isKeychainAvailable() { return KeychainEntryWrapper::isKeychainAvailable(); }
 
     void saveLocalEmail(onRetainedPtr<NSString> const& email);
+    // Keeps the token the service issued to this installation (the empty string forgets it).
+    void saveLocalDeviceToken(onRetainedPtr<NSString> const& token);
     void saveLocalEmailAndPassword(onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password);
 
     // Writes and commits the account file now, then uploads the account (or the pending reset).
@@ -168,10 +180,10 @@ private:
     AccountRepository();
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
+    // Whether a downloaded account leaves the local one in place: the same character, and the
+    // download has gone no further anywhere (a copy the service kept from before, or none).
+    bool keepsLocalAccount(PlayerAccount const& downloaded) const;
     bool writeAccountFileLocked();
-    // Keeps the device token a reply hands this installation (header kDeviceTokenHeader), where
-    // the request could carry secrets.
-    void keepIssuedDeviceToken(HttpRequest const* request);
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
                       onPointer<HttpRequestData> data);

@@ -270,15 +270,6 @@ void AccountRepository::getRelationshipStatusForCharacter(onOCDelegate const& su
                  onPointer<HttpRequestData>(new HttpRequestData(success, failure, kRelationshipStatus)));
 }
 
-void AccountRepository::keepIssuedDeviceToken(HttpRequest const* request)
-{
-    if (!request || !request->mayCarrySecrets())
-        return;
-    onRetainedPtr<NSString> token = request->responseHeaderField(kDeviceTokenHeader);
-    if (token && AccountReplies::isDeviceToken(token.str()))
-        mDeviceTokenItem->setData(token);
-}
-
 void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* container)
 {
     if (!container || !container->mUserData ||
@@ -300,6 +291,13 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
     auto* data = static_cast<HttpRequestData*>(keep.get());
     std::vector<uint8_t> const empty;
     std::vector<uint8_t> const& body = container->mRequest ? container->mRequest->data() : empty;
+    // The service hands this installation a new device token on a download with e-mail and
+    // password and whenever the account's credentials change: whatever the request, it is kept.
+    if (container->mRequest && container->mRequest->mayCarrySecrets()) {
+        onRetainedPtr<NSString> token = container->mRequest->responseHeaderField(kDeviceTokenHeader);
+        if (token && AccountReplies::isDeviceToken(token.str()))
+            saveLocalDeviceToken(token);
+    }
     std::span<uint8_t const> const bytes(body.data(), body.size());
     onOCDelegate const success = data->mSuccess;
     onOCDelegate const failure = data->mFailure;
@@ -307,6 +305,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
     ns::Ref<ns::Object> result;
     bool failed = false;
     bool storeCredentials = false;
+    bool uploadAfter = false;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         switch (data->mKind) {
@@ -327,10 +326,14 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 failed = true;
                 break;
             }
-            replaceLocalAccount(account);
-            // A download with e-mail and password makes this installation the account's device:
-            // the service then hands it the device's new token.
-            keepIssuedDeviceToken(container->mRequest.get());
+            if (keepsLocalAccount(*account)) {
+                // The same character as the local one: this installation's progress stays, and
+                // the service gets it.
+                mRemoteUptodate.store(false);
+                uploadAfter = true;
+            } else {
+                replaceLocalAccount(account);
+            }
             writeAccountFileLocked();
             break;
         }
@@ -350,8 +353,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             if (!status) {
                 failed = true;
             } else if (*status == 1) {
-                // New credentials revoke the old token; this installation gets the new one.
-                keepIssuedDeviceToken(container->mRequest.get());
+                // New credentials revoke the old token; this installation's new one was kept above.
                 storeCredentials = true;
             } else {
                 result = text(AccountReplies::setEmailPasswordStatusText(*status));
@@ -388,8 +390,10 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 break;
             }
             if (reply->wasAccountSaved != 1) {
-                result = text(AccountReplies::characterNameStatusText(reply->characterNameStatusCode) + " " +
-                              AccountReplies::emailStatusText(reply->emailStatusCode));
+                result =
+                    ns::make<AccountReplyText>(AccountReplies::characterNameStatusText(reply->characterNameStatusCode) +
+                                                   " " + AccountReplies::emailStatusText(reply->emailStatusCode),
+                                               reply->emailStatusCode == AccountReplies::kEmailNotUnique);
                 break;
             }
             onPointer<PlayerAccount> created(new PlayerAccount(static_cast<unsigned int>(data->mClassId), data->mName));
@@ -404,7 +408,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             if (reply->deviceToken.empty())
                 ns::logWarning("The service created the account without a device token");
             else
-                mDeviceTokenItem->setData(reply->deviceToken);
+                saveLocalDeviceToken(onRetainedPtr<NSString>(reply->deviceToken));
             storeCredentials = true;
             writeAccountFileLocked();
             break;
@@ -413,6 +417,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
     }
     if (storeCredentials)
         saveLocalEmailAndPassword(data->mEmail, data->mPassword);
+    if (uploadAfter)
+        saveLocalCharacterToServerForDevice(onOCDelegate(), onOCDelegate());
     if (failed) {
         ns::logInfo("An account reply (kind %d) lacked what it must hold", static_cast<int>(data->mKind));
         failure.invoke(nullptr);

@@ -7,7 +7,7 @@ AccountStatusFacts AccountStatusCheck::factsOf(AccountRepository const& accounts
     AccountStatusFacts facts;
     PlayerAccount* account = accounts.getLocalAccount();
     facts.hasLocalAccount = account != nullptr;
-    facts.hasEmailAndPassword = accounts.hasLocalEmailAndPassword();
+    facts.hasCredentials = accounts.hasLocalCredentials();
     facts.isCharacterSetup = account && account->isCharacterSetup();
     return facts;
 }
@@ -19,7 +19,7 @@ AccountStatusRoute AccountStatusCheck::routeForStatus(int status, AccountStatusF
     case 2:
         return AccountStatusRoute::IdentifiedPrompt;
     case 4:
-        if (!facts.hasLocalAccount || !facts.hasEmailAndPassword)
+        if (!facts.hasLocalAccount || !facts.hasCredentials)
             return AccountStatusRoute::NeedsAuthentication;
         return facts.isCharacterSetup ? AccountStatusRoute::LaunchGame : AccountStatusRoute::CharacterSetup;
     default:
@@ -29,6 +29,6 @@ AccountStatusRoute AccountStatusCheck::routeForStatus(int status, AccountStatusF
 
 AccountStatusRoute AccountStatusCheck::routeWithoutAnswer(AccountStatusFacts const& facts)
 {
-    bool const complete = facts.hasLocalAccount && facts.hasEmailAndPassword && facts.isCharacterSetup;
+    bool const complete = facts.hasLocalAccount && facts.hasCredentials && facts.isCharacterSetup;
     return complete ? AccountStatusRoute::LaunchGame : AccountStatusRoute::OfflineWarning;
 }

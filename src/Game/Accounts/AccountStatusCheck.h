@@ -16,7 +16,8 @@ enum class AccountStatusRoute {
 struct AccountStatusFacts
 {
     bool hasLocalAccount = false;
-    bool hasEmailAndPassword = false;
+    // E-mail and password, or the device token.
+    bool hasCredentials = false;
     bool isCharacterSetup = false;
 };
 

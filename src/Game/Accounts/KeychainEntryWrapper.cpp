@@ -3,6 +3,7 @@
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/Paths.h"
 #include "Host/Security/Keychain.h"
+#include "Host/Security/PrivateFile.h"
 
 #include <atomic>
 
@@ -13,15 +14,21 @@ std::atomic<bool> sKeychainUnavailable{false};
 void noteUnavailable()
 {
     if (!sKeychainUnavailable.exchange(true))
-        ns::logInfo("No keyring (Secret Service) answers: the account's e-mail and password are kept for this run "
-                    "only and will be asked for again at the next launch");
+        ns::logInfo("No keyring (Secret Service) answers: this installation's device token is kept in a file only "
+                    "you can read, and the password is asked for only to change the e-mail or the password");
 }
 
 } // namespace
 
-KeychainEntryWrapper::KeychainEntryWrapper(char const* identifier) : mKeychainIdentifier(identifier)
+KeychainEntryWrapper::KeychainEntryWrapper(char const* identifier, Fallback fallback)
+    : mKeychainIdentifier(identifier), mFallback(fallback)
 {
     _tryLoadKeychainValue();
+}
+
+std::string KeychainEntryWrapper::fallbackPathFor(char const* identifier)
+{
+    return ns::userStateDirectory() + "/" + identifier;
 }
 
 void KeychainEntryWrapper::setData(onRetainedPtr<NSString> value)
@@ -35,21 +42,42 @@ bool KeychainEntryWrapper::isKeychainAvailable() { return !sKeychainUnavailable.
 void KeychainEntryWrapper::_tryLoadKeychainValue()
 {
     std::string value;
-    switch (sec::Keychain::find(mKeychainIdentifier, ns::userStateDirectory(), value)) {
-    case sec::KeychainStatus::Success:
-        mKeychainValue = onRetainedPtr<NSString>(std::move(value));
-        break;
-    case sec::KeychainStatus::ItemNotFound:
-        break;
-    case sec::KeychainStatus::NotAvailable:
+    sec::KeychainStatus const status = sec::Keychain::find(mKeychainIdentifier, ns::userStateDirectory(), value);
+    if (status == sec::KeychainStatus::NotAvailable)
         noteUnavailable();
-        break;
-    }
+    if (status == sec::KeychainStatus::Success)
+        mKeychainValue = onRetainedPtr<NSString>(std::move(value));
+    if (mFallback != Fallback::PrivateFile)
+        return;
+    std::string const path = fallbackPathFor(mKeychainIdentifier);
+    std::optional<std::string> kept = sec::PrivateFile::read(path);
+    if (!kept)
+        return;
+    // Written while no keychain answered: newer than what a keychain holds.
+    mKeychainValue = onRetainedPtr<NSString>(std::move(*kept));
+    if (status != sec::KeychainStatus::NotAvailable)
+        _writeToKeychain();
 }
 
 void KeychainEntryWrapper::_writeToKeychain()
 {
-    if (sec::Keychain::write(mKeychainIdentifier, ns::userStateDirectory(), mKeychainValue.str()) !=
-        sec::KeychainStatus::Success)
-        noteUnavailable();
+    if (sec::Keychain::write(mKeychainIdentifier, ns::userStateDirectory(), mKeychainValue.str()) ==
+        sec::KeychainStatus::Success) {
+        if (mFallback == Fallback::PrivateFile)
+            sec::PrivateFile::remove(fallbackPathFor(mKeychainIdentifier));
+        return;
+    }
+    noteUnavailable();
+    _writeFallback();
+}
+
+void KeychainEntryWrapper::_writeFallback()
+{
+    if (mFallback != Fallback::PrivateFile)
+        return;
+    std::string const path = fallbackPathFor(mKeychainIdentifier);
+    bool const done = mKeychainValue.str().empty() ? sec::PrivateFile::remove(path)
+                                                   : sec::PrivateFile::write(path, mKeychainValue.str());
+    if (!done)
+        ns::logWarning("The account's sign-in could not be kept in the per-user folder: it lasts for this run only");
 }

@@ -96,6 +96,31 @@ bool PlayerAccount::isRegistered() const
     return mSpecification.mId != 0 || mCharacterSummary.getCurrentId().hasValidRemoteId();
 }
 
+unsigned int PlayerAccount::remoteCharacterId() const
+{
+    IResourceId const& id = mCharacterSummary.getCurrentId();
+    return id.hasValidRemoteId() ? id.getRemoteId() : mSpecification.mId;
+}
+
+bool PlayerAccount::hasProgressBeyond(PlayerAccount const& other) const
+{
+    if (!mCharacter)
+        return false;
+    if (!other.mCharacter)
+        return true;
+    auto levels = [](CharacterDescriptor const& character) {
+        unsigned long long sum = 0;
+        for (unsigned int level : character.getUnlockableGroupLevels())
+            sum += level;
+        return sum;
+    };
+    CharacterDescriptor const& mine = *mCharacter;
+    CharacterDescriptor const& theirs = *other.mCharacter;
+    return mine.getNumCompletedChallenges() > theirs.getNumCompletedChallenges() || levels(mine) > levels(theirs) ||
+           mine.getTutorialIndex() > theirs.getTutorialIndex() ||
+           mine.getViewedHints().size() > theirs.getViewedHints().size();
+}
+
 void PlayerAccount::takeOverUnregisteredProgress(PlayerAccount const& older)
 {
     if (older.isRegistered() || !older.mCharacter)
@@ -126,7 +151,8 @@ void PlayerAccount::serialize(ISerializer* s)
         return;
     if (s->isReading()) {
         // A class the catalogue does not know (a damaged or newer file) is no class.
-        if (CharacterClassificationRepository::Instance() && !classWithId(mCharacterClassificationId))
+        if (mCharacterClassificationId < -1 ||
+            (CharacterClassificationRepository::Instance() && !classWithId(mCharacterClassificationId)))
             mCharacterClassificationId = -1;
         mCharacter =
             onPointer<CharacterDescriptor>(new CharacterDescriptor("Default", classWithId(mCharacterClassificationId)));

@@ -62,6 +62,11 @@ public:
     // replaces when that one was never registered (a character kept from before accounts
     // existed): its character, with the chosen name and class, and its statistics.
     void takeOverUnregisteredProgress(PlayerAccount const& older);
+    // The service's id of the account's character (0 when the service does not know it).
+    unsigned int remoteCharacterId() const;
+    // Whether this account's character has gone further than the other's anywhere the player
+    // sees progress (challenges, levels, tutorial, hints seen).
+    bool hasProgressBeyond(PlayerAccount const& other) const;
 
     // This installation's identifier (a random UUID made at the first launch); every account
     // request that names the device uses it, not the stored one.

@@ -1,5 +1,7 @@
 #include "Game/Character/CharacterClassification.h"
 
+#include <limits>
+
 CharacterClassification::CharacterClassification(int uniqueId, onRetainedPtr<NSString> name,
                                                  onRetainedPtr<NSString> description, onRetainedPtr<NSString> portrait,
                                                  onRetainedPtr<NSString> fullBody)
@@ -40,6 +42,10 @@ onPointer<CharacterClassification> CharacterClassificationRepository::getClassif
 {
     // A plain lookup: no empty entry is left behind for an unknown id, so the map never changes
     // after launch and concurrent lookups stay safe.
+    // Keys are ids plus one (the invalid class, -1, is key 0); an id with no key (below -1, or
+    // the largest int, whose key would overflow) names no class.
+    if (id < -1 || id == std::numeric_limits<int>::max())
+        return onPointer<CharacterClassification>();
     auto found = mClassifications.find(id + 1);
     return found == mClassifications.end() ? onPointer<CharacterClassification>() : found->second;
 }

@@ -52,19 +52,37 @@ void showMessage(std::string const& message)
     FrontController::pauseGameAndOverlay(dialog.get());
 }
 
-void pushConnectionPage(VYUIViewController& screen, bool backButton)
+void pushConnectionPage(VYUIViewController& screen, bool backButton, std::function<void()> retry)
 {
     if (VYUINavigationController* navigation = screen.getNavigationController())
-        navigation->pushViewController(ns::make<AccountBrokenConnectionController>(backButton).get(), true);
+        navigation->pushViewController(ns::make<AccountBrokenConnectionController>(backButton, std::move(retry)).get(),
+                                       true);
 }
 
-void launchGame()
+bool isRefusal(ns::Object* failure)
 {
-    FrontController::launchGame();
-    // Credentials a form or the start-up just stored outlive this run only in a keyring.
-    AccountRepository* accounts = AccountRepository::Instance();
-    if (accounts && !AccountRepository::isKeychainAvailable() && accounts->hasLocalEmailAndPassword())
-        showMessage(kNoKeyringNotice);
+    auto* status = dynamic_cast<AccountReplyNumber*>(failure);
+    return status && status->intValue() >= 400 && status->intValue() < 500;
 }
+
+void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal, std::string const& refusalNotice)
+{
+    if (isRefusal(refusal)) {
+        showMessage(refusalNotice);
+        return;
+    }
+    pushConnectionPageBackTo(screen);
+}
+
+void pushConnectionPageBackTo(VYUIViewController& screen)
+{
+    // The page lives in the navigation: a plain pointer to it makes no cycle.
+    pushConnectionPage(screen, true, [navigation = screen.getNavigationController()] {
+        if (navigation)
+            navigation->popViewControllerAnimated(true);
+    });
+}
+
+void launchGame() { FrontController::launchGame(); }
 
 } // namespace AccountScreenParts

@@ -7,9 +7,13 @@
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/TextField.h"
 
+#include <functional>
 #include <string>
 
 class VYUIViewController;
+namespace ns {
+class Object;
+}
 
 namespace AccountScreenParts {
 
@@ -25,6 +29,7 @@ ns::Ref<ui::Label> wrappedLabel(ui::Rect const& frame, std::string const& text, 
 void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* delegate);
 // A request's message in a pop-up dialog with "OK"; the screen stays.
 void showMessage(std::string const& message);
+<<<<<<< HEAD
 // Pushes the "Connection" page on `screen`'s navigation controller.
 void pushConnectionPage(VYUIViewController& screen, bool backButton);
 // Told over the map when no keyring keeps the e-mail and password the flow stored.
@@ -36,6 +41,24 @@ inline constexpr char const* kMailNotSetUpText = "Your Password could not be sen
 bool isMailNotSetUp(ns::Object* refusal);
 // Ends the first-launch flow: the application launches the game (and, without a keyring, says
 // that the stored e-mail and password last for this run only).
+=======
+// Pushes the "Connection" page on `screen`'s navigation controller; `retry`, when given, is its
+// "Retry" button's action.
+void pushConnectionPage(VYUIViewController& screen, bool backButton, std::function<void()> retry = {});
+// The "Connection" page whose "Retry" and back button both come back to `screen`.
+void pushConnectionPageBackTo(VYUIViewController& screen);
+// What a refusal of the account's credentials by the service tells the player.
+inline constexpr char const* kRefusedCredentialsNotice = "Email/Password not correct for this device's account";
+// Whether a failure delegate's object is the service refusing the request (an AccountReplyNumber
+// holding a 4xx status), as against no answer or a failing service (the "Connection" page's case).
+bool isRefusal(ns::Object* failure);
+// Tells the player why an account request failed: a refusal with `refusalNotice` in a pop-up;
+// otherwise the "Connection" page, whose "Retry" and back button come back to `screen`.
+void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal,
+                          std::string const& refusalNotice = kRefusedCredentialsNotice);
+// Ends the first-launch flow: the application launches the game. Nothing is asked or told
+// about a missing keyring: the device token then kept in a private file signs the next launch in.
+>>>>>>> b36-accounts
 void launchGame();
 
 } // namespace AccountScreenParts

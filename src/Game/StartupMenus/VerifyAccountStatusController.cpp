@@ -19,7 +19,7 @@ VerifyAccountStatusController::VerifyAccountStatusController()
 void VerifyAccountStatusController::loadView()
 {
     setView(ui::View::create(ui::Rect(0, 0, 320, 480)).get());
-    showLoadingScreenWithMessage("Authenticating account using your Apple device id");
+    showLoadingScreenWithMessage("Authenticating account using this installation's id");
     sendStatusCheck();
 }
 
@@ -92,7 +92,7 @@ void VerifyAccountStatusController::retryStatusCheck()
     if (VYUINavigationController* navigation = getNavigationController())
         navigation->popViewControllerAnimated(true);
     // The loading overlay is still up: it stayed under the connection page.
-    showLoadingScreenWithMessage("Authenticating account using your Apple device id");
+    showLoadingScreenWithMessage("Authenticating account using this installation's id");
     sendStatusCheck();
 }
 

@@ -9,6 +9,7 @@ struct Credentials
     std::mutex lock;
     onRetainedPtr<NSString> email;
     onRetainedPtr<NSString> password;
+    onRetainedPtr<NSString> deviceToken;
 };
 
 Credentials& credentials()
@@ -38,4 +39,16 @@ onRetainedPtr<NSString> ResourceCredentials::getLocalPassword()
 {
     std::lock_guard<std::mutex> guard(credentials().lock);
     return credentials().password;
+}
+
+void ResourceCredentials::setDeviceToken(onRetainedPtr<NSString> token)
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    credentials().deviceToken = std::move(token);
+}
+
+onRetainedPtr<NSString> ResourceCredentials::getDeviceToken()
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    return credentials().deviceToken;
 }

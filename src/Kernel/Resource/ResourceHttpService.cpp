@@ -3,6 +3,8 @@
 #include "Config/Config.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 
+#include <algorithm>
+
 ON_IMPLEMENT_RTTI(ResourceHttpRequestData, IHttpRequestUserData);
 
 ResourceHttpRequestData::ResourceHttpRequestData(onOCDelegate const& success, onOCDelegate const& failure,
@@ -36,6 +38,13 @@ void ResourceHttpService::startRequest(std::string const& path, std::string cons
     onPointer<IHttpRequestUserData> data(new ResourceHttpRequestData(success, failure, path, method, action,
                                                                      std::move(userData), resourceType,
                                                                      std::move(existingResource), std::move(targetId)));
+    HttpRequest::HeaderFields headers = secretHeaders;
+    onRetainedPtr<NSString> token = ResourceCredentials::getDeviceToken();
+    bool const named = std::any_of(headers.begin(), headers.end(), [](auto const& field) {
+        return field.first == ResourceCredentials::kDeviceTokenHeader;
+    });
+    if (token && !token->empty() && !named)
+        headers.emplace_back(ResourceCredentials::kDeviceTokenHeader, *token);
     HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(),
-                              ResourceCredentials::getLocalPassword(), data, multipartBoundary, secretHeaders);
+                              ResourceCredentials::getLocalPassword(), data, multipartBoundary, headers);
 }

@@ -60,6 +60,7 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
     // Cookies: the loader keeps none, so a request never carries any whatever mHandleCookies says.
 
     _releaseConnectionResources();
+    mRefusedStatus = 0;
     sNetworkActivityIndicatorVisible.store(true);
 
     mEmail = email;
@@ -121,8 +122,7 @@ void HttpRequest::didReceiveResponse(ns::URLConnection& connection, ns::Ref<ns::
 {
     ns::Ref<HttpRequest> self(this);
     int status = response ? response->statusCode() : 0;
-    // Kept before a failure is reported, so the observer can tell the service's refusal (its
-    // status) from no answer at all.
+    // Kept before the observer hears of a failure: it tells a refusal (a status) from no answer.
     mHttpResponse = response;
     mReceivedData.clear();
     if (status < 200 || status > 299) {
@@ -186,7 +186,9 @@ void HttpRequest::didReceiveAuthenticationChallenge(ns::URLConnection& connectio
             challenge.continueWithoutCredential();
         return;
     }
+    // The service answered the credentials with another challenge: it refused them.
     mIsRequestInProgress = false;
+    mRefusedStatus = 401;
     challenge.cancel();
     connection.cancel();
     reportFailure();

@@ -52,7 +52,9 @@ public:
     onRetainedPtr<NSString> responseHeaderField(char const* name) const;
     std::vector<uint8_t> const& data() const { return mReceivedData; }
     ns::URLConnection* url() const { return mURLConnection.get(); }
-    int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : 0; }
+    // The latest response's status; 401 when the service refused the credentials given to its
+    // challenge (that refusal ends the request without a response); 0 when nothing answered.
+    int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : mRefusedStatus; }
     bool isRequestInProgress() const { return mIsRequestInProgress; }
     bool handlesCookies() const { return mHandleCookies; }
 
@@ -85,6 +87,7 @@ private:
     onRetainedPtr<NSString> mPassword;
     onRetainedPtr<NSString> mEmail;
     bool mIsRequestInProgress = false;
+    int mRefusedStatus = 0;
     std::atomic<HttpRequestObserver*> mObserver;
     bool mHandleCookies = false;
 

@@ -120,7 +120,32 @@ FormFields RouteContext::bodyFields() const
 std::optional<Account> RouteContext::caller(Connection& connection)
 {
     if (!request.authorization)
+        return deviceTokenHolder(connection);
+    return passwordHolder(connection);
+}
+
+std::optional<Account> RouteContext::deviceTokenHolder(Connection& connection) const
+{
+    if (!request.deviceToken || request.deviceToken->empty() || request.deviceToken->size() > 256)
         return std::nullopt;
+    SqlRows const rows =
+        connection.run("SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE "
+                       "device_token_hash = ?",
+                       {tokenDigest(*request.deviceToken)});
+    if (rows.empty())
+        return std::nullopt;
+    return accountFromRow(rows);
+}
+
+Account RouteContext::requirePasswordHolder(Connection& connection)
+{
+    if (!request.authorization)
+        throw RequestRefused{ServiceReply::unauthorised()};
+    return passwordHolder(connection);
+}
+
+Account RouteContext::passwordHolder(Connection& connection)
+{
     auto const credentials = parseBasicAuthorization(*request.authorization);
     if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
         throw RequestRefused{ServiceReply::unauthorised()};

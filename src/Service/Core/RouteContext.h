@@ -50,12 +50,17 @@ public:
 
     double now() const { return mClock(); }
 
-    // The account named by valid Basic credentials; none without credentials; refused with wrong
-    // ones (401), after too many wrong ones (429), when no password check can run now (503) and
-    // for an e-mail with control bytes or a password with a NUL (400).
+    // The account named by valid Basic credentials; refused with wrong ones (401), after too many
+    // wrong ones (429), when no password check can run now (503) and for an e-mail with control
+    // bytes or a password with a NUL (400). Without credentials, the account whose device token
+    // the request carries (a token is the account's credentials from its device); none without
+    // either (an unknown token is no token).
     std::optional<Account> caller(Connection& connection);
     // As caller(), but an account is required (401 without one).
     Account requireCaller(Connection& connection);
+    // The account named by valid Basic credentials only: what needs the current e-mail and
+    // password (changing them) takes no device token (401 without them).
+    Account requirePasswordHolder(Connection& connection);
     // The account of the device in the path: by valid credentials (the caller's account), or by
     // the device's token. 401 with a challenge for wrong credentials and without a matching token
     // (also for a device the service does not know, so that a guess learns nothing): a client
@@ -76,6 +81,9 @@ public:
     FormFields bodyFields() const;
 
 private:
+    std::optional<Account> deviceTokenHolder(Connection& connection) const;
+    Account passwordHolder(Connection& connection);
+
     PasswordChecks& mPasswords;
     std::function<double()> const& mClock;
 };

@@ -253,8 +253,8 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments
     std::string const password = fieldValue(fields, "obfuscated_query_parameter_two").value_or("");
     std::string const again = fieldValue(fields, "obfuscated_query_parameter_three").value_or("");
     Database::Lease connection = context.database.acquire();
-    // Changing them needs the current ones.
-    Account const account = context.requireCaller(*connection);
+    // Changing them needs the current ones (a device token does not do).
+    Account const account = context.requirePasswordHolder(*connection);
     requireOwnDevice(account, segments[1]);
     int code = kAccepted;
     std::optional<std::string> token;

@@ -1,16 +1,12 @@
 // The account forms' text fields driven from the desktop keyboard, mouse and clipboard on the
-// real first-launch flow, and what the player is told when no keyring keeps the e-mail and
-// password. Screenshots of each screen are written for review.
+// real first-launch flow. Screenshots of each screen are written for review.
 
 #include "FlowSteps.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
-#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
-#include "Game/StartupMenus/AccountScreenParts.h"
-#include "Host/UIKit/Label.h"
 #include "Host/UIKit/Pasteboard.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +33,6 @@ void type(ShellHarness& shell, std::string const& text)
 
 constexpr ui::KeyModifiers kShift{true, false};
 constexpr ui::KeyModifiers kControl{false, true};
-
-bool showsText(ui::View* view, std::string const& text)
-{
-    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
-        return true;
-    for (ns::Ref<ui::View> const& child : view->subviews())
-        if (showsText(child.get(), text))
-            return true;
-    return false;
-}
 
 class AccountFieldsEndToEnd : public FirstLaunchServiceTest
 {
@@ -115,50 +101,6 @@ TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipbo
     EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Fennick");
     EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
     EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
-}
-
-// Run on its own with the session bus address pointing nowhere (see tests/CMakeLists.txt); in
-// the keyring's run it has nothing to show.
-TEST_F(AccountFieldsEndToEnd, WithoutAKeyringThePlayerIsToldTheyWillBeAskedAgain)
-{
-    ShellHarness shell;
-    AccountCreateController* create = openCreationScreen(shell);
-    ASSERT_NE(create, nullptr);
-    if (AccountRepository::isKeychainAvailable())
-        GTEST_SKIP() << "a keyring answers here";
-
-    tapView(shell, create->choiceView()->subviews()[1].get());
-    for (auto [field, text] : {std::pair{create->nameField(), std::string("Fennick")},
-                               {create->emailField(), kEmail},
-                               {create->passwordField(), kPassword},
-                               {create->passwordConfField(), kPassword}}) {
-        tapView(shell, field);
-        type(shell, text);
-    }
-    tapButton(shell, "Submit");
-    // Over the map as the flow ends: one line that the credentials last for this run.
-    ASSERT_TRUE(shell.frameUntil(
-        [&] { return showsText(shell.app().getMainView(), AccountScreenParts::kNoKeyringNotice); }, kReplyBound))
-        << "no notice that the credentials last for this run";
-    shell.frameFor(1.0);
-    shell.screenshot("no-keyring-notice");
-    tapButton(shell, "OK");
-    ASSERT_TRUE(shell.frameUntil(
-        [&] { return onTheMap(shell) && !showsText(shell.app().getMainView(), AccountScreenParts::kNoKeyringNotice); },
-        30))
-        << "the map was not reached";
-
-    // The next launch asks for the password again (the service knows the device).
-    shell.relaunch();
-    ASSERT_TRUE(shell.frameUntil(
-        [&] {
-            auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
-            return retrieve != nullptr;
-        },
-        kReplyBound))
-        << "the relaunch did not ask again";
-    shell.frameFor(1.0);
-    shell.screenshot("no-keyring-asked-again");
 }
 
 } // namespace

@@ -98,8 +98,7 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
     EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
 
-    if (!AccountRepository::isKeychainAvailable())
-        GTEST_SKIP() << "no keyring: the credentials last for one run only";
+    // With a keyring or without one (the device token then signs the relaunch in).
     bool sawAccountScreen = false;
     shell.relaunch();
     ASSERT_TRUE(shell.frameUntil(
@@ -126,8 +125,6 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
     createAccount(shell, kPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
-    if (!AccountRepository::isKeychainAvailable())
-        GTEST_SKIP() << "no keyring: the credentials last for one run only";
 
     shell.terminate();
     for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))

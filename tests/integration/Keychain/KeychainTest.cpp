@@ -6,6 +6,9 @@
 
 #include "Host/Foundation/Paths.h"
 #include "Host/Security/Keychain.h"
+#include "Host/Security/PrivateFile.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -70,6 +73,36 @@ TEST_F(KeychainTest, TheAccountsCredentialsSurviveARelaunchAndAFirstLaunchEmptie
     AccountRepository::Shutdown();
     AccountRepository::Initialize();
     EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), "");
+}
+
+// A keyring that appears after runs without one: the device token and the e-mail those runs
+// kept in private files move into it (they are newer than what it holds) and the files go.
+TEST_F(KeychainTest, WhatRunsWithoutAKeyringKeptMovesIntoOneThatAppears)
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    accounts->adoptLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(0u, "Ivo")));
+    accounts->saveLocalEmailAndPassword("ivo@example.org", "pa55word");
+    accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(std::string(64, 'a')));
+    ASSERT_TRUE(accounts->writeAccountFile());
+    AccountRepository::Shutdown();
+    // What a run without a keyring left: a newer token, the same e-mail.
+    std::string const tokenFile = KeychainEntryWrapper::fallbackPathFor(AccountRepository::kDeviceTokenItem);
+    std::string const emailFile = KeychainEntryWrapper::fallbackPathFor(AccountRepository::kEmailItem);
+    ASSERT_TRUE(sec::PrivateFile::write(tokenFile, std::string(64, 'b')));
+    ASSERT_TRUE(sec::PrivateFile::write(emailFile, "ivo@example.org"));
+
+    AccountRepository::Initialize();
+    accounts = AccountRepository::Instance();
+    EXPECT_EQ(accounts->getLocalDeviceToken().str(), std::string(64, 'b'));
+    EXPECT_EQ(accounts->getLocalEmail().str(), "ivo@example.org");
+    EXPECT_FALSE(std::filesystem::exists(tokenFile));
+    EXPECT_FALSE(std::filesystem::exists(emailFile));
+    std::string value;
+    ASSERT_EQ(sec::Keychain::find(AccountRepository::kDeviceTokenItem, ns::userStateDirectory(), value),
+              sec::KeychainStatus::Success);
+    EXPECT_EQ(value, std::string(64, 'b'));
+    // The password, never in a file, stayed in the keyring.
+    EXPECT_EQ(accounts->getLocalUserPassword().str(), "pa55word");
 }
 
 } // namespace

@@ -324,6 +324,37 @@ TEST_P(ServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
         EXPECT_EQ(service().get("authenticate.xml", {}, {{"Authorization", header}}).status, 401) << header;
 }
 
+// The device token is the account's credentials from its installation: it names the caller on
+// every request that asks for one, but never changes the e-mail or the password (that needs the
+// current pair). A token the service never issued names nobody.
+TEST_P(ServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    CreatedAccount const bobby = service().createAccount("Bobby");
+    HttpReply const byToken = service().get("authenticate.xml", {}, tokenHeader(alice));
+    ASSERT_EQ(byToken.status, 200);
+    EXPECT_EQ(byToken.value("authentication.character_id"), std::to_string(alice.id));
+    EXPECT_EQ(service()
+                  .get("characters/" + std::to_string(bobby.id) + "/relationship_status", {}, tokenHeader(alice))
+                  .value("relationship_status"),
+              "1");
+    EXPECT_EQ(
+        service()
+            .postForm("characters/update_name?_method=put", {{"name", "Alicia"}}, std::nullopt, tokenHeader(alice))
+            .value("response.status"),
+        "1");
+    for (std::string const& unknown : {std::string(64, 'f'), std::string(), std::string(300, 'a')})
+        EXPECT_EQ(service().get("authenticate.xml", {}, {{"X-Quelm-Device-Token", unknown}}).status, 401);
+
+    HttpReply const change = service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                                {{"obfuscated_query_parameter_one", "new@example.org"},
+                                                 {"obfuscated_query_parameter_two", "secret-2"},
+                                                 {"obfuscated_query_parameter_three", "new@example.org"}},
+                                                std::nullopt, tokenHeader(alice));
+    EXPECT_EQ(change.status, 401);
+    EXPECT_EQ(service().get("authenticate.xml", alice.credentials).status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
 // Another installation signing in with the e-mail and password takes the account over; the

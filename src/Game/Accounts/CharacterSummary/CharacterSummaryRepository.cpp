@@ -60,13 +60,33 @@ void CharacterSummaryRepository::loadCharacterSummaryForThisDevice(onOCDelegate 
                     headers);
 }
 
+namespace {
+
+bool isThisDeviceRequest(ResourceHttpRequestData const* data)
+{
+    std::string const suffix = std::string("/") + CharacterSummaryRepository::kThisDeviceAction;
+    return data && data->mAction.size() > suffix.size() &&
+           data->mAction.compare(data->mAction.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+void CharacterSummaryRepository::onFailedDownloading(HttpServiceRequestContainer* container)
+{
+    auto* data = container ? onCheckedCast<ResourceHttpRequestData>(container->mUserData.get()) : nullptr;
+    int const status = container && container->mRequest ? container->mRequest->statusCode() : 0;
+    if (!isThisDeviceRequest(data) || status <= 0) {
+        IResourceRepository::onFailedDownloading(container);
+        return;
+    }
+    onFailed(data, &container->mRequest->data());
+    data->mFailureDelegate.invoke(ns::make<AccountReplyNumber>(status).get());
+}
+
 void CharacterSummaryRepository::onFinishedDownloading(HttpServiceRequestContainer* container)
 {
     auto* data = container ? onCheckedCast<ResourceHttpRequestData>(container->mUserData.get()) : nullptr;
-    std::string const suffix = std::string("/") + kThisDeviceAction;
-    bool const thisDevice = data && data->mAction.size() > suffix.size() &&
-                            data->mAction.compare(data->mAction.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (!thisDevice) {
+    if (!isThisDeviceRequest(data)) {
         IResourceRepository::onFinishedDownloading(container);
         return;
     }

@@ -50,6 +50,10 @@ public:
 
     // The reply to this device's look-up keeps the e-mail of the account it names.
     void onFinishedDownloading(HttpServiceRequestContainer* container) override;
+    // A refusal of this device's look-up (an HTTP status: no credentials the service takes)
+    // reaches the failure delegate as an AccountReplyNumber holding the status; no answer at
+    // all as nil, like every other failure.
+    void onFailedDownloading(HttpServiceRequestContainer* container) override;
 
     static char const* const kThisDeviceAction;
 

@@ -71,12 +71,19 @@ void AccountEmailPasswordAuthController::onAccountDownloaded(ns::Object* summary
     bringNavigationElementsToFront();
 }
 
-void AccountEmailPasswordAuthController::onAccountDownloadedFailed(ns::Object*)
+void AccountEmailPasswordAuthController::onAccountDownloadedFailed(ns::Object* refusal)
 {
+    // The service refused to name the device's character to this installation (it holds no
+    // token the service takes): the form asks for the e-mail and password, which prove it.
+    if (isRefusal(refusal)) {
+        onAccountDownloaded(nullptr);
+        return;
+    }
     hideLoadingScreen();
-    // Not a dead end: the connection page says why, and coming back tries again.
+    // No answer: the connection page says why; "Retry" and its back button both come back here,
+    // which asks again.
     mRetryWhenShownAgain = true;
-    pushConnectionPage(*this, true);
+    pushConnectionPageBackTo(*this);
 }
 
 void AccountEmailPasswordAuthController::onSubmitButtonHasBeenPressed(ui::Control*) { processAccountInformation(); }
@@ -116,10 +123,10 @@ void AccountEmailPasswordAuthController::_onAccountNotSynced(ns::Object* refusal
     mSubmittedPassword.clear();
     // The service refused (it answered with a status): the password was wrong. No answer at
     // all is a connection problem, never reported as a wrong password.
-    if (dynamic_cast<AccountReplyNumber*>(refusal))
+    if (isRefusal(refusal))
         emailPassView->changeFlashNotice(kWrongPasswordNotice);
     else
-        pushConnectionPage(*this, true);
+        pushConnectionPageBackTo(*this);
 }
 
 void AccountEmailPasswordAuthController::onForgotButtonHasBeenPressed(ui::Control*)

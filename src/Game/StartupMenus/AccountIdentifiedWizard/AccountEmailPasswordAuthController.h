@@ -4,6 +4,7 @@
 // downloaded with it, or a new password can be mailed.
 
 #include "Game/Menus/VYUIViewController.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
 
 class EmailPasswordView;
 
@@ -31,7 +32,7 @@ public:
 
     static constexpr char const* kForgotQuestion =
         "A new password will be sent to the email above. Send password now?";
-    static constexpr char const* kWrongPasswordNotice = "Email/Password not correct for this device's account";
+    static constexpr char const* kWrongPasswordNotice = AccountScreenParts::kRefusedCredentialsNotice;
 
 private:
     void loadSummary();

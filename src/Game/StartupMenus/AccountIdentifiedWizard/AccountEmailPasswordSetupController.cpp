@@ -54,10 +54,10 @@ void AccountEmailPasswordSetupController::_onSetEmailPasswordAndEmailFinished(ns
     FlowAfterCredentials::continueFrom(*this);
 }
 
-void AccountEmailPasswordSetupController::_onNoInternet(ns::Object*)
+void AccountEmailPasswordSetupController::_onNoInternet(ns::Object* refusal)
 {
     hideLoadingScreen();
     // The fields come back usable, so the player can retry after going back.
     emailPassView->enableFields();
-    pushConnectionPage(*this, true);
+    reportRequestFailure(*this, refusal);
 }

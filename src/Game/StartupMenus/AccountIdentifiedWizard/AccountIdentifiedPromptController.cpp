@@ -7,6 +7,7 @@
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/MainMenuPageSettings.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedSynchronizeInstructionsController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/IdentifiedCharacterCard.h"
@@ -106,14 +107,24 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
     bringNavigationElementsToFront();
 }
 
-void AccountIdentifiedPromptController::onAccountDownloadedFailed(ns::Object*)
+void AccountIdentifiedPromptController::onAccountDownloadedFailed(ns::Object* refusal)
 {
     hideLoadingScreen();
     AccountRepository* accounts = AccountRepository::Instance();
     if (accounts && accounts->doesLocalAccountExist())
         _startGame();
+    else if (isRefusal(refusal))
+        pushRetrieveAccount();
     else
-        pushConnectionPage(*this, true);
+        pushConnectionPageBackTo(*this);
+}
+
+void AccountIdentifiedPromptController::pushRetrieveAccount()
+{
+    // The service takes no credentials this installation holds: the e-mail and password prove
+    // the character is the player's.
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(ns::make<AccountEmailPasswordAuthController>().get(), true);
 }
 
 void AccountIdentifiedPromptController::_onClickedYes(ui::Control*)
@@ -144,10 +155,13 @@ void AccountIdentifiedPromptController::onAccountSynced(ns::Object*)
         navigation->pushViewController(ns::make<AccountEmailPasswordSetupController>(mRemoteStatus).get(), true);
 }
 
-void AccountIdentifiedPromptController::onAccountFailedSyncing(ns::Object*)
+void AccountIdentifiedPromptController::onAccountFailedSyncing(ns::Object* refusal)
 {
     hideLoadingScreen();
-    pushConnectionPage(*this, true);
+    if (isRefusal(refusal))
+        pushRetrieveAccount();
+    else
+        pushConnectionPageBackTo(*this);
 }
 
 void AccountIdentifiedPromptController::_startGame()

@@ -22,10 +22,11 @@ public:
     void onAccountSynced(ns::Object*);
     void onAccountFailedSyncing(ns::Object*);
     void _startGame();
+    void pushRetrieveAccount();
 
-    static constexpr char const* kNamelessIntro = "Based on your Apple ID we have detected that you played Veyrith "
+    static constexpr char const* kNamelessIntro = "Based on this installation we have detected that you played Veyrith "
                                                   "before and will retrieve your character levels.";
-    static constexpr char const* kIntro = "Based on your Apple Device we have detected:";
+    static constexpr char const* kIntro = "Based on this computer we have detected:";
     static constexpr char const* kFootnote = "*Character name may have digits added for uniqueness. In game you can "
                                              "change the name and reset the level.";
 

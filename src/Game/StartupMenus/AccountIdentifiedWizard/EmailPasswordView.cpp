@@ -191,7 +191,7 @@ std::string EmailPasswordView::getMessageBasedOnViewType() const
     if (mRemoteStatus == 2)
         return keychainEmail().empty()
                    ? "We have changed account setup.  Please enter your email and setup a new password."
-                   : "Veyrith II has the following email on record for your Apple device. Please make sure the "
+                   : "Veyrith II has the following email on record for this computer. Please make sure the "
                      "email* is correct and enter a password.";
     return "Enter email and password";
 }

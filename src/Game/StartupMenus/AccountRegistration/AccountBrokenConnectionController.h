@@ -17,7 +17,7 @@ public:
     void loadView() override;
 
     static constexpr char const* kReachableText =
-        "The Veyrith servers are experiencing difficulty with your Apple device.  If you have Veyrith II: The "
+        "The Veyrith servers are experiencing difficulty with this computer.  If you have Veyrith II: The "
         "Skarrow you do not need this game.  If you have never played Veyrith II: The Skarrow with this device "
         "please try again later.";
     static constexpr char const* kUnreachableText =

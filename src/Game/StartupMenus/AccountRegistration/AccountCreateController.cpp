@@ -4,6 +4,7 @@
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountFootnote.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Button.h"
@@ -11,9 +12,23 @@
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
 
+#include <algorithm>
 #include <any>
 
 using namespace AccountScreenParts;
+
+namespace {
+
+// Where the navigation footer begins (its bar is the screen's last 40 points).
+constexpr float kFooterTop = 440;
+
+ui::Rect formFrame(ui::Rect frame)
+{
+    frame.size.height = std::min(frame.size.height, kFooterTop);
+    return frame;
+}
+
+} // namespace
 
 AccountCreateController::AccountCreateController()
     : VYUIViewController("Setup Account", "Account", "BlueForestMenuBackground.png", true)
@@ -34,7 +49,9 @@ void AccountCreateController::loadView()
     mOriginalFrame = ui::Screen::mainScreen().bounds();
     ns::Ref<ui::View> view = ui::View::create(mOriginalFrame);
     view->setClipsToBounds(true);
-    rootView = ns::make<ui::ScrollView>(mOriginalFrame);
+    // The form ends above the navigation footer: whatever does not fit scrolls in sight, never
+    // under the footer.
+    rootView = ns::make<ui::ScrollView>(formFrame(mOriginalFrame));
 
     ui::Font const textFont = ui::Font::systemFontOfSize(ui::Font::labelFontSize() - 2);
     float const welcomeHeight = measuredHeight(kWelcomeText, textFont);
@@ -43,11 +60,11 @@ void AccountCreateController::loadView()
 
     mErrorLabel = wrappedLabel(ui::Rect(10, y, 300, 10), "", ui::Font::systemFontOfSize(ui::Font::labelFontSize() - 6));
     rootView->addSubview(mErrorLabel.get());
-    y += 20;
+    y += 14;
 
     mChoiceView = ns::make<CharacterClassificationChoiceView>(ui::Rect(10, y, 300, 85));
     rootView->addSubview(mChoiceView.get());
-    y += 95;
+    y += 90;
 
     mNameField = ns::make<ui::TextField>(ui::Rect(10, y, 300, 25));
     mNameField->setPlaceholder("Character Name");
@@ -79,15 +96,15 @@ void AccountCreateController::loadView()
     rootView->addSubview(mPasswordConfField.get());
 
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
-    rootView->addSubview(skin->skinnedButton(ui::Rect(10, y + 35, 300, 30), "Submit", this,
+    rootView->addSubview(skin->skinnedButton(ui::Rect(10, y + 33, 300, 30), "Submit", this,
                                              [this](ui::Control* sender) { onSubmitButtonHasBeenPressed(sender); })
                              .get());
 
     ui::Font const footFont = ui::Font::systemFontOfSize(11);
     float const footHeight = measuredHeight(kAccountEmailFootnote, footFont);
-    rootView->addSubview(wrappedLabel(ui::Rect(10, y + 75, 300, footHeight), kAccountEmailFootnote, footFont).get());
+    rootView->addSubview(wrappedLabel(ui::Rect(10, y + 68, 300, footHeight), kAccountEmailFootnote, footFont).get());
 
-    rootView->setContentSize(ui::Size{320, static_cast<float>(static_cast<int>(y + 75 + footHeight + 72))});
+    rootView->setContentSize(ui::Size{320, static_cast<float>(static_cast<int>(y + 68 + footHeight + 6))});
     view->addSubview(rootView.get());
     setView(view.get());
 
@@ -110,7 +127,7 @@ void AccountCreateController::keyboardWillShow(float keyboardHeight)
         view->setNeedsLayout();
         view->setNeedsDisplay();
     }
-    rootView->setFrame(shrunk);
+    rootView->setFrame(formFrame(shrunk));
     rootView->setNeedsLayout();
     rootView->setNeedsDisplay();
 }
@@ -157,10 +174,50 @@ void AccountCreateController::onRequestProcessed(ns::Object* message)
     hideLoadingScreen();
     enableFields();
     if (auto* text = dynamic_cast<AccountReplyText*>(message)) {
+        if (text->isEmailTaken()) {
+            mTakenEmail = mEmailField->text();
+            mTypedPassword = mPasswordField->text();
+            showConfirmationActionSheet(text->text() + ". " + kSignInQuestion, "Cancel", "Sign In",
+                                        &AccountCreateController::onSignInWithTakenEmail);
+            return;
+        }
         showMessage(text->text());
         return;
     }
     _startGame();
+}
+
+void AccountCreateController::onSignInWithTakenEmail()
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (!accounts || mTakenEmail.empty())
+        return;
+    showLoadingScreen();
+    disableFields();
+    accounts->getPasswordProtectedAccountFromServerForDevice(
+        onRetainedPtr<NSString>(mTakenEmail), onRetainedPtr<NSString>(mTypedPassword),
+        onOCDelegate(this, &AccountCreateController::onSignedIn),
+        onOCDelegate(this, &AccountCreateController::onSignInRefused));
+}
+
+void AccountCreateController::onSignedIn(ns::Object*)
+{
+    hideLoadingScreen();
+    enableFields();
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        accounts->saveLocalEmailAndPassword(onRetainedPtr<NSString>(mTakenEmail),
+                                            onRetainedPtr<NSString>(mTypedPassword));
+    mTakenEmail.clear();
+    mTypedPassword.clear();
+    FlowAfterCredentials::continueFrom(*this);
+}
+
+void AccountCreateController::onSignInRefused(ns::Object* refusal)
+{
+    hideLoadingScreen();
+    enableFields();
+    mTypedPassword.clear();
+    reportRequestFailure(*this, refusal, kSignInRefusedText);
 }
 
 void AccountCreateController::onNoInternet(ns::Object*)

@@ -2,6 +2,7 @@
 // "Setup Account": for a device the web service does not know. The player chooses the male or
 // female class, names the character and gives an e-mail, a password and its confirmation; one
 // request creates the account on the service and then the local account, and the game starts.
+// Where the e-mail is taken, the refusal offers to sign in to that account instead.
 
 #include "Game/Menus/VYUIViewController.h"
 #include "Host/UIKit/Label.h"
@@ -23,6 +24,12 @@ public:
     void onSubmitButtonHasBeenPressed(ui::Control* sender);
     void onRequestProcessed(ns::Object* message);
     void onNoInternet(ns::Object*);
+    // The e-mail belongs to an account already: the player may sign in to it with the e-mail and
+    // the password just typed (the download a recognised installation makes), then go on as
+    // after any sign-in.
+    void onSignInWithTakenEmail();
+    void onSignedIn(ns::Object*);
+    void onSignInRefused(ns::Object* refusal);
     void _startGame();
     void enableFields();
     void disableFields();
@@ -38,8 +45,11 @@ public:
     ui::TextField* passwordConfField() const { return mPasswordConfField.get(); }
     CharacterClassificationChoiceView* choiceView() const { return mChoiceView.get(); }
 
+    static constexpr char const* kSignInQuestion = "Sign in to the account with this email and password?";
+    static constexpr char const* kSignInRefusedText = "Email/Password not correct for this account";
+
     static constexpr char const* kWelcomeText =
-        "Welcome! Your Apple device is new to Veyrith. To take advantage of our community features please setup "
+        "Welcome! This computer is new to Veyrith. To take advantage of our community features please setup "
         "your character, email* and password.";
 
 private:
@@ -51,4 +61,7 @@ private:
     ns::Ref<ui::Label> mErrorLabel;
     ns::Ref<CharacterClassificationChoiceView> mChoiceView;
     ns::Ref<ui::ScrollView> rootView;
+    // The e-mail and password of the creation the service refused for a taken e-mail.
+    std::string mTakenEmail;
+    std::string mTypedPassword;
 };

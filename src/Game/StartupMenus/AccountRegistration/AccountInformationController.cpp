@@ -117,12 +117,12 @@ void AccountInformationController::_onCharacterAccountCreated(ns::Object* messag
     _startGame();
 }
 
-void AccountInformationController::_onCharacterAccountFailedToCreate(ns::Object*)
+void AccountInformationController::_onCharacterAccountFailedToCreate(ns::Object* refusal)
 {
     hideLoadingScreen();
     // The name field comes back usable, so the player can retry after going back.
     mNameField->setEnabled(true);
-    pushConnectionPage(*this, true);
+    reportRequestFailure(*this, refusal);
 }
 
 void AccountInformationController::_startGame()

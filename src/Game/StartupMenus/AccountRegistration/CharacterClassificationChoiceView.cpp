@@ -16,7 +16,7 @@ CharacterClassificationChoiceView::CharacterClassificationChoiceView(ui::Rect co
         float const centre = index == 0 ? quarter : 3 * quarter;
         ns::Ref<ui::ImageView> chosen = ui::ImageView::create(holder);
         chosen->setFrame(ui::Rect(centre - 55, 0, 110, 85));
-        chosen->setAlpha(0.9f);
+        chosen->setAlpha(1.0f);
         chosen->setHidden(true);
         mCharacterClassificationChoosenViews.push_back(chosen);
         ns::Ref<ui::Image> portraitImage;
@@ -26,6 +26,7 @@ CharacterClassificationChoiceView::CharacterClassificationChoiceView(ui::Rect co
         portrait->setFrame(ui::Rect(centre - 50, 5, 100, 75));
         addSubview(chosen.get());
         addSubview(portrait.get());
+        mPortraitViews.push_back(portrait);
     }
     setMultipleTouchEnabled(false);
 }
@@ -43,6 +44,8 @@ void CharacterClassificationChoiceView::touchesBegan(ui::TouchSet const& touches
                 mCharacterClassificationChoosenViews[selectedCharacterIndex_]->setHidden(true);
             selectedCharacterIndex_ = index;
             mCharacterClassificationChoosenViews[index]->setHidden(false);
+            for (unsigned int other = 0; other < mPortraitViews.size(); ++other)
+                mPortraitViews[other]->setAlpha(other == index ? 1.0f : kUnchosenAlpha);
             return;
         }
     }

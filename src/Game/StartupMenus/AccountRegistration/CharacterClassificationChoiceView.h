@@ -1,6 +1,7 @@
 #pragma once
 // The class choice of the account screens: the male and the female crafting class side by side
-// as portraits; a tap well inside a portrait's frame selects it and shows its frame.
+// as portraits; a tap well inside a portrait's frame selects it and shows its frame, and the
+// portrait not chosen is dimmed, so the choice is plain at a glance.
 
 #include "Common/onPointer.h"
 #include "Host/UIKit/ImageView.h"
@@ -25,8 +26,12 @@ public:
     unsigned int getSelectedCharacterClassificationID() const;
     unsigned int selectedCharacterIndex() const { return selectedCharacterIndex_; }
 
+    // The alpha of a portrait that is not the chosen one while another is.
+    static constexpr float kUnchosenAlpha = 0.4f;
+
 private:
     std::vector<onPointer<CharacterClassification>> mCharacterClassifications;
     std::vector<ns::Ref<ui::ImageView>> mCharacterClassificationChoosenViews;
+    std::vector<ns::Ref<ui::ImageView>> mPortraitViews;
     unsigned int selectedCharacterIndex_ = kNothingSelected;
 };
