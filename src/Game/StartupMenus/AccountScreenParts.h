@@ -29,19 +29,10 @@ ns::Ref<ui::Label> wrappedLabel(ui::Rect const& frame, std::string const& text, 
 void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* delegate);
 // A request's message in a pop-up dialog with "OK"; the screen stays.
 void showMessage(std::string const& message);
-<<<<<<< HEAD
-// Pushes the "Connection" page on `screen`'s navigation controller.
-void pushConnectionPage(VYUIViewController& screen, bool backButton);
-// Told over the map when no keyring keeps the e-mail and password the flow stored.
-inline constexpr char const* kNoKeyringNotice =
-    "No keyring is available, so you will be asked for your e-mail and password again next time.";
 // Told instead of "sent" when the web service has no mail set up for forgotten passwords.
 inline constexpr char const* kMailNotSetUpText = "Your Password could not be sent: mail is not set up on this service.";
 // Whether a request's failure is the web service's answer that it sends no mail.
 bool isMailNotSetUp(ns::Object* refusal);
-// Ends the first-launch flow: the application launches the game (and, without a keyring, says
-// that the stored e-mail and password last for this run only).
-=======
 // Pushes the "Connection" page on `screen`'s navigation controller; `retry`, when given, is its
 // "Retry" button's action.
 void pushConnectionPage(VYUIViewController& screen, bool backButton, std::function<void()> retry = {});
@@ -58,7 +49,6 @@ void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal,
                           std::string const& refusalNotice = kRefusedCredentialsNotice);
 // Ends the first-launch flow: the application launches the game. Nothing is asked or told
 // about a missing keyring: the device token then kept in a private file signs the next launch in.
->>>>>>> b36-accounts
 void launchGame();
 
 } // namespace AccountScreenParts
