@@ -255,8 +255,11 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
                 };
                 httplib::Result const reply = fetch();
                 auto const end = std::chrono::steady_clock::now();
-                if (!reply || reply->status != 200)
-                    ++failures;
+                if (!reply || reply->status != 200) {
+                    if (failures++ < 3)
+                        std::fprintf(stderr, "failed: %s\n",
+                                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
+                }
                 mine.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             }
             clientCpu[static_cast<size_t>(c)] = threadCpuSeconds();

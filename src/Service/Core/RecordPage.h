@@ -91,10 +91,29 @@ ServiceReply newestRecordPage(Connection& connection, RouteContext& context, cha
         return sql;
     };
     Paging const paging = context.paging();
-    std::vector<SqlValue> countValues;
-    std::string const counted = newestIds(kMostListedRecords, countValues);
-    int64_t const total =
-        connection.run("SELECT COUNT(*) FROM (" + counted + ") counted", countValues).integer(0, 0);
+    // Each branch counted alone (an index range, no merging) settles the count when one reaches
+    // the bound or only one has matches; the merged count is needed only for what is left.
+    std::string perBranch = "SELECT ";
+    std::vector<SqlValue> perBranchValues;
+    for (size_t i = 0; i < branches.size(); ++i) {
+        perBranch += std::string(i ? ", " : "") + "(SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " WHERE " +
+                     branches[i].where + " LIMIT ?) c" + std::to_string(i) + ")";
+        perBranchValues.insert(perBranchValues.end(), branches[i].values.begin(), branches[i].values.end());
+        perBranchValues.emplace_back(kMostListedRecords);
+    }
+    SqlRows const counts = connection.run(perBranch, perBranchValues);
+    int64_t most = 0;
+    int withMatches = 0;
+    for (size_t i = 0; i < branches.size(); ++i) {
+        most = std::max(most, counts.integer(0, i));
+        withMatches += counts.integer(0, i) > 0;
+    }
+    int64_t total = most;
+    if (most < kMostListedRecords && withMatches > 1) {
+        std::vector<SqlValue> countValues;
+        std::string const counted = newestIds(kMostListedRecords, countValues);
+        total = connection.run("SELECT COUNT(*) FROM (" + counted + ") counted", countValues).integer(0, 0);
+    }
     PageWindow const window = pageWindow(paging);
     SqlRows rows;
     if (!window.empty()) {

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace quelm::service {
 
 namespace {
@@ -33,7 +35,12 @@ public:
         if (setUp)
             this->setUp();
     }
-    ~SqliteConnection() override { sqlite3_close(mDb); }
+    ~SqliteConnection() override
+    {
+        for (auto& [sql, statement] : mStatements)
+            sqlite3_finalize(statement);
+        sqlite3_close(mDb);
+    }
 
     void setUp()
     {
@@ -68,10 +75,12 @@ public:
 
     SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
     {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(mDb, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
-            fail();
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+        sqlite3_stmt* const statement = prepared(sql);
+        // Reset after use, however it ends, so that the cached statement holds no read open.
+        std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> owner(statement, [](sqlite3_stmt* used) {
+            sqlite3_reset(used);
+            sqlite3_clear_bindings(used);
+        });
         for (size_t i = 0; i < values.size(); ++i)
             bind(statement, static_cast<int>(i + 1), values[i]);
         SqlRows result;
@@ -111,6 +120,25 @@ public:
     bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
 
 private:
+    // The service runs a small set of statements over and over: each is compiled once per
+    // connection (the composed list queries cost more to compile than to run).
+    sqlite3_stmt* prepared(std::string const& sql)
+    {
+        if (auto found = mStatements.find(sql); found != mStatements.end())
+            return found->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(mDb, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK)
+            fail();
+        if (mStatements.size() >= kMostCachedStatements) {
+            for (auto& [text, old] : mStatements)
+                sqlite3_finalize(old);
+            mStatements.clear();
+        }
+        mStatements.emplace(sql, statement);
+        return statement;
+    }
+
     static void bind(sqlite3_stmt* statement, int index, SqlValue const& value)
     {
         switch (value.kind) {
@@ -139,8 +167,11 @@ private:
         throw DatabaseError(kind, sqlite3_errmsg(mDb));
     }
 
+    static constexpr size_t kMostCachedStatements = 128;
+
     std::string mPath;
     sqlite3* mDb = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
 };
 
 // A pooled connection: reads on its own connection, a write transaction on the shared writer.
