@@ -103,7 +103,8 @@ protected:
         EXPECT_TRUE(shell.frameUntil(
             [&] {
                 ui::ActionSheet* sheet = retrieve->actionSheet();
-                if (sheet && sheet->superview() && sheet->title() != AccountEmailPasswordAuthController::kForgotQuestion)
+                if (sheet && sheet->superview() &&
+                    sheet->title() != AccountEmailPasswordAuthController::kForgotQuestion)
                     answer = sheet->title();
                 return !answer.empty();
             },

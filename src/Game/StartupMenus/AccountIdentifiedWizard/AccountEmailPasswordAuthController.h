@@ -29,8 +29,7 @@ public:
 
     EmailPasswordView* form() const { return emailPassView.get(); }
 
-    static constexpr char const* kForgotQuestion =
-        "A new password will be sent to the email above. Send password now?";
+    static constexpr char const* kForgotQuestion = "A new password will be sent to the email above. Send password now?";
     static constexpr char const* kWrongPasswordNotice = "Email/Password not correct for this device's account";
 
 private:
