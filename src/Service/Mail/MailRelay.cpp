@@ -49,7 +49,10 @@ std::optional<UrlParts> partsOf(std::string const& url)
     return parts;
 }
 
-bool hasLineBreakOrNul(std::string const& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+bool hasLineBreakOrNul(std::string const& text)
+{
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
 
 std::string rfc5322Date(double now)
 {

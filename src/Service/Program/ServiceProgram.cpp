@@ -102,11 +102,11 @@ int runServiceProgram(int argc, char** argv)
             std::printf("quelm-service %s\n", QUELM_VERSION);
             return kExitOk;
         }
-        std::string* value = option == "--listen"     ? &listen
-                             : option == "--database" ? &database
-                             : option == "--tls-cert" ? &certificate
-                             : option == "--tls-key"  ? &key
-                             : option == "--smtp-url" ? &smtpUrl
+        std::string* value = option == "--listen"            ? &listen
+                             : option == "--database"        ? &database
+                             : option == "--tls-cert"        ? &certificate
+                             : option == "--tls-key"         ? &key
+                             : option == "--smtp-url"        ? &smtpUrl
                              : option == "--mail-from"       ? &mailFrom
                              : option == "--smtp-login-file" ? &smtpLoginFile
                              : option == "--public-url"      ? &publicUrl

@@ -126,17 +126,8 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     createAccount(shell, kPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
 
-    shell.terminate();
-    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
-        if (entry.path().filename().string().rfind("QuelmAccountData", 0) == 0)
-            std::filesystem::remove(entry.path());
-    shell.relaunch();
-    ASSERT_TRUE(shell.frameUntil(
-        [&] {
-            auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
-            return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
-        },
-        kReplyBound))
+    relaunchWithoutTheAccountSaves(shell);
+    ASSERT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
         << "neither the retrieve form nor the connection page";
     shell.frameFor(1.0);
     shell.screenshot("retrieve-account");

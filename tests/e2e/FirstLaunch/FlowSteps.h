@@ -10,6 +10,8 @@
 
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
 #include "Platform/FrontController.h"
 #include "Platform/MainView.h"
 
@@ -54,6 +56,23 @@ inline void tapButton(ShellHarness& shell, std::string const& title)
     ui::Button* button = findButtonTitled(shell.app().getMainView(), title);
     ASSERT_NE(button, nullptr) << "no button " << title;
     tapView(shell, button);
+}
+
+// Quits, deletes the account's save files (the rest of the data folder stays) and launches again.
+inline void relaunchWithoutTheAccountSaves(ShellHarness& shell)
+{
+    shell.terminate();
+    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+        if (entry.path().filename().string().rfind("QuelmAccountData", 0) == 0)
+            std::filesystem::remove(entry.path());
+    shell.relaunch();
+}
+
+// "Retrieve Account" with its form, or the connection page, is on top.
+inline bool retrieveFormOrConnectionPage(ShellHarness& shell)
+{
+    auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+    return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
 }
 
 // A bound in simulated seconds for a condition that waits on the service (frames run fast;

@@ -66,17 +66,8 @@ protected:
         EXPECT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
         if (!AccountRepository::isKeychainAvailable())
             return false;
-        shell.terminate();
-        for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
-            if (entry.path().filename().string().rfind("QuelmAccountData", 0) == 0)
-                std::filesystem::remove(entry.path());
-        shell.relaunch();
-        EXPECT_TRUE(shell.frameUntil(
-            [&] {
-                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
-                return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
-            },
-            kReplyBound));
+        relaunchWithoutTheAccountSaves(shell);
+        EXPECT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
         if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
             // Where the character summary of this device does not load, the retrieve screen sends
             // the player to the connection page. What follows is the form once the summary has
@@ -112,7 +103,8 @@ protected:
         EXPECT_TRUE(shell.frameUntil(
             [&] {
                 ui::ActionSheet* sheet = retrieve->actionSheet();
-                if (sheet && sheet->superview() && sheet->title() != AccountEmailPasswordAuthController::kForgotQuestion)
+                if (sheet && sheet->superview() &&
+                    sheet->title() != AccountEmailPasswordAuthController::kForgotQuestion)
                     answer = sheet->title();
                 return !answer.empty();
             },

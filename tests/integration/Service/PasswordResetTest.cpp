@@ -37,10 +37,7 @@ protected:
 
     std::string address() { return "http://127.0.0.1:" + std::to_string(service().port()) + "/"; }
 
-    HttpReply forgot(std::string const& device)
-    {
-        return service().post("accounts/" + device + "/forgot", "", kForm);
-    }
+    HttpReply forgot(std::string const& device) { return service().post("accounts/" + device + "/forgot", "", kForm); }
 
     // The token of the link in the n-th caught mail.
     std::string tokenOfMail(size_t n)

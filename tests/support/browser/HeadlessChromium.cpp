@@ -35,11 +35,21 @@ std::string readJsonString(std::string const& json, size_t& at)
         }
         c = json[++at];
         switch (c) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
         case 'u': {
             unsigned code = static_cast<unsigned>(std::stoul(json.substr(at + 1, 4), nullptr, 16));
             at += 4;
@@ -55,7 +65,8 @@ std::string readJsonString(std::string const& json, size_t& at)
             }
             break;
         }
-        default: out += c;
+        default:
+            out += c;
         }
     }
     ++at;
@@ -149,23 +160,12 @@ HeadlessChromium::HeadlessChromium()
     int const quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, quiet, 1);
     posix_spawn_file_actions_adddup2(&actions, quiet, 2);
-    std::vector<std::string> arguments = {program,
-                                          "--headless=new",
-                                          "--remote-debugging-pipe",
-                                          "--user-data-dir=" + mProfile.string(),
-                                          // Tests run as root in containers, where the sandbox cannot start.
-                                          "--no-sandbox",
-                                          "--disable-gpu",
-                                          "--no-first-run",
-                                          "--no-default-browser-check",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--disable-extensions",
-                                          "--disable-default-apps",
-                                          "--mute-audio",
-                                          "--window-size=480,720",
-                                          "about:blank"};
+    std::vector<std::string> arguments = {
+        program, "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + mProfile.string(),
+        // Tests run as root in containers, where the sandbox cannot start.
+        "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-extensions",
+        "--disable-default-apps", "--mute-audio", "--window-size=480,720", "about:blank"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -195,8 +195,7 @@ HeadlessChromium::HeadlessChromium()
     if (target.empty())
         target = stringField(call("Target.createTarget", "{\"url\":\"about:blank\"}", true), "targetId");
     mSession = stringField(
-        call("Target.attachToTarget", "{\"targetId\":" + jsonQuoted(target) + ",\"flatten\":true}", true),
-        "sessionId");
+        call("Target.attachToTarget", "{\"targetId\":" + jsonQuoted(target) + ",\"flatten\":true}", true), "sessionId");
     if (mSession.empty())
         throw std::runtime_error("cannot attach to Chromium's page");
     call("Page.enable", "{}");
@@ -227,8 +226,8 @@ HeadlessChromium::~HeadlessChromium()
 std::string HeadlessChromium::call(std::string const& method, std::string const& params, bool browserLevel)
 {
     int const id = mNextId++;
-    std::string message = "{\"id\":" + std::to_string(id) + ",\"method\":" + jsonQuoted(method) +
-                          ",\"params\":" + params;
+    std::string message =
+        "{\"id\":" + std::to_string(id) + ",\"method\":" + jsonQuoted(method) + ",\"params\":" + params;
     if (!browserLevel)
         message += ",\"sessionId\":" + jsonQuoted(mSession);
     message += "}";
@@ -291,9 +290,10 @@ std::string HeadlessChromium::waitForText(std::string const& elementId)
 
 bool HeadlessChromium::elementCentre(std::string const& elementId, double& x, double& y)
 {
-    std::string const box = evaluate("(function(){var e=document.getElementById(" + jsonQuoted(elementId) +
-                                     ");if(!e)return '';e.scrollIntoView({block:'center'});"
-                                     "var r=e.getBoundingClientRect();return (r.left+r.width/2)+' '+(r.top+r.height/2);})()");
+    std::string const box =
+        evaluate("(function(){var e=document.getElementById(" + jsonQuoted(elementId) +
+                 ");if(!e)return '';e.scrollIntoView({block:'center'});"
+                 "var r=e.getBoundingClientRect();return (r.left+r.width/2)+' '+(r.top+r.height/2);})()");
     if (box.empty())
         return false;
     return std::sscanf(box.c_str(), "%lf %lf", &x, &y) == 2;

@@ -131,8 +131,7 @@ void AccountEmailPasswordAuthController::_onAccountNotSynced(ns::Object* refusal
 
 void AccountEmailPasswordAuthController::onForgotButtonHasBeenPressed(ui::Control*)
 {
-    showConfirmationActionSheet(kForgotQuestion, "Cancel", "OK",
-                                &AccountEmailPasswordAuthController::onSendPassword);
+    showConfirmationActionSheet(kForgotQuestion, "Cancel", "OK", &AccountEmailPasswordAuthController::onSendPassword);
 }
 
 void AccountEmailPasswordAuthController::onSendPassword()

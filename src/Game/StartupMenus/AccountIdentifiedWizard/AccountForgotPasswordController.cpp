@@ -42,7 +42,8 @@ void AccountForgotPasswordController::_onFailedSendingEmailPassword(ns::Object* 
     if (emailPassView)
         emailPassView->changeFlashNotice("Failed to retrieve Email and Password");
     // A service without mail is no connection problem: the player is told what it is.
-    char const* text = AccountScreenParts::isMailNotSetUp(refusal) ? AccountScreenParts::kMailNotSetUpText : kNotSentText;
+    char const* text =
+        AccountScreenParts::isMailNotSetUp(refusal) ? AccountScreenParts::kMailNotSetUpText : kNotSentText;
     showConfirmationActionSheet(text, "OK", "", static_cast<void (AccountForgotPasswordController::*)()>(nullptr));
 }
 
