@@ -18,6 +18,7 @@ WebService::WebService(std::unique_ptr<Database> database, std::function<double(
     addArenaRoutes(mRouter);
     addNewsRoutes(mRouter);
     addCommentRoutes(mRouter);
+    addPagesRoutes(mRouter);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)
