@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-char const* const Config::kDefaultServiceUrl = "https://service.quelm.invalid/";
-
 Config* Config::s_UniqueInstance = nullptr;
 
 std::string Config::serviceUrlFromEnvironment()
 {
-    std::string url = kDefaultServiceUrl;
+    std::string url;
     if (char const* overridden = std::getenv("QUELM_SERVICE_URL"); overridden && *overridden) {
         url = overridden;
         if (url.back() != '/')
@@ -51,7 +49,12 @@ bool Config::isAcceptableServiceUrl(std::string const& url)
     return false;
 }
 
-Config::Config() : mServiceUrl(serviceUrlFromEnvironment()) { discoverGameVersion(); }
+Config::Config()
+{
+    if (std::string const url = serviceUrlFromEnvironment(); !url.empty())
+        mServiceUrl = onRetainedPtr<NSString>(url);
+    discoverGameVersion();
+}
 
 void Config::discoverGameVersion()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The configuration singleton: the web-service base address and the game version text sent
 // with every request, fixed at launch, and two debug switches that nothing turns on. The base
-// address is a compile-time default that fails fast offline (the service is not ours);
-// QUELM_SERVICE_URL overrides it for tests and for anyone running a compatible service.
+// address is QUELM_SERVICE_URL (scripts/run starts a private service and sets it; a group names
+// its own); without it the game has no service: it makes no network request at all, and its
+// online screens fail as they do when the service cannot be reached.
 // Written only while launching; read from any thread afterwards.
 
 #include "Common/onRetainedPtr.h"
@@ -10,9 +11,6 @@
 class Config
 {
 public:
-    // Default service address (HTTPS, ends with "/").
-    static char const* const kDefaultServiceUrl;
-
     // Creates a new configuration, replacing (and destroying) an earlier one.
     static void Initialize();
     static Config* Instance();
@@ -21,8 +19,9 @@ public:
     // Builds the game version text from the bundle's identity and keeps it.
     void discoverGameVersion();
 
-    // Always ends with "/", so a relative path can be appended directly.
+    // Always ends with "/", so a relative path can be appended directly; nil without a service.
     onRetainedPtr<NSString> const& getServiceUrl() const { return mServiceUrl; }
+    bool hasService() const { return !mServiceUrl.isNil(); }
     // "<bundle identifier> (<bundle version>)".
     onRetainedPtr<NSString> const& getGameVersion() const { return mGameVersion; }
 
@@ -33,8 +32,8 @@ public:
     bool isCacheDumpEnabled() const { return mWriteCacheAsXml; }
     void setCacheDumpEnabled(bool enabled) { mWriteCacheAsXml = enabled; }
 
-    // The service address the environment asks for (QUELM_SERVICE_URL), else the default;
-    // always ending with "/".
+    // The service address the environment asks for (QUELM_SERVICE_URL), always ending with "/";
+    // empty when none is set.
     static std::string serviceUrlFromEnvironment();
     // True for an https:// address with a host, or an http:// one whose host is a numeric
     // loopback address (127.x.x.x or [::1], the tests' own service), read as libcurl and the

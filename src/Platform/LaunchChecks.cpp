@@ -60,7 +60,7 @@ LaunchProblem launchProblem(bool windowed)
         return {"cannot run: OpenGL ES cannot be set up (" + gl +
                 "): a memory limit may be too low (ulimit -v) or the Mesa drivers are missing"};
     std::string const url = Config::serviceUrlFromEnvironment();
-    if (!Config::isAcceptableServiceUrl(url))
+    if (!url.empty() && !Config::isAcceptableServiceUrl(url))
         return {"the service address " + url +
                 " is neither https nor http to a numeric loopback address (check QUELM_SERVICE_URL)"};
     return {};

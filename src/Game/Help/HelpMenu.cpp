@@ -1,5 +1,6 @@
 #include "Game/Help/HelpMenu.h"
 
+#include "Config/Config.h"
 #include "Game/Help/HelpRepository.h"
 #include "Game/Help/HelpScreenController.h"
 #include "Game/Menus/CustomUI/UILiteImageView.h"
@@ -107,10 +108,20 @@ ns::Ref<UILiteTableViewSection> HelpMenu::screenSection(HelpScreen* screen, bool
     return section;
 }
 
+std::string HelpMenu::closingText(std::string const& serviceBase)
+{
+    std::string const lead = "More help, tips and tricks are waiting for you on the Academy pages of ";
+    if (serviceBase.empty())
+        return lead + "the game's web service, once the game has one.";
+    return lead + "the game's web service, " + serviceBase + kAcademyPage + ".";
+}
+
 ns::Ref<UILiteTableViewSection> HelpMenu::closingSection(UISkin* skin, float width) const
 {
     ns::Ref<UILiteView> row = UILiteView::emptyView();
-    row->addChild(rowLabel(kClosingText, width, 0).get());
+    Config* config = Config::Instance();
+    std::string const base = config && config->getServiceUrl() ? config->getServiceUrl().str() : std::string();
+    row->addChild(rowLabel(closingText(base), width, 0).get());
     ns::Ref<ui::View> footer = ui::View::create(ui::Rect(0, 0, width, 72));
     footer->setBackgroundColor(ui::Color::clearColor());
     return ns::make<UILiteTableViewSection>(UILiteTableViewSection::Rows{row}, emptyView().get(), footer.get(), skin);

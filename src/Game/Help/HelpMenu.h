@@ -18,10 +18,10 @@ public:
     static constexpr char const* kRootTitle = "Academy";
     static constexpr char const* kShortTitle = "Help";
     static constexpr char const* kBackground = "BlueForestMenuBackground.png";
-    // The last section: where more help is found.
-    static constexpr char const* kClosingText =
-        "More help, tips and tricks are waiting for you on the Academy pages of our web site, "
-        "https://quelm.example.org/academy.";
+    static constexpr char const* kAcademyPage = "academy.html";
+    // The last section: where more help is found, the Academy's page of the game's web service
+    // (the base address the game uses); without a service, that the page comes with one.
+    static std::string closingText(std::string const& serviceBase);
 
     // The back-button flag and text are accepted as every main-menu page's are; the main-menu
     // event is kept and handed on to the pages this one opens.

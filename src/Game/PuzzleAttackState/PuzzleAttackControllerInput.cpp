@@ -8,17 +8,17 @@ ON_IMPLEMENT_RTTI(PuzzleAttackControllerInput, IGameComponent);
 
 PuzzleAttackModel* PuzzleAttackControllerInput::model() const { return findSibling<PuzzleAttackModel>(*this); }
 
-void PuzzleAttackControllerInput::onTouchesBegan(InputMessageList const& active, InputMessageList const& event)
+void PuzzleAttackControllerInput::onTouchesBegan(InputMessageList const& changed, InputMessageList const& all)
 {
     // Two fingers landing together are ignored.
-    if (event.size() > 1)
+    if (changed.size() > 1)
         return;
     PuzzleAttackModel* duel = model();
-    switch (active.size()) {
+    switch (all.size()) {
     case 1:
         if (duel && duel->allowCombatInput()) {
             duel->resetChoosenBlocks();
-            duel->chooseBlockAt(get2DSpaceInput(active.front()));
+            duel->chooseBlockAt(get2DSpaceInput(all.front()));
         }
         break;
     case 2:
@@ -32,13 +32,13 @@ void PuzzleAttackControllerInput::onTouchesBegan(InputMessageList const& active,
     }
 }
 
-void PuzzleAttackControllerInput::onTouchesMoved(InputMessageList const& active, InputMessageList const&)
+void PuzzleAttackControllerInput::onTouchesMoved(InputMessageList const&, InputMessageList const& all)
 {
     PuzzleAttackModel* duel = model();
-    switch (active.size()) {
+    switch (all.size()) {
     case 1:
         if (duel && duel->allowCombatInput())
-            duel->moveChoosenBlockTo(get2DSpaceInput(active.front()));
+            duel->moveChoosenBlockTo(get2DSpaceInput(all.front()));
         break;
     case 2:
         break;

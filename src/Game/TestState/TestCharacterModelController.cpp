@@ -6,17 +6,17 @@
 
 ON_IMPLEMENT_RTTI(TestCharacterModelController, IGameComponent);
 
-void TestCharacterModelController::onTouchesBegan(InputMessageList const& active, InputMessageList const& event)
+void TestCharacterModelController::onTouchesBegan(InputMessageList const& changed, InputMessageList const& all)
 {
-    onTouchesMoved(active, event);
-    if (event.size() > 1)
+    onTouchesMoved(changed, all);
+    if (changed.size() > 1)
         FrontController::pauseGameAndDisplayMainMenu();
 }
 
-void TestCharacterModelController::onTouchesMoved(InputMessageList const& active, InputMessageList const&)
+void TestCharacterModelController::onTouchesMoved(InputMessageList const&, InputMessageList const& all)
 {
-    if (active.empty())
+    if (all.empty())
         return;
     if (TestCharacterModel* model = findSibling<TestCharacterModel>(*this))
-        model->setPosition(get2DSpaceInput(active.front()));
+        model->setPosition(get2DSpaceInput(all.front()));
 }

@@ -10,8 +10,9 @@ class TestCharacterModelController : public IInputController
 public:
     ON_DECLARE_RTTI
 
-    // Each receives the active touches (all on the screen), then the touches of this event.
-    void onTouchesBegan(InputMessageList const& active, InputMessageList const& event) override;
-    void onTouchesMoved(InputMessageList const& active, InputMessageList const& event) override;
+    // Each receives, in the engine's order, the touches of this event, then all touches now on
+    // the screen.
+    void onTouchesBegan(InputMessageList const& changed, InputMessageList const& all) override;
+    void onTouchesMoved(InputMessageList const& changed, InputMessageList const& all) override;
     void onTouchesEnded(InputMessageList const&, InputMessageList const&) override {}
 };

@@ -24,7 +24,7 @@ ResourceHttpService::ResourceHttpService(HttpServiceObserver* observer)
 onRetainedPtr<NSString> ResourceHttpService::getHttpServerUrl()
 {
     Config* config = Config::Instance();
-    return config ? config->getServiceUrl() : onRetainedPtr<NSString>(Config::kDefaultServiceUrl);
+    return config ? config->getServiceUrl() : onRetainedPtr<NSString>();
 }
 
 void ResourceHttpService::startRequest(std::string const& path, std::string const& method,

@@ -2,6 +2,7 @@
 
 #include "Config/Config.h"
 #include "Host/Foundation/Format.h"
+#include "Host/Foundation/RunLoop.h"
 #include "Host/URLLoading/URL.h"
 
 std::atomic<bool> HttpRequest::sNetworkActivityIndicatorVisible{false};
@@ -30,6 +31,21 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
                                        HeaderFields const& secretHeaders)
 {
     mIsRequestInProgress = true;
+    // No service configured: nothing is sent anywhere (and no network library is loaded); the
+    // request fails, later on this thread's run loop as a reply would come, as one to a service
+    // out of reach does.
+    if (mBaseUrl.empty()) {
+        _releaseConnectionResources();
+        ns::Ref<HttpRequest> self(this);
+        ns::RunLoop::current().post([self] {
+            if (!self->mIsRequestInProgress)
+                return;
+            self->mIsRequestInProgress = false;
+            if (self->mObserver.load())
+                self->reportFailure();
+        });
+        return;
+    }
 
     std::string tunnelledPath = path;
     std::string wireMethod = method;

@@ -40,5 +40,7 @@ void addCharacterRoutes(Router& router);
 void addArenaRoutes(Router& router);
 void addNewsRoutes(Router& router);
 void addCommentRoutes(Router& router);
+// The static pages the game links to (academy.html, buy_arena.html, buy_tower.html).
+void addPagesRoutes(Router& router);
 
 } // namespace quelm::service

@@ -21,6 +21,7 @@ WebService::WebService(std::unique_ptr<Database> database, std::function<double(
     addNewsRoutes(mRouter);
     addCommentRoutes(mRouter);
     addPasswordResetRoutes(mRouter, mPasswordReset);
+    addPagesRoutes(mRouter);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)

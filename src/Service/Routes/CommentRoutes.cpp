@@ -114,7 +114,9 @@ ServiceReply postComment(RouteContext& context, Segments const&)
     news.ghostId = ghost;
     news.duelResultId = duelResult;
     if (wallOwner) {
-        news.header = poster.name + " wrote on " + ownerName + "'s wall";
+        // A feed row shows only the body: it names the author itself, as friendship news does.
+        news.header = poster.name;
+        news.body = poster.name + " wrote on " + ownerName + "'s wall: " + body;
         news.activityType = kWallCommentType;
         news.characterId = wallOwner;
         news.audienceId = wallOwner;

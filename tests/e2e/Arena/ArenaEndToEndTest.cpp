@@ -8,6 +8,10 @@
 #include "support/MapPlaces.h"
 #include "support/shell/ShellHarness.h"
 
+#include "Game/Help/HelpMenu.h"
+#include "Game/InGameMenu/Arena/Advertisements/AdvertisementView.h"
+#include "Game/InGameMenu/Arena/Advertisements/ArenaAdvertisements.h"
+#include "Game/InGameMenu/Arena/Advertisements/ArenaSalesPage.h"
 #include "Game/InGameMenu/Arena/DuelResults/ArenaDuelResultsView.h"
 #include "Game/InGameMenu/Arena/DuelResults/DuelHistoryView.h"
 #include "Game/InGameMenu/Arena/DuelResults/DuelResultExtendedSummaryView.h"
@@ -17,6 +21,7 @@
 #include "Game/InGameMenu/Arena/Ghosts/GhostSummaryView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaLeaderBoardView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
+#include "Config/Config.h"
 #include "Game/MapState/MapZones.h"
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Button.h"
@@ -182,6 +187,51 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
     EXPECT_EQ(result->title(), "Duel Result");
     shell.frameFor(1.0);
     shell.screenshot("arena-duel-result");
+}
+
+// The pages the arena's advertisement and the Academy send a player to are the service's own.
+TEST_F(ArenaEndToEnd, TheAdvertisementAndTheAcademyLeadToPagesTheServiceServes)
+{
+    QUELM_REQUIRE_BUNDLE();
+    std::vector<std::string> opened;
+    ArenaSalesPage::setOpener([&](std::string const& address) {
+        opened.push_back(address);
+        return true;
+    });
+    ShellHarness shell;
+    std::string const base = "http://127.0.0.1:" + std::to_string(service->port()) + "/";
+    setenv("QUELM_SERVICE_URL", base.c_str(), 1);
+    shell.launch();
+    shell.frameFor(0.3);
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::WorldZone); }));
+    shell.frameFor(1.0);
+    shell.tap(MapPlaces::kWorldArena.centreX(), MapPlaces::kWorldArena.centreY());
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::ArenaZone); }));
+    shell.frameFor(1.0);
+
+    // The duel place's advertisement: a click on its button opens the arena's page.
+    shell.tap(MapPlaces::kArenaDuel.centreX(), MapPlaces::kArenaDuel.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<DuelArenaAdvertisement>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    ui::Rect const button = AdvertisementView::buttonFrame();
+    shell.tap(button.midX(), button.midY());
+    shell.frameFor(0.3);
+    ArenaSalesPage::setOpener({});
+    ASSERT_EQ(opened, std::vector<std::string>{base + "buy_arena.html"});
+    quelm::test::HttpReply const arena = service->get("buy_arena.html");
+    EXPECT_EQ(arena.status, 200);
+    EXPECT_EQ(arena.headers.at("content-type").rfind("text/html", 0), 0u);
+    EXPECT_NE(arena.body.find("Running a service for your group"), std::string::npos);
+
+    // The Academy's last line names the service's help page, which is there.
+    std::string const closing = HelpMenu::closingText(Config::Instance()->getServiceUrl().str());
+    EXPECT_NE(closing.find(base + "academy.html"), std::string::npos) << closing;
+    quelm::test::HttpReply const academy = service->get("academy.html");
+    EXPECT_EQ(academy.status, 200);
+    EXPECT_NE(academy.body.find("The Academy"), std::string::npos);
+    EXPECT_EQ(service->get("buy_tower.html").status, 200);
 }
 
 } // namespace

@@ -159,6 +159,37 @@ TEST_F(LaunchTest, AFirstLaunchAndANormalQuitPrintNothingAndVerboseShowsTheFullL
     }
 }
 
+// The libraries the dynamic loader opened for a run of the program (LD_DEBUG=files).
+std::string loadedLibraries(fs::path const& folder, EnvChanges changes)
+{
+    fs::path const log = folder / "loader";
+    changes["LD_DEBUG"] = "files";
+    changes["LD_DEBUG_OUTPUT"] = log.string();
+    Result run = launch({"--headless", "--fixed-step", "--frames", "600"}, changes, folder);
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::string text;
+    for (auto const& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("loader", 0) == 0) {
+            text += readAll(entry.path());
+            fs::remove(entry.path());
+        }
+    return text;
+}
+
+TEST_F(LaunchTest, WithoutAServiceTheGameLoadsNoNetworkLibrary)
+{
+    if (!QUELM_HAS_BUNDLE)
+        GTEST_SKIP() << "this tree has no generated bundle";
+    // Ten seconds of a new game on the map: the start-up screens, the sign-in a service would get.
+    std::string const alone = loadedLibraries(scratch(), {{"QUELM_SERVICE_URL", std::nullopt}});
+    ASSERT_NE(alone.find("libcairo"), std::string::npos) << "the loader's log is not there";
+    for (char const* network : {"libcurl", "libgnutls", "libssl"})
+        EXPECT_EQ(alone.find(network), std::string::npos) << network << " was loaded without a service";
+    // With a service named (none listens there) the sign-in loads the URL library.
+    std::string const named = loadedLibraries(scratch(), {{"QUELM_SERVICE_URL", "http://127.0.0.1:9/"}});
+    EXPECT_NE(named.find("libcurl"), std::string::npos);
+}
+
 TEST_F(LaunchTest, ADamagedSaveIsReportedByItsFileAndKept)
 {
     if (!QUELM_HAS_BUNDLE)

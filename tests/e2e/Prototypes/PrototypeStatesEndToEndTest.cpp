@@ -11,8 +11,11 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Game/PuzzleAttackState/PuzzleAttackModel.h"
+#include "Game/TestState/TestCharacterModel.h"
 #include "Game/TestState/TestCharacterView.h"
+#include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Input.h"
+#include "Host/UIKit/Window.h"
 #include "Kernel/Game.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,72 @@ void dragRight(ShellHarness& shell, int column, int row)
     shell.frame();
 }
 
+// Several fingers changing in one event of the window, as a touch screen reports them.
+void touchTogether(std::vector<ui::TouchInput> const& changes)
+{
+    ui::Window::keyWindow()->sendTouches(changes, ca::AnimationEngine::shared().now());
+}
+
+struct ChosenCell
+{
+    int column = -1;
+    int row = -1;
+    float x = 0;
+};
+
+ChosenCell chosen(ShellHarness& shell, int column, int row)
+{
+    ChosenCell seen;
+    shell.onGameThread([&] {
+        Game* game = shell.app().getCurrentGame();
+        onPointer<PuzzleAttackModel> model = game ? game->findComponentByType<PuzzleAttackModel>() : nullptr;
+        if (!model)
+            return;
+        seen.column = model->getChoosenBlockColumn();
+        seen.row = model->getChoosenBlockRow();
+        seen.x = model->getGridCellLocation(column, row).x;
+    });
+    return seen;
+}
+
+TEST(PrototypeStates, ASecondFingerLandingDuringADragPutsTheBlocksBack)
+{
+    QUELM_REQUIRE_BUNDLE();
+    std::srand(42);
+    ShellHarness shell;
+    shell.app().setStartState(onSdbmHashedString("createPuzzleAttackState"));
+    shell.launch();
+    throughLoadingPanel(shell);
+    DuelView seen = look(shell);
+    ASSERT_TRUE(shell.frameUntil([&] { return (seen = look(shell)).mayDrag; }, 30.0));
+
+    onVector2 const home = PuzzleAttackModel::homeLocation(seen.column, seen.row);
+    float const x = home.x + 24;
+    float const y = home.y + 24;
+    touchTogether({{1, onScreen(x, y), ui::TouchPhase::Began}});
+    shell.frame();
+    touchTogether({{1, onScreen(x + 20, y), ui::TouchPhase::Moved}});
+    shell.frame();
+    ChosenCell dragging = chosen(shell, seen.column, seen.row);
+    ASSERT_EQ(dragging.column, seen.column);
+    ASSERT_FLOAT_EQ(dragging.x, home.x + 20) << "the drag slides the block";
+
+    // The second finger lands while the first is still down: the drag is over, the blocks go home.
+    touchTogether({{2, onScreen(100, 100), ui::TouchPhase::Began}});
+    shell.frame();
+    ChosenCell const after = chosen(shell, seen.column, seen.row);
+    EXPECT_EQ(after.column, -1);
+    EXPECT_FLOAT_EQ(after.x, home.x);
+    shell.screenshot("duel-second-finger");
+    // The first finger moving on drags nothing.
+    touchTogether({{1, onScreen(x + 44, y), ui::TouchPhase::Moved}});
+    shell.frame();
+    EXPECT_FLOAT_EQ(chosen(shell, seen.column, seen.row).x, home.x);
+    EXPECT_EQ(look(shell).teamOneHealth, 400);
+    touchTogether({{1, onScreen(x + 44, y), ui::TouchPhase::Ended}, {2, onScreen(100, 100), ui::TouchPhase::Ended}});
+    shell.frame();
+}
+
 TEST(PrototypeStates, APuzzleAttackDuelIsPlayedToItsEnd)
 {
     QUELM_REQUIRE_BUNDLE();
@@ -159,12 +228,33 @@ TEST(PrototypeStates, TheTestStatesFountainRunsAndTwoFingersPause)
     EXPECT_GT(live, 300u);
     EXPECT_LE(live, 2u * 60u * 4u);
 
-    ui::Input& input = shell.host().input();
-    input.pointerDown(1, {100, 100});
-    input.pointerDown(2, {200, 300});
+    auto fountainAt = [&] {
+        onVector2 at;
+        shell.onGameThread([&] {
+            Game* game = shell.app().getCurrentGame();
+            onPointer<TestCharacterModel> model = game ? game->findComponentByType<TestCharacterModel>() : nullptr;
+            if (model)
+                at = model->getPosition();
+        });
+        return at;
+    };
+    // One finger, then a second landing and moving while it is held: the model stays with the
+    // first finger and the game goes on.
+    touchTogether({{1, {100, 100}, ui::TouchPhase::Began}});
     shell.frame();
-    input.pointerUp(1, {100, 100});
-    input.pointerUp(2, {200, 300});
+    touchTogether({{2, {200, 300}, ui::TouchPhase::Began}});
+    shell.frame();
+    touchTogether({{2, {210, 320}, ui::TouchPhase::Moved}});
+    shell.frameFor(0.5);
+    EXPECT_EQ(shell.app().getActiveMainMenu(), nullptr) << "a second finger alone paused the game";
+    EXPECT_EQ(fountainAt(), onVector2(100, 100));
+    touchTogether({{1, {100, 100}, ui::TouchPhase::Ended}, {2, {210, 320}, ui::TouchPhase::Ended}});
+    shell.frame();
+
+    // Two fingers landing together pause it.
+    touchTogether({{1, {100, 100}, ui::TouchPhase::Began}, {2, {200, 300}, ui::TouchPhase::Began}});
+    shell.frame();
+    touchTogether({{1, {100, 100}, ui::TouchPhase::Ended}, {2, {200, 300}, ui::TouchPhase::Ended}});
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }, 5.0));
     shell.frameFor(1.0);
     shell.screenshot("test-state-paused");

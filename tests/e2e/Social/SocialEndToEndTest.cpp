@@ -10,12 +10,14 @@
 #include "integration/Service/ServiceHarness.h"
 #include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
 #include "unit/Web/WebTestSupport.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Accounts/PlayerAccount.h"
+#include "Game/MainMenu/Profile/ProfileMenu.h"
 #include "Game/MainMenuTabbed/Friends/CharacterListPage.h"
 #include "Game/MainMenuTabbed/Friends/CharacterSummaryViewController.h"
 #include "Game/MainMenuTabbed/Friends/CommunityMenu.h"
@@ -27,6 +29,7 @@
 #include "Game/MainMenuTabbed/Wall/WallCommentViewController.h"
 #include "Game/MainMenuTabbed/Wall/WallMenu.h"
 #include "Game/MapState/MapView.h"
+#include "Host/UIKit/TableView.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Kernel/Resource/ResourceCredentials.h"
@@ -344,6 +347,83 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     }
     EXPECT_EQ(boOpened, (std::map<std::string, std::string>{{"comment_posted", "Character Wall"}}));
     back();
+    FrontController::unpauseGameAndPopModalControllers();
+    shell->terminate();
+}
+
+// A player opens a request's profile from "Friend Requests", accepts it there and goes back:
+// the list no longer holds the requester.
+TEST_F(SocialEndToEnd, AnAcceptedRequestLeavesTheFriendRequestsList)
+{
+    CreatedAccount const ravo = service->createAccount("Ravo");
+    CreatedAccount const cy = service->createAccount("Cyrus");
+    ASSERT_EQ(service->post("characters/" + number(ravo.id) + "/add_friend.xml", "", "", cy.credentials).status, 200);
+
+    shell = std::make_unique<ShellHarness>();
+    setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service->port()) + "/").c_str(), 1);
+    shell->launch();
+    ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
+    AccountRepository::Instance()->getLocalAccount()->setCharacterSummaryByRemoteId(
+        ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
+    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
+                                             onRetainedPtr<NSString>(ravo.credentials.password));
+
+    ns::Ref<VYUIViewController> friendships = CommunityPageLinks::friendships(false, "Main Menu");
+    friendships->setBackgroundImageName("BlueForestMenuBackground.png");
+    FrontController::pauseGameAndDisplayModalController(friendships.get());
+    ASSERT_TRUE(shell->frameUntil([&] { return shown() == friendships.get(); }));
+    dynamic_cast<CommunityMenu*>(friendships.get())->pendingFriendsButtonPressed(nullptr);
+    auto* requests = dynamic_cast<FriendRequestsList*>(shown());
+    ASSERT_NE(requests, nullptr);
+    ASSERT_TRUE(loaded(*requests));
+    ASSERT_EQ(requests->table()->characterSummaries().size(), 1u);
+    shoot("requests-before-accepting");
+
+    // A click on Cyrus's row opens the profile.
+    UILiteTableViewSection* section = requests->table()->getSection(0);
+    ui::TableView* rows = requests->table()->tableView();
+    ui::Rect const row = rows->convertRectToView(rows->rectForRowAtIndexPath({0, section->contentIndexToRowIndex(0)}),
+                                                 nullptr);
+    shell->tap(row.midX(), row.midY());
+    ASSERT_TRUE(shell->frameUntil([&] { return shown() != requests; }, 5.0));
+    auto* profile = dynamic_cast<ProfileMenu*>(shown());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(loaded(*profile));
+    shoot("requester-profile");
+    // The acceptance, as the profile's button sends it.
+    ASSERT_EQ(service->post("characters/" + number(cy.id) + "/add_friend.xml", "", "", ravo.credentials).status, 200);
+    shoot("requester-accepted");
+
+    back();
+    ASSERT_EQ(shown(), requests);
+    ASSERT_TRUE(loaded(*requests));
+    ASSERT_NE(requests->table(), nullptr);
+    EXPECT_TRUE(requests->table()->characterSummaries().empty()) << "the accepted request is still listed";
+    shoot("requests-after-accepting");
+    FrontController::unpauseGameAndPopModalControllers();
+    shell->terminate();
+}
+
+// Without a service the friend requests say what they say when the service is out of reach.
+TEST_F(SocialEndToEnd, WithoutAServiceTheFriendRequestsSayTheDownloadFailed)
+{
+    shell = std::make_unique<ShellHarness>();
+    unsetenv("QUELM_SERVICE_URL");
+    shell->launch();
+    ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
+    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
+    ns::Ref<VYUIViewController> friendships = CommunityPageLinks::friendships(false, "Main Menu");
+    friendships->setBackgroundImageName("BlueForestMenuBackground.png");
+    FrontController::pauseGameAndDisplayModalController(friendships.get());
+    ASSERT_TRUE(shell->frameUntil([&] { return shown() == friendships.get(); }));
+    dynamic_cast<CommunityMenu*>(friendships.get())->pendingFriendsButtonPressed(nullptr);
+    auto* requests = dynamic_cast<FriendRequestsList*>(shown());
+    ASSERT_NE(requests, nullptr);
+    ASSERT_TRUE(shell->frameUntil([&] { return requests->actionSheet() != nullptr; }, 30));
+    EXPECT_EQ(requests->actionSheet()->title(),
+              "Failed to download data. Please verify your internet connection and try again.");
+    shoot("requests-without-a-service");
     FrontController::unpauseGameAndPopModalControllers();
     shell->terminate();
 }

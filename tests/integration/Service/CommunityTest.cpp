@@ -239,6 +239,9 @@ TEST_P(ServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
     HttpReply feed = service().get("tracked_activities.xml?character_id=" + id(alice.id) + "&per_page=10");
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.tracked_activity_type"), "comment_posted");
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.comment.id"), commentId);
+    // The feed row shows only the body: it names who wrote on the wall.
+    EXPECT_EQ(feed.value("tracked_activities.tracked_activity.body"), "Bobby wrote on Alice's wall: Nice & <bold> 100%");
+    EXPECT_EQ(feed.value("tracked_activities.tracked_activity.header"), "Bobby");
     HttpReply ticker = service().get("tracked_activities.xml?include_world=1&per_page=10", alice.credentials);
     EXPECT_EQ(ticker.value("tracked_activities.num_elements"), "2");
     EXPECT_EQ(ticker.value("tracked_activities.tracked_activity.header"), "Bobby");
@@ -290,4 +293,23 @@ TEST_P(ServiceTest, RefusedCommentsChangeNothing)
     auto connection = service().database().acquire();
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM comments").integer(0, 0), 0);
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM news_items").integer(0, 0), 0);
+}
+
+TEST_P(ServiceTest, ThePagesTheGameLinksToAreServedToAnyone)
+{
+    struct Case
+    {
+        char const* path;
+        char const* heading;
+    } const cases[] = {{"academy.html", "<h1>The Academy</h1>"},
+                       {"buy_arena.html", "<h1>The Arena</h1>"},
+                       {"buy_tower.html", "<h1>The Tower</h1>"}};
+    for (Case const& page : cases) {
+        HttpReply reply = service().get(page.path);
+        EXPECT_EQ(reply.status, 200) << page.path;
+        EXPECT_EQ(reply.headers["content-type"], "text/html; charset=utf-8") << page.path;
+        EXPECT_NE(reply.body.find(page.heading), std::string::npos) << page.path;
+        EXPECT_EQ(service().post(page.path, "", "").status, 405) << page.path;
+    }
+    EXPECT_EQ(service().get("academy.htm").status, 404);
 }

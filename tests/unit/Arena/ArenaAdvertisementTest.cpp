@@ -45,10 +45,13 @@ protected:
     quelm::test::TempHome home;
 };
 
-TEST_F(ArenaAdvertisementTest, TheButtonOpensTheSalesPageOnlyUnderHttps)
+TEST_F(ArenaAdvertisementTest, TheButtonOpensThePageOnlyUnderABaseTheGameTalksTo)
 {
     EXPECT_EQ(tapUnder("https://quelm.example/"), std::vector<std::string>{"https://quelm.example/buy_arena.html"});
-    EXPECT_TRUE(tapUnder("http://127.0.0.1:8080/").empty());
+    // The private service scripts/run starts speaks plain http on loopback.
+    EXPECT_EQ(tapUnder("http://127.0.0.1:8080/"), std::vector<std::string>{"http://127.0.0.1:8080/buy_arena.html"});
+    EXPECT_TRUE(tapUnder("http://quelm.example/").empty());
+    EXPECT_TRUE(tapUnder("http://localhost:8080/").empty());
 }
 
 TEST_F(ArenaAdvertisementTest, ScreensAndTheirButton)

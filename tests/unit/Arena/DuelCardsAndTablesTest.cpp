@@ -204,7 +204,7 @@ TEST_F(DuelCardsTest, GhostTableSkipsGhostsAlreadyListedAndCountsContentRowsOnly
     EXPECT_FALSE(section->isBottomMoreEnabled());
 }
 
-TEST(ArenaSalesPageTest, OpensOnlyAnHttpsAddressWithThePageName)
+TEST(ArenaSalesPageTest, OpensOnlyAnAddressTheGameTalksToWithThePageName)
 {
     EXPECT_EQ(ArenaSalesPage::addressFor("https://quelm.example/"),
               std::optional<std::string>("https://quelm.example/buy_arena.html"));

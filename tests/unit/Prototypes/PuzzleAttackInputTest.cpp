@@ -84,9 +84,10 @@ TEST_F(PuzzleAttackInputTest, ASecondFingerPutsTheBlocksBack)
     controller->onTouchesMoved(slid, slid);
     EXPECT_FLOAT_EQ(model->getGridCellLocation(1, 1).x, 120 + 20);
 
+    // The engine's order: the touch that landed, then all touches on the screen.
     InputMessageList const both{at(270, 150), at(100, 100)};
     InputMessageList const second{at(100, 100)};
-    controller->onTouchesBegan(both, second);
+    controller->onTouchesBegan(second, both);
     EXPECT_EQ(model->getChoosenBlockColumn(), -1);
     EXPECT_FLOAT_EQ(model->getGridCellLocation(1, 1).x, 120);
     EXPECT_FLOAT_EQ(model->getGridCellLocation(2, 1).x, 168);

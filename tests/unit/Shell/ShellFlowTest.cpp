@@ -287,9 +287,11 @@ TEST(ShellConfig, ServiceAddressFromTheEnvironmentEndsWithASlash)
     std::string const version = Config::Instance()->getGameVersion().str();
     EXPECT_NE(version.find(" ("), std::string::npos);
     EXPECT_EQ(version.back(), ')');
+    // Without an address the game has no service.
     unsetenv("QUELM_SERVICE_URL");
     Config::Initialize();
-    EXPECT_EQ(Config::Instance()->getServiceUrl().str(), Config::kDefaultServiceUrl);
+    EXPECT_TRUE(Config::Instance()->getServiceUrl().isNil());
+    EXPECT_FALSE(Config::Instance()->hasService());
     Config::Shutdown();
     EXPECT_EQ(Config::Instance(), nullptr);
 }

@@ -16,7 +16,7 @@ std::function<bool(std::string const&)>& opener()
 
 std::optional<std::string> addressFor(std::string const& base)
 {
-    if (!SalesPageLaunch::isSecureBase(base))
+    if (!SalesPageLaunch::isServiceBase(base))
         return std::nullopt;
     // "%@buy_tower.html" with the base in place of "%@".
     std::string address = kPageFormat;
@@ -28,7 +28,7 @@ bool open()
 {
     std::optional<std::string> const base = SalesPageLaunch::configuredBase();
     return SalesPageLaunch::open(base ? addressFor(*base) : std::nullopt, opener(),
-                                 "The Tower's sales page is only opened under an https service address");
+                                 "The Tower's page is only opened under the game's service address");
 }
 
 void setOpener(std::function<bool(std::string const&)> opener_) { opener() = std::move(opener_); }

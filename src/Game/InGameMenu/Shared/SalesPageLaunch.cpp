@@ -4,15 +4,9 @@
 #include "Host/Foundation/Log.h"
 #include "Host/UIKit/Application.h"
 
-#include <string_view>
-
 namespace SalesPageLaunch {
 
-bool isSecureBase(std::string const& base)
-{
-    static constexpr std::string_view kScheme = "https://";
-    return base.size() > kScheme.size() && base.compare(0, kScheme.size(), kScheme) == 0;
-}
+bool isServiceBase(std::string const& base) { return Config::isAcceptableServiceUrl(base); }
 
 std::optional<std::string> configuredBase()
 {

@@ -1,6 +1,7 @@
 #pragma once
-// What the sales pages of the advertisement banners share: only an https address under the
-// configured web-service base is ever opened, through the host's browser launch (argv, no shell)
+// What the sales pages of the advertisement banners share: only an address under the configured
+// web-service base, as the game accepts that base (https, or http to a numeric loopback address:
+// the private service scripts/run starts), is ever opened, through the host's browser launch (argv, no shell)
 // or the opener a test puts in its place.
 
 #include <functional>
@@ -9,8 +10,8 @@
 
 namespace SalesPageLaunch {
 
-// True for an https base address with something after the scheme.
-bool isSecureBase(std::string const& base);
+// True for a base the game would talk to: https with a host, or http to a numeric loopback address.
+bool isServiceBase(std::string const& base);
 // The configured base address; nullopt without a configuration or an address.
 std::optional<std::string> configuredBase();
 // Opens the address through the opener (the host's browser launch when it is empty); without an

@@ -28,6 +28,17 @@ void CharacterListPage::loadView()
     request();
 }
 
+void CharacterListPage::viewWillAppear(bool animated)
+{
+    MainMenuPageController::viewWillAppear(animated);
+    if (!mOpenedProfile)
+        return;
+    mOpenedProfile = false;
+    showLoadingScreen();
+    mCurrentPage = 1;
+    request();
+}
+
 void CharacterListPage::request()
 {
     requestPage(mCurrentPage, onOCDelegate(this, &CharacterListPage::onFriendsLoaded),
@@ -109,6 +120,7 @@ void CharacterListPage::onSelectedFriend(onOCResourcePtr* box)
         return;
     ns::Ref<VYUIViewController> profile =
         CommunityPageLinks::profileOf(box->getAs<CharacterSummary>(), true, kMainMenu, mainMenuEvent());
+    mOpenedProfile = true;
     navigation->pushViewController(profile.get(), true);
 }
 

@@ -19,6 +19,9 @@ public:
     ~CharacterListPage() override;
 
     void loadView() override;
+    // Back from a profile it opened, the page lists its characters afresh: a friendship accepted
+    // or ended there changes the list.
+    void viewWillAppear(bool animated) override;
 
     // Delegates and actions.
     void onFriendsLoaded(ns::Object* response);
@@ -44,6 +47,7 @@ private:
     ui::Rect mTableRect;
     ns::Ref<CharacterSummaryViewController> mTable;
     int mCurrentPage = 1;
+    bool mOpenedProfile = false;
 };
 
 // The friends of a character (the signed-in player's: the service answers for the credentials).

@@ -106,11 +106,12 @@ TEST_F(TowerScreensTest, ALockedRowKeepsTheEarlierChoiceAndTheStartPaysTheWholeC
     EXPECT_EQ(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
 }
 
-TEST_F(TowerScreensTest, TheSalesPageIsOnlyAnHttpsAddressUnderTheConfiguredBase)
+TEST_F(TowerScreensTest, TheSalesPageIsOnlyUnderAConfiguredBaseTheGameTalksTo)
 {
     EXPECT_EQ(TowerSalesPage::addressFor("https://quelm.example/api/"), "https://quelm.example/api/buy_tower.html");
+    EXPECT_EQ(TowerSalesPage::addressFor("http://127.0.0.1:8080/"), "http://127.0.0.1:8080/buy_tower.html");
     for (char const* base :
-         {"http://quelm.example/", "file:///etc/", "", "https://", "javascript:alert(1)//", "HTTPS-not://x/"})
+         {"http://quelm.example/", "http://localhost/", "file:///etc/", "", "https://", "javascript:alert(1)//", "HTTPS-not://x/"})
         EXPECT_FALSE(TowerSalesPage::addressFor(base)) << base;
     std::vector<std::string> opened;
     TowerSalesPage::setOpener([&](std::string const& address) {

@@ -16,7 +16,7 @@ std::function<bool(std::string const&)>& opener()
 
 std::optional<std::string> addressFor(std::string const& base)
 {
-    if (!SalesPageLaunch::isSecureBase(base))
+    if (!SalesPageLaunch::isServiceBase(base))
         return std::nullopt;
     // The base address followed directly by the page's name.
     return base + kPageName;
@@ -26,7 +26,7 @@ bool open()
 {
     std::optional<std::string> const base = SalesPageLaunch::configuredBase();
     return SalesPageLaunch::open(base ? addressFor(*base) : std::nullopt, opener(),
-                                 "The arena's sales page is only opened under an https service address");
+                                 "The arena's page is only opened under the game's service address");
 }
 
 void setOpener(std::function<bool(std::string const&)> opener_) { opener() = std::move(opener_); }
