@@ -160,8 +160,9 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         shell.frameFor(0.6);
         shell.screenshot("arena-screens-world-again");
         EXPECT_FALSE(list->indexPathForSelectedRow().has_value()) << "the row that opened the profile stays selected";
-        if (ui::TableViewCell* cell = list->cellForRowAtIndexPath(first))
+        if (ui::TableViewCell* cell = list->cellForRowAtIndexPath(first)) {
             EXPECT_FALSE(cell->isSelected());
+        }
         shell.terminate();
     }
     std::filesystem::remove_all(folder);

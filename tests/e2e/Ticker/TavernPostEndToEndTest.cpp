@@ -47,11 +47,11 @@ bool inside(ui::Rect const& part, ui::Rect const& whole)
     return part.x() >= whole.x() && part.y() >= whole.y() && part.maxX() <= whole.maxX() && part.maxY() <= whole.maxY();
 }
 
-// The world comments the service holds, newest first, as Ann reads them.
+// The newest world comment the service holds, as Ann reads it.
 bool serviceHolds(ServiceHarness& service, CreatedAccount const& reader, std::string const& body)
 {
-    std::string const xml = service.get("tracked_activities.xml?include_world=1&per_page=20", reader.credentials).body;
-    return xml.find(body) != std::string::npos;
+    return service.get("tracked_activities.xml?include_world=1&per_page=20", reader.credentials)
+               .value("tracked_activities.tracked_activity.body") == body;
 }
 
 } // namespace
@@ -121,6 +121,8 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
     // A click on "Submit" posts: the comment reaches the service and the panel drops to half open, empty.
     ui::Rect const submitRect = onScreen(submit);
     shell.tap(submitRect.midX(), submitRect.midY());
+    shell.frameFor(0.2);
+    shell.screenshot("tavern-post-submitted");
     ASSERT_TRUE(shell.frameUntil([&] { return serviceHolds(service, ann, "Anyone up for a duel in the arena?"); }, 30))
         << "no comment reached the service";
     ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));

@@ -6,27 +6,31 @@
 #include "MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
-#include "Game/BlockGame/Policies/IncreaseFromBottomOverTimeRefresPolicy.h"
-
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace minetest;
 
 namespace {
 
-int rowsPulledSoFar(ShellHarness& shell)
+// How many rows the board moved up between two looks at it (cells column by column): the
+// shift under which the most cells of the middle rows match.
+int rowsMovedUp(std::vector<int> const& before, std::vector<int> const& after, int columns)
 {
-    int out = -1;
-    shell.onGameThread([&] {
-        onPointer<BlockGameModel> model = mineModel(shell);
-        auto* refresh = model
-                            ? dynamic_cast<IncreaseFromBottomOverTimeRefresPolicy*>(model->getPolicies().mRefresh.get())
-                            : nullptr;
-        if (refresh)
-            out = refresh->getNumBlocksOutSoFar();
-    });
-    return out;
+    int const rows = int(before.size()) / columns;
+    int best = 0, bestMatches = -1;
+    for (int shift = 0; shift <= 4; ++shift) {
+        int matches = 0;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 1; r + shift < rows - 1; ++r)
+                matches += after[size_t(c * rows + r)] == before[size_t(c * rows + r + shift)] ? 1 : 0;
+        if (matches > bestMatches) {
+            best = shift;
+            bestMatches = matches;
+        }
+    }
+    return best;
 }
 
 // A right-button drag from one point to another over `frames` frames.
@@ -57,18 +61,37 @@ TEST(MinePullEndToEnd, ARightButtonDragUpwardsPullsNewRowsFromTheBottom)
     beginMining(shell);
     shell.frameFor(1.0);
 
-    // One finger dragged up over an empty part of the board pulls nothing.
-    int const before = rowsPulledSoFar(shell);
-    ASSERT_GE(before, 0);
-    drag(shell, {300, 440}, {300, 200});
-    int const afterOneFinger = rowsPulledSoFar(shell);
-    EXPECT_LE(afterOneFinger - before, 1) << "a one-finger drag pulled rows";
+    // Room at the top: a full board takes no more rows.
+    shell.onGameThread([&] {
+        onPointer<BlockGameModel> model = mineModel(shell);
+        Game* running = game(shell);
+        onPointer<MarathonGameView> view =
+            running ? running->findComponentByType<MarathonGameView>() : onPointer<MarathonGameView>();
+        if (!model || !view)
+            return;
+        for (int x = 0; x < model->getNumBoardColumns(); ++x)
+            for (int y = 0; y < 5; ++y)
+                model->getBlockGameData()->clearBlockAtLocation(x, y);
+        view->refreshView();
+    });
+    shell.frameFor(0.5);
 
-    // Two fingers (the right button) dragged up by five rows' height pull at least two rows.
+    // One finger dragged up over the board's right edge pulls nothing.
+    int columns = 0;
+    shell.onGameThread([&] {
+        if (onPointer<BlockGameModel> model = mineModel(shell))
+            columns = model->getNumBoardColumns();
+    });
+    ASSERT_GT(columns, 0);
+    std::vector<int> const before = board(shell);
+    drag(shell, {300, 440}, {300, 200});
+    std::vector<int> const afterOneFinger = board(shell);
+    EXPECT_EQ(rowsMovedUp(before, afterOneFinger, columns), 0) << "a one-finger drag pulled rows";
+
+    // Two fingers (the right button) dragged up by five rows' height pull two rows and more.
     rightDrag(shell, {150, 440}, {150, 200});
     shell.frameFor(0.1);
-    int const afterPull = rowsPulledSoFar(shell);
-    EXPECT_GE(afterPull - afterOneFinger, 2) << "the right-button drag pulled no rows";
+    EXPECT_GE(rowsMovedUp(afterOneFinger, board(shell), columns), 2) << "the right-button drag pulled no rows";
     shell.screenshot("mine-after-right-drag");
 
     // The wheel over the board tilts the game, as before.
