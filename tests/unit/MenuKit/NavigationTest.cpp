@@ -390,9 +390,9 @@ TEST_F(Navigation, ListsLaidOutFromTheTopGoOutOfSightAtTheBarsLowerEdge)
     EXPECT_FLOAT_EQ(full->contentInset().top, -56);
     EXPECT_FLOAT_EQ(full->contentOffset().y, 56);
     EXPECT_FLOAT_EQ(full->convertPointToView({0, 72}, nullptr).y, 72);
-    // Scrolled to its end, its last point is at the screen's bottom as before.
+    // Scrolled to its end, its last point is at the footer's upper edge (y 440), clear of it.
     full->setContentOffset(full->maximumContentOffset());
-    EXPECT_FLOAT_EQ(full->convertPointToView({0, 900}, nullptr).y, 480);
+    EXPECT_FLOAT_EQ(full->convertPointToView({0, 900}, nullptr).y, 440);
     // A list placed under the bar is left as it is.
     EXPECT_EQ(below->frame(), ui::Rect(0, 40, 320, 440));
 
