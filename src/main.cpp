@@ -49,6 +49,8 @@ void printUsage()
               "  tap X Y                  touch and release at X Y (points, 0..319 across, 0..479 down)\n"
               "  down X Y | move X Y | up X Y   the parts of a touch\n"
               "  drag X1 Y1 X2 Y2 [S]     touch, move over S seconds (default 0.3), release\n"
+              "  rdrag X1 Y1 X2 Y2 [S]    the same with the right mouse button (two fingers)\n"
+              "  wheel X Y NOTCHES        turn the mouse wheel over X Y (positive: up)\n"
               "  key NAME                 press a key: left right up down escape return backspace a d\n"
               "  text WORDS...            type the rest of the line into the focused text field\n"
               "  tilt DEGREES             tilt the device: 0 upright, positive to the right (any value,\n"

@@ -35,7 +35,9 @@ void createHelpScreens()
     b.screen("Slide Blocks", "icon_moves.png", gameplay, "help_slide_blocks.png", 0,
              "Slide blocks left or right. Make matches of 3 or more to destroy them.");
     b.screen("Pull Up", "icon_pull_up.png", gameplay, "help_pull_up.png", 0,
-             "You can speed up the game by using 2 fingers to pull up blocks from the bottom.");
+             // The desktop's two fingers: the right mouse button.
+             "You can speed up the game by dragging up with the right mouse button to pull up blocks from the "
+             "bottom.");
     b.screen("Rotate", "icon_rotate.png", gameplay, "help_rotate.png", 0,
              // The desktop tilts with keys and the wheel: the player has no phone to rotate.
              "Tilt the game (A and D keys, or the mouse wheel) to alter the game's gravity and switch the axis that "

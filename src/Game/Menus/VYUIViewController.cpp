@@ -8,6 +8,7 @@
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/Screen.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/TableView.h"
 #include "Platform/FrontController.h"
 
@@ -110,6 +111,7 @@ void VYUIViewController::addNavigationBarWithText(std::string const& text, bool 
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationBar.get());
     keepListsBelowNavigationBar();
+    keepScrollingBetweenBars();
     keepActionSheetInFront();
 }
 
@@ -150,19 +152,66 @@ void cutListsAt(ui::View* parent, float originY, float top, ui::View const* bar)
     }
 }
 
+// The title bar's lower edge, its buttons included (they hang below the 40-point bar).
+float lowerEdgeOf(ui::View const& bar)
+{
+    ui::Rect const frame = bar.frame();
+    float bottom = frame.maxY();
+    for (ns::Ref<ui::View> const& part : bar.subviews())
+        if (dynamic_cast<ui::Button*>(part.get()))
+            bottom = std::max(bottom, frame.y() + part->frame().maxY());
+    return bottom;
+}
+
+// The footer's upper edge, its label included (it stands above the 40-point footer).
+float upperEdgeOf(ui::View const& footer)
+{
+    ui::Rect const frame = footer.frame();
+    float top = frame.y();
+    for (ns::Ref<ui::View> const& part : footer.subviews())
+        if (dynamic_cast<ui::Button*>(part.get()))
+            top = std::min(top, frame.y() + part->frame().y());
+    return top;
+}
+
+// Every scroll view under `parent` that reaches under the title bar (above `top`) or the footer
+// (below `bottom`) leaves those bands out; `originY` is the parent's y in the controller's view.
+// A scroll view's own content is its business.
+void coverBandsUnderBars(ui::View* parent, float originY, float top, float bottom,
+                         std::initializer_list<ui::View const*> bars)
+{
+    for (ns::Ref<ui::View> const& child : parent->subviews()) {
+        if (std::find(bars.begin(), bars.end(), child.get()) != bars.end())
+            continue;
+        ui::Rect const frame = child->frame();
+        float const y = originY + frame.y();
+        auto* scroll = dynamic_cast<ui::ScrollView*>(child.get());
+        if (!scroll) {
+            coverBandsUnderBars(child.get(), y, top, bottom, bars);
+            continue;
+        }
+        float const maxY = y + frame.height();
+        scroll->setCoveredBands(y < top && top < maxY ? top - y : 0, y < bottom && bottom < maxY ? maxY - bottom : 0);
+    }
+}
+
 } // namespace
 
 void VYUIViewController::keepListsBelowNavigationBar()
 {
     if (!mNavigationBar || !view())
         return;
-    // The bar's lower edge, its buttons included (they hang below the 40-point bar).
-    ui::Rect const bar = mNavigationBar->frame();
-    float bottom = bar.maxY();
-    for (ns::Ref<ui::View> const& part : mNavigationBar->subviews())
-        if (dynamic_cast<ui::Button*>(part.get()))
-            bottom = std::max(bottom, bar.y() + part->frame().maxY());
-    cutListsAt(view(), 0, bottom, mNavigationBar.get());
+    cutListsAt(view(), 0, lowerEdgeOf(*mNavigationBar), mNavigationBar.get());
+}
+
+void VYUIViewController::keepScrollingBetweenBars()
+{
+    ui::View* page = view();
+    if (!page || (!mNavigationBar && !mNavigationFooterBar))
+        return;
+    float const top = mNavigationBar ? lowerEdgeOf(*mNavigationBar) : 0;
+    float const bottom = mNavigationFooterBar ? upperEdgeOf(*mNavigationFooterBar) : page->bounds().maxY();
+    coverBandsUnderBars(page, 0, top, bottom, {mNavigationBar.get(), mNavigationFooterBar.get()});
 }
 
 void VYUIViewController::addNavigationFooterBar()
@@ -183,6 +232,7 @@ void VYUIViewController::addNavigationFooterBarWithText(std::string const& text,
     mNavigationFooterBar = skin->skinnedNavigationFooterBar(text, target, std::move(action));
     UI_ASSERT(view() != nullptr, "self.view");
     view()->addSubview(mNavigationFooterBar.get());
+    keepScrollingBetweenBars();
     keepActionSheetInFront();
 }
 
@@ -190,6 +240,8 @@ void VYUIViewController::bringNavigationBarToFront()
 {
     if (mNavigationBar && mNavigationBar->superview())
         mNavigationBar->superview()->bringSubviewToFront(mNavigationBar.get());
+    // Content added since the bars were: kept between them too.
+    keepScrollingBetweenBars();
     keepActionSheetInFront();
 }
 
@@ -197,6 +249,7 @@ void VYUIViewController::bringNavigationFooterBarToFront()
 {
     if (mNavigationFooterBar && mNavigationFooterBar->superview())
         mNavigationFooterBar->superview()->bringSubviewToFront(mNavigationFooterBar.get());
+    keepScrollingBetweenBars();
     keepActionSheetInFront();
 }
 

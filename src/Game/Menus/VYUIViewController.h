@@ -128,6 +128,9 @@ private:
     // A list scrolled up disappears at the navigation bar's lower edge instead of running on under
     // the bar and its buttons: full-screen lists start there, their content where it was.
     void keepListsBelowNavigationBar();
+    // Whatever scrolls on the page is drawn (and touched) only between the title bar's lower
+    // edge and the footer's upper edge, wherever and whenever it was added.
+    void keepScrollingBetweenBars();
     void keepActionSheetInFront();
 
     SheetAction mConfirmationSheetAction = nullptr;

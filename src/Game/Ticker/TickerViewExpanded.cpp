@@ -21,6 +21,7 @@
 #include "Host/UIKit/ViewAnimation.h"
 #include "Platform/FrontController.h"
 
+#include <algorithm>
 #include <any>
 
 char const* const TickerViewExpanded::TickerViewDarkenBackgroundComplete = "BackgroundDarkened";
@@ -34,6 +35,11 @@ char const* const kCommentFailedText =
     "Your comment failed to submit. Please verify your internet connection and try again.";
 
 ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
+
+// The phone's keyboard took the lower 216 points while typing and the open panel sat above it.
+// The desktop's keyboard covers nothing (it reports a height of 0): the panel keeps that layout,
+// so the field and its buttons stay inside the 300-point panel where clicks reach them.
+constexpr float kPhoneKeyboardHeight = 216;
 
 } // namespace
 
@@ -50,6 +56,8 @@ TickerViewExpanded::TickerViewExpanded(TickerView* compactView)
 
 TickerViewExpanded::~TickerViewExpanded()
 {
+    if (mTextArea)
+        mTextArea->textView()->setDelegate(nullptr);
     ui::NotificationCenter::defaultCenter().removeObserver(this);
     // One Tavern at a time: a Tavern dropped without closing still holds the ticker's listener.
     if (!mClosed)
@@ -205,6 +213,7 @@ void TickerViewExpanded::populateView()
     mTextArea->setBackgroundColor(ui::Color::blackColor());
     mTextArea->setOpaque(true);
     mTextArea->setUserInteractionEnabled(false);
+    mTextArea->textView()->setDelegate(this);
 
     Ticker* ticker = Ticker::Instance();
     mTableViewController = ns::make<TickerItemTableViewController>(
@@ -258,7 +267,7 @@ void TickerViewExpanded::animateToHalfExpanded()
     if (mAnimating || !mPopulatedView)
         return;
     mTextArea->clearText();
-    mTextArea->hideKeyboard();
+    hideKeyboardQuietly();
     beginSlide(TickerViewStateHalfOpen);
     float const H = screenBounds().height();
     mContentView->setTransform(ui::AffineTransform::makeTranslation(0, H - mContentRectClosed.height()));
@@ -282,7 +291,8 @@ void TickerViewExpanded::animateToFullyExpanded()
     ui::Rect const screen = screenBounds();
     float const insetX = mTableViewPadding.width;
     float const insetY = mTableViewPadding.height;
-    float const tableHeight = screen.height() - mKeyboardRect.height() - mTextAreaHeightOpen - 2 * insetY;
+    float const keyboardHeight = std::max(mKeyboardRect.height(), kPhoneKeyboardHeight);
+    float const tableHeight = screen.height() - keyboardHeight - mTextAreaHeightOpen - 2 * insetY;
     float const fieldY = 2 * insetY + tableHeight;
     mTextAreaRectOpen.origin.y = fieldY;
     mButtonAreaRectOpen.origin.y = fieldY;
@@ -306,7 +316,7 @@ void TickerViewExpanded::animateToClosed()
     if (mAnimating || !mPopulatedView)
         return;
     mTextArea->clearText();
-    mTextArea->hideKeyboard();
+    hideKeyboardQuietly();
     beginSlide(TickerViewStateClosed);
     mContentView->setTransform(ui::AffineTransform::makeTranslation(0, screenBounds().height()));
     mTextArea->setFrame(mTextAreaRectClosed);
@@ -350,7 +360,22 @@ void TickerViewExpanded::keyboardWillShow(ui::Notification const& notification)
     animateToFullyExpanded();
 }
 
-void TickerViewExpanded::keyboardWillHide(ui::Notification const&) { animateToHalfExpanded(); }
+void TickerViewExpanded::keyboardWillHide(ui::Notification const&)
+{
+    // The panel hiding the keyboard itself is already on its way to half open or closed.
+    if (!mHidingKeyboard)
+        animateToHalfExpanded();
+}
+
+void TickerViewExpanded::hideKeyboardQuietly()
+{
+    // Without this, the keyboard's hide notice would start the half-open slide first and refuse
+    // the closing one: the panel would stay, off screen, with its bar over the strip and its
+    // clear background over the map.
+    mHidingKeyboard = true;
+    mTextArea->hideKeyboard();
+    mHidingKeyboard = false;
+}
 
 // --- Buttons ---
 
@@ -380,6 +405,14 @@ void TickerViewExpanded::onSubmitPressed(ui::Control*)
     comments->saveWallCommentRemotely(onResourcePtr<WallComment>(comment),
                                       onOCDelegate(this, &TickerViewExpanded::onCommentSaved),
                                       onOCDelegate(this, &TickerViewExpanded::onCommentFailedSaving));
+}
+
+bool TickerViewExpanded::textViewShouldChangeText(ui::TextView&, size_t, size_t, std::string const& text)
+{
+    if (text != "\n")
+        return true;
+    onSubmitPressed(nullptr);
+    return false;
 }
 
 void TickerViewExpanded::onCommentSaved(ns::Object*)

@@ -8,6 +8,7 @@
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/TickerItem.h"
 #include "Host/UIKit/NotificationCenter.h"
+#include "Host/UIKit/TextView.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ class Button;
 class ImageView;
 } // namespace ui
 
-class TickerViewExpanded final : public VYUIViewController
+class TickerViewExpanded final : public VYUIViewController, public ui::TextViewDelegate
 {
 public:
     // The animation identifiers.
@@ -63,6 +64,9 @@ public:
     void onCommentFailedSaving(ns::Object* result);
     void onTickerItemSelected(onPointer<TickerItem> const& item);
     void onNewTickerItemsAdded(std::vector<onPointer<TickerItem>> const& items);
+    // Return in the field posts, as a desktop chat field does (the phone's took a new line).
+    bool textViewShouldChangeText(ui::TextView& textView, size_t location, size_t length,
+                                  std::string const& text) override;
 
     // What tests and scripts look at.
     bool isPopulated() const { return mPopulatedView; }
@@ -77,6 +81,8 @@ public:
 private:
     // Starts one slide with its identifier; refused (false) while another one runs.
     bool beginSlide(char const* animationId);
+    // Lets the field go without the keyboard's hide notice sliding the panel.
+    void hideKeyboardQuietly();
 
     ns::Ref<TickerItemTableViewController> mTableViewController;
     ui::Size mTableViewPadding{0, 3};
@@ -105,4 +111,5 @@ private:
     bool mPopulatedView = false;
     bool mFadingIn = false;
     bool mClosed = false;
+    bool mHidingKeyboard = false;
 };

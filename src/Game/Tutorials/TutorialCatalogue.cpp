@@ -76,9 +76,11 @@ onPointer<TutorialFlowController> createTutorials()
                                                        "right, Make matches of 3 or more to pop them.",
                                                        0, 3),
                            29, 2.0f);
-    // The desktop tilts with keys and the wheel: the player has no phone to rotate.
-    flow->registerTutorial(make<GameModePopupTutorial>("Use 2 fingers to pull new blocks from the bottom. Tilt the "
-                                                       "game (A and D keys, or the mouse wheel) to change the gravity.",
+    // The desktop tilts with keys and the wheel (the player has no phone to rotate) and pulls with
+    // the right mouse button (two fingers side by side).
+    flow->registerTutorial(make<GameModePopupTutorial>("Drag up with the right mouse button to pull new blocks from "
+                                                       "the bottom. Tilt the game (A and D keys, or the mouse wheel) "
+                                                       "to change the gravity.",
                                                        0, 3),
                            30, 20.0f);
 

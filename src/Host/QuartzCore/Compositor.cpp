@@ -199,7 +199,8 @@ void Compositor::drawLayerBody(cairo_t* cr, Layer& layer, double now)
 {
     LayerState s = layer.presentationState(now);
     if (layer.masksToBounds()) {
-        cairo_rectangle(cr, s.bounds.x(), s.bounds.y(), s.bounds.width(), s.bounds.height());
+        ui::Rect const kept = layer.maskedBounds(s.bounds);
+        cairo_rectangle(cr, kept.x(), kept.y(), kept.width(), kept.height());
         cairo_clip(cr);
     }
     if (!s.backgroundColor.isClear()) {

@@ -175,6 +175,21 @@ void Layer::setMasksToBounds(bool on)
     setNeedsComposite();
 }
 
+void Layer::setMaskInsets(const ui::EdgeInsets& insets)
+{
+    if (insets == m_maskInsets)
+        return;
+    m_maskInsets = insets;
+    setNeedsComposite();
+}
+
+ui::Rect Layer::maskedBounds(const ui::Rect& bounds) const
+{
+    const ui::EdgeInsets& i = m_maskInsets;
+    return {bounds.x() + i.left, bounds.y() + i.top, std::max(0.f, bounds.width() - i.left - i.right),
+            std::max(0.f, bounds.height() - i.top - i.bottom)};
+}
+
 ui::Rect Layer::frame() const
 {
     ui::Rect local{-m_model.bounds.width() / 2, -m_model.bounds.height() / 2, m_model.bounds.width(),

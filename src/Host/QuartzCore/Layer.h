@@ -68,6 +68,12 @@ public:
     void setHidden(bool hidden);
     bool masksToBounds() const { return m_masksToBounds; }
     void setMasksToBounds(bool on);
+    // Bands along the bounds' edges left out of the mask as well (something in front covers
+    // them); only with masksToBounds.
+    const ui::EdgeInsets& maskInsets() const { return m_maskInsets; }
+    void setMaskInsets(const ui::EdgeInsets& insets);
+    // The bounds the mask keeps: the bounds less the mask insets.
+    ui::Rect maskedBounds(const ui::Rect& bounds) const;
     // The bounding box of the transformed bounds in the superlayer.
     ui::Rect frame() const;
     // Sets position and bounds size (the transform is left as it is).
@@ -137,6 +143,7 @@ private:
     LayerState m_model;
     bool m_hidden = false;
     bool m_masksToBounds = false;
+    ui::EdgeInsets m_maskInsets;
     Layer* m_superlayer = nullptr;
     std::vector<ns::Ref<Layer>> m_sublayers;
     LayerDelegate* m_delegate = nullptr;

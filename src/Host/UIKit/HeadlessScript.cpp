@@ -78,10 +78,10 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
                         : word == "move" ? ScriptStep::Kind::Move
                                          : ScriptStep::Kind::Up;
             step.a = {static_cast<float>(x), static_cast<float>(y)};
-        } else if (word == "drag") {
+        } else if (word == "drag" || word == "rdrag") {
             if (!readCoordinate(in, x) || !readCoordinate(in, y) || !readCoordinate(in, x2) || !readCoordinate(in, y2))
-                return fail("expected: drag X1 Y1 X2 Y2 [SECONDS]");
-            step.kind = ScriptStep::Kind::Drag;
+                return fail("expected: " + word + " X1 Y1 X2 Y2 [SECONDS]");
+            step.kind = word == "drag" ? ScriptStep::Kind::Drag : ScriptStep::Kind::RightDrag;
             step.a = {static_cast<float>(x), static_cast<float>(y)};
             step.b = {static_cast<float>(x2), static_cast<float>(y2)};
             step.number = 0.3;
@@ -91,6 +91,12 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
                     return fail("bad drag duration");
                 step.number = s;
             }
+        } else if (word == "wheel") {
+            if (!readCoordinate(in, x) || !readCoordinate(in, y) || !readNumber(in, x2) || std::fabs(x2) > 1000)
+                return fail("expected: wheel X Y NOTCHES");
+            step.kind = ScriptStep::Kind::Wheel;
+            step.a = {static_cast<float>(x), static_cast<float>(y)};
+            step.number = x2;
         } else if (word == "key") {
             std::string name;
             if (!(in >> name))

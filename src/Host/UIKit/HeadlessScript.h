@@ -3,6 +3,9 @@
 //   tap X Y                 touch down and up at (X, Y) points
 //   down X Y | move X Y | up X Y      the parts of a touch, for drags by hand
 //   drag X1 Y1 X2 Y2 [S]    touch down, move in steps over S seconds (default 0.3), up
+//   rdrag X1 Y1 X2 Y2 [S]   the same with the right mouse button (two fingers side by side)
+//   wheel X Y NOTCHES       turn the mouse wheel with the pointer at (X, Y) (positive: away
+//                           from the player, up)
 //   key NAME                press and release a key: left right up down escape return
 //                           backspace a d tab home end delete c v x, with shift+ and ctrl+
 //                           before it for the modifiers held (see the README's Controls)
@@ -25,7 +28,24 @@ namespace ui {
 
 struct ScriptStep
 {
-    enum class Kind { Tap, Down, Move, Up, Drag, Key, Text, Tilt, Orientation, Wait, Frames, Screenshot, Quit, Focus };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        RightDrag,
+        Wheel,
+        Key,
+        Text,
+        Tilt,
+        Orientation,
+        Wait,
+        Frames,
+        Screenshot,
+        Quit,
+        Focus
+    };
     Kind kind = Kind::Wait;
     Point a;
     Point b;

@@ -190,20 +190,25 @@ bool Host::runStep(const ScriptStep& step, double seconds)
     case Kind::Up:
         m_input.pointerUp(Input::kMouseId, step.a);
         return true;
-    case Kind::Drag: {
+    case Kind::Drag:
+    case Kind::RightDrag: {
+        bool const pair = step.kind == Kind::RightDrag;
         if (frame == 0) {
-            m_input.pointerDown(Input::kMouseId, step.a);
+            pair ? m_input.pairDown(step.a) : m_input.pointerDown(Input::kMouseId, step.a);
             return false;
         }
         double t = step.number > 0 ? std::min(1.0, m_stepElapsed / step.number) : 1.0;
         Point p{static_cast<float>(step.a.x + (step.b.x - step.a.x) * t),
                 static_cast<float>(step.a.y + (step.b.y - step.a.y) * t)};
-        m_input.pointerMove(Input::kMouseId, p);
+        pair ? m_input.pairMove(p) : m_input.pointerMove(Input::kMouseId, p);
         if (t < 1)
             return false;
-        m_input.pointerUp(Input::kMouseId, step.b);
+        pair ? m_input.pairUp(step.b) : m_input.pointerUp(Input::kMouseId, step.b);
         return true;
     }
+    case Kind::Wheel:
+        m_input.wheel(static_cast<float>(step.number), step.a);
+        return true;
     case Kind::Key: {
         static const std::pair<const char*, Key> keys[] = {
             {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},     {"down", Key::Down},

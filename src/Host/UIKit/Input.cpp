@@ -3,6 +3,7 @@
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Host/UIKit/Device.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/Window.h"
 
 namespace ui {
@@ -19,6 +20,28 @@ void Input::pointerDown(long id, Point p) { sendTouch(id, p, static_cast<int>(To
 void Input::pointerMove(long id, Point p) { sendTouch(id, p, static_cast<int>(TouchPhase::Moved)); }
 void Input::pointerUp(long id, Point p) { sendTouch(id, p, static_cast<int>(TouchPhase::Ended)); }
 void Input::pointerCancel(long id, Point p) { sendTouch(id, p, static_cast<int>(TouchPhase::Cancelled)); }
+
+void Input::sendPair(Point p, int phase)
+{
+    Window* window = Window::keyWindow();
+    if (!window)
+        return;
+    auto const touchPhase = static_cast<TouchPhase>(phase);
+    // Both fingers land, move and lift in one event, as two fingers put down together do.
+    window->sendTouches({{kMouseId, p, touchPhase}, {kSecondFingerId, {p.x + m_pairOffset, p.y}, touchPhase}},
+                        ca::AnimationEngine::shared().now());
+}
+
+void Input::pairDown(Point p)
+{
+    Window* window = Window::keyWindow();
+    float const middle = window ? window->bounds().midX() : p.x;
+    m_pairOffset = p.x < middle ? kFingerSpacing : -kFingerSpacing;
+    sendPair(p, static_cast<int>(TouchPhase::Began));
+}
+
+void Input::pairMove(Point p) { sendPair(p, static_cast<int>(TouchPhase::Moved)); }
+void Input::pairUp(Point p) { sendPair(p, static_cast<int>(TouchPhase::Ended)); }
 
 void Input::keyDown(Key key, bool repeat, KeyModifiers modifiers)
 {
@@ -90,6 +113,18 @@ void Input::wheel(float notches)
 {
     Accelerometer& a = Accelerometer::sharedAccelerometer();
     a.setTiltAngle(a.tiltAngle() + notches * kWheelStep);
+}
+
+void Input::wheel(float notches, Point p)
+{
+    if (Window* window = Window::keyWindow())
+        for (View* v = window->hitTest(p, nullptr); v; v = v->superview())
+            if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsVertically()) {
+                ns::Ref<ScrollView> keep(scroll);
+                scroll->scrollBy({0, -notches * kWheelScroll});
+                return;
+            }
+    wheel(notches);
 }
 
 void Input::update(double seconds)

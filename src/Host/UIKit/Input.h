@@ -5,7 +5,9 @@
 //   arrow keys   device orientation: up portrait (1), down upside down (2), left
 //                landscape left (3), right landscape right (4)
 //   A / D        tilt left / right while held (90 degrees a second)
-//   mouse wheel  tilt by 5 degrees a notch
+//   right button two fingers side by side, dragged together (the phone's two-finger pull)
+//   mouse wheel  over a view that scrolls up and down: scrolls it; elsewhere (a game board,
+//                the map): tilt by 5 degrees a notch
 //   Escape       the focused text field lets go (hides the keyboard); otherwise nothing
 //   Return, Backspace and typed text go to the focused text field; while a field has the
 //   focus, its editing keys come first (left/right/up/down, Home, End, Delete, Tab,
@@ -24,6 +26,11 @@ public:
     static constexpr long kMouseId = -1;
     static constexpr double kTiltSpeed = 1.5707963267948966;  // radians per second
     static constexpr double kWheelStep = 0.08726646259971647; // 5 degrees
+    // The second finger of a right-button drag, and how far it lies beside the first.
+    static constexpr long kSecondFingerId = -2;
+    static constexpr float kFingerSpacing = 30;
+    // Points a wheel notch scrolls.
+    static constexpr float kWheelScroll = 40;
 
     void pointerDown(long id, Point p);
     void pointerMove(long id, Point p);
@@ -32,7 +39,16 @@ public:
     void keyDown(Key key, bool repeat = false, KeyModifiers modifiers = {});
     void keyUp(Key key);
     void text(const std::string& utf8);
+    // Two fingers at once: one at `p`, the other kFingerSpacing beside it (towards the screen's
+    // middle), moving with it.
+    void pairDown(Point p);
+    void pairMove(Point p);
+    void pairUp(Point p);
+    // Tilts the device.
     void wheel(float notches);
+    // The wheel with the pointer at `p`: scrolls the innermost view under it that scrolls up and
+    // down (positive notches towards the top), and tilts the device where none does.
+    void wheel(float notches, Point p);
     // Advances held-key tilt by `seconds`.
     void update(double seconds);
     // Forgets held keys (focus lost).
@@ -42,6 +58,8 @@ public:
 
 private:
     void sendTouch(long id, Point p, int phase);
+    void sendPair(Point p, int phase);
+    float m_pairOffset = kFingerSpacing;
     bool m_left = false;
     bool m_right = false;
 };

@@ -207,24 +207,42 @@ public:
                     present(nullptr);
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    m_mouseDown = true;
-                    input.pointerDown(Input::kMouseId,
-                                      {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            case SDL_MOUSEBUTTONDOWN: {
+                // One button at a time: the left one touches, the right one puts two fingers down.
+                Point const p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                if (e.button.which == SDL_TOUCH_MOUSEID || m_mouseButton != 0)
+                    break;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    m_mouseButton = SDL_BUTTON_LEFT;
+                    input.pointerDown(Input::kMouseId, p);
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    m_mouseButton = SDL_BUTTON_RIGHT;
+                    input.pairDown(p);
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && m_mouseDown)
-                    input.pointerMove(Input::kMouseId,
-                                      {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
+                Point const p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                m_pointer = p;
+                if (m_mouseButton == SDL_BUTTON_LEFT)
+                    input.pointerMove(Input::kMouseId, p);
+                else if (m_mouseButton == SDL_BUTTON_RIGHT)
+                    input.pairMove(p);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
-                    m_mouseDown = false;
-                    input.pointerUp(Input::kMouseId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                }
+            }
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != m_mouseButton)
+                    break;
+                Point const p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                m_mouseButton = 0;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.pointerUp(Input::kMouseId, p);
+                else
+                    input.pairUp(p);
                 break;
+            }
             case SDL_FINGERDOWN:
                 input.pointerDown(static_cast<long>(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
                 break;
@@ -238,7 +256,7 @@ public:
                 float notches = static_cast<float>(e.wheel.y);
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                     notches = -notches;
-                input.wheel(notches);
+                input.wheel(notches, m_pointer);
                 break;
             }
             case SDL_KEYDOWN: {
@@ -330,7 +348,10 @@ private:
     SDLTexturePtr m_texture;
     // Goes first: it pumps the window's events.
     std::unique_ptr<SDLEventWatch> m_watch;
-    bool m_mouseDown = false;
+    // The mouse button held (SDL_BUTTON_LEFT or SDL_BUTTON_RIGHT), 0 for none.
+    Uint8 m_mouseButton = 0;
+    // Where the mouse pointer was last seen, in screen points (off the screen until it moves).
+    Point m_pointer{-1, -1};
 };
 
 } // namespace

@@ -26,7 +26,28 @@ Point ScrollView::maximumContentOffset() const
     Point min = minimumContentOffset();
     Size b = bounds().size;
     return {std::max(min.x, m_contentSize.width + m_contentInset.right - b.width),
-            std::max(min.y, m_contentSize.height + m_contentInset.bottom - b.height)};
+            std::max(min.y, m_contentSize.height + m_contentInset.bottom + m_coveredBottom - b.height)};
+}
+
+void ScrollView::setCoveredBands(float top, float bottom)
+{
+    top = std::max(top, 0.f);
+    bottom = std::max(bottom, 0.f);
+    if (top == m_coveredTop && bottom == m_coveredBottom)
+        return;
+    m_coveredTop = top;
+    m_coveredBottom = bottom;
+    layer().setMaskInsets({top, 0, bottom, 0});
+    // An offset past the new end comes back to it.
+    Point const offset = contentOffset();
+    if (float const end = maximumContentOffset().y; offset.y > end)
+        setContentOffset({offset.x, end});
+}
+
+bool ScrollView::pointInside(Point point, const Event* event) const
+{
+    Rect const b = bounds();
+    return View::pointInside(point, event) && point.y >= b.y() + m_coveredTop && point.y < b.maxY() - m_coveredBottom;
 }
 
 Point ScrollView::clampedOffset(Point offset) const
@@ -82,6 +103,17 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
     if (rect.minX() < offset.x)
         offset.x = rect.minX();
     setContentOffset(clampedOffset(offset), animated);
+}
+
+bool ScrollView::scrollsVertically() const
+{
+    return m_scrollEnabled && !m_pagingEnabled && maximumContentOffset().y > minimumContentOffset().y;
+}
+
+void ScrollView::scrollBy(Point delta)
+{
+    Point const offset = contentOffset();
+    setContentOffset(clampedOffset({offset.x + delta.x, offset.y + delta.y}));
 }
 
 bool ScrollView::observeTouch(Touch& touch)

@@ -55,6 +55,16 @@ public:
     void setShowsHorizontalScrollIndicator(bool on) { m_showsHorizontal = on; }
     bool isDragging() const { return m_dragging; }
     void scrollRectToVisible(const Rect& rect, bool animated);
+    // Bands along its top and bottom edges that bars in front of it cover: the content is not
+    // drawn and takes no touches there, and its end scrolls up clear of the lower band.
+    void setCoveredBands(float top, float bottom);
+    float coveredTop() const { return m_coveredTop; }
+    float coveredBottom() const { return m_coveredBottom; }
+    bool pointInside(Point point, const Event* event) const override;
+    // Scrolling on, and content taller than the view: a wheel scrolls it.
+    bool scrollsVertically() const;
+    // Moves the content offset by `delta`, kept within the content (the mouse wheel).
+    void scrollBy(Point delta);
 
     bool observeTouch(Touch& touch) override;
     // Touches taken over are handled in observeTouch; none go further up.
@@ -86,6 +96,8 @@ private:
     const Touch* m_tracked = nullptr;
     Point m_dragStartOffset;
     int m_lockedAxis = 0; // 0 none, 1 horizontal, 2 vertical
+    float m_coveredTop = 0;
+    float m_coveredBottom = 0;
 };
 
 } // namespace ui

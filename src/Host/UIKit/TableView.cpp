@@ -4,6 +4,7 @@
 #include "Host/UIKit/ViewAnimation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -383,6 +384,17 @@ void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosit
         return;
     }
     setContentOffset(clampedOffset(offset), animated);
+}
+
+void TableView::didMoveToWindow()
+{
+    ScrollView::didMoveToWindow();
+    if (!window()) {
+        m_leftScreenSelected = m_selected.has_value();
+        return;
+    }
+    if (std::exchange(m_leftScreenSelected, false) && m_selected)
+        deselectRowAtIndexPath(*m_selected, false);
 }
 
 bool TableView::observeTouch(Touch& touch)

@@ -4,7 +4,8 @@
 // leave (cells are not reused). Inserting or deleting rows (alone or between beginUpdates and
 // endUpdates) moves the other rows to their new places with a short animation; the new rows
 // fade in or slide in from the top or bottom. A tap on a row selects it and tells the
-// delegate; the selection stays until changed. Grouped tables inset their rows by 10 points.
+// delegate; the selection stays until changed or the table comes back on screen. Grouped
+// tables inset their rows by 10 points.
 
 #include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/TableViewCell.h"
@@ -94,6 +95,9 @@ public:
 
     void layoutSubviews() override;
     bool observeTouch(Touch& touch) override;
+    // A table that leaves the screen with a row selected (the row opened another page) comes back
+    // with none: the player's way back does not leave the row lit.
+    void didMoveToWindow() override;
 
     static constexpr double kRowAnimationDuration = 0.3;
 
@@ -130,6 +134,7 @@ private:
     std::vector<Section> m_sections;
     std::map<IndexPath, ns::Ref<TableViewCell>> m_cells;
     std::optional<IndexPath> m_selected;
+    bool m_leftScreenSelected = false;
     int m_updateDepth = 0;
     std::vector<Change> m_pending;
     const Touch* m_selectTouch = nullptr;

@@ -1,5 +1,6 @@
 // The main menu from the world map, headless on the fixed step: the map's "Menu" button opens
-// the hub, each of its buttons opens its page, and each page's back button returns to the hub;
+// the hub, each of its buttons opens its page (what scrolls on it kept between its bars, also
+// when the wheel turns it to its end), and each page's back button returns to the hub;
 // the hub's "Map" button gives the map back. The player's own profile shows the summary card,
 // the four rows and the account buttons. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
@@ -7,11 +8,14 @@
 #include "e2e/Modes/RequiresBundle.h"
 
 #include "support/FirstLaunch.h"
+#include "support/shell/BetweenBars.h"
 
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/MainMenu/Profile/ProfileMenu.h"
 #include "Game/Menus/CustomUI/UILiteLabel.h"
+#include "Game/Menus/CustomUI/UILiteTableViewSection.h"
 #include "Host/UIKit/ActionSheet.h"
+#include "Host/UIKit/TableView.h"
 
 namespace {
 
@@ -59,6 +63,15 @@ TEST(HubWalkEndToEnd, EveryButtonOpensItsPageAndBackLeadsToTheHub)
         if (visits[i].title) {
             EXPECT_EQ(page->title(), visits[i].title);
         }
+        // What scrolls keeps between the bars, at rest and turned to its end with the wheel
+        // (over the page's middle, which scrolls where anything does).
+        EXPECT_TRUE(quelm::test::scrollsBetweenBars(page));
+        if (!page->actionSheet() || !page->actionSheet()->superview()) {
+            shell.host().input().wheel(-40, {160, 240});
+            shell.frameFor(0.3);
+            shell.screenshot(std::string(visits[i].shot) + "-wheeled");
+            EXPECT_TRUE(quelm::test::scrollsBetweenBars(page));
+        }
         if (auto* profile = dynamic_cast<ProfileMenu*>(page)) {
             // The player's own page: built from the local account at once, without a service.
             EXPECT_TRUE(profile->isShowingLocalCharacter());
@@ -66,6 +79,28 @@ TEST(HubWalkEndToEnd, EveryButtonOpensItsPageAndBackLeadsToTheHub)
             ASSERT_EQ(profile->submenuLabelViews().size(), 4u);
             EXPECT_EQ(profile->submenuLabelViews()[3]->text(), "Inventory");
             ASSERT_NE(profile->syncButton(), nullptr);
+            // "Level Details" opens its page; back on the profile the row is not lit any more.
+            shell.host().input().wheel(100, {160, 240});
+            shell.frameFor(0.3);
+            ui::TableView* rows = profile->tableController()->tableView();
+            UILiteTableViewSection* section = profile->tableController()->getSection(1);
+            ui::IndexPath const levelDetails{1, section->contentIndexToRowIndex(0)};
+            rows->scrollToRowAtIndexPath(levelDetails, ui::TableViewScrollPosition::Middle, false);
+            shell.frame();
+            ui::Rect const row = rows->convertRectToView(rows->rectForRowAtIndexPath(levelDetails), nullptr);
+            shell.tap(row.midX(), row.midY());
+            ASSERT_TRUE(shell.frameUntil([&] { return menuPage<ProfileMenu>(shell) == nullptr; })) << "no Level Details";
+            shell.frameFor(1.0);
+            VYUIViewController* details = menuPage<VYUIViewController>(shell);
+            ASSERT_NE(details, nullptr);
+            EXPECT_EQ(details->title(), "Level Details");
+            EXPECT_TRUE(quelm::test::scrollsBetweenBars(details));
+            shell.screenshot("hub-profile-level-details");
+            shell.tap(40, 30);
+            ASSERT_TRUE(shell.frameUntil([&] { return menuPage<ProfileMenu>(shell) == profile; }));
+            shell.frameFor(1.0);
+            shell.screenshot("hub-profile-back");
+            EXPECT_FALSE(rows->indexPathForSelectedRow().has_value()) << "the row stays lit";
         }
         // Without a service the news feed ends in its failure sheet, whose "OK" leads back; the
         // sheet stays above the bars while it is up.

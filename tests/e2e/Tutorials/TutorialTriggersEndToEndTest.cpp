@@ -5,13 +5,13 @@
 // shows. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
 #include "e2e/Modes/Mine/MineDriver.h"
-#include "support/shell/ViewTree.h"
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
 #include "support/StarterItems.h"
 #include "support/shell/LoadingPanelSteps.h"
 #include "support/shell/ShellHarness.h"
+#include "support/shell/ViewTree.h"
 
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Block/BlockSetRepository.h"
@@ -60,8 +60,8 @@ char const* const Arena =
 char const* const Battlegrounds = "In the Battlegrounds you can duel other players' Ghosts to win fame and glory.";
 char const* const Slide =
     "Collect resources and crystals by sliding blocks left and right, Make matches of 3 or more to pop them.";
-char const* const PullAndTilt = "Use 2 fingers to pull new blocks from the bottom. Tilt the game (A and D keys, or "
-                                "the mouse wheel) to change the gravity.";
+char const* const PullAndTilt = "Drag up with the right mouse button to pull new blocks from the bottom. Tilt the "
+                                "game (A and D keys, or the mouse wheel) to change the gravity.";
 char const* const MineObjective = "Fill up the progress bar to find new challenges which will require crystals, "
                                   "your currency, and 5 kinds of resources to complete.";
 char const* const NearTop = "The blocks start shaking when they get close to the top. Clear them out before they "

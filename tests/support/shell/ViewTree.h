@@ -3,9 +3,11 @@
 // screen (window points), so a test taps it where it is drawn.
 
 #include "Host/UIKit/Button.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/View.h"
 
 #include <string>
+#include <vector>
 
 namespace quelm::test {
 
@@ -24,5 +26,23 @@ inline ui::Button* findButtonTitled(ui::View* root, std::string const& title)
 }
 
 inline ui::Rect onScreen(ui::View* view) { return view->convertRectToView(view->bounds(), nullptr); }
+
+// Where scrolled content shows on the screen: the part of every shown outermost scroll view
+// under `root` that its covered bands leave, in window points.
+inline void scrollingAreas(ui::View* root, std::vector<ui::Rect>& areas)
+{
+    if (!root || root->isHidden() || root->alpha() <= 0)
+        return;
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(root)) {
+        ui::Rect const b = scroll->bounds();
+        ui::Rect const shown{b.x(), b.y() + scroll->coveredTop(), b.width(),
+                             b.height() - scroll->coveredTop() - scroll->coveredBottom()};
+        if (shown.height() > 0)
+            areas.push_back(scroll->convertRectToView(shown, nullptr));
+        return;
+    }
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        scrollingAreas(child.get(), areas);
+}
 
 } // namespace quelm::test

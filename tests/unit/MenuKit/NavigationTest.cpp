@@ -390,9 +390,9 @@ TEST_F(Navigation, ListsLaidOutFromTheTopGoOutOfSightAtTheBarsLowerEdge)
     EXPECT_FLOAT_EQ(full->contentInset().top, -56);
     EXPECT_FLOAT_EQ(full->contentOffset().y, 56);
     EXPECT_FLOAT_EQ(full->convertPointToView({0, 72}, nullptr).y, 72);
-    // Scrolled to its end, its last point is at the screen's bottom as before.
+    // Scrolled to its end, its last point is at the footer's upper edge (y 440), clear of it.
     full->setContentOffset(full->maximumContentOffset());
-    EXPECT_FLOAT_EQ(full->convertPointToView({0, 900}, nullptr).y, 480);
+    EXPECT_FLOAT_EQ(full->convertPointToView({0, 900}, nullptr).y, 440);
     // A list placed under the bar is left as it is.
     EXPECT_EQ(below->frame(), ui::Rect(0, 40, 320, 440));
 
@@ -401,4 +401,45 @@ TEST_F(Navigation, ListsLaidOutFromTheTopGoOutOfSightAtTheBarsLowerEdge)
     location->viewWillAppear(false);
     EXPECT_EQ(full->frame(), ui::Rect(0, 56, 320, 424));
     EXPECT_FLOAT_EQ(full->contentOffset().y, 56);
+}
+
+TEST_F(Navigation, WhatScrollsIsKeptBetweenTheTitleBarAndTheFooterWheneverItIsAdded)
+{
+    ns::Ref<Screen> hub = screen("Main Menu");
+    hub->setActsAsDrillDownRoot(true);
+    ns::Ref<Screen> page = screen("Profile"), deep = screen("Level Details");
+    auto nav = makeStack(hub.get());
+    nav->pushViewController(page.get(), false);
+    nav->pushViewController(deep.get(), false);
+    deep->viewWillAppear(false);
+    // The bar with its back button ends at y 56 (see above); the footer's label stands at y 431.
+    ASSERT_EQ(buttons(deep->navigationFooterBar()).size(), 1u);
+    float const footerTop =
+        deep->navigationFooterBar()->frame().y() + buttons(deep->navigationFooterBar())[0]->frame().y();
+    EXPECT_FLOAT_EQ(footerTop, 431);
+
+    // Added after the bars, as a page does when its data comes: kept between them once the bars come to the front.
+    auto late = ns::make<ui::ScrollView>(ui::Rect{0, 0, 320, 480});
+    late->setContentSize({320, 1000});
+    auto holder = ui::View::create({0, 20, 320, 460});
+    auto nested = ns::make<ui::ScrollView>(ui::Rect{0, 0, 320, 460}); // at y 20 on the page
+    holder->addSubview(nested.get());
+    auto clear = ns::make<ui::ScrollView>(ui::Rect{0, 100, 320, 200}); // between the bars already
+    for (ui::View* v : {static_cast<ui::View*>(late.get()), holder.get(), static_cast<ui::View*>(clear.get())})
+        deep->view()->addSubview(v);
+    deep->bringNavigationElementsToFront();
+    EXPECT_FLOAT_EQ(late->coveredTop(), 56);
+    EXPECT_FLOAT_EQ(late->coveredBottom(), 480 - 431);
+    EXPECT_FLOAT_EQ(nested->coveredTop(), 36);
+    EXPECT_FLOAT_EQ(nested->coveredBottom(), 480 - 431);
+    EXPECT_FLOAT_EQ(clear->coveredTop(), 0);
+    EXPECT_FLOAT_EQ(clear->coveredBottom(), 0);
+    // Its end scrolls up to the footer's label, no further.
+    late->setContentOffset(late->maximumContentOffset());
+    EXPECT_FLOAT_EQ(late->convertPointToView({0, 1000}, nullptr).y, 431);
+
+    // Appearing again (the bars are rebuilt) gives the same bands.
+    deep->viewWillAppear(false);
+    EXPECT_FLOAT_EQ(late->coveredTop(), 56);
+    EXPECT_FLOAT_EQ(late->coveredBottom(), 480 - 431);
 }

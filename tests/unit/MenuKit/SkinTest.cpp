@@ -132,7 +132,8 @@ TEST_F(Skin, NavigationAndFooterBarsAreBuiltFromTheSkinAndFireOnTouchDown)
     // Background image, title, dingbat, back button, forward button, in this order.
     ASSERT_EQ(bar->subviews().size(), 5u);
     EXPECT_EQ(bar->subviews()[0]->frame(), (ui::Rect{0, 0, 320, 44}));
-    EXPECT_EQ(bar->subviews()[1]->frame(), (ui::Rect{0, 10, 320, 44}));
+    // The title 10 points higher than the phone's, its letters' tails above the bar's border.
+    EXPECT_EQ(bar->subviews()[1]->frame(), (ui::Rect{0, 0, 320, 44}));
     EXPECT_EQ(bar->subviews()[2]->frame(), (ui::Rect{140, 38, 40, 8}));
     auto* back = dynamic_cast<ui::Button*>(bar->subviews()[3].get());
     auto* forward = dynamic_cast<ui::Button*>(bar->subviews()[4].get());

@@ -11,6 +11,10 @@ namespace {
 
 constexpr double kHorizon = 250; // forest horizon in screen points; every forest layer shares it
 
+// The advertisements' bottom caption: between the frame of their button (down to y 412) and
+// the footer's label (from y 431), descenders included.
+constexpr double kAdCaptionBaseline = 426;
+
 void titleBanner(cairo_t* cr, double w, double y, const std::string& title, Rgb trim)
 {
     text(cr, Face::Title, 40, w / 2, y, title, Align::Centre, {1, 1, 1}, 1, 2.5, darker(trim, 0.7));
@@ -76,14 +80,14 @@ void addBackgrounds(Catalogue& c)
     addPicture(c, "ad_arena_summon_ghost.png", Kind::MenuImage, 320, 480, [](Canvas& k) {
         summoningScene(k.cr, 320, 480, 32);
         titleBanner(k.cr, 320, 80, "Create Ghosts!", hex(0x9a60ff));
-        text(k.cr, Face::SansBold, 14, 160, 440, "Your moves live on to duel other players", Align::Centre, {1, 1, 1},
-             1, 1.5, hex(0x100820));
+        text(k.cr, Face::SansBold, 14, 160, kAdCaptionBaseline, "Your moves live on to duel other players",
+             Align::Centre, {1, 1, 1}, 1, 1.5, hex(0x100820));
     });
     addPicture(c, "ad_arena_duel_ghosts.png", Kind::MenuImage, 320, 480, [](Canvas& k) {
         duelScene(k.cr, 320, 480, 33);
         titleBanner(k.cr, 320, 80, "Duel Friends!", hex(0xb02a2a));
-        text(k.cr, Face::SansBold, 14, 160, 440, "Challenge ghosts in the Battlegrounds", Align::Centre, {1, 1, 1}, 1,
-             1.5, hex(0x2a1808));
+        text(k.cr, Face::SansBold, 14, 160, kAdCaptionBaseline, "Challenge ghosts in the Battlegrounds", Align::Centre,
+             {1, 1, 1}, 1, 1.5, hex(0x2a1808));
     });
     addPicture(c, "ad_button.png", Kind::MenuImage, 320, 298, [](Canvas& k) {
         roundedRect(k.cr, 4, 4, 312, 290, 12);

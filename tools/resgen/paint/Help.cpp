@@ -221,7 +221,7 @@ void addHelp(Catalogue& c)
         arrow(cr, 140, 190, 140, 90, hex(0x7ae0c8));
         finger(cr, 118, 170, false);
         finger(cr, 162, 170, false);
-        label(cr, 140, 28, "Two fingers: pull up");
+        label(cr, 140, 28, "Right button: drag up");
     });
     addHelpPicture(c, "help_rotate.png", [](cairo_t* cr) {
         frame(cr, kBoardTop, kBoardBottom);

@@ -43,12 +43,18 @@ UIQuartzFontLabel::Placement UIQuartzFontLabel::placementInWidth(float width) co
     ns::Ref<QuartzFont> font = mFont.get();
     if (!font)
         return placement;
+    // Centred over the bar's ornament, smaller where needed; off the centre only when even the
+    // smallest size does not fit there.
     float const covered = std::max(mCoveredLeft, mCoveredRight);
-    if (font->widthOfText(mText, mFontSize) <= width - 2 * covered)
+    int const smallest = std::min(kSmallestFittedSize, mFontSize);
+    while (placement.size > smallest && font->widthOfText(mText, placement.size) > width - 2 * covered)
+        --placement.size;
+    if (font->widthOfText(mText, placement.size) <= width - 2 * covered)
         return placement;
+    placement.size = mFontSize;
     float const open = std::max(width - mCoveredLeft - mCoveredRight, 0.0f);
     placement.centreX = mCoveredLeft + open * 0.5f;
-    while (placement.size > std::min(kSmallestFittedSize, mFontSize) && font->widthOfText(mText, placement.size) > open)
+    while (placement.size > smallest && font->widthOfText(mText, placement.size) > open)
         --placement.size;
     return placement;
 }

@@ -29,9 +29,9 @@ public:
     int fontSize() const { return mFontSize; }
 
     // Points at the label's left and right ends that something in front hides (the navigation
-    // bar's buttons). A text too wide for the open middle at the label's centre is centred in the
-    // open span instead, and drawn smaller (down to kSmallestFittedSize) when even that is too
-    // narrow, so no letter goes under a button.
+    // bar's buttons). A text too wide for the open middle at the label's centre is drawn smaller
+    // there (down to kSmallestFittedSize); only when even that is too wide is it centred in the
+    // open span instead (and drawn smaller as needed), so no letter goes under a button.
     void setCoveredEnds(float left, float right);
     static constexpr int kSmallestFittedSize = 14;
 

@@ -291,7 +291,9 @@ ns::Ref<ui::View> UISkin::skinnedNavigationBar(std::string const& title, bool us
         background->setFrame({0, 0, s, imageSize(image.get()).height});
         bar->addSubview(background.get());
     }
-    auto titleLabel = ns::make<UIQuartzFontLabel>(ui::Rect{0, 10, s, 44}, title, UIQuartzFontLabel::gameFontAsset(), 26,
+    // Centred 22 points down, not 32: the letters' tails ("g" of "Chaining") end above the bar's
+    // lower border instead of running through it.
+    auto titleLabel = ns::make<UIQuartzFontLabel>(ui::Rect{0, 0, s, 44}, title, UIQuartzFontLabel::gameFontAsset(), 26,
                                                   ui::Color::whiteColor());
     titleLabel->setOpaque(false);
     // The buttons lie over the title's ends: the title keeps to the space they leave open.

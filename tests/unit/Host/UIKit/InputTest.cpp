@@ -6,6 +6,7 @@
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/Input.h"
 #include "Host/UIKit/NotificationCenter.h"
+#include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/TextField.h"
 #include "support/ManualRunLoopClock.h"
 
@@ -229,4 +230,99 @@ TEST(UIApplicationLifecycle, NoticesOnlyOnChangesAndTerminateOnce)
     app->resignActive();
     EXPECT_EQ(app->log, (std::vector<std::string>{"launch", "active", "resign", "active", "memory", "terminate"}));
     EXPECT_EQ(Application::sharedApplication(), app.get());
+}
+
+namespace {
+
+// Records each touch event as "phase count/all" and where its touches were.
+class PairRecorder : public View
+{
+public:
+    explicit PairRecorder(const Rect& frame) : View(frame) { setMultipleTouchEnabled(true); }
+    void touchesBegan(const TouchSet& t, const Event& e) override { note("began", t, e); }
+    void touchesMoved(const TouchSet& t, const Event& e) override { note("moved", t, e); }
+    void touchesEnded(const TouchSet& t, const Event& e) override { note("ended", t, e); }
+    std::vector<std::string> log;
+    std::vector<Point> last;
+
+private:
+    void note(const char* phase, const TouchSet& touches, const Event& event)
+    {
+        log.push_back(std::string(phase) + " " + std::to_string(touches.size()) + "/" +
+                      std::to_string(event.allTouches().size()));
+        last.clear();
+        for (const Touch* t : touches)
+            last.push_back(t->locationInView(this));
+    }
+};
+
+} // namespace
+
+TEST_F(UIInput, TheRightButtonPutsTwoFingersDownThatMoveAndLiftTogether)
+{
+    auto window = Window::create({0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    auto board = ns::make<PairRecorder>(Rect{0, 0, 320, 480});
+    window->addSubview(board.get());
+    Input input;
+    // Left of the middle the second finger lies to the right, right of it to the left: both on the screen.
+    struct Case
+    {
+        Point at;
+        float secondX;
+    };
+    for (const Case& c : {Case{{100, 400}, 130}, Case{{310, 400}, 280}}) {
+        board->log.clear();
+        input.pairDown(c.at);
+        ASSERT_EQ(board->last.size(), 2u);
+        EXPECT_FLOAT_EQ(board->last[1].x, c.secondX);
+        input.pairMove({c.at.x, 300});
+        ASSERT_EQ(board->last.size(), 2u);
+        EXPECT_FLOAT_EQ(board->last[0].y, 300);
+        EXPECT_FLOAT_EQ(board->last[1].y, 300);
+        EXPECT_FLOAT_EQ(board->last[1].x, c.secondX);
+        input.pairUp({c.at.x, 200});
+        EXPECT_EQ(board->log, (std::vector<std::string>{"began 2/2", "moved 2/2", "ended 2/2"}));
+        EXPECT_EQ(window->activeTouchCount(), 0u);
+    }
+}
+
+TEST_F(UIInput, TheWheelScrollsWhatScrollsUnderThePointerAndTiltsElsewhere)
+{
+    auto window = Window::create({0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    auto list = ns::make<ScrollView>(Rect{0, 0, 320, 200});
+    list->setContentSize({320, 500});
+    auto row = View::create({0, 0, 320, 40}); // a row inside: the wheel over it scrolls the list
+    list->addSubview(row.get());
+    auto shortList = ns::make<ScrollView>(Rect{0, 200, 320, 100});
+    shortList->setContentSize({320, 100}); // nothing to scroll: the wheel tilts
+    window->addSubview(list.get());
+    window->addSubview(shortList.get());
+    Accelerometer& acc = Accelerometer::sharedAccelerometer();
+    Input input;
+
+    input.wheel(-2, {160, 20});
+    EXPECT_FLOAT_EQ(list->contentOffset().y, 2 * Input::kWheelScroll);
+    EXPECT_NEAR(acc.tiltAngle(), 0, 1e-9);
+    input.wheel(-100, {160, 20}); // kept within the content
+    EXPECT_FLOAT_EQ(list->contentOffset().y, 300);
+    input.wheel(100, {160, 20});
+    EXPECT_FLOAT_EQ(list->contentOffset().y, 0);
+    EXPECT_NEAR(acc.tiltAngle(), 0, 1e-9);
+
+    input.wheel(1, {160, 250});
+    EXPECT_NEAR(acc.tiltAngle(), Input::kWheelStep, 1e-9);
+    input.wheel(1, {160, 400}); // nothing under the pointer but the window
+    EXPECT_NEAR(acc.tiltAngle(), 2 * Input::kWheelStep, 1e-9);
+
+    // Covered bands: the list scrolls its end clear of the lower band and takes no touch there.
+    list->setCoveredBands(40, 50);
+    input.wheel(-100, {160, 100});
+    EXPECT_FLOAT_EQ(list->contentOffset().y, 350);
+    EXPECT_EQ(window->hitTest({160, 20}, nullptr), window.get());
+    EXPECT_EQ(window->hitTest({160, 170}, nullptr), window.get());
+    EXPECT_NE(window->hitTest({160, 100}, nullptr), window.get());
+    list->setCoveredBands(40, 0); // the end comes back within the content
+    EXPECT_FLOAT_EQ(list->contentOffset().y, 300);
 }

@@ -61,9 +61,18 @@ TEST_F(UIScript, ParsesStepsAndNamesBadLines)
     auto keys = HeadlessScript::parse("key shift+tab\nkey CTRL+Shift+Left\nkey ctrl+v\n", &error);
     ASSERT_TRUE(keys) << error;
     EXPECT_EQ(keys->steps()[1].text, "ctrl+shift+left");
-    const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2",  "key f13",    "screenshot ../etc/x",
-                         "screenshot a/b", "orientation 9", "wait -1",   "frames 1.5", "tap 1 2 3",
-                         "wait nan",       "key ctrl+q",    "key shift+"};
+    // The right button's drag and the wheel over a point.
+    auto mouse = HeadlessScript::parse("rdrag 150 440 150 200 0.4\nwheel 160 240 -3\n", &error);
+    ASSERT_TRUE(mouse) << error;
+    EXPECT_EQ(mouse->steps()[0].kind, ScriptStep::Kind::RightDrag);
+    EXPECT_EQ(mouse->steps()[0].number, 0.4);
+    EXPECT_EQ(mouse->steps()[1].kind, ScriptStep::Kind::Wheel);
+    EXPECT_EQ(mouse->steps()[1].number, -3);
+    EXPECT_FLOAT_EQ(mouse->steps()[1].a.y, 240);
+    const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2",   "key f13",     "screenshot ../etc/x",
+                         "screenshot a/b", "orientation 9", "wait -1",    "frames 1.5",  "tap 1 2 3",
+                         "wait nan",       "key ctrl+q",    "key shift+", "rdrag 1 2 3", "wheel 1 2",
+                         "wheel 1 2 nan",  "wheel 1 2 1e9"};
     for (const char* line : bad) {
         EXPECT_FALSE(HeadlessScript::parse(std::string("wait 1\n") + line, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
