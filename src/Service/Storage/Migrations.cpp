@@ -6,7 +6,8 @@ namespace quelm::service {
 
 namespace {
 
-// "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair.
+// "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair,
+// "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -137,6 +138,13 @@ CREATE TABLE password_resets (
 );
 CREATE INDEX password_resets_account ON password_resets (account_id, created_at);
 )SQL",
+    // 6: a device token finds its account (it signs requests in on its own). On PostgreSQL the
+    // pair index becomes the friendships' only unique key: an insert that meets its pair on the
+    // pair index takes the conflict path, but one that meets it on a second unique key fails.
+    R"SQL(
+CREATE INDEX accounts_device_token ON accounts (device_token_hash);
+{FRIENDSHIPS_PAIR_KEY_ONLY}
+)SQL",
 };
 
 std::string forDialect(std::string sql, Dialect dialect)
@@ -148,6 +156,10 @@ std::string forDialect(std::string sql, Dialect dialect)
     };
     replaceAll("{ID}", id);
     replaceAll("{FRIENDSHIP_PAIR}", kFriendshipPair);
+    replaceAll("{FRIENDSHIPS_PAIR_KEY_ONLY}",
+               dialect == Dialect::Postgres ? "ALTER TABLE friendships DROP CONSTRAINT friendships_pkey;\n"
+                                              "CREATE INDEX friendships_requester ON friendships (requester_id, target_id);"
+                                            : "");
     return sql;
 }
 
