@@ -1,7 +1,7 @@
 # quelm_library(<name> [DIRS <folders under src/>] [FILES <files under src/>]
 #                [EXCLUDE <regexes matched against paths under src/>]
 #                [DEPS <targets>] [PKGS <pkg-config modules>])
-# One static library built from every .cpp/.c in the listed folders (recursively)
+# One library (static, or shared with QUELM_SHARED_LIBS) built from every .cpp/.c in the listed folders (recursively)
 # plus the listed files, so adding a file to a folder needs no CMake edit. Folders
 # shared by several subsystems are split with EXCLUDE patterns.
 function(quelm_library name)
@@ -24,7 +24,12 @@ function(quelm_library name)
     target_link_libraries(${name} INTERFACE ${Q_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  if(QUELM_SHARED_LIBS)
+    add_library(${name} SHARED)
+  else()
+    add_library(${name} STATIC)
+  endif()
+  quelm_unity(${name} ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${Q_DEPS} Threads::Threads)
   foreach(pkg IN LISTS Q_PKGS)
@@ -46,7 +51,8 @@ function(quelm_test_suite name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name})
+  quelm_unity(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quelm_testsupport GTest::gmock GTest::gtest_main)
   # gtest_discover_tests passes one label through intact, not a list: join them
   # ("unit_tsan"), which `ctest -L <regex>` still selects by either part.

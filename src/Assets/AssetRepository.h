@@ -130,3 +130,9 @@ template <typename T> Asset<T> AssetRepository::get(char const* assetName)
         ns::logWarning("Attempting to get an unknown asset. %s", assetName);
     return asset;
 }
+
+// The asset of that name, or an empty one where no repository is set up (tests of views).
+template <typename T> Asset<T> assetNamed(char const* name)
+{
+    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
+}

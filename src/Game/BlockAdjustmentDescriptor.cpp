@@ -5,18 +5,18 @@
 
 namespace {
 // The empty block's id, used when no catalogue is up.
-constexpr int kEmptyBlockTypeId = 5;
+constexpr int kAdjustmentEmptyBlockTypeId = 5;
 } // namespace
 
 int resolveBlockTypeName(std::string const& name)
 {
     BlockSetRepository* blocks = BlockSetRepository::Instance();
     if (!blocks)
-        return kEmptyBlockTypeId;
+        return kAdjustmentEmptyBlockTypeId;
     onPointer<BlockData const> type = blocks->getBlockWithName(name);
     if (!type)
         type = blocks->getEmptyBlock();
-    return type ? type->getUniqueBlockTypeIdentifier() : kEmptyBlockTypeId;
+    return type ? type->getUniqueBlockTypeIdentifier() : kAdjustmentEmptyBlockTypeId;
 }
 
 BlockAdjustmentDescriptor::BlockAdjustmentDescriptor(ISerializer* serializer) { serialize(serializer); }

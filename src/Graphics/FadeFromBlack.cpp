@@ -2,10 +2,6 @@
 
 #include "Math/onInterpolation.h"
 
-namespace {
-constexpr cg::Rect cgScreenRect{{0.0f, 0.0f}, {320.0f, 480.0f}};
-} // namespace
-
 void FadeFromBlack::tick(float dt)
 {
     mTimeRemaining -= dt;
@@ -15,4 +11,4 @@ void FadeFromBlack::tick(float dt)
 
 float FadeFromBlack::getAlpha() const { return onInterpolation::LERP_EASEOUT(0.0f, 1.0f, mTimeRemaining / mDuration); }
 
-void FadeFromBlack::render() { drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }
+void FadeFromBlack::render() { drawRectOfColor(kScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }

@@ -2,10 +2,6 @@
 
 #include "Math/onInterpolation.h"
 
-namespace {
-constexpr cg::Rect cgScreenRect{{0.0f, 0.0f}, {320.0f, 480.0f}};
-} // namespace
-
 void FadeToBlack::tick(float dt)
 {
     mTimeRemaining -= dt;
@@ -18,4 +14,4 @@ float FadeToBlack::getAlpha() const
     return onInterpolation::LERP_EASEIN(0.0f, 1.0f, 1.0f - mTimeRemaining / mDuration);
 }
 
-void FadeToBlack::render() { drawRectOfColor(cgScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }
+void FadeToBlack::render() { drawRectOfColor(kScreenRect, 0.0f, 0.0f, 0.0f, getAlpha()); }

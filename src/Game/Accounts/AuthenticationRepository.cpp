@@ -5,7 +5,7 @@
 
 namespace {
 
-AuthenticationRepository* s_UniqueInstance = nullptr;
+AuthenticationRepository* s_authenticationInstance = nullptr;
 
 } // namespace
 
@@ -17,19 +17,19 @@ AuthenticationRepository::~AuthenticationRepository() { ResourceCredentials::cle
 void AuthenticationRepository::Initialize()
 {
     auto* fresh = new AuthenticationRepository();
-    if (s_UniqueInstance && s_UniqueInstance != fresh)
-        delete s_UniqueInstance;
+    if (s_authenticationInstance && s_authenticationInstance != fresh)
+        delete s_authenticationInstance;
     // A new instance starts with no stored pair.
     ResourceCredentials::clear();
-    s_UniqueInstance = fresh;
+    s_authenticationInstance = fresh;
 }
 
-AuthenticationRepository* AuthenticationRepository::Instance() { return s_UniqueInstance; }
+AuthenticationRepository* AuthenticationRepository::Instance() { return s_authenticationInstance; }
 
 void AuthenticationRepository::Shutdown()
 {
-    delete s_UniqueInstance;
-    s_UniqueInstance = nullptr;
+    delete s_authenticationInstance;
+    s_authenticationInstance = nullptr;
 }
 
 onRetainedPtr<NSString> AuthenticationRepository::getLocalEmail() const { return ResourceCredentials::getLocalEmail(); }

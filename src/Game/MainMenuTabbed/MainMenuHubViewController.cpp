@@ -14,7 +14,7 @@ namespace {
 
 // The local account's own summary handle, copied for the page it is handed to; an empty
 // handle without a local account.
-onResourcePtr<CharacterSummary> localSummary()
+onResourcePtr<CharacterSummary> hubLocalSummary()
 {
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
@@ -118,14 +118,14 @@ void MainMenuHubViewController::newsFeedButtonPressed(ui::Control*)
 {
     UITargetAction<> hub;
     hub.set(this, std::function<void()>());
-    push(CommunityPageLinks::newsFeedOf(localSummary(), true, "Main Menu", hub).get());
+    push(CommunityPageLinks::newsFeedOf(hubLocalSummary(), true, "Main Menu", hub).get());
 }
 
 void MainMenuHubViewController::profileButtonPressed(ui::Control*)
 {
     UITargetAction<> hub;
     hub.set(this, std::function<void()>());
-    push(CommunityPageLinks::profileOf(localSummary(), true, "Main Menu", hub).get());
+    push(CommunityPageLinks::profileOf(hubLocalSummary(), true, "Main Menu", hub).get());
 }
 
 void MainMenuHubViewController::communityButtonPressed(ui::Control*)

@@ -1,14 +1,12 @@
 #include "Game/WallComment/WallComment.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Network/WireKeys/WallCommentWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Resource/ResourceCache.h"
 #include "Kernel/Resource/ResourceIdRepository.h"
+#include "Network/WireKeys/WallCommentWireKeys.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(WallComment, IResource);
-
-namespace Keys = WallCommentWireKeys;
 
 namespace {
 
@@ -59,10 +57,10 @@ bool WallComment::hasDuelResult() const { return CommunityReferences::hasReferen
 
 void WallComment::nviSerialize(ISerializer* serializer)
 {
-    serializer->io(Keys::kTimestamp, mTimestamp);
-    serializer->io(Keys::kBody, mBodyText);
-    CommunityReferences::serializeReference(serializer, Keys::kCharacterTo, mWallOwner);
-    CommunityReferences::serializeReference(serializer, Keys::kCharacterFrom, mPoster);
-    CommunityReferences::serializeReference(serializer, Keys::kGhost, mChallengeGhost);
-    CommunityReferences::serializeReference(serializer, Keys::kDuelResult, mDuelResult);
+    serializer->io(WallCommentWireKeys::kTimestamp, mTimestamp);
+    serializer->io(WallCommentWireKeys::kBody, mBodyText);
+    CommunityReferences::serializeReference(serializer, WallCommentWireKeys::kCharacterTo, mWallOwner);
+    CommunityReferences::serializeReference(serializer, WallCommentWireKeys::kCharacterFrom, mPoster);
+    CommunityReferences::serializeReference(serializer, WallCommentWireKeys::kGhost, mChallengeGhost);
+    CommunityReferences::serializeReference(serializer, WallCommentWireKeys::kDuelResult, mDuelResult);
 }

@@ -10,7 +10,7 @@ namespace audio {
 
 namespace {
 
-constexpr int kMaxChannels = 8;
+constexpr int kMaxCafChannels = 8;
 constexpr uint32_t kFloatFlag = 1u << 0;
 constexpr uint32_t kLittleEndianFlag = 1u << 1;
 constexpr uint64_t kFileHeaderSize = 8;
@@ -52,7 +52,8 @@ std::optional<PcmCafLayout> readPcmCafLayout(const ReadAt& read, uint64_t length
     const uint32_t channels = big32(desc + 24);
     const uint32_t bits = big32(desc + 28);
     if (formatID != kAudioFormatLinearPCM || (flags & ~kLittleEndianFlag) != 0 || (flags & kFloatFlag) != 0 ||
-        bits != 16 || channels < 1 || channels > kMaxChannels || bytesPerPacket != 2 * channels || framesPerPacket != 1)
+        bits != 16 || channels < 1 || channels > kMaxCafChannels || bytesPerPacket != 2 * channels ||
+        framesPerPacket != 1)
         return std::nullopt;
     if (!(rate >= 1 && rate <= 384000) || std::floor(rate) != rate)
         return std::nullopt;

@@ -35,7 +35,7 @@ struct Context::GState
 
 namespace {
 
-constexpr int kMaxSide = 32767;
+constexpr int kMaxContextSide = 32767;
 
 cairo_matrix_t toCairo(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
 
@@ -159,7 +159,7 @@ void blurAlpha(uint8_t* data, int width, int height, int stride, double sigma)
 ns::Ref<Context> Context::createBitmap(void* data, int width, int height, int bitsPerComponent, size_t bytesPerRow,
                                        ColorSpace colorSpace, uint32_t bitmapInfo)
 {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (width <= 0 || height <= 0 || width > kMaxContextSide || height > kMaxContextSide)
         return nullptr;
     const uint32_t alpha = bitmapInfo & kBitmapAlphaInfoMask;
     const uint32_t order = bitmapInfo & kBitmapByteOrderMask;

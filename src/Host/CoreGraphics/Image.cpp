@@ -14,7 +14,7 @@ namespace cg {
 namespace {
 
 // Images larger than this are refused (a hostile header must not make us allocate gigabytes).
-constexpr uint32_t kMaxSide = 16384;
+constexpr uint32_t kMaxImageSide = 16384;
 
 // Whether every chunk after the signature fits in the data. A chunk announcing more bytes than
 // there are is damaged, and libpng would first reserve and clear room for it: a 100-byte input
@@ -37,7 +37,7 @@ bool chunksFitIn(const uint8_t* data, size_t size)
 // premultiplied where it was decoded so only it and the image's own pixels are held at once.
 ns::Ref<Image> decode(png_image& image)
 {
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
         png_image_free(&image);
         return nullptr;
     }

@@ -6,7 +6,7 @@ namespace ns {
 
 namespace {
 // 2001-01-01 00:00:00 UTC in Unix seconds.
-constexpr double kReferenceDateUnixSeconds = 978307200.0;
+constexpr double kTimeReferenceDateUnixSeconds = 978307200.0;
 } // namespace
 
 double unixTime()
@@ -15,7 +15,7 @@ double unixTime()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-double absoluteTime() { return unixTime() - kReferenceDateUnixSeconds; }
+double absoluteTime() { return unixTime() - kTimeReferenceDateUnixSeconds; }
 
 double monotonicTime()
 {

@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-constexpr float kMargin = 20;
+constexpr float kMessageMargin = 20;
 constexpr char kCloseHint[] = "Click or press a key to close.";
 
 // True once the player asked the window to go (its close button, a key, a click).
@@ -46,20 +46,21 @@ ns::Ref<cg::Context> drawMessagePicture(const std::string& title, const std::str
     picture->setFillColor(cg::Color{0.10f, 0.10f, 0.30f, 1.0f});
     picture->fillRect(cg::makeRect(0, 0, width, height));
     cg::pushContext(picture.get());
-    float const textWidth = width - 2 * kMargin;
+    float const textWidth = width - 2 * kMessageMargin;
     Font const titleFont = Font::boldSystemFontOfSize(20);
     Font const bodyFont = Font::systemFontOfSize(15);
     Font const hintFont = Font::systemFontOfSize(12);
     float y = 40;
     picture->setFillColor(cg::Color{1.0f, 1.0f, 1.0f, 1.0f});
-    y += drawInRect(title, Rect{kMargin, y, textWidth, 60}, titleFont, LineBreakMode::WordWrap, TextAlignment::Center)
+    y += drawInRect(title, Rect{kMessageMargin, y, textWidth, 60}, titleFont, LineBreakMode::WordWrap,
+                    TextAlignment::Center)
              .height +
          20;
     picture->setFillColor(cg::Color{0.90f, 0.90f, 0.95f, 1.0f});
-    drawInRect(message, Rect{kMargin, y, textWidth, height - y - 70}, bodyFont, LineBreakMode::WordWrap,
+    drawInRect(message, Rect{kMessageMargin, y, textWidth, height - y - 70}, bodyFont, LineBreakMode::WordWrap,
                TextAlignment::Left);
     picture->setFillColor(cg::Color{0.70f, 0.70f, 0.80f, 1.0f});
-    drawInRect(kCloseHint, Rect{kMargin, height - 50, textWidth, 20}, hintFont, LineBreakMode::Clip,
+    drawInRect(kCloseHint, Rect{kMessageMargin, height - 50, textWidth, 20}, hintFont, LineBreakMode::Clip,
                TextAlignment::Center);
     cg::popContext();
     return picture;

@@ -17,3 +17,10 @@ public:
 private:
     onResourcePtr<IResource> mResource;
 };
+
+// The resource an object boxes, as a T; empty when the object is no box.
+template <typename T> onResourcePtr<T> unboxed(ns::Object* box)
+{
+    auto* resource = dynamic_cast<onOCResourcePtr*>(box);
+    return resource ? resource->getAs<T>() : onResourcePtr<T>();
+}

@@ -11,7 +11,7 @@ bool staysUnescaped(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-int hexValue(char c)
+int emailHexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -91,8 +91,8 @@ onRetainedPtr<NSString> EmailPrompter::convertFromValidParameter(std::string con
             out.push_back(in[i]);
             continue;
         }
-        int high = i + 1 < in.size() ? hexValue(in[i + 1]) : -1;
-        int low = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
+        int high = i + 1 < in.size() ? emailHexValue(in[i + 1]) : -1;
+        int low = i + 2 < in.size() ? emailHexValue(in[i + 2]) : -1;
         if (high < 0 || low < 0)
             return onRetainedPtr<NSString>();
         out.push_back(static_cast<char>((high << 4) | low));

@@ -8,7 +8,7 @@
 
 namespace {
 
-float dot(onVector2 const& a, onVector2 const& b) { return a.x * b.x + a.y * b.y; }
+float slideDot(onVector2 const& a, onVector2 const& b) { return a.x * b.x + a.y * b.y; }
 
 onVector2 lerpEaseIn(onVector2 const& a, onVector2 const& b, float t)
 {
@@ -31,7 +31,7 @@ EventSlideInTexture::EventSlideInTexture(onRetainedPtr<Texture2D> texture, onVec
 
 onVector2 EventSlideInTexture::nearPoint(float factor) const
 {
-    float const d = std::fabs(dot(mDirection, mTarget));
+    float const d = std::fabs(slideDot(mDirection, mTarget));
     return mTarget - mDirection * (d * factor) + mOffset;
 }
 
@@ -40,7 +40,7 @@ onVector2 EventSlideInTexture::offScreenPoint(float factor) const
     onVector2 halfSize;
     if (mTexture.get())
         halfSize = onVector2(mTexture.get()->contentSize().width * 0.5f, mTexture.get()->contentSize().height * 0.5f);
-    float const h = std::fabs(dot(mDirection, mTarget) + dot(mDirection, halfSize));
+    float const h = std::fabs(slideDot(mDirection, mTarget) + slideDot(mDirection, halfSize));
     return mTarget - mDirection * (h * factor) + mOffset;
 }
 

@@ -15,8 +15,8 @@ using namespace quelm::test;
 
 namespace {
 
-std::string const kEmail = "fennick@example.org";
-std::string const kPassword = "lantern-42";
+std::string const kAccountFieldsEmail = "fennick@example.org";
+std::string const kAccountFieldsPassword = "lantern-42";
 
 void press(ShellHarness& shell, ui::Key key, ui::KeyModifiers modifiers = {})
 {
@@ -66,26 +66,26 @@ TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipbo
     EXPECT_EQ(create->nameField()->text(), "Fennick");
 
     // Tab to the e-mail, pasted from the clipboard.
-    ui::Pasteboard::setText(kEmail);
+    ui::Pasteboard::setText(kAccountFieldsEmail);
     press(shell, ui::Key::Tab);
     ASSERT_TRUE(create->emailField()->isFirstResponder());
     press(shell, ui::Key::V, kControl);
-    EXPECT_EQ(create->emailField()->text(), kEmail);
+    EXPECT_EQ(create->emailField()->text(), kAccountFieldsEmail);
 
     // The password field takes typing but gives nothing to the clipboard.
     press(shell, ui::Key::Tab);
     ASSERT_TRUE(create->passwordField()->isFirstResponder());
-    type(shell, kPassword);
+    type(shell, kAccountFieldsPassword);
     press(shell, ui::Key::A, kControl);
     press(shell, ui::Key::C, kControl);
     press(shell, ui::Key::X, kControl);
-    EXPECT_EQ(ui::Pasteboard::text(), kEmail);
-    EXPECT_EQ(create->passwordField()->text(), kPassword);
+    EXPECT_EQ(ui::Pasteboard::text(), kAccountFieldsEmail);
+    EXPECT_EQ(create->passwordField()->text(), kAccountFieldsPassword);
     press(shell, ui::Key::End);
 
     press(shell, ui::Key::Tab);
     ASSERT_TRUE(create->passwordConfField()->isFirstResponder());
-    type(shell, kPassword);
+    type(shell, kAccountFieldsPassword);
     // Shift+Tab goes back, Tab forth again; the name field follows the last one round.
     press(shell, ui::Key::Tab, kShift);
     EXPECT_TRUE(create->passwordField()->isFirstResponder());
@@ -99,8 +99,8 @@ TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipbo
     PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Fennick");
-    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
-    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kAccountFieldsEmail);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kAccountFieldsPassword);
 }
 
 } // namespace

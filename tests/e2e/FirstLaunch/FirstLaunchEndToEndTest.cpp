@@ -37,8 +37,8 @@ void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text
     field->insertText(text);
 }
 
-std::string const kEmail = "tamsin@example.org";
-std::string const kPassword = "pass<word>&12";
+std::string const kFirstLaunchEmail = "tamsin@example.org";
+std::string const kFirstLaunchPassword = "pass<word>&12";
 
 class FirstLaunchEndToEnd : public FirstLaunchServiceTest
 {
@@ -52,7 +52,7 @@ protected:
         // The second portrait (frame and portrait views alternate): the female class.
         tapView(shell, create->choiceView()->subviews()[3].get());
         typeInto(shell, create->nameField(), "Tamsin");
-        typeInto(shell, create->emailField(), kEmail);
+        typeInto(shell, create->emailField(), kFirstLaunchEmail);
         typeInto(shell, create->passwordField(), password);
         typeInto(shell, create->passwordConfField(), password);
         shell.frameFor(0.2);
@@ -81,7 +81,7 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     tapButton(shell, "OK");
     shell.frameFor(0.5);
 
-    createAccount(shell, kPassword);
+    createAccount(shell, kFirstLaunchPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);
     shell.screenshot("first-launch-map");
@@ -95,8 +95,8 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     EXPECT_EQ(account->getCharacter()->getCharacterClassification()->getUniqueID(),
               CharacterClassificationRepository::Instance()->getCraftingFemaleCharacterClassification()->getUniqueID());
     // The password is kept as typed (it is escaped for the wire, never altered).
-    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
-    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kPassword);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kFirstLaunchEmail);
+    EXPECT_EQ(AccountRepository::Instance()->getLocalUserPassword().str(), kFirstLaunchPassword);
 
     // With a keyring or without one (the device token then signs the relaunch in).
     bool sawAccountScreen = false;
@@ -123,7 +123,7 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     useService();
     shell.launch();
     ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-    createAccount(shell, kPassword);
+    createAccount(shell, kFirstLaunchPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
 
     relaunchWithoutTheAccountSaves(shell);

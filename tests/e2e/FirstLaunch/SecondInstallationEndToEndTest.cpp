@@ -21,11 +21,11 @@ using namespace quelm::test;
 
 namespace {
 
-std::string const kEmail = "orrin@example.org";
-std::string const kPassword = "harbour&lamp-7";
+std::string const kSecondInstallationEmail = "orrin@example.org";
+std::string const kSecondInstallationPassword = "harbour&lamp-7";
 std::string const kOtherDevice = "0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9";
 
-void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
+void typeIntoField(ShellHarness& shell, ui::TextField* field, std::string const& text)
 {
     tapView(shell, field);
     ASSERT_TRUE(field->isFirstResponder());
@@ -53,10 +53,10 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     shell.frameFor(1.0);
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
     tapView(shell, create->choiceView()->subviews()[1].get());
-    typeInto(shell, create->nameField(), "Orrin");
-    typeInto(shell, create->emailField(), kEmail);
-    typeInto(shell, create->passwordField(), kPassword);
-    typeInto(shell, create->passwordConfField(), kPassword);
+    typeIntoField(shell, create->nameField(), "Orrin");
+    typeIntoField(shell, create->emailField(), kSecondInstallationEmail);
+    typeIntoField(shell, create->passwordField(), kSecondInstallationPassword);
+    typeIntoField(shell, create->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     if (!AccountRepository::isKeychainAvailable())
@@ -67,7 +67,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     // Another installation signs in with the e-mail and password (its retrieve download).
     {
         httplib::Client client("127.0.0.1", mPort);
-        client.set_basic_auth(kEmail, kPassword);
+        client.set_basic_auth(kSecondInstallationEmail, kSecondInstallationPassword);
         auto reply = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
         ASSERT_TRUE(reply);
         ASSERT_EQ(reply->status, 200);
@@ -96,11 +96,11 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
         kReplyBound))
         << "the account was not synchronised";
     shell.frameFor(1.0);
-    EXPECT_EQ(setup->form()->emailField()->text(), kEmail) << "the e-mail on record is offered";
+    EXPECT_EQ(setup->form()->emailField()->text(), kSecondInstallationEmail) << "the e-mail on record is offered";
     shell.screenshot("second-installation-setup");
 
-    typeInto(shell, setup->form()->passwordField(), kPassword);
-    typeInto(shell, setup->form()->passwordConfField(), kPassword);
+    typeIntoField(shell, setup->form()->passwordField(), kSecondInstallationPassword);
+    typeIntoField(shell, setup->form()->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);

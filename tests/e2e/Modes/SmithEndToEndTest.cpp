@@ -73,7 +73,7 @@ ui::Point centreOf(ui::View* view)
     shell.tap(at.x, at.y);
 }
 
-[[maybe_unused]] void drag(ShellHarness& shell, ui::Point from, ui::Point to, int steps = 8)
+[[maybe_unused]] void smithDrag(ShellHarness& shell, ui::Point from, ui::Point to, int steps = 8)
 {
     shell.host().input().pointerDown(ui::Input::kMouseId, from);
     shell.frame();
@@ -231,9 +231,9 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shot(shell, "smith-game");
 
     // Scripted drags along the bottom rows and a tilt to the left and back.
-    drag(shell, {38, 438}, {86, 438});
+    smithDrag(shell, {38, 438}, {86, 438});
     shell.frameFor(1.0);
-    drag(shell, {182, 390}, {182, 342});
+    smithDrag(shell, {182, 390}, {182, 342});
     shell.frameFor(1.0);
     shell.host().input().keyDown(ui::Key::Left);
     shell.frame();
@@ -397,7 +397,7 @@ TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
     ui::Point const from = area->convertPointToView({ToolDragAndDropView::rowX(sorcerer) + 23, 53}, nullptr);
     ui::Point const holder = ToolDragAndDropView::kHolderPositions[1];
     ui::Point const to = area->convertPointToView({holder.x + 28, holder.y + 28}, nullptr);
-    drag(shell, from, to, 12);
+    smithDrag(shell, from, to, 12);
     shell.frameFor(0.5);
     shell.screenshot("smith-drag-and-drop");
     EXPECT_EQ(area->getSelectedBlockIDs(), (std::vector<int>{6}));

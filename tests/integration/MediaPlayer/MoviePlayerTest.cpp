@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string trailerPath() { return std::string(QUELM_RESOURCES_DIR) + "/opening_trailer.m4v"; }
+std::string playerTrailerPath() { return std::string(QUELM_RESOURCES_DIR) + "/opening_trailer.m4v"; }
 
 int countLines(const std::string& text, const std::string& part)
 {
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(MoviePlayerTest, TheTrailerPlaysEveryFrameAtItsTimeThenFinishesOnce)
 {
-    auto player = makePlayer(trailerPath());
+    auto player = makePlayer(playerTrailerPath());
     player->play();
     EXPECT_TRUE(player->view()->isFirstResponder());
     double lastShown = -1;
@@ -116,7 +116,7 @@ TEST_F(MoviePlayerTest, TheTrailerPlaysEveryFrameAtItsTimeThenFinishesOnce)
 TEST_F(MoviePlayerTest, FramesAreUnscaledAndCentredOnBlack)
 {
     // A screen larger than the movie by 80 x 120 points: 40 and 60 of black on each side.
-    auto player = makePlayer(trailerPath(), {0, 0, 400, 600});
+    auto player = makePlayer(playerTrailerPath(), {0, 0, 400, 600});
     player->play();
     while (player->framesShown() < 30)
         step(*player);
@@ -159,7 +159,7 @@ TEST_F(MoviePlayerTest, AClickOrEscapeSkipsTheTrailer)
         SCOPED_TRACE(c.name);
         finishedCalls = 0;
         now = 0;
-        auto player = makePlayer(trailerPath());
+        auto player = makePlayer(playerTrailerPath());
         player->play();
         while (player->framesShown() < 10)
             step(*player);
@@ -183,7 +183,7 @@ TEST_F(MoviePlayerTest, AFileItCannotPlayIsOneLogLineAndCountsAsFinished)
     quelm::test::TempHome home;
     std::string trailer;
     {
-        std::ifstream in(trailerPath(), std::ios::binary);
+        std::ifstream in(playerTrailerPath(), std::ios::binary);
         trailer.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_GT(trailer.size(), 1000u);

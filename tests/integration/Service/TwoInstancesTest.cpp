@@ -10,7 +10,7 @@ using namespace quelm::test;
 
 namespace {
 
-std::string id(int64_t number) { return std::to_string(number); }
+std::string idText(int64_t number) { return std::to_string(number); }
 
 class TwoInstancesTest : public ::testing::TestWithParam<Backend>
 {
@@ -49,10 +49,11 @@ TEST_P(TwoInstancesTest, InterleavedWritesAreSeenThroughBoth)
     CreatedAccount const bobby = second->createAccount("Bobby");
 
     // A friend request through one instance, its answer through the other.
-    EXPECT_EQ(first->post("characters/" + id(bobby.id) + "/add_friend.xml", "", "", alice.credentials).status, 200);
+    EXPECT_EQ(first->post("characters/" + idText(bobby.id) + "/add_friend.xml", "", "", alice.credentials).status, 200);
     EXPECT_EQ(second->get("characters/incoming_friends.xml", bobby.credentials).value("characters.character.name"),
               "Alice");
-    EXPECT_EQ(second->post("characters/" + id(alice.id) + "/add_friend.xml", "", "", bobby.credentials).status, 200);
+    EXPECT_EQ(second->post("characters/" + idText(alice.id) + "/add_friend.xml", "", "", bobby.credentials).status,
+              200);
     EXPECT_EQ(first->get("characters/friends.xml", alice.credentials).value("characters.character.name"), "Bobby");
 
     // Comments on one wall, posted through the instances in turn: every one is kept, in order.
@@ -60,12 +61,12 @@ TEST_P(TwoInstancesTest, InterleavedWritesAreSeenThroughBoth)
     for (int i = 0; i < 6; ++i) {
         CreatedAccount const& poster = i % 2 ? bobby : alice;
         HttpReply const posted = instances[i % 2]->postMultipart(
-            "comments.xml", {{"comment[body]", "note " + id(i)}, {"comment[character_to][id]", id(alice.id)}},
+            "comments.xml", {{"comment[body]", "note " + idText(i)}, {"comment[character_to][id]", idText(alice.id)}},
             poster.credentials);
         ASSERT_EQ(posted.status, 200) << posted.body;
     }
     for (ServiceHarness* instance : instances) {
-        HttpReply const wall = instance->get("comments.xml?character_id=" + id(alice.id) + "&per_page=10");
+        HttpReply const wall = instance->get("comments.xml?character_id=" + idText(alice.id) + "&per_page=10");
         EXPECT_EQ(wall.value("comments.num_elements"), "6");
         EXPECT_EQ(wall.value("comments.comment.body"), "note 5");
     }

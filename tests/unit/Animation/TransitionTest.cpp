@@ -62,7 +62,7 @@ onPointer<ComponentContainer> createMediaMapProbeState(onPointer<ObjectFactory::
     return state;
 }
 
-onPointer<ObjectFactory::IParameters> noParameters()
+onPointer<ObjectFactory::IParameters> noTransitionParameters()
 {
     return onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters());
 }
@@ -124,7 +124,7 @@ TEST(TransitionController, LocationsAreOffWhileTheFadesRun)
     onSdbmHashedString const id = ObjectFactory::Instance().registerFunction(&createMediaMapProbeState, &noParameters,
                                                                              "createMediaMapProbeState");
     onPointer<World> world(new World());
-    Game game(world, id, noParameters());
+    Game game(world, id, noTransitionParameters());
     onPointer<ProbeLocations> map = game.findComponentByType<ProbeLocations>();
     ASSERT_TRUE(map);
     CurrentGame::set(&game);

@@ -10,7 +10,7 @@ using namespace bgtest;
 
 namespace {
 
-struct Listener : IBlockGameDataListener
+struct ScoreListener : IBlockGameDataListener
 {
     void onValueChanged(onSdbmHashedString const&, float oldValue, float newValue) override
     {
@@ -45,7 +45,7 @@ TEST_F(ScoreAndTurnPoliciesTest, MineStepQueuesOrbsAndAwardsHalfThePointsAsExper
     onPointer<BlockGameData> data = newBoard();
     onPointer<CharacterDescriptor> character(new CharacterDescriptor("Tester", onPointer<CharacterClassification>()));
     ResourcesAndXpScorePolicy mine(true, true, true, true, character.get(), data.get());
-    Listener experience;
+    ScoreListener experience;
     data->addListenerForData("experience", &experience);
     draw(*data, {"FFF..."});
     MatchedBlocks matched(data);
@@ -60,7 +60,7 @@ TEST_F(ScoreAndTurnPoliciesTest, MineStepQueuesOrbsAndAwardsHalfThePointsAsExper
     EXPECT_EQ(mine.getCurrentScore(), 0.0f); // counted when the orbs arrive
 
     // Whole numbers for resource listeners: 0.5 twice gives 0 -> 0, then 0 -> 1.
-    Listener fire;
+    ScoreListener fire;
     data->addListenerForData("fire", &fire);
     mine.adjustResourcesCollected(typeFor('F'), 0.5f);
     mine.adjustResourcesCollected(typeFor('F'), 0.5f);

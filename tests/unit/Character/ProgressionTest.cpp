@@ -12,7 +12,10 @@ using namespace chartest;
 
 namespace {
 
-template <typename T> onPointer<T const> item(int id) { return InventoryItemRepository::Instance()->findItem<T>(id); }
+template <typename T> onPointer<T const> progressionItem(int id)
+{
+    return InventoryItemRepository::Instance()->findItem<T>(id);
+}
 
 // Ids: scrolls 1-3; "Low" awards/blueprints 4/5, 6/7, 8/9 (levels 1, 5, 6); "High" 10/11 (level 3),
 // 12/13 (level 4), 14/15 (level 5).
@@ -92,7 +95,7 @@ TEST_F(ProgressionTest, AMasteryWaitsForTheRequiredLevel)
     EXPECT_FALSE(hero->hasEnoughLevelsToUpgrade(1));
     hero->increaseUnlockableLevel(0); // L = 2
     EXPECT_FALSE(hero->canUnlockNextLevel(1));
-    hero->addItemToInventory(item<Equipment>(4));
+    hero->addItemToInventory(progressionItem<Equipment>(4));
     hero->increaseUnlockableLevel(0); // refused: "L2" asks for level 5
     EXPECT_EQ(hero->getNextUnlockableLevel(), 2u);
     setLevels(2, 0, {4, 6}); // as restored: two levels taken, L is what was saved
@@ -123,7 +126,7 @@ TEST_F(ProgressionTest, ALevelWaitsForTheLastAwardToBeOwned)
                    "</character>");
     EXPECT_TRUE(hero->hasEnoughLevelsToUpgrade(0));
     EXPECT_FALSE(hero->canUnlockNextLevel(0)); // the blueprint's weapon is not forged
-    hero->addItemToInventory(item<Equipment>(4));
+    hero->addItemToInventory(progressionItem<Equipment>(4));
     EXPECT_TRUE(hero->canUnlockNextLevel(0));
 }
 
@@ -171,37 +174,37 @@ TEST_F(ProgressionTest, CrystalsAndResources)
 TEST_F(ProgressionTest, OwningItems)
 {
     clearMark();
-    hero->addItemToInventory(item<Scroll>(2));
+    hero->addItemToInventory(progressionItem<Scroll>(2));
     EXPECT_TRUE(accountMarked());
     clearMark();
-    hero->addItemToInventory(item<Scroll>(2));
+    hero->addItemToInventory(progressionItem<Scroll>(2));
     EXPECT_TRUE(accountMarked()); // marked again, though nothing was added
     EXPECT_EQ(hero->getInventoryOfType(&Scroll::s_RTTI)->size(), 1u);
-    EXPECT_TRUE(hero->ownsItem(item<Scroll>(2).get()));
-    EXPECT_FALSE(hero->ownsItem(item<Scroll>(3).get()));
+    EXPECT_TRUE(hero->ownsItem(progressionItem<Scroll>(2).get()));
+    EXPECT_FALSE(hero->ownsItem(progressionItem<Scroll>(3).get()));
     EXPECT_FALSE(hero->ownsItem(nullptr));
 
-    hero->addItemToInventory(item<Blueprint>(5));
-    hero->addBlueprintToInventory(item<Blueprint>(5));
+    hero->addItemToInventory(progressionItem<Blueprint>(5));
+    hero->addBlueprintToInventory(progressionItem<Blueprint>(5));
     EXPECT_EQ(hero->getBlueprintInventory().size(), 1u);
-    EXPECT_TRUE(hero->ownsItem(item<Blueprint>(5).get()));
-    EXPECT_FALSE(hero->ownsItem(item<Blueprint>(7).get()));
-    EXPECT_FALSE(hero->getBlueprintHistory(item<Blueprint>(7)));
+    EXPECT_TRUE(hero->ownsItem(progressionItem<Blueprint>(5).get()));
+    EXPECT_FALSE(hero->ownsItem(progressionItem<Blueprint>(7).get()));
+    EXPECT_FALSE(hero->getBlueprintHistory(progressionItem<Blueprint>(7)));
 
     clearMark();
-    hero->incrementBlueprintTries(item<Blueprint>(5));
-    hero->setBlueprintToSolved(item<Blueprint>(5));
+    hero->incrementBlueprintTries(progressionItem<Blueprint>(5));
+    hero->setBlueprintToSolved(progressionItem<Blueprint>(5));
     EXPECT_FALSE(accountMarked());
-    EXPECT_TRUE(hero->getBlueprintHistory(item<Blueprint>(5))->hasBeenCompleted());
-    EXPECT_EQ(hero->getBlueprintHistory(item<Blueprint>(5))->getNumTimesAttempted(), 1u);
-    hero->incrementBlueprintTries(item<Blueprint>(7)); // not owned: nothing
+    EXPECT_TRUE(hero->getBlueprintHistory(progressionItem<Blueprint>(5))->hasBeenCompleted());
+    EXPECT_EQ(hero->getBlueprintHistory(progressionItem<Blueprint>(5))->getNumTimesAttempted(), 1u);
+    hero->incrementBlueprintTries(progressionItem<Blueprint>(7)); // not owned: nothing
     EXPECT_EQ(hero->getBlueprintInventory().size(), 1u);
 }
 
 TEST_F(ProgressionTest, SolvingAMagicbookThatIsNotOwned)
 {
     readDefinitions(document({group("Book", "water", {level(1, magicbook("M"), skill("S"))})}));
-    onPointer<Magicbook const> book = item<Magicbook>(17);
+    onPointer<Magicbook const> book = progressionItem<Magicbook>(17);
     ASSERT_TRUE(book);
     clearMark();
     hero->setMagicbookToSolved(book);
@@ -249,9 +252,9 @@ TEST_F(ProgressionTest, ResetKeepsOnlyNameClassAndHints)
     hero->updateInventory(ResourceInventory(), 50);
     hero->addXPTowardsNextUnlockable(10.0f);
     hero->increaseUnlockableLevel(0);
-    hero->addItemToInventory(item<Blueprint>(5));
-    hero->addItemToInventory(item<Equipment>(4));
-    hero->addItemToInventory(item<Scroll>(1));
+    hero->addItemToInventory(progressionItem<Blueprint>(5));
+    hero->addItemToInventory(progressionItem<Equipment>(4));
+    hero->addItemToInventory(progressionItem<Scroll>(1));
     hero->setHintViewed(4);
     BlockGameStats best;
     best.mLargestCombo = 9;

@@ -17,7 +17,7 @@ namespace {
 
 using socialtest::SocialWorld;
 
-int textHeight(std::string const& text, ui::Font const& font, int width)
+int rowTextHeight(std::string const& text, ui::Font const& font, int width)
 {
     return static_cast<int>(UILiteLabel::measure(text, font, float(width), 0).height);
 }
@@ -66,7 +66,7 @@ TEST_F(SocialRowsTest, ACommentRowLaysOutTheNameTheTextAndTheArrow)
     EXPECT_EQ(view->duelSection(), nullptr);
     EXPECT_EQ(view->challengeSection(), nullptr);
     // W = 280: the name 280 wide in bold 16, y1 = name + 1, the text at (35, y1 + 3) 232 wide.
-    int const y1 = textHeight("Ann", ui::Font::boldSystemFontOfSize(16), 280) + 1;
+    int const y1 = rowTextHeight("Ann", ui::Font::boldSystemFontOfSize(16), 280) + 1;
     EXPECT_EQ(view->posterNameLabel()->frame().width(), 280);
     EXPECT_EQ(view->bodyLabel()->frame().origin, ui::Point(35, float(y1 + 3)));
     EXPECT_EQ(view->bodyLabel()->frame().width(), 232);

@@ -2,6 +2,7 @@
 
 #include "synth/Buffer.h"
 #include "synth/Envelope.h"
+#include "synth/Oscillator.h"
 #include "synth/Random.h"
 #include "synth/Reverb.h"
 
@@ -11,8 +12,6 @@
 namespace resgen::fx {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586476925;
 
 size_t framesFor(double seconds) { return static_cast<size_t>(std::max(seconds, 0.0) * kRate); }
 

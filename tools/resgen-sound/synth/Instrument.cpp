@@ -12,8 +12,6 @@ namespace resgen {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
-
 size_t framesFor(double seconds, int rate) { return static_cast<size_t>(std::max(seconds, 0.01) * rate); }
 
 std::vector<float> pluck(const Voice& v, int rate, uint64_t seed)

@@ -6,8 +6,6 @@ namespace resgen {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925;
-
 double polyBlep(double t, double dt)
 {
     if (t < dt) {

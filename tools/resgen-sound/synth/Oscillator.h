@@ -4,6 +4,9 @@
 
 namespace resgen {
 
+// One full turn in radians, the phase step of every generated wave.
+inline constexpr double kTwoPi = 6.283185307179586476925;
+
 enum class Wave { Sine, Triangle, Saw, Square, Noise };
 
 // Phase-accumulating oscillator; saw and square are band-limited with polyBLEP so

@@ -11,8 +11,6 @@
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(CharacterSummary, IResource);
 
-namespace Keys = CharacterSummaryWireKeys;
-
 namespace {
 
 ResourceId<CharacterSummary> newLocalId()
@@ -126,26 +124,27 @@ void CharacterSummary::resizeGroupLevelsToCatalogue() { mUnlockableGroupLevels.r
 
 void CharacterSummary::nviSerialize(ISerializer* serializer)
 {
-    serializer->io(Keys::kName, mName);
-    serializer->io(Keys::kNumChallengesCompleted, mDisplayedLevel);
-    serializer->io(Keys::kLargestCombo, mLargestCombo);
-    serializer->io(Keys::kLongestChain, mLongestChain);
-    serializer->io(Keys::kClassification, mClassificationId);
-    serializer->io(Keys::kTutorialIndex, mTutorialIndex);
-    serializer->io(Keys::kAllHintsCompleted, mAllHintsCompleted);
-    serializer->serialize(Keys::kViewedHints, Keys::kViewedHintElement, mViewedHints);
+    serializer->io(CharacterSummaryWireKeys::kName, mName);
+    serializer->io(CharacterSummaryWireKeys::kNumChallengesCompleted, mDisplayedLevel);
+    serializer->io(CharacterSummaryWireKeys::kLargestCombo, mLargestCombo);
+    serializer->io(CharacterSummaryWireKeys::kLongestChain, mLongestChain);
+    serializer->io(CharacterSummaryWireKeys::kClassification, mClassificationId);
+    serializer->io(CharacterSummaryWireKeys::kTutorialIndex, mTutorialIndex);
+    serializer->io(CharacterSummaryWireKeys::kAllHintsCompleted, mAllHintsCompleted);
+    serializer->serialize(CharacterSummaryWireKeys::kViewedHints, CharacterSummaryWireKeys::kViewedHintElement,
+                          mViewedHints);
     // Only the local account's own summary carries an e-mail (see the class comment).
     if (serializer->isReading()) {
         std::string email = mOwnerName;
-        serializer->io(Keys::kEmail, email);
+        serializer->io(CharacterSummaryWireKeys::kEmail, email);
         if (tKeepOwnerEmail || isLocalAccountsOwnSummary())
             mOwnerName = std::move(email);
     } else if (isLocalAccountsOwnSummary()) {
-        serializer->io(Keys::kEmail, mOwnerName);
+        serializer->io(CharacterSummaryWireKeys::kEmail, mOwnerName);
     }
     resizeGroupLevelsToCatalogue();
     for (size_t group = 0; group < mUnlockableGroupLevels.size(); ++group) {
-        std::string key = Keys::kUnlockableLevelPrefix + std::to_string(group);
+        std::string key = CharacterSummaryWireKeys::kUnlockableLevelPrefix + std::to_string(group);
         serializer->io(key.c_str(), mUnlockableGroupLevels[group]);
     }
 }

@@ -1,31 +1,29 @@
 #include "Game/Arena/Ghost/ArenaGhost.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Network/WireKeys/ArenaGhostWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/ArenaGhostWireKeys.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(ArenaGhost, IResource);
-
-namespace Keys = ArenaGhostWireKeys;
 
 ArenaGhost::ArenaGhost(ISerializer* serializer) : IResourceBase(serializer) { nviSerialize(serializer); }
 
 void ArenaGhost::nviSerialize(ISerializer* serializer)
 {
-    serializer->io(Keys::kActive, mActive);
-    serializer->io(Keys::kLosses, mLosses);
-    serializer->io(Keys::kWins, mWins);
-    serializer->io(Keys::kRanking, mRanking);
-    serializer->io(Keys::kRating, mRating);
-    serializer->io(Keys::kOffensiveRating, mOffensiveRating);
-    serializer->io(Keys::kScore, mScore);
-    serializer->io(Keys::kNumIronMeterAttacks, mIronMeterAttacks);
-    serializer->io(Keys::kDamageTowardsScore, mDamageTowardsScore);
-    serializer->io(Keys::kDamageTowardsMultiplier, mDamageTowardsMultiplier);
-    serializer->io(Keys::kCharacterName, mCharacterName);
-    serializer->serialize(Keys::kTools, Keys::kToolElement, mToolBlocks);
+    serializer->io(ArenaGhostWireKeys::kActive, mActive);
+    serializer->io(ArenaGhostWireKeys::kLosses, mLosses);
+    serializer->io(ArenaGhostWireKeys::kWins, mWins);
+    serializer->io(ArenaGhostWireKeys::kRanking, mRanking);
+    serializer->io(ArenaGhostWireKeys::kRating, mRating);
+    serializer->io(ArenaGhostWireKeys::kOffensiveRating, mOffensiveRating);
+    serializer->io(ArenaGhostWireKeys::kScore, mScore);
+    serializer->io(ArenaGhostWireKeys::kNumIronMeterAttacks, mIronMeterAttacks);
+    serializer->io(ArenaGhostWireKeys::kDamageTowardsScore, mDamageTowardsScore);
+    serializer->io(ArenaGhostWireKeys::kDamageTowardsMultiplier, mDamageTowardsMultiplier);
+    serializer->io(ArenaGhostWireKeys::kCharacterName, mCharacterName);
+    serializer->serialize(ArenaGhostWireKeys::kTools, ArenaGhostWireKeys::kToolElement, mToolBlocks);
     {
-        ISerializer::Scope capture(serializer, Keys::kCapture, false);
+        ISerializer::Scope capture(serializer, ArenaGhostWireKeys::kCapture, false);
         // Whole only where the recording is held (request bodies); a reference everywhere else,
         // and always a reference when there is no recording to exchange.
         if (serializer->getSerializeResourcesExternally() || !mRecording.getOrLoadFromInMemoryCache())
@@ -33,9 +31,9 @@ void ArenaGhost::nviSerialize(ISerializer* serializer)
         else
             serializer->serializeAsInnerStream(mRecording);
     }
-    CommunityReferences::serializeReference(serializer, Keys::kCharacter, mOwningCharacter);
+    CommunityReferences::serializeReference(serializer, ArenaGhostWireKeys::kCharacter, mOwningCharacter);
     {
-        ISerializer::Scope stats(serializer, Keys::kGameStats, false);
+        ISerializer::Scope stats(serializer, ArenaGhostWireKeys::kGameStats, false);
         mGameStats.serialize(serializer);
     }
 }

@@ -1,20 +1,18 @@
 #include "Game/Arena/NewsItem/NewsItem.h"
 
 #include "Game/Arena/CommunityReferences.h"
-#include "Network/WireKeys/NewsItemWireKeys.h"
 #include "Kernel/IO/ISerializer.h"
+#include "Network/WireKeys/NewsItemWireKeys.h"
 
 ON_IMPLEMENT_RTTI_DESERIALIZABLE(NewsItem, IResource);
 
-namespace Keys = NewsItemWireKeys;
-
-onRetainedPtr<NSString> const NewsItem::smWallCommentType(Keys::kWallCommentType);
-onRetainedPtr<NSString> const NewsItem::smGlobalCommentType(Keys::kGlobalCommentType);
-onRetainedPtr<NSString> const NewsItem::smDuelResultType(Keys::kDuelResultType);
-onRetainedPtr<NSString> const NewsItem::smPostedGhostType(Keys::kPostedGhostType);
-onRetainedPtr<NSString> const NewsItem::smFriendshipDeniedType(Keys::kFriendshipDeniedType);
-onRetainedPtr<NSString> const NewsItem::smFriendshipRequestedType(Keys::kFriendshipRequestedType);
-onRetainedPtr<NSString> const NewsItem::smFriendshipAcceptedType(Keys::kFriendshipAcceptedType);
+onRetainedPtr<NSString> const NewsItem::smWallCommentType(NewsItemWireKeys::kWallCommentType);
+onRetainedPtr<NSString> const NewsItem::smGlobalCommentType(NewsItemWireKeys::kGlobalCommentType);
+onRetainedPtr<NSString> const NewsItem::smDuelResultType(NewsItemWireKeys::kDuelResultType);
+onRetainedPtr<NSString> const NewsItem::smPostedGhostType(NewsItemWireKeys::kPostedGhostType);
+onRetainedPtr<NSString> const NewsItem::smFriendshipDeniedType(NewsItemWireKeys::kFriendshipDeniedType);
+onRetainedPtr<NSString> const NewsItem::smFriendshipRequestedType(NewsItemWireKeys::kFriendshipRequestedType);
+onRetainedPtr<NSString> const NewsItem::smFriendshipAcceptedType(NewsItemWireKeys::kFriendshipAcceptedType);
 
 NewsItem::NewsItem(ISerializer* serializer) : IResourceBase(serializer) { nviSerialize(serializer); }
 
@@ -30,12 +28,12 @@ bool NewsItem::hasCharacter() const { return CommunityReferences::hasReference(m
 
 void NewsItem::nviSerialize(ISerializer* serializer)
 {
-    serializer->io(Keys::kTimestamp, mTimestamp);
-    serializer->io(Keys::kHeader, mHeaderText);
-    serializer->io(Keys::kBody, mBodyText);
-    serializer->io(Keys::kTrackedActivityType, mActivityType);
-    CommunityReferences::serializeReference(serializer, Keys::kGhost, mGhost);
-    CommunityReferences::serializeReference(serializer, Keys::kDuelResult, mDuelResult);
-    CommunityReferences::serializeReference(serializer, Keys::kComment, mComment);
-    CommunityReferences::serializeReference(serializer, Keys::kCharacter, mCharacter);
+    serializer->io(NewsItemWireKeys::kTimestamp, mTimestamp);
+    serializer->io(NewsItemWireKeys::kHeader, mHeaderText);
+    serializer->io(NewsItemWireKeys::kBody, mBodyText);
+    serializer->io(NewsItemWireKeys::kTrackedActivityType, mActivityType);
+    CommunityReferences::serializeReference(serializer, NewsItemWireKeys::kGhost, mGhost);
+    CommunityReferences::serializeReference(serializer, NewsItemWireKeys::kDuelResult, mDuelResult);
+    CommunityReferences::serializeReference(serializer, NewsItemWireKeys::kComment, mComment);
+    CommunityReferences::serializeReference(serializer, NewsItemWireKeys::kCharacter, mCharacter);
 }

@@ -47,11 +47,9 @@ onPointer<ParticleSystem> BehaviorAlchemistPopped::createAlchemistOrb(onVector2 
     auto fountain = std::make_unique<ParticleInitializerFountain>(
         onColor::WHITE, sSpeedRange, start - target, 90.0f, 1500.0f, sAngularVelocityRange, cgStartDegRange,
         sStartScale, sGrowthRange, 1.0f, sLifeRange, sFadeInRange, sFadeOutRange, sSizeRange, target, 1.0f, 2.0f, 0.0f);
-    onPointer<ParticleSystem> orb(new ParticleSystem(classpowers::assetNamed<Texture2D>("tex_alchemist_orb"), 1, start,
-                                                     0.01f, 1, 0.0f, std::move(fountain), true, kVyglBlendingAlpha,
-                                                     true));
-    orb->setMotionBlurTexture(classpowers::assetNamed<Texture2D>("tex_alchemist_orb_blur"), kVyglBlendingAlpha,
-                              onColor::INVALID);
+    onPointer<ParticleSystem> orb(new ParticleSystem(assetNamed<Texture2D>("tex_alchemist_orb"), 1, start, 0.01f, 1,
+                                                     0.0f, std::move(fountain), true, kVyglBlendingAlpha, true));
+    orb->setMotionBlurTexture(assetNamed<Texture2D>("tex_alchemist_orb_blur"), kVyglBlendingAlpha, onColor::INVALID);
     orb->setListener(new OrbDissolveBlock(block.getUniqueInstanceId(), popMultiplier, mPopDelay));
     // Saved with the game like every orb, so a block whose orb is in flight still dissolves.
     orb->setShouldSerialize(true);

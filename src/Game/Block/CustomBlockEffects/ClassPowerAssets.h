@@ -8,11 +8,6 @@
 
 namespace classpowers {
 
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
 // Plays the sound once when it loads (it stays silent while sound effects are off).
 inline void playOnce(Asset<SoundEffect> const& sound)
 {

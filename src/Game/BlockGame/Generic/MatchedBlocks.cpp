@@ -4,9 +4,9 @@
 
 namespace {
 
-const onVector2 kUp(0.0f, -1.0f);
+const onVector2 kMatchUp(0.0f, -1.0f);
 const onVector2 kRight(1.0f, 0.0f);
-const onVector2 kDown(0.0f, 1.0f);
+const onVector2 kMatchDown(0.0f, 1.0f);
 const onVector2 kLeft(-1.0f, 0.0f);
 
 } // namespace
@@ -49,9 +49,9 @@ void MatchedBlocks::discoverMatches()
     std::size_t const found = mBlocks.size();
     for (std::size_t i = 0; i < found; ++i) {
         onVector2 const p{float(mBlocks[i].mColumn), float(mBlocks[i].mRow)};
-        checkIfNeighborShouldPop(p + kUp);
+        checkIfNeighborShouldPop(p + kMatchUp);
         checkIfNeighborShouldPop(p + kRight);
-        checkIfNeighborShouldPop(p + kDown);
+        checkIfNeighborShouldPop(p + kMatchDown);
         checkIfNeighborShouldPop(p + kLeft);
     }
     for (BlockInstanceDescriptor const& block : mBlocks)

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kPi = 3.141592f;
+constexpr float kGravityPi = 3.141592f;
 constexpr float kTwoPi = 6.283185f;
 constexpr float kConfirmation = 0.15f;
 constexpr int kAccelerometerHz = 45;
@@ -12,7 +12,7 @@ constexpr int kAccelerometerHz = 45;
 } // namespace
 
 WithWorldGravityOrientationPolicy::WithWorldGravityOrientationPolicy(float halfWidthDegrees)
-    : mHalfWidth(halfWidthDegrees * kPi / 180.0f)
+    : mHalfWidth(halfWidthDegrees * kGravityPi / 180.0f)
 {}
 
 WithWorldGravityOrientationPolicy::~WithWorldGravityOrientationPolicy() = default;
@@ -20,10 +20,10 @@ WithWorldGravityOrientationPolicy::~WithWorldGravityOrientationPolicy() = defaul
 void WithWorldGravityOrientationPolicy::startGame(onPointer<BlockGameData>)
 {
     mPendingCountdown = 0.0f;
-    mTickAngle = kPi / 2.0f;
-    mLatestAngle.store(kPi / 2.0f, std::memory_order_relaxed);
+    mTickAngle = kGravityPi / 2.0f;
+    mLatestAngle.store(kGravityPi / 2.0f, std::memory_order_relaxed);
     mSectors.clear();
-    float const centres[] = {0.0f, kPi / 2.0f, kPi, kPi * 3.0f / 2.0f};
+    float const centres[] = {0.0f, kGravityPi / 2.0f, kGravityPi, kGravityPi * 3.0f / 2.0f};
     UIDeviceOrientation const orientations[] = {4, 1, 3, 2};
     for (int i = 0; i < 4; ++i)
         mSectors.push_back(OrientationSector{centres[i] + mHalfWidth, centres[i] - mHalfWidth, orientations[i]});

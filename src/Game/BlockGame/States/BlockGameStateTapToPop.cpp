@@ -15,7 +15,7 @@ namespace {
 constexpr float kTapPopDelay = 0.1f;
 
 // The share of the mini-game's time left (0 without a total).
-float timeFraction(float remaining, float total) { return total > 0.0f ? remaining / total : 0.0f; }
+float tapToPopTimeFraction(float remaining, float total) { return total > 0.0f ? remaining / total : 0.0f; }
 
 void restoreDefaultPops()
 {
@@ -56,7 +56,7 @@ void BlockGameStateTapToPop::nviOnActivated(onPointer<BlockGameView> view)
     DefaultPoppingBehavior::setDisplayWisps(false);
     view->changeBlockPopSounds({"sfx_sorcerer_block1", "sfx_sorcerer_block2", "sfx_sorcerer_block3"});
     view->showTapToPopHud(
-        timeFraction(mData->getRemainingTapToPopMiniGameTime(), mData->getTotalTapToPopMiniGameTime()),
+        tapToPopTimeFraction(mData->getRemainingTapToPopMiniGameTime(), mData->getTotalTapToPopMiniGameTime()),
         isRestoring() ? 0.0f : 0.5f);
     view->queueFullscreenTextNotice("Tap Blocks!", true);
 }
@@ -67,7 +67,7 @@ void BlockGameStateTapToPop::nviTickPlaying(float dt, onPointer<BlockGameView> v
     float const remaining = mData->getRemainingTapToPopMiniGameTime() - dt;
     mData->setRemainingTapToPopMiniGameTime(remaining);
     if (view)
-        view->setMiniGameHudProgress(timeFraction(remaining, mData->getTotalTapToPopMiniGameTime()));
+        view->setMiniGameHudProgress(tapToPopTimeFraction(remaining, mData->getTotalTapToPopMiniGameTime()));
     if (remaining <= 0.0f)
         fadeOut();
     else

@@ -18,11 +18,6 @@ namespace {
 
 float lerp(float a, float b, float t) { return t * b + (1.0f - t) * a; }
 
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
 } // namespace
 
 BlockGameBoardView::BlockGameBoardView(onVector2 boardPosition, int blockSize, int blockSpacing, bool pauseButtonShown,

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 namespace {
-float lerp(float a, float b, float t) { return t * b + (1.0f - t) * a; }
+float interpolationLerp(float a, float b, float t) { return t * b + (1.0f - t) * a; }
 } // namespace
 
 onVector2 BlockInterpolationController::stepInterpolation(float dt)
 {
     mElapsed += dt;
     float const t = mDuration > 0.0f ? std::min(mElapsed / mDuration, 1.0f) : 1.0f;
-    return onVector2(lerp(mStart.x, mTarget.x, t), lerp(mStart.y, mTarget.y, t));
+    return onVector2(interpolationLerp(mStart.x, mTarget.x, t), interpolationLerp(mStart.y, mTarget.y, t));
 }
 
 onPointer<BlockInterpolationController>

@@ -24,15 +24,6 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace {
-
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
-} // namespace
-
 // Layers and queue ----------------------------------------------------------------------------
 
 void BlockGameBoardView::addEffectComponent(onPointer<IGameComponent> effect, EParticleLayer layer)

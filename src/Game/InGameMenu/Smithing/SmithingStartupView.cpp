@@ -26,7 +26,7 @@
 
 namespace {
 
-int wholeAt(ResourceInventory const& inventory, int id)
+int startupWholeAt(ResourceInventory const& inventory, int id)
 {
     return id >= 0 && unsigned(id) < inventory.size() ? int(inventory.getByIndex(id)) : 0;
 }
@@ -91,7 +91,7 @@ bool SmithingStartupView::isLocked(ResourceInventory const& held, ResourceInvent
         if (!type)
             continue;
         int const id = type->getUniqueBlockTypeIdentifier();
-        if (wholeAt(held, id) < wholeAt(cost, id))
+        if (startupWholeAt(held, id) < startupWholeAt(cost, id))
             return true;
     }
     return false;
@@ -106,7 +106,7 @@ ResourceInventory SmithingStartupView::paymentFor(ResourceInventory const& cost,
             continue;
         int const id = type->getUniqueBlockTypeIdentifier();
         if (id >= 0 && unsigned(id) < payment.size())
-            payment.adjustResource(id, -float(wholeAt(cost, id)));
+            payment.adjustResource(id, -float(startupWholeAt(cost, id)));
     }
     return payment;
 }
@@ -194,7 +194,7 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
         std::array<MinedResourcesView::Resource, 5> mined{};
         for (std::size_t i = 0; i < mined.size() && i < mResourceBlocks.size(); ++i)
             mined[i] = {mResourceBlocks[i]->getStaticIconFilename(),
-                        wholeAt(minedResources, mResourceBlocks[i]->getUniqueBlockTypeIdentifier())};
+                        startupWholeAt(minedResources, mResourceBlocks[i]->getUniqueBlockTypeIdentifier())};
         rows.push_back(ns::make<MinedResourcesView>(mined, maxWidth));
         footer = SmithScreens::plainView(ui::Rect(0, 0, 0, 0));
     } else if (section == 1) {
@@ -204,7 +204,8 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
             onPointer<Blueprint const> blueprint = mBlueprints[i]->getBlueprint();
             std::array<int, 5> costs{};
             for (std::size_t k = 0; k < costs.size() && k < mResourceBlocks.size(); ++k)
-                costs[k] = wholeAt(blueprint->getResourceCost(), mResourceBlocks[k]->getUniqueBlockTypeIdentifier());
+                costs[k] =
+                    startupWholeAt(blueprint->getResourceCost(), mResourceBlocks[k]->getUniqueBlockTypeIdentifier());
             ns::Ref<ItemResourceCostView> row =
                 ns::make<ItemResourceCostView>(blueprint->getName().str(), costs, maxWidth);
             // A blueprint the player cannot afford yet is dimmed.

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr float kBlock = 46.0f;
-constexpr float kHolder = 56.0f;
+constexpr float kStartupBlock = 46.0f;
+constexpr float kStartupHolder = 56.0f;
 
 bool strictlyInside(ui::Point p, float left, float top, float right, float bottom)
 {
@@ -51,11 +51,12 @@ ToolDragAndDropView::ToolDragAndDropView(ui::Rect const& frame, ResourceInventor
     ns::Ref<ui::Image> holderImage = ui::Image::imageNamed("wild_block_holder.png");
     for (int i = 0; i < 3; ++i) {
         ui::Point const p = kHolderPositions[i];
-        auto holder = ns::make<ui::ImageView>(ui::Rect(p.x, p.y, kHolder, kHolder));
+        auto holder = ns::make<ui::ImageView>(ui::Rect(p.x, p.y, kStartupHolder, kStartupHolder));
         holder->setImage(holderImage);
         holder->setAlpha(0.5f);
         addSubview(holder.get());
-        mWildBlocksChoosenViews[std::size_t(i)] = ns::make<ui::ImageView>(ui::Rect(p.x + 5, p.y + 5, kBlock, kBlock));
+        mWildBlocksChoosenViews[std::size_t(i)] =
+            ns::make<ui::ImageView>(ui::Rect(p.x + 5, p.y + 5, kStartupBlock, kStartupBlock));
         mWildBlocksChoosenViews[std::size_t(i)]->setHidden(true);
         addSubview(mWildBlocksChoosenViews[std::size_t(i)].get());
     }
@@ -68,12 +69,12 @@ ToolDragAndDropView::ToolDragAndDropView(ui::Rect const& frame, ResourceInventor
         mWildBlockImages.push_back(wildBlocks[j] ? ui::Image::imageNamed(wildBlocks[j]->getStaticBlockFilename())
                                                  : ns::Ref<ui::Image>());
         float const x = rowX(int(j));
-        auto row = ns::make<ui::ImageView>(ui::Rect(x, 30, kBlock, kBlock));
+        auto row = ns::make<ui::ImageView>(ui::Rect(x, 30, kStartupBlock, kStartupBlock));
         row->setImage(mWildBlockImages.back());
         row->setAlpha(count > 0 ? 1.0f : 0.5f);
         addSubview(row.get());
         mWildBlockMainRowViews.push_back(row);
-        auto label = ns::make<ui::Label>(ui::Rect(x, 73, kBlock, 20));
+        auto label = ns::make<ui::Label>(ui::Rect(x, 73, kStartupBlock, 20));
         label->setFont(ui::Font::systemFontOfSize(12));
         label->setTextColor(ui::Color::whiteColor());
         label->setShadowColor(ui::Color::blackColor());
@@ -83,7 +84,7 @@ ToolDragAndDropView::ToolDragAndDropView(ui::Rect const& frame, ResourceInventor
         mWildBlockCountLabels.push_back(label);
         showCount(int(j));
     }
-    draggingImageView = ns::make<ui::ImageView>(ui::Rect(0, 0, kBlock, kBlock));
+    draggingImageView = ns::make<ui::ImageView>(ui::Rect(0, 0, kStartupBlock, kStartupBlock));
     if (!mWildBlockImages.empty())
         draggingImageView->setImage(mWildBlockImages.front());
     draggingImageView->setHidden(true);
@@ -107,7 +108,7 @@ void ToolDragAndDropView::returnToRow(int weapon)
 
 void ToolDragAndDropView::placeDragImage(ui::Point p, int weapon)
 {
-    draggingImageView->setFrame(ui::Rect(p.x - 23, p.y - 23, kBlock, kBlock));
+    draggingImageView->setFrame(ui::Rect(p.x - 23, p.y - 23, kStartupBlock, kStartupBlock));
     if (weapon >= 0)
         draggingImageView->setImage(mWildBlockImages[std::size_t(weapon)]);
     draggingImageView->setHidden(false);

@@ -13,16 +13,6 @@
 
 #include <ctime>
 
-namespace {
-
-template <typename T> onResourcePtr<T> unboxed(ns::Object* box)
-{
-    auto* resource = dynamic_cast<onOCResourcePtr*>(box);
-    return resource ? resource->getAs<T>() : onResourcePtr<T>();
-}
-
-} // namespace
-
 NewsItemView::NewsItemView(float maxWidth, onResourcePtr<NewsItem> item, std::string const& loadFailedText)
     : UIResourceBoundLiteView(ui::Rect(), loadFailedText), mMaxWidth(maxWidth)
 {

@@ -22,16 +22,6 @@
 
 using namespace SocialPageTexts;
 
-namespace {
-
-template <typename T> onResourcePtr<T> unboxed(ns::Object* box)
-{
-    auto* resource = dynamic_cast<onOCResourcePtr*>(box);
-    return resource ? resource->getAs<T>() : onResourcePtr<T>();
-}
-
-} // namespace
-
 AddWallCommentController::AddWallCommentController(onResourcePtr<CharacterSummary> wallOwner,
                                                    onResourcePtr<ArenaDuelResult> duelResult, bool,
                                                    std::string const& backButtonText, bool,

@@ -13,12 +13,6 @@ namespace {
 
 using ItemViewParts::whole;
 
-template <typename T> onResourcePtr<T> unboxed(ns::Object* box)
-{
-    auto* resource = dynamic_cast<onOCResourcePtr*>(box);
-    return resource ? resource->getAs<T>() : onResourcePtr<T>();
-}
-
 // A section: a zero-rect container whose height is its children's extent, at full width.
 void closeSection(UILiteView& section, float y, float width)
 {

@@ -22,7 +22,7 @@ using namespace SocialPageTexts;
 namespace {
 
 // True only with a local account whose own character this is.
-bool isLocalPlayersCharacter(onResourcePtr<CharacterSummary> character)
+bool isWallOfLocalPlayersCharacter(onResourcePtr<CharacterSummary> character)
 {
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts && accounts->doesLocalAccountExist() ? accounts->getLocalAccount() : nullptr;
@@ -88,7 +88,7 @@ ns::Ref<ui::View> WallMenu::createHeader(UISkin* skin)
     header->setOpaque(false);
     int y = 72;
     mAddCommentButton = nullptr;
-    if (!isLocalPlayersCharacter(mCharacterSummary)) {
+    if (!isWallOfLocalPlayersCharacter(mCharacterSummary)) {
         ns::Ref<ui::Button> add = skin->skinnedButton(
             ui::Rect(10, 72, float(skin->standardButtonWidth()), float(skin->standardButtonHeight())), "Add Comment",
             this, [this](ui::Control* sender) { onAddComment(sender); });

@@ -9,15 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-ns::Ref<ui::Image> namedImage(std::string const& name)
-{
-    return name.empty() ? ns::Ref<ui::Image>() : ui::Image::imageNamed(name);
-}
-
-} // namespace
-
 UILiteTableViewSection::UILiteTableViewSection(Rows const& rows, ui::View* header, ui::View* footer, UISkin* skin)
     : mHeader(header), mFooter(footer), mSkin(skin)
 {
@@ -28,9 +19,9 @@ UILiteTableViewSection::UILiteTableViewSection(Rows const& rows, ui::View* heade
     if (rows.empty())
         addNoContentCellOnInit();
     if (mSkin) {
-        mContentCellBackgroundImage = namedImage(mSkin->getBoxPartImageName(UISkin::MiddleBackground));
-        mTopFramingBackgroundImage = namedImage(mSkin->getBoxPartImageName(UISkin::BackgroundTop));
-        mBottomFramingBackgroundImage = namedImage(mSkin->getBoxPartImageName(UISkin::BackgroundBottom));
+        mContentCellBackgroundImage = UISkin::imageNamedOrNone(mSkin->getBoxPartImageName(UISkin::MiddleBackground));
+        mTopFramingBackgroundImage = UISkin::imageNamedOrNone(mSkin->getBoxPartImageName(UISkin::BackgroundTop));
+        mBottomFramingBackgroundImage = UISkin::imageNamedOrNone(mSkin->getBoxPartImageName(UISkin::BackgroundBottom));
     }
 }
 

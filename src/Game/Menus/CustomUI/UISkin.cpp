@@ -75,11 +75,6 @@ ui::Size imageSize(ui::Image* image)
     return {static_cast<float>(image->CGImage()->width()), static_cast<float>(image->CGImage()->height())};
 }
 
-ns::Ref<ui::Image> namedImage(std::string const& name)
-{
-    return name.empty() ? ns::Ref<ui::Image>() : ui::Image::imageNamed(name);
-}
-
 void formatLabel(ui::Label* label, ui::Font const& font)
 {
     if (!label)
@@ -100,6 +95,11 @@ void formatLiteLabel(UILiteLabel* label, ui::Font const& font)
 
 } // namespace
 
+ns::Ref<ui::Image> UISkin::imageNamedOrNone(std::string const& name)
+{
+    return name.empty() ? ns::Ref<ui::Image>() : ui::Image::imageNamed(name);
+}
+
 ns::Ref<UISkin> UISkin::skinWithType(int type) { return ns::make<UISkin>(type); }
 
 ns::Ref<UISkin> UISkin::skinWithActiveType() { return skinWithType(smActiveSkinType); }
@@ -113,7 +113,7 @@ UISkin::UISkin(int type) : mType(type)
     setCommonValues();
     setValuesOfType(type);
     for (unsigned part = 0; part < BoxPartsNum; ++part)
-        mBoxPartImages[part] = namedImage(mBoxPartImageNames[part]);
+        mBoxPartImages[part] = UISkin::imageNamedOrNone(mBoxPartImageNames[part]);
 }
 
 void UISkin::setCommonValues()
@@ -267,8 +267,8 @@ ns::Ref<ui::Button> UISkin::navigationButton(UIButtonDescriptor const& desc, ui:
 {
     ns::Ref<ui::Button> button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setFrame({origin, desc.size});
-    button->setBackgroundImage(namedImage(desc.imageName), ui::ControlStateNormal);
-    button->setBackgroundImage(namedImage(desc.highlightedImageName), ui::ControlStateHighlighted);
+    button->setBackgroundImage(UISkin::imageNamedOrNone(desc.imageName), ui::ControlStateNormal);
+    button->setBackgroundImage(UISkin::imageNamedOrNone(desc.highlightedImageName), ui::ControlStateHighlighted);
     if (!text.empty()) {
         button->setTitle(text, ui::ControlStateNormal);
         button->setTitle(text, ui::ControlStateHighlighted);
@@ -286,7 +286,7 @@ ns::Ref<ui::View> UISkin::skinnedNavigationBar(std::string const& title, bool us
     float const s = ui::Screen::mainScreen().bounds().width();
     ns::Ref<ui::View> bar = ns::make<UIIgnoreInputView>(ui::Rect{0, 0, s, 40});
     bar->setOpaque(false);
-    if (ns::Ref<ui::Image> image = namedImage(mNavBarImageName)) {
+    if (ns::Ref<ui::Image> image = UISkin::imageNamedOrNone(mNavBarImageName)) {
         auto background = ns::make<ui::ImageView>(image);
         background->setFrame({0, 0, s, imageSize(image.get()).height});
         bar->addSubview(background.get());
@@ -301,7 +301,7 @@ ns::Ref<ui::View> UISkin::skinnedNavigationBar(std::string const& title, bool us
     titleLabel->setCoveredEnds(useBackButton ? 3 + mNavBarBackButtonDesc.size.width + kButtonClearance : 0,
                                useForwardButton ? 3 + mNavBarForwardButtonDesc.size.width + kButtonClearance : 0);
     bar->addSubview(titleLabel.get());
-    if (ns::Ref<ui::Image> dingbat = namedImage(mNavBarDingbatImageName)) {
+    if (ns::Ref<ui::Image> dingbat = UISkin::imageNamedOrNone(mNavBarDingbatImageName)) {
         ui::Size size = imageSize(dingbat.get());
         auto dingbatView = ns::make<ui::ImageView>(dingbat);
         dingbatView->setFrame({(s - size.width) * 0.5f, 38, size.width, size.height});
@@ -334,7 +334,7 @@ ns::Ref<ui::View> UISkin::skinnedNavigationFooterBar(std::string const& title, v
     float const s = screen.width();
     ns::Ref<ui::View> bar = ns::make<UIIgnoreInputView>(ui::Rect{0, screen.height() - 40, s, 40});
     bar->setOpaque(false);
-    if (ns::Ref<ui::Image> image = namedImage(mNavBarFooterImageName)) {
+    if (ns::Ref<ui::Image> image = UISkin::imageNamedOrNone(mNavBarFooterImageName)) {
         float h = imageSize(image.get()).height;
         auto background = ns::make<ui::ImageView>(image);
         background->setFrame({0, 40 - h, s, h});
@@ -352,13 +352,13 @@ ns::Ref<ui::View> UISkin::skinnedNavigationFooterBar(std::string const& title, v
         bar->addSubview(button.get());
     }
     if (!mNavBarFooterDingbatLeftName.empty() && !mNavBarFooterDingbatRightName.empty()) {
-        if (ns::Ref<ui::Image> left = namedImage(mNavBarFooterDingbatLeftName)) {
+        if (ns::Ref<ui::Image> left = UISkin::imageNamedOrNone(mNavBarFooterDingbatLeftName)) {
             ui::Size size = imageSize(left.get());
             auto view = ns::make<ui::ImageView>(left);
             view->setFrame({10, 40 - (size.height + 10), size.width, size.height});
             bar->addSubview(view.get());
         }
-        if (ns::Ref<ui::Image> right = namedImage(mNavBarFooterDingbatRightName)) {
+        if (ns::Ref<ui::Image> right = UISkin::imageNamedOrNone(mNavBarFooterDingbatRightName)) {
             ui::Size size = imageSize(right.get());
             auto view = ns::make<ui::ImageView>(right);
             view->setFrame({s - (size.width + 10), 40 - (size.height + 10), size.width, size.height});
@@ -374,8 +374,8 @@ ns::Ref<ui::Button> UISkin::skinnedButton(ui::Rect const& rect, std::string cons
     ns::Ref<ui::Button> button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setFrame(rect);
     button->setTitle(title, ui::ControlStateNormal);
-    button->setBackgroundImage(namedImage(mButtonImageName), ui::ControlStateNormal);
-    button->setBackgroundImage(namedImage(mButtonHighlightedImageName), ui::ControlStateHighlighted);
+    button->setBackgroundImage(UISkin::imageNamedOrNone(mButtonImageName), ui::ControlStateNormal);
+    button->setBackgroundImage(UISkin::imageNamedOrNone(mButtonHighlightedImageName), ui::ControlStateHighlighted);
     button->setFont(ui::Font::systemFontOfSize(16));
     button->setTitleColor(ui::Color::white(1, 0.5f), ui::ControlStateDisabled);
     if (action)

@@ -45,6 +45,8 @@ public:
     static ns::Ref<UISkin> skinWithActiveType();
     static void setActiveSkinType(int type);
     static int getActiveSkinType(int ignored = 0);
+    // The bundle's image of that name; none for an empty name.
+    static ns::Ref<ui::Image> imageNamedOrNone(std::string const& name);
 
     explicit UISkin(int type);
     int type() const { return mType; }

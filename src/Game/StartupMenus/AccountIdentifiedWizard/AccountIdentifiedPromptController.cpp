@@ -23,7 +23,6 @@ using namespace AccountScreenParts;
 namespace {
 constexpr char const* kDownloadingText = "Attempting to download your account data";
 
-float truncated(float value) { return static_cast<float>(static_cast<int>(value)); }
 } // namespace
 
 AccountIdentifiedPromptController::AccountIdentifiedPromptController(int statusCode)
@@ -66,7 +65,7 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
     ui::Size const introSize =
         ui::sizeWithFont(intro, introFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
     scroll->addSubview(wrappedLabel(ui::Rect(10, 72, introSize.width, introSize.height), intro, introFont).get());
-    float y = truncated(72 + introSize.height + 15);
+    float y = std::trunc(72 + introSize.height + 15);
 
     if (!nameless) {
         ns::Ref<ui::View> card = IdentifiedCharacterCard::create(*character, static_cast<float>(contentWidth));
@@ -76,31 +75,31 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
         frame.origin = ui::Point{(320 - frame.width()) / 2, y};
         framed->setFrame(frame);
         scroll->addSubview(framed.get());
-        y = truncated(y + frame.height() + 15);
+        y = std::trunc(y + frame.height() + 15);
     }
 
     ui::Font const footFont = ui::Font::systemFontOfSize(11);
     ui::Size const footSize =
         ui::sizeWithFont(kFootnote, footFont, ui::Size{kTextWidth, 100000}, ui::LineBreakMode::WordWrap);
     scroll->addSubview(wrappedLabel(ui::Rect(10, y, footSize.width, footSize.height), kFootnote, footFont).get());
-    y = truncated(y + footSize.height + 15);
+    y = std::trunc(y + footSize.height + 15);
 
     if (!nameless) {
         char const* question = "Proceed with this character and level?";
         float const height = measuredHeight(question, introFont);
         scroll->addSubview(wrappedLabel(ui::Rect(10, y, 300, height), question, introFont).get());
-        y = truncated(y + height + 15);
+        y = std::trunc(y + height + 15);
     }
 
     scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), nameless ? "OK" : "Yes", this,
                                            [this](ui::Control* sender) { _onClickedYes(sender); })
                            .get());
-    y = truncated(y + 30);
+    y = std::trunc(y + 30);
     if (!nameless) {
         scroll->addSubview(skin->skinnedButton(ui::Rect(10, y + 15, 300, 30), "No", this,
                                                [this](ui::Control* sender) { _onClickedNo(sender); })
                                .get());
-        y = truncated(y + 15 + 30);
+        y = std::trunc(y + 15 + 30);
     }
     scroll->setContentSize(ui::Size{320, y + 72});
     view()->addSubview(scroll.get());

@@ -8,6 +8,7 @@
 #include "Host/UIKit/NotificationCenter.h"
 
 #include <any>
+#include <cmath>
 
 using namespace AccountScreenParts;
 
@@ -17,7 +18,6 @@ std::string keychainEmail()
     AccountRepository* accounts = AccountRepository::Instance();
     return accounts && accounts->hasLocalEmail() ? accounts->getLocalEmail().str() : std::string();
 }
-float truncated(float value) { return static_cast<float>(static_cast<int>(value)); }
 } // namespace
 
 ns::Ref<EmailPasswordView> EmailPasswordView::initSetupWithFrame(ui::Rect const& frame, int statusCode)
@@ -41,7 +41,7 @@ EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int st
     ui::Font const messageFont = ui::Font::systemFontOfSize(ui::Font::labelFontSize() - 2);
     float const messageHeight = measuredHeight(message, messageFont);
     addSubview(wrappedLabel(ui::Rect(10, 72, 300, messageHeight), message, messageFont).get());
-    float y = truncated(72 + messageHeight + 6);
+    float y = std::trunc(72 + messageHeight + 6);
 
     mErrorLabel = wrappedLabel(ui::Rect(10, y, 300, 10), "", ui::Font::systemFontOfSize(ui::Font::labelFontSize() - 6));
     addSubview(mErrorLabel.get());
@@ -117,7 +117,7 @@ EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int st
         ui::Font const footFont = ui::Font::systemFontOfSize(11);
         float const footHeight = measuredHeight(kAccountEmailFootnote, footFont);
         addSubview(wrappedLabel(ui::Rect(10, bottom, 300, footHeight), kAccountEmailFootnote, footFont).get());
-        bottom = truncated(bottom + footHeight);
+        bottom = std::trunc(bottom + footHeight);
     }
     setContentSize(ui::Size{320, bottom});
 

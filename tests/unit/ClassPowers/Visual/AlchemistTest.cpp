@@ -16,7 +16,7 @@ using bvtest::ViewGame;
 namespace {
 
 using AlchemistTest = BlockGameTest;
-constexpr unsigned kAlchemist = 10;
+constexpr unsigned kAlchemistBlockType = 10;
 
 // Every in-play block of the type, column by column (what the alchemist's filter lists).
 std::vector<BlockInstanceDescriptor> allOfType(BlockGameData& data, unsigned typeId)
@@ -33,7 +33,7 @@ TEST_F(AlchemistTest, SendsOneSavedOrbToEveryBlockOfTheMatchedColour)
     ViewGame game;
     game.tick();
     game.show({"", "", "", "", "", "", "W....W", "..W...", "FWF..W"});
-    game.data->setBlockTypeAtLocation(3, 8, BlockSetRepository::Instance()->getBlockWithID(kAlchemist));
+    game.data->setBlockTypeAtLocation(3, 8, BlockSetRepository::Instance()->getBlockWithID(kAlchemistBlockType));
     BehaviorAlchemistPopped behaviour(nullptr, 1.0f, 0.0f, 2.5f);
     std::vector<BlockInstanceDescriptor> targets = allOfType(*game.data, bgtest::kWater);
     ASSERT_EQ(targets.size(), 5u);

@@ -33,22 +33,22 @@ struct Move
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-struct Solution
+struct BlueprintSolution
 {
     std::string blueprint;
     unsigned int seed = 1;
     std::vector<Move> moves;
 };
 
-std::vector<Solution> readSolutions(std::filesystem::path const& path)
+std::vector<BlueprintSolution> readBlueprintSolutions(std::filesystem::path const& path)
 {
-    std::vector<Solution> solutions;
+    std::vector<BlueprintSolution> solutions;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
-        Solution s;
+        BlueprintSolution s;
         std::size_t const a = line.find('|');
         std::size_t const b = line.find('|', a + 1);
         if (a == std::string::npos || b == std::string::npos)
@@ -158,7 +158,7 @@ protected:
     }
 
     // Plays one game: the recorded moves, or (recording) the greedy player's. True on success.
-    bool play(Solution& solution, bool recording)
+    bool play(BlueprintSolution& solution, bool recording)
     {
         onPointer<Blueprint const> blueprint = blueprintNamed(solution.blueprint);
         if (!blueprint)
@@ -217,7 +217,7 @@ TEST_F(BlueprintCompletionTest, TheRecordedSolutionsForgeTheFirstBlueprintOfEver
             owned.push_back(entry->getBlueprint());
         for (onPointer<Blueprint const> const& blueprint : owned)
             for (unsigned seed = 1; seed < 200; ++seed) {
-                Solution s{blueprint->getName().str(), seed, {}};
+                BlueprintSolution s{blueprint->getName().str(), seed, {}};
                 if (!play(s, true))
                     continue;
                 out << s.blueprint << '|' << s.seed << '|';
@@ -228,9 +228,9 @@ TEST_F(BlueprintCompletionTest, TheRecordedSolutionsForgeTheFirstBlueprintOfEver
             }
         return;
     }
-    std::vector<Solution> solutions = readSolutions(file);
+    std::vector<BlueprintSolution> solutions = readBlueprintSolutions(file);
     ASSERT_EQ(solutions.size(), 6u);
-    for (Solution& s : solutions) {
+    for (BlueprintSolution& s : solutions) {
         SCOPED_TRACE(s.blueprint);
         EXPECT_TRUE(play(s, false));
     }

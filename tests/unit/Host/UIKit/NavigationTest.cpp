@@ -14,10 +14,13 @@ class UINavigation : public uitest::UITest
 {
 };
 
-class Screen : public ViewController
+class LoggingScreen : public ViewController
 {
 public:
-    Screen(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) { setTitle(m_name); }
+    LoggingScreen(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log)
+    {
+        setTitle(m_name);
+    }
     void viewDidLoad() override { m_log->push_back(m_name + " load"); }
     void viewWillAppear(bool) override { m_log->push_back(m_name + " willAppear"); }
     void viewDidAppear(bool) override { m_log->push_back(m_name + " didAppear"); }
@@ -49,7 +52,7 @@ TEST_F(UINavigation, PushAndPopWithSlideAndAppearanceOrder)
 {
     std::vector<std::string> log;
     auto window = Window::create({0, 0, 320, 480});
-    auto root = ns::make<Screen>("root", &log);
+    auto root = ns::make<LoggingScreen>("root", &log);
     auto nav = ns::make<NavigationController>(root.get());
     NavLog delegate;
     delegate.log = &log;
@@ -62,7 +65,7 @@ TEST_F(UINavigation, PushAndPopWithSlideAndAppearanceOrder)
     EXPECT_EQ(root->view()->frame(), (Rect{0, 0, 320, 480}));
 
     log.clear();
-    auto second = ns::make<Screen>("second", &log);
+    auto second = ns::make<LoggingScreen>("second", &log);
     nav->pushViewController(second.get(), true);
     EXPECT_EQ(nav->topViewController(), second.get());
     run(NavigationController::kSlideDuration / 2);
@@ -78,7 +81,7 @@ TEST_F(UINavigation, PushAndPopWithSlideAndAppearanceOrder)
     EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
 
     log.clear();
-    auto third = ns::make<Screen>("third", &log);
+    auto third = ns::make<LoggingScreen>("third", &log);
     nav->pushViewController(third.get(), false);
     ASSERT_EQ(nav->viewControllers().size(), 3u);
     auto popped = nav->popToRootViewControllerAnimated(false);

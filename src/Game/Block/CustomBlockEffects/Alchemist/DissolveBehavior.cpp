@@ -44,7 +44,7 @@ void DissolveBehavior::onStartPopping(onVector2 const& cell, BlockGameView* view
                                  kVyglBlendingAlpha, true, BlockGameView::kParticleLayerEffects);
     view->drawBlockAsEmpty(cell);
     ++sDissolveSoundCount;
-    classpowers::playOnce(classpowers::assetNamed<SoundEffect>("sfx_alchemist_dissolve"));
+    classpowers::playOnce(assetNamed<SoundEffect>("sfx_alchemist_dissolve"));
 }
 
 void DissolveBehavior::serialize(ISerializer* serializer)

@@ -21,7 +21,7 @@ bool isExtent(float v) { return std::isfinite(v) && v >= -1.0f && v <= kMaxExten
 DreameaterEffect::DreameaterEffect(onVector2 const& at, onPointer<BlockGameView> view, EffectDirection dir, float left,
                                    float right, float life)
     : direction(dir), duration(life), leftExtent(left), rightExtent(right), maxExtent(std::max(left, right)),
-      position(at), mBeamSound(classpowers::assetNamed<SoundEffect>("sfx_dreameater_beam"))
+      position(at), mBeamSound(assetNamed<SoundEffect>("sfx_dreameater_beam"))
 {
     if (view)
         blockWidth = view->getBlockSizeInPixels(true);
@@ -30,8 +30,7 @@ DreameaterEffect::DreameaterEffect(onVector2 const& at, onPointer<BlockGameView>
     classpowers::playOnce(mBeamSound);
 }
 
-DreameaterEffect::DreameaterEffect(ISerializer* serializer)
-    : mBeamSound(classpowers::assetNamed<SoundEffect>("sfx_dreameater_beam"))
+DreameaterEffect::DreameaterEffect(ISerializer* serializer) : mBeamSound(assetNamed<SoundEffect>("sfx_dreameater_beam"))
 {
     _initSprites();
     serialize(serializer);

@@ -26,8 +26,8 @@ constexpr unsigned int kMaxSavedBlockTypes = 32;
 StrategistEffect::StrategistEffect(int blockLevel, int column, int row, onVector2 const& at,
                                    std::vector<onPointer<BlockData const>> const& types, float life)
     : block_level(blockLevel), blockColumn(column), blockRow(row), duration(life), origin(at), blockTypes(types),
-      mImpactSound(classpowers::assetNamed<SoundEffect>("sfx_strategist_impact")),
-      mMarkSound(classpowers::assetNamed<SoundEffect>("sfx_strategist_mark"))
+      mImpactSound(assetNamed<SoundEffect>("sfx_strategist_impact")),
+      mMarkSound(assetNamed<SoundEffect>("sfx_strategist_mark"))
 {
     mCandidates.reserve(32);
 }
@@ -38,8 +38,8 @@ StrategistEffect::StrategistEffect(ISerializer* serializer)
     mStarted = true;
     mCandidates.reserve(32);
     serialize(serializer);
-    mImpactSound = classpowers::assetNamed<SoundEffect>("sfx_strategist_impact");
-    mMarkSound = classpowers::assetNamed<SoundEffect>("sfx_strategist_mark");
+    mImpactSound = assetNamed<SoundEffect>("sfx_strategist_impact");
+    mMarkSound = assetNamed<SoundEffect>("sfx_strategist_mark");
 }
 
 StrategistEffect::~StrategistEffect() = default;
@@ -71,8 +71,8 @@ void StrategistEffect::initializeWithComponents()
     auto ring = std::make_unique<ParticleInitializerRing>(
         15u, onVector2(startRadius, startRadius), onVector2(1.25f * speed, 2.0f * speed), onVector2(0.0f, 0.0f),
         duration - elapsed, 1.0f, 20, onColor::WHITE, onColor::WHITE, 0.5f);
-    mRing = new ParticleSystem(classpowers::assetNamed<Texture2D>("tex_fx_pop_strategist_particle"), 45,
-                               onVector2(0.0f, 0.0f), 0.025f, 3, 0.0f, std::move(ring), true, kVyglBlendingAlpha, true);
+    mRing = new ParticleSystem(assetNamed<Texture2D>("tex_fx_pop_strategist_particle"), 45, onVector2(0.0f, 0.0f),
+                               0.025f, 3, 0.0f, std::move(ring), true, kVyglBlendingAlpha, true);
     mRing->tick(0.01f);
     if (elapsed == 0.0f)
         timeToSitAndDoNothing = kWaitAfterPop;

@@ -31,15 +31,15 @@ float alphaFor(float t)
 
 TimestopperEffect::TimestopperEffect(float slowMotionDuration)
     : mDuration(slowMotionDuration + sFastDuration * 0.5f),
-      mStartSound(classpowers::assetNamed<SoundEffect>("sfx_timestopper_start")),
-      mEndSound(classpowers::assetNamed<SoundEffect>("sfx_timestopper_end"))
+      mStartSound(assetNamed<SoundEffect>("sfx_timestopper_start")),
+      mEndSound(assetNamed<SoundEffect>("sfx_timestopper_end"))
 {
     _initSprites();
 }
 
 TimestopperEffect::TimestopperEffect(ISerializer* serializer)
-    : mStartSound(classpowers::assetNamed<SoundEffect>("sfx_timestopper_start")),
-      mEndSound(classpowers::assetNamed<SoundEffect>("sfx_timestopper_end")), mRestored(true)
+    : mStartSound(assetNamed<SoundEffect>("sfx_timestopper_start")),
+      mEndSound(assetNamed<SoundEffect>("sfx_timestopper_end")), mRestored(true)
 {
     _initSprites();
     serialize(serializer);

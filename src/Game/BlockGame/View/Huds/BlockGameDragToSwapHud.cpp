@@ -14,11 +14,6 @@
 
 namespace {
 
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
 // A closed loop of cubic curves through the given points (each with its two handles).
 onPointer<onBezierPath const> loopThrough(std::vector<onVector2> const& points)
 {

@@ -5,15 +5,6 @@
 #include "Graphics/Rendering/vygl.h"
 #include "Host/UIKit/Screen.h"
 
-namespace {
-
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
-} // namespace
-
 BlockGameTapToPopHud::BlockGameTapToPopHud(BlockGameBoardView* view, onColor const& tint, Asset<Texture2D> background,
                                            Asset<Texture2D> foreground, float startingFraction)
     : IBlockGameHud(view), mTint(tint), mBackground(std::move(background)), mForeground(std::move(foreground)),

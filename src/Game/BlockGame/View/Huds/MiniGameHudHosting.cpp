@@ -7,15 +7,6 @@
 #include "Game/BlockGame/View/Huds/BlockGameTapToPopHud.h"
 #include "Game/BlockGame/View/OneShotAnimatingSpriteEffect.h"
 
-namespace {
-
-template <typename T> Asset<T> assetNamed(char const* name)
-{
-    return AssetRepository::Instance() ? AssetRepository::Instance()->_get<T>(name) : Asset<T>();
-}
-
-} // namespace
-
 void BlockGameBoardView::showTapToPopHud(float fraction, float fadeTime)
 {
     onPointer<IBlockGameHud> hud(new BlockGameTapToPopHud(this, onColor(0.0f, 0.0f, 0.0f, 0.6f),

@@ -15,13 +15,7 @@ namespace {
 
 char const* const kRoles[2] = {"Ghost", "Challenger"};
 
-int height(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
-
-template <typename T> onResourcePtr<T> unboxed(ns::Object* result)
-{
-    auto* box = dynamic_cast<onOCResourcePtr*>(result);
-    return box ? box->getAs<T>() : onResourcePtr<T>();
-}
+int extendedLabelHeight(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
 
 std::string levelText(CharacterSummary const* character)
 {
@@ -115,17 +109,17 @@ DuelResultExtendedSummaryView::buildColumn(float x, int c, bool won, CharacterSu
     ns::Ref<UILiteLabel> name =
         ItemViewParts::wrappedLabel(c - 25, {x + 25, 0}, character ? character->getName() : std::string(), 18);
     addChild(name.get());
-    int const y1 = std::max(height(*name), 20) + 3;
+    int const y1 = std::max(extendedLabelHeight(*name), 20) + 3;
     ns::Ref<UILiteLabel> roleLabel = ItemViewParts::wrappedLabel(c, {x, float(y1)}, role, 12);
     addChild(roleLabel.get());
-    int const y2 = y1 + height(*roleLabel) + 1;
+    int const y2 = y1 + extendedLabelHeight(*roleLabel) + 1;
     ns::Ref<UILiteLabel> level = ItemViewParts::wrappedLabel(c, {x, float(y2)}, levelText(character), 12);
     addChild(level.get());
-    int const y3 = y2 + height(*level) + 1;
+    int const y3 = y2 + extendedLabelHeight(*level) + 1;
     ns::Ref<UILiteLabel> scoreLabel =
         ItemViewParts::wrappedLabel(c, {x, float(y3)}, "Final Score: " + std::to_string(score), 12);
     addChild(scoreLabel.get());
-    int const y4 = y3 + height(*scoreLabel) + 3;
+    int const y4 = y3 + extendedLabelHeight(*scoreLabel) + 3;
     auto row = ns::make<WildBlockIconsView>(tools, ui::Rect(), UILiteView::AlignLeftOrTop);
     row->setFrame(ui::Rect(x, float(y4), 0, 0));
     addChild(row.get());

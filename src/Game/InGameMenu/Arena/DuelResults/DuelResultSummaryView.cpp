@@ -17,10 +17,10 @@ struct Side
     float score;
 };
 
-int whole(float value) { return static_cast<int>(value); }
-int height(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
+int wholePoints(float value) { return static_cast<int>(value); }
+int summaryLabelHeight(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
 
-ns::Ref<UILiteLabel> cardLabel(int maxWidth, float x, int y, std::string const& text, bool bold, int alignment)
+ns::Ref<UILiteLabel> resultCardLabel(int maxWidth, float x, int y, std::string const& text, bool bold, int alignment)
 {
     ui::Font const font = bold ? ui::Font::boldSystemFontOfSize(12) : ui::Font::systemFontOfSize(12);
     ns::Ref<UILiteLabel> label = ItemViewParts::wrappedLabel(maxWidth, {x, float(y)}, text, font);
@@ -37,7 +37,7 @@ DuelResultSummaryView::DuelResultSummaryView(int maxWidth, onResourcePtr<ArenaDu
     setDuelResult(std::move(duelResult));
 }
 
-int DuelResultSummaryView::columnWidth(int maxWidth) { return whole(float(maxWidth - 80) * 0.5f); }
+int DuelResultSummaryView::columnWidth(int maxWidth) { return wholePoints(float(maxWidth - 80) * 0.5f); }
 
 void DuelResultSummaryView::setDuelResult(onResourcePtr<ArenaDuelResult> duelResult)
 {
@@ -104,28 +104,29 @@ void DuelResultSummaryView::buildContent()
     ui::Rect const rightIcon(float(2 * c + 60), 0, 20, 20);
 
     ns::Ref<UILiteImageView> win = ItemViewParts::icon(firstWon ? leftIcon : rightIcon, kWinIcon);
-    ns::Ref<UILiteLabel> firstName = cardLabel(c, 30, 3, first.name, true, 0);
-    ns::Ref<UILiteLabel> versus = cardLabel(20, float(c + 30), 3, "vs", true, 0);
-    ns::Ref<UILiteLabel> secondName = cardLabel(c, float(c + 50), 3, second.name, true, 2);
+    ns::Ref<UILiteLabel> firstName = resultCardLabel(c, 30, 3, first.name, true, 0);
+    ns::Ref<UILiteLabel> versus = resultCardLabel(20, float(c + 30), 3, "vs", true, 0);
+    ns::Ref<UILiteLabel> secondName = resultCardLabel(c, float(c + 50), 3, second.name, true, 2);
     ns::Ref<UILiteImageView> lose = ItemViewParts::icon(firstWon ? rightIcon : leftIcon, kLoseIcon);
     for (UILiteView* child :
          std::initializer_list<UILiteView*>{win.get(), firstName.get(), versus.get(), secondName.get(), lose.get()})
         addChild(child);
 
-    int const y2 = std::max(height(*firstName), height(*secondName)) + 3;
-    ns::Ref<UILiteLabel> firstRole = cardLabel(c, 30, y2, first.role, false, 0);
-    ns::Ref<UILiteLabel> secondRole = cardLabel(c, float(c + 50), y2, second.role, false, 2);
+    int const y2 = std::max(summaryLabelHeight(*firstName), summaryLabelHeight(*secondName)) + 3;
+    ns::Ref<UILiteLabel> firstRole = resultCardLabel(c, 30, y2, first.role, false, 0);
+    ns::Ref<UILiteLabel> secondRole = resultCardLabel(c, float(c + 50), y2, second.role, false, 2);
     addChild(firstRole.get());
     addChild(secondRole.get());
 
-    int const y3 = std::max(height(*firstRole), height(*secondRole)) + y2;
-    ns::Ref<UILiteLabel> firstScore = cardLabel(c, 30, y3, ItemViewParts::number(whole(first.score)), false, 0);
+    int const y3 = std::max(summaryLabelHeight(*firstRole), summaryLabelHeight(*secondRole)) + y2;
+    ns::Ref<UILiteLabel> firstScore =
+        resultCardLabel(c, 30, y3, ItemViewParts::number(wholePoints(first.score)), false, 0);
     ns::Ref<UILiteLabel> secondScore =
-        cardLabel(c, float(c + 50), y3, ItemViewParts::number(whole(second.score)), false, 2);
+        resultCardLabel(c, float(c + 50), y3, ItemViewParts::number(wholePoints(second.score)), false, 2);
     addChild(firstScore.get());
     addChild(secondScore.get());
 
-    int const h = std::max(height(*firstScore), height(*secondScore)) + 10 + y3;
+    int const h = std::max(summaryLabelHeight(*firstScore), summaryLabelHeight(*secondScore)) + 10 + y3;
     mParts = Parts{win.get(),       lose.get(),       firstName.get(),  versus.get(),     secondName.get(),
                    firstRole.get(), secondRole.get(), firstScore.get(), secondScore.get()};
     setFrame(ui::Rect(0, 0, float(w), float(h)));

@@ -24,7 +24,7 @@
 
 namespace {
 
-int whole(float value) { return static_cast<int>(value); }
+int detailWholePoints(float value) { return static_cast<int>(value); }
 
 ns::Ref<ui::Label> caption(std::string const& text, float y, int contentWidth)
 {
@@ -99,13 +99,13 @@ ns::Ref<ui::View> GhostDetailView::createHeader()
                                   [this](ui::Control* sender) { onFightGhostSelected(sender); });
     header->addSubview(first.get());
     mFirstButton = first.get();
-    int const y1 = whole(72 + bh + 15);
+    int const y1 = detailWholePoints(72 + bh + 15);
     header->addSubview(skin->skinnedButton(ui::Rect(10, float(y1), bw, bh), "Ghost Duel History", this,
                                            [this](ui::Control* sender) { onDuelHistorySelected(sender); })
                            .get());
-    int const y2 = whole(float(y1) + bh + 15);
+    int const y2 = detailWholePoints(float(y1) + bh + 15);
     header->addSubview(caption("Ghost Owner", float(y2), c).get());
-    int const y3 = whole(float(y2) + 25);
+    int const y3 = detailWholePoints(float(y2) + 25);
 
     ArenaGhost* ghost = mGhost.getOrLoadFromInMemoryCache();
     auto owner = ns::make<CharacterSummaryView>(c, ghost->getOwningCharacter(), true);
@@ -114,17 +114,17 @@ ns::Ref<ui::View> GhostDetailView::createHeader()
         CharacterSummaryView::wrappedCharacterSummaryView(owner.get(), ui::Point{0, float(y3)}).get(), skin.get(),
         std::nullopt);
     header->addSubview(framedOwner.get());
-    int const y4 = whole(float(y3) + framedOwner->frame().height() + 15);
+    int const y4 = detailWholePoints(float(y3) + framedOwner->frame().height() + 15);
     header->addSubview(caption("Ghost Stats", float(y4), c).get());
-    int const y5 = whole(float(y4) + 25);
+    int const y5 = detailWholePoints(float(y4) + 25);
 
     auto card = ns::make<GhostSummaryView>(c, mGhost, false, false);
     ns::Ref<UIDecoratedView> framedCard = UIDecoratedView::decorationViewAroundView(
         GhostSummaryView::wrappedGhostSummaryView(card.get(), ui::Point{0, float(y5)}).get(), skin.get(), std::nullopt);
     header->addSubview(framedCard.get());
-    int const y6 = whole(float(y5) + framedCard->frame().height() + 15);
+    int const y6 = detailWholePoints(float(y5) + framedCard->frame().height() + 15);
     header->addSubview(caption("Comments", float(y6), c).get());
-    header->setFrame(ui::Rect(0, 0, float(c), float(whole(float(y6) + 25))));
+    header->setFrame(ui::Rect(0, 0, float(c), float(detailWholePoints(float(y6) + 25))));
     return header;
 }
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-int height(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
+int ghostLabelHeight(UILiteLabel const& label) { return static_cast<int>(label.frame().height()); }
 
-ns::Ref<UILiteLabel> cardLabel(int maxWidth, int x, int y, std::string const& text, bool bold, int alignment = 0)
+ns::Ref<UILiteLabel> ghostCardLabel(int maxWidth, int x, int y, std::string const& text, bool bold, int alignment = 0)
 {
     ui::Font const font = bold ? ui::Font::boldSystemFontOfSize(12) : ui::Font::systemFontOfSize(12);
     ns::Ref<UILiteLabel> label = ItemViewParts::wrappedLabel(maxWidth, {float(x), float(y)}, text, font);
@@ -99,7 +99,7 @@ void GhostSummaryView::buildContent(ArenaGhost& ghost)
                                                                 ui::Font::boldSystemFontOfSize(16));
         addChild(name.get());
         parts.ownerName = name.get();
-        y0 = height(*name) + 3;
+        y0 = ghostLabelHeight(*name) + 3;
     }
 
     auto container = ns::make<UILiteView>(ui::Rect(float(h), float(y0), float(h), 20));
@@ -112,9 +112,9 @@ void GhostSummaryView::buildContent(ArenaGhost& ghost)
     parts.iconsContainer = container.get();
     parts.icons = icons.get();
 
-    ns::Ref<UILiteLabel> strength = cardLabel(h, 0, y0, counted("Strength: ", ghost.getTotalRating()), true);
+    ns::Ref<UILiteLabel> strength = ghostCardLabel(h, 0, y0, counted("Strength: ", ghost.getTotalRating()), true);
     addChild(strength.get());
-    int const strengthHeight = height(*strength);
+    int const strengthHeight = ghostLabelHeight(*strength);
     if (strengthHeight < 20) {
         ui::Rect frame = strength->frame();
         frame.origin.y += float((20 - strengthHeight) / 2);
@@ -122,11 +122,12 @@ void GhostSummaryView::buildContent(ArenaGhost& ghost)
     }
     int const y1 = y0 + std::max(20, strengthHeight) + 3;
 
-    ns::Ref<UILiteLabel> score = cardLabel(h, 0, y1, counted("Score: ", ghost.getFinalScore()), false);
-    ns::Ref<UILiteLabel> hostility = cardLabel(h, h, y1, counted("Hostility: ", ghost.getOffensiveRating()), false, 2);
+    ns::Ref<UILiteLabel> score = ghostCardLabel(h, 0, y1, counted("Score: ", ghost.getFinalScore()), false);
+    ns::Ref<UILiteLabel> hostility =
+        ghostCardLabel(h, h, y1, counted("Hostility: ", ghost.getOffensiveRating()), false, 2);
     addChild(score.get());
     addChild(hostility.get());
-    int const y2 = y1 + std::max(height(*score), height(*hostility)) + 3;
+    int const y2 = y1 + std::max(ghostLabelHeight(*score), ghostLabelHeight(*hostility)) + 3;
     parts.strength = strength.get();
     parts.score = score.get();
     parts.hostility = hostility.get();
@@ -134,17 +135,17 @@ void GhostSummaryView::buildContent(ArenaGhost& ghost)
     int bottom = y2;
     if (!mIsListView) {
         ns::Ref<UILiteLabel> multiplier =
-            cardLabel(h, 0, y2, counted("Max Multiplier: ", ghost.getGameStats().mHighestMultiplier), false);
+            ghostCardLabel(h, 0, y2, counted("Max Multiplier: ", ghost.getGameStats().mHighestMultiplier), false);
         ns::Ref<UILiteLabel> orbs =
-            cardLabel(h, h, y2, counted("Orb Attacks: ", ghost.getNumberIronMeterAttacks()), false, 2);
+            ghostCardLabel(h, h, y2, counted("Orb Attacks: ", ghost.getNumberIronMeterAttacks()), false, 2);
         addChild(multiplier.get());
         addChild(orbs.get());
-        int const y3 = y2 + std::max(height(*multiplier), height(*orbs)) + 3;
-        ns::Ref<UILiteLabel> wins = cardLabel(h, 0, y3, counted("Wins: ", ghost.getNumberWins()), false);
-        ns::Ref<UILiteLabel> losses = cardLabel(h, h, y3, counted("Losses: ", ghost.getNumberLosses()), false, 2);
+        int const y3 = y2 + std::max(ghostLabelHeight(*multiplier), ghostLabelHeight(*orbs)) + 3;
+        ns::Ref<UILiteLabel> wins = ghostCardLabel(h, 0, y3, counted("Wins: ", ghost.getNumberWins()), false);
+        ns::Ref<UILiteLabel> losses = ghostCardLabel(h, h, y3, counted("Losses: ", ghost.getNumberLosses()), false, 2);
         addChild(wins.get());
         addChild(losses.get());
-        bottom = y3 + std::max(height(*wins), height(*losses)) + 3;
+        bottom = y3 + std::max(ghostLabelHeight(*wins), ghostLabelHeight(*losses)) + 3;
         parts.maxMultiplier = multiplier.get();
         parts.orbAttacks = orbs.get();
         parts.wins = wins.get();
