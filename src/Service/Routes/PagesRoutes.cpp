@@ -79,7 +79,7 @@ with crystals in the town's store; this edition has no others to get elsewhere.<
 <p>Stuck on a book? The Academy's pages in the game explain chains and the class blocks' powers.</p>
 )";
 
-RouteHandler page(std::string title, char const* body)
+RouteHandler staticPage(std::string title, char const* body)
 {
     std::string const text = std::string(kHead) + title + kStyle + body + "</body>\n</html>\n";
     return [text](RouteContext&, Segments const&) {
@@ -94,9 +94,9 @@ RouteHandler page(std::string title, char const* body)
 
 void addPagesRoutes(Router& router)
 {
-    router.add("GET", "academy.html", page("Quelm: the Academy", kAcademy));
-    router.add("GET", "buy_arena.html", page("Quelm: the Arena", kArena));
-    router.add("GET", "buy_tower.html", page("Quelm: the Tower", kTower));
+    router.add("GET", "academy.html", staticPage("Quelm: the Academy", kAcademy));
+    router.add("GET", "buy_arena.html", staticPage("Quelm: the Arena", kArena));
+    router.add("GET", "buy_tower.html", staticPage("Quelm: the Tower", kTower));
 }
 
 } // namespace quelm::service

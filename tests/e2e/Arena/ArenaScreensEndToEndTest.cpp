@@ -36,12 +36,12 @@ using quelm::test::ShellHarness;
 
 namespace {
 
-template <typename T> T* topScreen(ShellHarness& shell)
+template <typename T> T* screenOnTop(ShellHarness& shell)
 {
     return dynamic_cast<T*>(shell.app().getMainView()->getTopViewController().get());
 }
 
-void tapCentre(ShellHarness& shell, ui::View* view)
+void tapMiddleOf(ShellHarness& shell, ui::View* view)
 {
     ui::Rect const r = onScreen(view);
     shell.tap(r.midX(), r.midY());
@@ -89,18 +89,18 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         shell.frameFor(1.0);
 
         shell.tap(MapPlaces::kArenaRecordsHall.centreX(), MapPlaces::kArenaRecordsHall.centreY());
-        ASSERT_TRUE(shell.frameUntil([&] { return topScreen<ArenaRecordsHallChoicesView>(shell) != nullptr; }));
-        ArenaRecordsHallChoicesView* hall = topScreen<ArenaRecordsHallChoicesView>(shell);
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<ArenaRecordsHallChoicesView>(shell) != nullptr; }));
+        ArenaRecordsHallChoicesView* hall = screenOnTop<ArenaRecordsHallChoicesView>(shell);
         shell.frameFor(1.0);
         shell.screenshot("arena-screens-records-hall");
         expectTitleCentred(hall);
 
-        tapCentre(shell, hall->worldButton());
+        tapMiddleOf(shell, hall->worldButton());
         ASSERT_TRUE(shell.frameUntil([&] {
-            auto* board = topScreen<ArenaLeaderBoardView>(shell);
+            auto* board = screenOnTop<ArenaLeaderBoardView>(shell);
             return board && board->table() && board->table()->ghosts().size() == 9;
         }));
-        ArenaLeaderBoardView* world = topScreen<ArenaLeaderBoardView>(shell);
+        ArenaLeaderBoardView* world = screenOnTop<ArenaLeaderBoardView>(shell);
         shell.frameFor(1.0);
         expectTitleCentred(world);
         EXPECT_TRUE(scrollsBetweenBars(world));
@@ -131,10 +131,10 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         ui::Rect const row = list->convertRectToView(list->rectForRowAtIndexPath(first), nullptr);
         shell.tap(row.midX(), row.midY());
         ASSERT_TRUE(shell.frameUntil([&] {
-            auto* profile = topScreen<GhostDetailView>(shell);
+            auto* profile = screenOnTop<GhostDetailView>(shell);
             return profile && profile->header();
         }));
-        GhostDetailView* profile = topScreen<GhostDetailView>(shell);
+        GhostDetailView* profile = screenOnTop<GhostDetailView>(shell);
         shell.frameFor(1.0);
         EXPECT_TRUE(scrollsBetweenBars(profile));
         shell.host().input().wheel(-100, {160, 240});
@@ -144,19 +144,19 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         shell.host().input().wheel(100, {160, 240});
         shell.frameFor(0.3);
 
-        tapCentre(shell, profile->firstButton());
-        ASSERT_TRUE(shell.frameUntil([&] { return topScreen<DuelArenaAdvertisement>(shell) != nullptr; }));
-        DuelArenaAdvertisement* advert = topScreen<DuelArenaAdvertisement>(shell);
+        tapMiddleOf(shell, profile->firstButton());
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<DuelArenaAdvertisement>(shell) != nullptr; }));
+        DuelArenaAdvertisement* advert = screenOnTop<DuelArenaAdvertisement>(shell);
         shell.frameFor(1.0);
         shell.screenshot("arena-screens-duel-advert");
         expectTitleCentred(advert);
 
         // Back to the profile and back to the leaderboard: the ghost's row is not lit any more.
         shell.tap(30, 25);
-        ASSERT_TRUE(shell.frameUntil([&] { return topScreen<GhostDetailView>(shell) != nullptr; }));
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<GhostDetailView>(shell) != nullptr; }));
         shell.frameFor(0.6);
         shell.tap(30, 25);
-        ASSERT_TRUE(shell.frameUntil([&] { return topScreen<ArenaLeaderBoardView>(shell) == world; }));
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<ArenaLeaderBoardView>(shell) == world; }));
         shell.frameFor(0.6);
         shell.screenshot("arena-screens-world-again");
         EXPECT_FALSE(list->indexPathForSelectedRow().has_value()) << "the row that opened the profile stays selected";

@@ -33,7 +33,7 @@
 
 using namespace quelm::test;
 
-namespace {
+namespace account_paths {
 
 std::string const kEmail = "wren@example.org";
 std::string const kPassword = "moss-and-5tone";
@@ -362,4 +362,4 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     shell.screenshot("retrieve-resumed-mine");
 }
 
-} // namespace
+} // namespace account_paths

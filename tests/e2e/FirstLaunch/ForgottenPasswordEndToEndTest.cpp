@@ -23,7 +23,7 @@
 
 using namespace quelm::test;
 
-namespace {
+namespace forgotten_password {
 
 class ForgottenPassword : public FirstLaunchServiceTest
 {
@@ -162,7 +162,6 @@ protected:
     ForgottenPasswordWithoutMail() : ForgottenPassword(false) {}
 };
 
-} // namespace
 
 TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
 {
@@ -237,3 +236,5 @@ TEST_F(ForgottenPasswordWithoutMail, TheForgotPasswordPageSaysTheServiceSendsNoM
     EXPECT_EQ(sendFromTheForgotPasswordPage(shell, "forgot-page-no-mail"), AccountScreenParts::kMailNotSetUpText);
     EXPECT_TRUE(mPageStillShown);
 }
+
+} // namespace forgotten_password

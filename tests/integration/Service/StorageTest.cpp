@@ -12,7 +12,7 @@ using namespace quelm::test;
 
 namespace {
 
-std::string id(int64_t number) { return std::to_string(number); }
+std::string storedIdText(int64_t number) { return std::to_string(number); }
 
 // Runs `count` copies of `request` (given its index) at once; the replies' statuses.
 template <typename Request> std::vector<int> together(int count, Request request)
@@ -44,7 +44,7 @@ TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
     CreatedAccount const carol = service().createAccount("Carol");
     CreatedAccount const david = service().createAccount("David");
     auto add = [&](CreatedAccount const& from, CreatedAccount const& to) {
-        return service().post("characters/" + id(to.id) + "/add_friend.xml", "", "", from.credentials).status;
+        return service().post("characters/" + storedIdText(to.id) + "/add_friend.xml", "", "", from.credentials).status;
     };
     auto pairRows = [&](CreatedAccount const& a, CreatedAccount const& b, char const* what) {
         return count(service(),
@@ -75,7 +75,7 @@ TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
     // Turned down by several requests at once: the one who asked is told once.
     for (int status : together(8, [&](int) {
              return service()
-                 .post("characters/" + id(alice.id) + "/remove_friend.xml?_method=delete", "", "", bobby.credentials)
+                 .post("characters/" + storedIdText(alice.id) + "/remove_friend.xml?_method=delete", "", "", bobby.credentials)
                  .status;
          }))
         EXPECT_EQ(status, 200);
@@ -133,7 +133,7 @@ TEST_P(ServiceTest, UploadedNumbersOutsideTheirRangeAreRefusedByName)
 
     // The largest numbers in range, and blanks around a number, are taken.
     ASSERT_EQ(upload(document("num_challenges_completed", " 2147483647 ")).status, 200);
-    HttpReply const summary = service().get("characters/" + id(alice.id) + ".xml");
+    HttpReply const summary = service().get("characters/" + storedIdText(alice.id) + ".xml");
     EXPECT_EQ(summary.value("character.num_challenges_completed"), "2147483647");
     EXPECT_EQ(summary.value("character.unlockable_level_0"), "2");
 }
@@ -175,7 +175,7 @@ TEST_P(ServiceTest, ListsAreBoundedAndTheTickerMergesItsSources)
 
     // Only what is newer than the last item seen; the broadcast alone without the world.
     int64_t const newest = count(service(), "SELECT MAX(id) FROM news_items", {});
-    EXPECT_EQ(poll("&last_id=" + id(newest - 1)).value("tracked_activities.num_elements"), "1");
+    EXPECT_EQ(poll("&last_id=" + storedIdText(newest - 1)).value("tracked_activities.num_elements"), "1");
     HttpReply const broadcasts =
         service().get("tracked_activities.xml?include_recent_broadcasts=1&per_page=50", alice.credentials);
     EXPECT_EQ(broadcasts.value("tracked_activities.num_elements"), "2");
@@ -191,7 +191,7 @@ TEST(ServiceOnPostgres, RequestsAfterAServerRestartSucceed)
         GTEST_SKIP() << "no PostgreSQL: " << server.reason();
     ServiceHarness service(server.newDatabaseUrl());
     CreatedAccount const alice = service.createAccount("Alice");
-    std::string const path = "characters/" + id(alice.id) + ".xml";
+    std::string const path = "characters/" + storedIdText(alice.id) + ".xml";
     // Requests at once leave several idle connections in the pool.
     for (int status : together(12, [&](int) { return service.get(path).status; }))
         EXPECT_EQ(status, 200);
@@ -216,7 +216,7 @@ TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselve
         std::vector<std::pair<std::string, std::string>> fields{
             {"comment[body]", "post " + std::to_string(writer) + "." + std::to_string(i)}};
         if (i % 3 == 2)
-            fields.emplace_back("comment[ghost][id]", id(bobbysGhost));
+            fields.emplace_back("comment[ghost][id]", storedIdText(bobbysGhost));
         return service().postForm("comments.xml", fields, alice.credentials).status;
     };
     std::vector<int> statuses;
