@@ -23,7 +23,7 @@ std::string base64(unsigned char const* bytes, size_t size)
 
 // A hash in the stored form with the cost of a new password's hash, random salt and random
 // digest: checking any password against it takes the full time and fails.
-std::string standInHash()
+std::string decoyHash()
 {
     unsigned char salt[crypto_pwhash_SALTBYTES];
     unsigned char digest[32];
@@ -60,7 +60,7 @@ std::string clientAddressKey(std::string_view address)
 
 PasswordChecks::PasswordChecks()
     : mSlots(kHashingSlots, kMostWaiting, kLongestWait), mPerEmail(kPerEmail), mPerClientAddress(kPerClientAddress),
-      mStandInHash(standInHash())
+      mDecoyHash(decoyHash())
 {
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
@@ -146,7 +146,7 @@ SignInVerdict PasswordChecks::checkOnce(std::string const& emailKey, std::string
         withdraw();
         return {Result::Busy, 1};
     }
-    bool const accepted = verifyPassword(stored ? stored->hash : mStandInHash, password) && stored.has_value();
+    bool const accepted = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
     slot.reset();
     if (!accepted)
         return {Result::Refused};

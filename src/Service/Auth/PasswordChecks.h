@@ -6,7 +6,7 @@
 // - failures are counted per e-mail address (known or not) and per client address (IPv6 by its
 //   /64); past the free ones each key is locked for a doubling time (429). An attempt counts as
 //   a failure from the moment its hash starts, so many at once pass no more than one by one;
-// - an unknown e-mail is checked against a stand-in hash of the same cost, so it answers in the
+// - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
 //   requests cost no hash;
@@ -76,7 +76,7 @@ private:
     HashingSlots mSlots;
     FailureCounters mPerEmail;
     FailureCounters mPerClientAddress;
-    std::string mStandInHash;
+    std::string mDecoyHash;
     unsigned char mFlightKey[32];
     std::mutex mFlightMutex;
     std::condition_variable mFlightDone;
