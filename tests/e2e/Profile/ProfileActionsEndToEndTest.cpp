@@ -80,6 +80,10 @@ protected:
             // After the harness, which points the game at an unreachable address.
             setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service->port()) + "/").c_str(), 1);
             shell->launch();
+            // The service account is this installation's, as a first launch here leaves it:
+            // credentials act only on the device that holds their account.
+            service->database().acquire()->run("UPDATE accounts SET device_identifier = ? WHERE id = ?",
+                                               {PlayerAccount::getDeviceIdentifier(), ravo.id});
         }
         quelm::test::makeAccountAsTheFlowDoes();
         tapPlay(*shell);
