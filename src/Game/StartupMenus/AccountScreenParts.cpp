@@ -65,21 +65,25 @@ bool isRefusal(ns::Object* failure)
     return status && status->intValue() >= 400 && status->intValue() < 500;
 }
 
-void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal, std::string const& refusalNotice)
+void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal, std::string const& refusalNotice,
+                          std::function<void()> again)
 {
     if (isRefusal(refusal)) {
         showMessage(refusalNotice);
         return;
     }
-    pushConnectionPageBackTo(screen);
+    pushConnectionPageBackTo(screen, std::move(again));
 }
 
-void pushConnectionPageBackTo(VYUIViewController& screen)
+void pushConnectionPageBackTo(VYUIViewController& screen, std::function<void()> again)
 {
-    // The page lives in the navigation: a plain pointer to it makes no cycle.
-    pushConnectionPage(screen, true, [navigation = screen.getNavigationController()] {
+    // The page lives in the navigation: a plain pointer to it makes no cycle. The request is
+    // sent again from the screen it came from, once that is back on top.
+    pushConnectionPage(screen, true, [navigation = screen.getNavigationController(), again = std::move(again)] {
         if (navigation)
             navigation->popViewControllerAnimated(true);
+        if (again)
+            again();
     });
 }
 

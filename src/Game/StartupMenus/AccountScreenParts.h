@@ -36,17 +36,20 @@ bool isMailNotSetUp(ns::Object* refusal);
 // Pushes the "Connection" page on `screen`'s navigation controller; `retry`, when given, is its
 // "Retry" button's action.
 void pushConnectionPage(VYUIViewController& screen, bool backButton, std::function<void()> retry = {});
-// The "Connection" page whose "Retry" and back button both come back to `screen`.
-void pushConnectionPageBackTo(VYUIViewController& screen);
+// The "Connection" page whose "Retry" and back button both come back to `screen`; "Retry" then
+// runs `again` (when given), which sends the request that got no answer once more.
+void pushConnectionPageBackTo(VYUIViewController& screen, std::function<void()> again = {});
 // What a refusal of the account's credentials by the service tells the player.
 inline constexpr char const* kRefusedCredentialsNotice = "Email/Password not correct for this device's account";
 // Whether a failure delegate's object is the service refusing the request (an AccountReplyNumber
 // holding a 4xx status), as against no answer or a failing service (the "Connection" page's case).
 bool isRefusal(ns::Object* failure);
 // Tells the player why an account request failed: a refusal with `refusalNotice` in a pop-up;
-// otherwise the "Connection" page, whose "Retry" and back button come back to `screen`.
+// otherwise the "Connection" page, whose "Retry" and back button come back to `screen` ("Retry"
+// then runs `again`, when given).
 void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal,
-                          std::string const& refusalNotice = kRefusedCredentialsNotice);
+                          std::string const& refusalNotice = kRefusedCredentialsNotice,
+                          std::function<void()> again = {});
 // Ends the first-launch flow: the application launches the game. Nothing is asked or told
 // about a missing keyring: the device token then kept in a private file signs the next launch in.
 void launchGame();

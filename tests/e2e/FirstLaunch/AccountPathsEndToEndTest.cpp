@@ -9,19 +9,27 @@
 #include "FlowSteps.h"
 #include "e2e/Modes/Mine/MineDriver.h"
 
+#include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/DeviceIdentifier.h"
+#include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/BlockGame/Marathon/MarathonGameParameters.h"
 #include "Game/BlockGame/Marathon/MarathonGameState.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountInformationController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Host/Foundation/Paths.h"
+#include "Host/Foundation/UserDefaults.h"
 #include "Host/Security/Keychain.h"
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Label.h"
+#include "Host/UIKit/Pasteboard.h"
 #include "Platform/LoadingPanel.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +75,15 @@ void forgetCredentials()
     }
 }
 
+// Credentials the service no longer takes, as after a password changed elsewhere: another device
+// token and, where a keyring keeps one, another password.
+void plantRefusedCredentials()
+{
+    KeychainEntryWrapper(AccountRepository::kDeviceTokenItem, KeychainEntryWrapper::Fallback::PrivateFile)
+        .setData(onRetainedPtr<NSString>(std::string(64, '0')));
+    KeychainEntryWrapper(AccountRepository::kPasswordItem).setData(onRetainedPtr<NSString>("not-the-password"));
+}
+
 void removeAccountSaves(ShellHarness& shell)
 {
     for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
@@ -97,6 +114,90 @@ protected:
         createAccount(shell, "Wren", kEmail);
         ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     }
+    // The map, reached after a request of the form got no answer: whether the connection page
+    // showed, offered "Retry", and "Retry" (tapped once the service answers again) went on.
+    void retryOnceTheServiceAnswers(ShellHarness& shell, char const* shot)
+    {
+        ASSERT_TRUE(
+            shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+            << "no connection page";
+        shell.frameFor(1.0);
+        shell.screenshot(shot);
+        ASSERT_NE(findButtonTitled(shell.app().getMainView(), "Retry"), nullptr) << "the page offers no \"Retry\"";
+        startService("127.0.0.1:" + std::to_string(mStoppedPort));
+        tapButton(shell, "Retry");
+    }
+    // Stops the service; retryOnceTheServiceAnswers starts it again on the same port.
+    void stopService()
+    {
+        mStoppedPort = mPort;
+        mService->stop();
+    }
+    // A refusal's notice is up in a pop-up over the same screen, never the connection page; "OK"
+    // closes it.
+    void expectRefusalNotice(ShellHarness& shell, std::string const& notice, char const* shot)
+    {
+        ASSERT_TRUE(shell.frameUntil(
+            [&] {
+                return showsText(shell.app().getMainView(), notice) ||
+                       screenOf<AccountBrokenConnectionController>(shell) != nullptr;
+            },
+            kReplyBound))
+            << "neither the notice nor the connection page";
+        shell.frameFor(0.5);
+        shell.screenshot(shot);
+        ASSERT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "a refusal shown as no connection";
+        tapButton(shell, "OK");
+        shell.frameFor(0.5);
+        EXPECT_FALSE(showsText(shell.app().getMainView(), notice));
+    }
+    // Another installation signs in with the account's e-mail and password: this one's token is
+    // revoked and its next status check recognises the character (status 2).
+    void anotherInstallationTakesTheAccount()
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_basic_auth(kEmail, kPassword);
+        auto reply = client.Get("/accounts/0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9/init_account.xml");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+    }
+    // The recognised character's card with its "Yes", or the connection page.
+    AccountIdentifiedPromptController* promptWithCard(ShellHarness& shell)
+    {
+        bool const shown = shell.frameUntil(
+            [&] {
+                return (screenOf<AccountIdentifiedPromptController>(shell) &&
+                        findButtonTitled(shell.app().getMainView(), "Yes")) ||
+                       screenOf<AccountBrokenConnectionController>(shell);
+            },
+            kReplyBound);
+        EXPECT_TRUE(shown) << "neither the card nor the connection page";
+        EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the card";
+        shell.frameFor(1.0);
+        return findButtonTitled(shell.app().getMainView(), "Yes") ? screenOf<AccountIdentifiedPromptController>(shell)
+                                                                  : nullptr;
+    }
+    // "Retrieve Account" is on top, never the connection page.
+    void expectRetrieveAccount(ShellHarness& shell, char const* shot)
+    {
+        ASSERT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
+            << "neither the retrieve form nor the connection page";
+        shell.frameFor(1.0);
+        shell.screenshot(shot);
+        EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "a refusal shown as no connection";
+        EXPECT_NE(screenOf<AccountEmailPasswordAuthController>(shell), nullptr);
+    }
+    // The local character loses its name (a character not set up), kept in the save file.
+    void forgetTheCharacterName(ShellHarness& shell)
+    {
+        shell.onGameThread([] {
+            AccountRepository::localAccountIfAny()->getCharacter()->setCharacterName(onRetainedPtr<NSString>(""));
+        });
+        ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
+    }
+
+    int mStoppedPort = 0;
+
     // The relaunch reaches the map; whether an account screen showed on the way.
     bool relaunchToTheMap(ShellHarness& shell)
     {
@@ -240,6 +341,218 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
     ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+}
+
+// The setup form's two requests, the creation and the sign-in its taken-e-mail refusal offers:
+// a refusal by the service (a password holding a NUL byte, 400; a wrong password, 401) shows the
+// request's notice over the form; no answer opens the connection page, whose "Retry", once the
+// service answers again, sends the request again and reaches the map.
+TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
+{
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        httplib::Params form{{"device_identifier", "7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
+                             {"character_classification_id", "1"},
+                             {"name", "Wren"},
+                             {"email", kEmail},
+                             {"password", kPassword}};
+        auto reply = client.Post("/accounts.xml", form);
+        ASSERT_TRUE(reply);
+        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
+    }
+    struct Case
+    {
+        char const* name;
+        bool signIn;   // the sign-in offered for the taken e-mail, else the creation
+        bool answered; // the service answers (with a refusal)
+    };
+    ShellHarness shell;
+    useService();
+    bool launched = false;
+    for (Case const& c : {Case{"Ashby", false, true}, Case{"Birch", false, false}, Case{"Cedar", true, true},
+                          Case{"Dogwood", true, false}}) {
+        SCOPED_TRACE(c.name);
+        std::string const shot = std::string("setup-") + (c.signIn ? "sign-in-" : "create-") +
+                                 (c.answered ? "refused" : "no-answer");
+        // Each case a new installation: no saves, no credentials, a device of its own.
+        if (launched) {
+            shell.terminate();
+            removeAccountSaves(shell);
+            forgetCredentials();
+        }
+        // (The process's defaults are read once, from the first test's home: the value in memory
+        // is the one the game reads.)
+        ns::UserDefaults::standard().setString(DeviceIdentifier::makeRandomUuid(), DeviceIdentifier::kDefaultsKey);
+        if (launched)
+            shell.relaunch();
+        else
+            shell.launch();
+        launched = true;
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        shell.frameFor(1.0);
+        AccountCreateController* create = screenOf<AccountCreateController>(shell);
+        tapView(shell, create->choiceView()->subviews()[1].get());
+        typeInto(shell, create->nameField(), c.name);
+        typeInto(shell, create->emailField(), c.signIn ? kEmail : std::string(c.name) + "@example.org");
+        if (!c.signIn && c.answered) {
+            // Pasted with a NUL byte in it: the service refuses the form.
+            ui::Pasteboard::setText(std::string("moss\0and-5tone", 14));
+            for (ui::TextField* field : {create->passwordField(), create->passwordConfField()}) {
+                tapView(shell, field);
+                shell.host().input().keyDown(ui::Key::V, false, ui::KeyModifiers{false, true});
+                shell.host().input().keyUp(ui::Key::V);
+                shell.frame();
+            }
+            ASSERT_EQ(create->passwordField()->text().size(), 14u);
+        } else {
+            std::string const password = c.signIn && c.answered ? "not-the-password" : kPassword;
+            typeInto(shell, create->passwordField(), password);
+            typeInto(shell, create->passwordConfField(), password);
+        }
+        if (!c.signIn && !c.answered)
+            stopService();
+        tapButton(shell, "Submit");
+        if (c.signIn) {
+            ASSERT_TRUE(shell.frameUntil(
+                [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
+                << "the refusal offers no sign-in";
+            shell.frameFor(0.5);
+            if (!c.answered)
+                stopService();
+            tapButton(shell, "Sign In");
+        }
+        if (c.answered) {
+            expectRefusalNotice(shell,
+                                c.signIn ? AccountCreateController::kSignInRefusedText
+                                         : AccountReplies::emailStatusText(0),
+                                shot.c_str());
+            EXPECT_TRUE(create->nameField()->isEnabled()) << "the form is left unusable";
+            EXPECT_EQ(AccountRepository::Instance()->getLocalAccount(), nullptr);
+            continue;
+        }
+        retryOnceTheServiceAnswers(shell, shot.c_str());
+        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "\"Retry\" did not go on";
+        EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(),
+                  c.signIn ? "Wren" : c.name);
+    }
+}
+
+// "Character Setup" (a local character without a name, after the status check): the renaming
+// refused for credentials the service no longer takes shows its notice over the screen; with no
+// answer the connection page's "Retry" renames once the service answers again and reaches the map.
+TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
+{
+    ShellHarness shell;
+    createAndReachTheMap(shell);
+    for (bool const answered : {false, true}) {
+        SCOPED_TRACE(answered ? "refused" : "no answer");
+        forgetTheCharacterName(shell);
+        shell.terminate();
+        if (answered)
+            plantRefusedCredentials();
+        shell.relaunch();
+        ASSERT_TRUE(
+            shell.frameUntil([&] { return screenOf<AccountInformationController>(shell) != nullptr; }, kReplyBound))
+            << "no character setup";
+        shell.frameFor(1.0);
+        AccountInformationController* setup = screenOf<AccountInformationController>(shell);
+        tapView(shell, setup->choiceView()->subviews()[1].get());
+        typeInto(shell, setup->nameField(), "Wren");
+        if (!answered)
+            stopService();
+        tapButton(shell, "Submit");
+        if (answered) {
+            expectRefusalNotice(shell, AccountScreenParts::kRefusedCredentialsNotice, "character-setup-refused");
+            EXPECT_TRUE(setup->nameField()->isEnabled()) << "the name field is left unusable";
+            continue;
+        }
+        retryOnceTheServiceAnswers(shell, "character-setup-no-answer");
+        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "\"Retry\" did not go on";
+        EXPECT_TRUE(AccountRepository::Instance()->getLocalAccount()->isCharacterSetup());
+    }
+}
+
+// "Authenticated!" (another installation took the account): the summary or the download refused
+// leads to "Retrieve Account", never to the connection page; with no answer the connection page's
+// "Retry" asks again once the service answers, and goes on.
+TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
+{
+    ShellHarness shell;
+    createAndReachTheMap(shell);
+
+    // "Yes" without an answer; "Retry" downloads once the service answers: with the keyring's
+    // e-mail and password the account comes back; without them the service asks for them.
+    shell.terminate();
+    anotherInstallationTakesTheAccount();
+    shell.relaunch();
+    ASSERT_NE(promptWithCard(shell), nullptr);
+    shell.screenshot("prompt-card");
+    stopService();
+    tapButton(shell, "Yes");
+    retryOnceTheServiceAnswers(shell, "prompt-download-no-answer");
+    if (AccountRepository::isKeychainAvailable()) {
+        ASSERT_TRUE(shell.frameUntil(
+            [&] {
+                auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+                return (setup && setup->form()) || screenOf<AccountBrokenConnectionController>(shell);
+            },
+            kReplyBound));
+        EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr);
+    } else {
+        expectRetrieveAccount(shell, "prompt-download-retried-without-keyring");
+    }
+
+    // "Yes" refused (the stored password is no longer the account's).
+    shell.terminate();
+    anotherInstallationTakesTheAccount();
+    plantRefusedCredentials();
+    shell.relaunch();
+    ASSERT_NE(promptWithCard(shell), nullptr);
+    tapButton(shell, "Yes");
+    expectRetrieveAccount(shell, "prompt-download-refused");
+
+    // The saves lost as well: the character's summary is refused; the retrieve signs in.
+    shell.terminate();
+    removeAccountSaves(shell);
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            return screenOf<AccountIdentifiedPromptController>(shell) != nullptr ||
+                   screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
+        },
+        kReplyBound));
+    EXPECT_NE(screenOf<AccountIdentifiedPromptController>(shell), nullptr) << "the character was not recognised";
+    AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
+    ASSERT_NE(retrieve, nullptr);
+    shell.screenshot("prompt-summary-refused");
+    submitRetrieve(shell, retrieve, kPassword);
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+
+    // The summary without an answer (the saves lost, the service down, the prompt opened as a
+    // status check answering 2 opens it): "Retry" asks again once the service answers, which
+    // refuses the summary to an installation whose lost saves took its credentials along, and
+    // "Retrieve Account" follows.
+    shell.terminate();
+    removeAccountSaves(shell);
+    stopService();
+    shell.relaunch();
+    ASSERT_TRUE(
+        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound));
+    shell.frameFor(1.0);
+    screenOf<AccountBrokenConnectionController>(shell)->getNavigationController()->pushViewController(
+        ns::make<AccountIdentifiedPromptController>(2).get(), true);
+    ASSERT_TRUE(shell.frameUntil(
+        [&] {
+            auto* page = screenOf<AccountBrokenConnectionController>(shell);
+            if (!page)
+                return false;
+            auto const& screens = page->getNavigationController()->viewControllers();
+            return dynamic_cast<AccountIdentifiedPromptController*>(screens[screens.size() - 2].get()) != nullptr;
+        },
+        kReplyBound))
+        << "no connection page over the prompt";
+    retryOnceTheServiceAnswers(shell, "prompt-summary-no-answer");
+    expectRetrieveAccount(shell, "prompt-summary-retried");
 }
 
 // Progress made while the service does not answer survives every way back in: a plain relaunch,

@@ -47,7 +47,7 @@ protected:
     }
 
     // A new player's account made on the creation screen, then the saves lost: the next launch
-    // shows "Retrieve Account" with its form. False (the test skipped) without a keyring.
+    // shows "Retrieve Account" with its form (with a keyring or without one).
     bool reachRetrieveAccount(ShellHarness& shell)
     {
         useService();
@@ -64,30 +64,12 @@ protected:
         type(shell, create->passwordConfField(), "first-secret");
         tapButton(shell, "Submit");
         EXPECT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
-        if (!AccountRepository::isKeychainAvailable())
-            return false;
         relaunchWithoutTheAccountSaves(shell);
         EXPECT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
-        if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
-            // Where the character summary of this device does not load, the retrieve screen sends
-            // the player to the connection page. What follows is the form once the summary has
-            // arrived: it is shown with the stored e-mail, and the page is left.
-            VYUINavigationController* navigation = connection->getNavigationController();
-            auto const& screens = navigation->viewControllers();
-            auto* retrieve = dynamic_cast<AccountEmailPasswordAuthController*>(screens[screens.size() - 2].get());
-            if (!retrieve)
-                return false;
-            retrieve->onAccountDownloaded(nullptr);
-            navigation->popViewControllerAnimated(true);
-        }
-        EXPECT_TRUE(shell.frameUntil(
-            [&] {
-                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
-                return retrieve && retrieve->form();
-            },
-            kReplyBound));
+        EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
         shell.frameFor(1.0);
-        return screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
+        auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+        return retrieve && retrieve->form();
     }
 
     // Taps "Forgot Password", confirms, and returns the title of the sheet that answers.
@@ -166,8 +148,7 @@ protected:
 TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
 {
     ShellHarness shell;
-    if (!reachRetrieveAccount(shell))
-        GTEST_SKIP() << "no keyring: the saves cannot be lost in this way";
+    ASSERT_TRUE(reachRetrieveAccount(shell)) << "no \"Retrieve Account\" form";
     shell.screenshot("forgot-retrieve-account");
     EXPECT_EQ(askForANewPassword(shell, "forgot-sent"), "Your Password has been sent.");
     ASSERT_EQ(catcher.count(), 1u);
@@ -215,8 +196,7 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
 TEST_F(ForgottenPasswordWithoutMail, TheGameSaysTheServiceSendsNoMail)
 {
     ShellHarness shell;
-    if (!reachRetrieveAccount(shell))
-        GTEST_SKIP() << "no keyring: the saves cannot be lost in this way";
+    ASSERT_TRUE(reachRetrieveAccount(shell)) << "no \"Retrieve Account\" form";
     EXPECT_EQ(askForANewPassword(shell, "forgot-no-mail"), AccountScreenParts::kMailNotSetUpText);
     EXPECT_EQ(catcher.count(), 0u);
 }

@@ -1,20 +1,45 @@
 #include "support/shell/ShellHarness.h"
 
+#include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Input.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace quelm::test {
 
+namespace {
+
+// Without the generated bundle (a suite built before the tree's bundle, or a sanitizer tree whose
+// borrowed one was never generated) every picture of the game composites black: said once per
+// run, so such screenshots are not taken for the game's own drawing.
+void noteMissingArt()
+{
+    static bool const noted = [] {
+        ns::Bundle const& bundle = ns::Bundle::main();
+        std::vector<std::string> const missing = bundle.missingResources();
+        if (!missing.empty())
+            std::fprintf(stderr,
+                         "ShellHarness: the game's bundle in \"%s\" lacks %zu file(s), the first %s: screenshots show "
+                         "black where its art goes (build the quelm target)\n",
+                         bundle.resourcePath().c_str(), missing.size(), missing.front().c_str());
+        return true;
+    }();
+    (void)noted;
+}
+
+} // namespace
+
 ShellHarness::ShellHarness(bool windowed) : mWindowed(windowed)
 {
     ns::markMainThread();
+    noteMissingArt();
     setenv("QUELM_AUDIO_DRIVER", "dummy", 1);
     // Nothing listens on port 9 of the loopback: the service is unreachable at once.
     setenv("QUELM_SERVICE_URL", "https://127.0.0.1:9/", 1);

@@ -34,6 +34,23 @@ AccountIdentifiedPromptController::AccountIdentifiedPromptController(int statusC
 void AccountIdentifiedPromptController::loadView()
 {
     setView(ui::View::create(ui::Screen::mainScreen().bounds()).get());
+    mContent = nullptr;
+    loadSummary();
+}
+
+void AccountIdentifiedPromptController::viewDidAppear(bool animated)
+{
+    VYUIViewController::viewDidAppear(animated);
+    // Back from the connection page ("Retry" or its back button) without a card: ask again.
+    VYUINavigationController* navigation = getNavigationController();
+    if (mRetryWhenShownAgain && !mContent && navigation && navigation->topViewController() == this) {
+        mRetryWhenShownAgain = false;
+        loadSummary();
+    }
+}
+
+void AccountIdentifiedPromptController::loadSummary()
+{
     showLoadingScreenWithMessage(kDownloadingText);
     // An installation the account has moved away from proves with its stored e-mail and
     // password that the character is its player's: the summary request answers the service's
@@ -102,6 +119,9 @@ void AccountIdentifiedPromptController::onAccountDownloaded(ns::Object* summary)
         y = std::trunc(y + 15 + 30);
     }
     scroll->setContentSize(ui::Size{320, y + 72});
+    if (mContent)
+        mContent->removeFromSuperview();
+    mContent = scroll;
     view()->addSubview(scroll.get());
     bringNavigationElementsToFront();
 }
@@ -110,12 +130,18 @@ void AccountIdentifiedPromptController::onAccountDownloadedFailed(ns::Object* re
 {
     hideLoadingScreen();
     AccountRepository* accounts = AccountRepository::Instance();
-    if (accounts && accounts->doesLocalAccountExist())
+    if (accounts && accounts->doesLocalAccountExist()) {
         _startGame();
-    else if (isRefusal(refusal))
+        return;
+    }
+    if (isRefusal(refusal)) {
         pushRetrieveAccount();
-    else
-        pushConnectionPageBackTo(*this);
+        return;
+    }
+    // No answer: the connection page says why; "Retry" and its back button both come back here,
+    // which asks again (this screen has nothing else to show).
+    mRetryWhenShownAgain = true;
+    pushConnectionPageBackTo(*this);
 }
 
 void AccountIdentifiedPromptController::pushRetrieveAccount()
@@ -157,10 +183,13 @@ void AccountIdentifiedPromptController::onAccountSynced(ns::Object*)
 void AccountIdentifiedPromptController::onAccountFailedSyncing(ns::Object* refusal)
 {
     hideLoadingScreen();
-    if (isRefusal(refusal))
+    if (isRefusal(refusal)) {
         pushRetrieveAccount();
-    else
-        pushConnectionPageBackTo(*this);
+        return;
+    }
+    // No answer: "Retry" downloads again; the back button comes back to the question.
+    ns::Ref<AccountIdentifiedPromptController> self(this);
+    pushConnectionPageBackTo(*this, [self] { self->_onClickedYes(nullptr); });
 }
 
 void AccountIdentifiedPromptController::_startGame()

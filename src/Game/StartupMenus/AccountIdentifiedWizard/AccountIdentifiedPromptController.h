@@ -13,6 +13,7 @@ public:
     explicit AccountIdentifiedPromptController(int statusCode);
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     bool canReceiveCallbacksNow() override { return true; }
 
     void onAccountDownloaded(ns::Object* summary);
@@ -31,6 +32,13 @@ public:
                                              "change the name and reset the level.";
 
 private:
+    // Asks the service for the character of this device.
+    void loadSummary();
+
     onResourcePtr<CharacterSummary> mCharacter;
     int mRemoteStatus;
+    // The character's card and the question, once the summary has arrived.
+    ns::Ref<ui::View> mContent;
+    // The summary got no answer: it is asked for again when the screen is back on top.
+    bool mRetryWhenShownAgain = false;
 };

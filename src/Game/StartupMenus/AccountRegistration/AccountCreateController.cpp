@@ -1,5 +1,6 @@
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 
+#include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
@@ -21,6 +22,9 @@ namespace {
 
 // Where the navigation footer begins (its bar is the screen's last 40 points).
 constexpr float kFooterTop = 440;
+
+// The service's e-mail status of an account it did not save: its words for a refused creation.
+constexpr int kNotSaved = 0;
 
 ui::Rect formFrame(ui::Rect frame)
 {
@@ -216,16 +220,22 @@ void AccountCreateController::onSignInRefused(ns::Object* refusal)
 {
     hideLoadingScreen();
     enableFields();
-    mTypedPassword.clear();
-    reportRequestFailure(*this, refusal, kSignInRefusedText);
+    // Kept while there was no answer, for "Retry" to sign in with it again.
+    if (isRefusal(refusal))
+        mTypedPassword.clear();
+    ns::Ref<AccountCreateController> self(this);
+    reportRequestFailure(*this, refusal, kSignInRefusedText, [self] { self->onSignInWithTakenEmail(); });
 }
 
-void AccountCreateController::onNoInternet(ns::Object*)
+void AccountCreateController::onNoInternet(ns::Object* refusal)
 {
     hideLoadingScreen();
-    // The fields come back usable, so the player can correct and retry after going back.
+    // The fields come back usable, so the player can correct the form after a refusal or after
+    // going back from the connection page.
     enableFields();
-    pushConnectionPage(*this, true);
+    ns::Ref<AccountCreateController> self(this);
+    reportRequestFailure(*this, refusal, AccountReplies::emailStatusText(kNotSaved),
+                         [self] { self->processAccountCreate(); });
 }
 
 void AccountCreateController::_startGame()

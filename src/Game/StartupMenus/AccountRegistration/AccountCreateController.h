@@ -23,7 +23,9 @@ public:
     void processAccountCreate();
     void onSubmitButtonHasBeenPressed(ui::Control* sender);
     void onRequestProcessed(ns::Object* message);
-    void onNoInternet(ns::Object*);
+    // The creation got no answer ("Connection" page, whose "Retry" sends it again) or was refused
+    // by the service (a pop-up; the form stays).
+    void onNoInternet(ns::Object* refusal);
     // The e-mail belongs to an account already: the player may sign in to it with the e-mail and
     // the password just typed (the download a recognised installation makes), then go on as
     // after any sign-in.

@@ -120,9 +120,11 @@ void AccountInformationController::_onCharacterAccountCreated(ns::Object* messag
 void AccountInformationController::_onCharacterAccountFailedToCreate(ns::Object* refusal)
 {
     hideLoadingScreen();
-    // The name field comes back usable, so the player can retry after going back.
+    // The name field comes back usable, so the player can correct it after a refusal or after
+    // going back from the connection page, whose "Retry" sends the same request again.
     mNameField->setEnabled(true);
-    reportRequestFailure(*this, refusal);
+    ns::Ref<AccountInformationController> self(this);
+    reportRequestFailure(*this, refusal, kRefusedCredentialsNotice, [self] { self->processCreateCharacter(); });
 }
 
 void AccountInformationController::_startGame()
