@@ -6,6 +6,7 @@
 // goes on once it is back. Screenshots of every screen are written for review.
 
 #include "FlowSteps.h"
+#include "e2e/Modes/RequiresBundle.h"
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Character/CharacterClassification.h"
@@ -21,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace quelm::test;
@@ -36,6 +39,30 @@ void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text
     ASSERT_TRUE(field->isFirstResponder());
     field->insertText(text);
 }
+
+// While alive, the pop-up tutorials run as for a player.
+class TutorialsOn
+{
+public:
+    TutorialsOn()
+    {
+        if (char const* value = std::getenv("QUELM_NO_TUTORIALS"))
+            mPrevious = value;
+        setenv("QUELM_NO_TUTORIALS", "0", 1);
+    }
+    ~TutorialsOn()
+    {
+        if (mPrevious)
+            setenv("QUELM_NO_TUTORIALS", mPrevious->c_str(), 1);
+        else
+            unsetenv("QUELM_NO_TUTORIALS");
+    }
+    TutorialsOn(TutorialsOn const&) = delete;
+    TutorialsOn& operator=(TutorialsOn const&) = delete;
+
+private:
+    std::optional<std::string> mPrevious;
+};
 
 std::string const kFirstLaunchEmail = "tamsin@example.org";
 std::string const kFirstLaunchPassword = "pass<word>&12";
@@ -111,6 +138,32 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
         << "the relaunch did not reach the map";
     EXPECT_FALSE(sawAccountScreen);
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Tamsin");
+}
+
+// The pop-up that follows a first launch (the welcome, once the map has shown uncovered for a
+// second) covers the drawn map, never a black screen: below the balloon the map's forest and
+// places show.
+TEST_F(FirstLaunchEndToEnd, TheWelcomeAfterTheCreationCoversTheDrawnMap)
+{
+    QUELM_REQUIRE_BUNDLE();
+    TutorialsOn const tutorials;
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    createAccount(shell, kFirstLaunchPassword);
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0)) << "no welcome pop-up";
+    shell.frameFor(1.6); // faded in
+    shell.screenshot("first-launch-welcome-over-the-map");
+    // The band under the balloon, above the ticker strip.
+    int sum = 0, count = 0;
+    for (int y = 360; y <= 460; y += 20)
+        for (int x = 0; x < 320; x += 20, ++count) {
+            ShellHarness::Rgb const c = shell.pixel(x, y);
+            sum += c.r + c.g + c.b;
+        }
+    EXPECT_GT(sum / count, 45) << "black under the pop-up";
 }
 
 // The service knows the device (status 4) but the saves are gone: the retrieve screen loads the
