@@ -118,8 +118,8 @@ protected:
     // showed, offered "Retry", and "Retry" (tapped once the service answers again) went on.
     void retryOnceTheServiceAnswers(ShellHarness& shell, char const* shot)
     {
-        ASSERT_TRUE(
-            shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
+                                     kReplyBound))
             << "no connection page";
         shell.frameFor(1.0);
         shell.screenshot(shot);
@@ -372,8 +372,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
     for (Case const& c : {Case{"Ashby", false, true}, Case{"Birch", false, false}, Case{"Cedar", true, true},
                           Case{"Dogwood", true, false}}) {
         SCOPED_TRACE(c.name);
-        std::string const shot = std::string("setup-") + (c.signIn ? "sign-in-" : "create-") +
-                                 (c.answered ? "refused" : "no-answer");
+        std::string const shot =
+            std::string("setup-") + (c.signIn ? "sign-in-" : "create-") + (c.answered ? "refused" : "no-answer");
         // Each case a new installation: no saves, no credentials, a device of its own.
         if (launched) {
             shell.terminate();
@@ -422,10 +422,9 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             tapButton(shell, "Sign In");
         }
         if (c.answered) {
-            expectRefusalNotice(shell,
-                                c.signIn ? AccountCreateController::kSignInRefusedText
-                                         : AccountReplies::emailStatusText(0),
-                                shot.c_str());
+            expectRefusalNotice(
+                shell, c.signIn ? AccountCreateController::kSignInRefusedText : AccountReplies::emailStatusText(0),
+                shot.c_str());
             EXPECT_TRUE(create->nameField()->isEnabled()) << "the form is left unusable";
             EXPECT_EQ(AccountRepository::Instance()->getLocalAccount(), nullptr);
             continue;

@@ -144,7 +144,6 @@ protected:
     ForgottenPasswordWithoutMail() : ForgottenPassword(false) {}
 };
 
-
 TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
 {
     ShellHarness shell;
