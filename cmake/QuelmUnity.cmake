@@ -23,6 +23,9 @@ set(QUELM_UNITY_BATCH_SIZE 12 CACHE STRING "Source files per unity batch")
 set(QUELM_UNITY_SKIP
   # X11's headers (through SDL_syswm.h) define None, Status, Bool... as macros.
   "^src/Host/UIKit/SDLEventWatch\\.cpp$"
+  # The service's connections over TCP and over TLS: by far the heaviest units (Beast's composed
+  # operations), each compiled alone so that they build side by side with everything else.
+  "^src/Service/Http/HttpSession(Plain|Tls)\\.cpp$"
 )
 
 # quelm_unity(<target> <sources...>): compiles the listed .cpp files of <target> in batches

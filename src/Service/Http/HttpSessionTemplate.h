@@ -1,35 +1,39 @@
-#include "Service/Http/HttpSession.h"
+#pragma once
+// The connection of HttpSession.h as a template over its stream (a TCP stream, or TLS over
+// one). Each stream's instantiation is compiled in a file of its own: Beast's composed
+// operations make them the heaviest units of the service, and apart they build side by side.
 
 #include "Service/Core/WebService.h"
 #include "Service/Http/HttpRequestReading.h"
+#include "Service/Http/HttpSession.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <memory>
 #include <optional>
 #include <type_traits>
 
-namespace quelm::service {
+namespace quelm::service::http_session {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-namespace {
 
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 // A fault in what the client sent (answered 400), apart from the connection ending.
-bool isMalformedRequest(beast::error_code const& error)
+inline bool isMalformedRequest(beast::error_code const& error)
 {
     return error.category() == http::make_error_code(http::error::bad_target).category() &&
            error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
-http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigned version, bool keepAlive, bool head)
+inline http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigned version, bool keepAlive, bool head)
 {
     http::response<http::string_body> out{static_cast<http::status>(reply.status), version};
     if (reply.challenge)
@@ -219,18 +223,4 @@ private:
     bool mHead = false;
 };
 
-} // namespace
-
-void startPlainSession(asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
-                       SessionShared const& shared)
-{
-    std::make_shared<Session<PlainStream>>(std::move(ticket), std::move(client), shared, std::move(socket))->start();
-}
-
-void startTlsSession(asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client, asio::ssl::context& tls,
-                     SessionShared const& shared)
-{
-    std::make_shared<Session<TlsStream>>(std::move(ticket), std::move(client), shared, std::move(socket), tls)->start();
-}
-
-} // namespace quelm::service
+} // namespace quelm::service::http_session

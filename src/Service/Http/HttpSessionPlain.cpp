@@ -1,0 +1,12 @@
+#include "Service/Http/HttpSessionTemplate.h"
+
+namespace quelm::service {
+
+void startPlainSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
+                       SessionShared const& shared)
+{
+    using namespace http_session;
+    std::make_shared<Session<PlainStream>>(std::move(ticket), std::move(client), shared, std::move(socket))->start();
+}
+
+} // namespace quelm::service
