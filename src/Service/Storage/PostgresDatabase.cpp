@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <cstdio>
+#include <unordered_map>
 
 namespace quelm::service {
 
@@ -100,16 +101,20 @@ public:
             texts.push_back(value.kind == SqlValue::Kind::Null ? std::string() : textOf(value));
         for (size_t i = 0; i < values.size(); ++i)
             pointers.push_back(values[i].kind == SqlValue::Kind::Null ? nullptr : texts[i].c_str());
-        std::string const statement = numberPlaceholders(sql);
-        PGresult* result = PQexecParams(mConn, statement.c_str(), static_cast<int>(values.size()), nullptr,
-                                        pointers.data(), nullptr, nullptr, 0);
+        int const count = static_cast<int>(values.size());
+        PGresult* result = nullptr;
+        if (std::string const* name = prepared(sql, count))
+            result = PQexecPrepared(mConn, name->c_str(), count, pointers.data(), nullptr, nullptr, 0);
+        else
+            result = PQexecParams(mConn, numberPlaceholders(sql).c_str(), count, nullptr, pointers.data(), nullptr,
+                                  nullptr, 0);
         std::unique_ptr<PGresult, void (*)(PGresult*)> owner(result, PQclear);
         check(result);
         SqlRows rows;
-        int const count = PQntuples(result);
+        int const rowCount = PQntuples(result);
         int const columns = PQnfields(result);
-        rows.rows.reserve(static_cast<size_t>(count));
-        for (int r = 0; r < count; ++r) {
+        rows.rows.reserve(static_cast<size_t>(rowCount));
+        for (int r = 0; r < rowCount; ++r) {
             SqlRow row(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c)
                 if (!PQgetisnull(result, r, c))
@@ -130,6 +135,35 @@ public:
     void beginWrite() override { run("BEGIN", {}); }
 
 private:
+    // The service runs a small set of statements over and over: each is parsed and planned once
+    // per connection and kept under a name (the composed list queries cost more to plan than to
+    // run). Null for a statement that is not kept: transaction control, schema changes.
+    std::string const* prepared(std::string const& sql, int valueCount)
+    {
+        if (auto found = mStatements.find(sql); found != mStatements.end())
+            return &found->second;
+        if (!isKeptStatement(sql))
+            return nullptr;
+        if (mStatements.size() >= kMostKeptStatements) {
+            // Names are never reused, so that a failed DEALLOCATE leaves no name taken twice.
+            PQclear(PQexec(mConn, "DEALLOCATE ALL"));
+            mStatements.clear();
+        }
+        std::string name = "s" + std::to_string(++mLastStatement);
+        PGresult* result = PQprepare(mConn, name.c_str(), numberPlaceholders(sql).c_str(), valueCount, nullptr);
+        std::unique_ptr<PGresult, void (*)(PGresult*)> owner(result, PQclear);
+        check(result);
+        return &mStatements.emplace(sql, std::move(name)).first->second;
+    }
+
+    static bool isKeptStatement(std::string const& sql)
+    {
+        for (char const* verb : {"SELECT ", "INSERT ", "UPDATE ", "DELETE ", "WITH "})
+            if (sql.starts_with(verb))
+                return true;
+        return false;
+    }
+
     void check(PGresult* result)
     {
         ExecStatusType const status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -145,7 +179,11 @@ private:
         throw DatabaseError(constraint ? DatabaseError::Kind::Constraint : DatabaseError::Kind::Other, message);
     }
 
+    static constexpr size_t kMostKeptStatements = 128;
+
     PGconn* mConn;
+    std::unordered_map<std::string, std::string> mStatements;
+    uint64_t mLastStatement = 0;
 };
 
 class PostgresDatabase final : public PooledDatabase
