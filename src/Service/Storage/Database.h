@@ -101,6 +101,10 @@ public:
     // A connection of the pool, opened when none is free.
     virtual Lease acquire() = 0;
 
+    // Write transactions waiting for their turn, where the engine's writes take turns on one
+    // connection and are committed in groups; 0 elsewhere.
+    virtual size_t writersWaiting() { return 0; }
+
 protected:
     virtual void giveBack(std::unique_ptr<Connection> connection) = 0;
 };
