@@ -60,6 +60,9 @@ public:
     virtual ~Connection() = default;
     // Runs one statement; the rows it answers (none for most writes).
     virtual SqlRows run(std::string const& sql, std::vector<SqlValue> const& values = {}) = 0;
+    // A statement whose rows are not needed: the engine may send it with the next one (or with the
+    // commit), and tell its failure there.
+    virtual void runLater(std::string const& sql, std::vector<SqlValue> const& values = {}) { run(sql, values); }
     // Several statements without values (schema changes).
     virtual void runScript(std::string const& sql) = 0;
     // BEGIN that takes the write lock at once where the engine has one.
