@@ -200,6 +200,8 @@ TEST(ServiceOnPostgres, RequestsAfterAServerRestartSucceed)
     ASSERT_TRUE(server.restart());
     for (int i = 0; i < 40; ++i)
         ASSERT_EQ(service.get(path).status, 200) << "request " << i << " after the restart";
+    // Writes too.
+    EXPECT_EQ(service.postForm("comments.xml", {{"comment[body]", "after the restart"}}, alice.credentials).status, 200);
     for (int status : together(12, [&](int) { return service.get(path).status; }))
         EXPECT_EQ(status, 200);
 }
