@@ -8,7 +8,7 @@ SqlValue idOrNull(int64_t id) { return id > 0 ? SqlValue(id) : SqlValue(nullptr)
 
 void recordNews(Connection& connection, NewsEntry const& entry)
 {
-    connection.run(
+    connection.runLater(
         "INSERT INTO news_items (created_at, header, body, activity_type, ghost_id, duel_result_id, "
         "comment_id, character_id, audience_id, is_world, is_private) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {entry.timestamp, entry.header, entry.body, entry.activityType, idOrNull(entry.ghostId),

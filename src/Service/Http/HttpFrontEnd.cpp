@@ -2,6 +2,7 @@
 
 #include "Service/Http/ConnectionsPerAddress.h"
 #include "Service/Http/HttpSession.h"
+#include "Service/Http/RefusedConnectionsLog.h"
 #include "Service/Http/TlsServerContext.h"
 
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -91,7 +93,7 @@ struct HttpFrontEnd::Engine
 {
     Engine(WebService& service, HttpLimits const& limits)
         : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
-          io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
+          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
     {}
     ~Engine()
     {
@@ -105,6 +107,7 @@ struct HttpFrontEnd::Engine
     void admit(tcp::socket socket);
 
     std::shared_ptr<ConnectionsPerAddress> counter;
+    RefusedConnectionsLog refusals;
     std::unique_ptr<asio::ssl::context> tls;
     asio::io_context io;
     tcp::acceptor acceptor{io};
@@ -144,9 +147,14 @@ void HttpFrontEnd::Engine::admit(tcp::socket socket)
     if (address.is_v6() && address.to_v6().is_v4_mapped())
         address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
     std::string client = address.to_string();
-    auto ticket = counter->admit(ConnectionsPerAddress::keyOf(client));
-    if (!ticket)
-        return; // closed unread: this address has its share of connections open
+    std::string const key = ConnectionsPerAddress::keyOf(client);
+    auto ticket = counter->admit(key);
+    if (!ticket) {
+        // Closed unread: this address has its share of connections open.
+        if (auto const line = refusals.refused(key))
+            std::fprintf(stderr, "%s\n", line->c_str());
+        return;
+    }
     // Replies go out at once, not held back waiting for the client's acknowledgement.
     socket.set_option(tcp::no_delay(true), error);
     if (tls)

@@ -54,13 +54,29 @@ bool nameTakenByAnother(Connection& connection, std::string const& name, int64_t
     return !connection.run("SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ?", {name, self}).empty();
 }
 
+bool deviceTaken(Connection& connection, std::string const& device)
+{
+    return !connection.run("SELECT id FROM accounts WHERE device_identifier = ?", {device}).empty();
+}
+
+// A new account's name and e-mail codes as `connection` sees the accounts: "not unique" for one
+// another account holds; codes other than "accepted" stay.
+void markTaken(Connection& connection, std::string const& name, std::string const& email, int& nameCode,
+               int& emailCode)
+{
+    if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
+        nameCode = kNotUnique;
+    if (emailCode == kAccepted && emailTakenByAnother(connection, email, 0))
+        emailCode = kNotUnique;
+}
+
 ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
 {
     if (!isValidDeviceIdentifier(segments[1]))
         return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", kDeviceUnknown));
     Database::Lease connection = context.database.acquire();
     int status = kDeviceUnknown;
-    if (!connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {segments[1]}).empty())
+    if (deviceTaken(*connection, segments[1]))
         status = kDeviceHasProtectedAccount;
     else if (!connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {segments[1]})
                   .empty())
@@ -81,40 +97,53 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     int const classification = classText == "0" ? 0 : classText == "1" ? 1 : -1;
 
     Database::Lease connection = context.database.acquire();
-    int nameCode = isAcceptableName(name) && classification >= 0 ? kAccepted : kNameNotSaved;
-    if (nameCode == kAccepted && nameTakenByAnother(*connection, name, 0))
-        nameCode = kNotUnique;
-    int emailCode = isAcceptableEmail(email) ? kAccepted : kInvalidEmail;
-    if (emailCode == kAccepted && emailTakenByAnother(*connection, email, 0))
-        emailCode = kNotUnique;
-    bool const deviceTaken = !connection->run("SELECT id FROM accounts WHERE device_identifier = ?", {device}).empty();
+    int const acceptableNameCode = isAcceptableName(name) && classification >= 0 ? kAccepted : kNameNotSaved;
+    int const acceptableEmailCode = isAcceptableEmail(email) ? kAccepted : kInvalidEmail;
+    int nameCode = acceptableNameCode;
+    int emailCode = acceptableEmailCode;
+    markTaken(*connection, name, email, nameCode, emailCode);
+    // A device that holds an account already answers neither code.
+    auto refuseTakenDevice = [&] {
+        nameCode = 0;
+        emailCode = 0;
+    };
 
     XmlWriter writer("response");
     int saved = 0;
     int64_t characterId = 0;
     std::string token;
-    if (deviceTaken) {
-        nameCode = 0;
-        emailCode = 0;
+    if (deviceTaken(*connection, device)) {
+        refuseTakenDevice();
     } else if (nameCode == kAccepted && emailCode == kAccepted && isAcceptablePassword(password)) {
         // The slow hash is made outside any transaction.
         std::string const passwordHash = context.hashNewPassword(password);
         token = newDeviceToken();
         try {
             WriteTransaction transaction(*connection);
-            SqlRows const rows = connection->run(
-                "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                "classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                {device, tokenDigest(token), email, passwordHash, name, int64_t{classification}, context.now()});
-            transaction.commit();
-            characterId = rows.integer(0, 0);
-            saved = 1;
+            // Asked again inside the transaction: it sees the accounts made meanwhile, those
+            // committed with this one included, so that a clash is told as precisely as alone.
+            markTaken(*connection, name, email, nameCode, emailCode);
+            if (deviceTaken(*connection, device)) {
+                refuseTakenDevice();
+            } else if (nameCode == kAccepted && emailCode == kAccepted) {
+                SqlRows const rows = connection->run(
+                    "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                    "classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                    {device, tokenDigest(token), email, passwordHash, name, int64_t{classification}, context.now()});
+                transaction.commit();
+                characterId = rows.integer(0, 0);
+                saved = 1;
+            }
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)
                 throw;
-            // Another creation took the name, the e-mail or the device first.
-            nameCode = nameTakenByAnother(*connection, name, 0) ? kNotUnique : kAccepted;
-            emailCode = emailTakenByAnother(*connection, email, 0) ? kNotUnique : kAccepted;
+            // Another service instance's creation took the name, the e-mail or the device first
+            // (committed by now: the key waited for it).
+            nameCode = acceptableNameCode;
+            emailCode = acceptableEmailCode;
+            markTaken(*connection, name, email, nameCode, emailCode);
+            if (deviceTaken(*connection, device))
+                refuseTakenDevice();
         }
     } else if (nameCode == kAccepted && emailCode == kAccepted) {
         emailCode = 0; // a password the service cannot take: "could not be saved"
@@ -169,8 +198,7 @@ ServiceReply accountDocument(Connection& connection, Account const& account)
 // character there. A device that holds another account is left as it is and gets no token.
 std::optional<std::string> adoptDevice(Connection& connection, Account const& account, std::string const& device)
 {
-    if (device != account.deviceIdentifier &&
-        !connection.run("SELECT id FROM accounts WHERE device_identifier = ?", {device}).empty())
+    if (device != account.deviceIdentifier && deviceTaken(connection, device))
         return std::nullopt;
     std::string token = newDeviceToken();
     WriteTransaction transaction(connection);

@@ -60,6 +60,9 @@ public:
     virtual ~Connection() = default;
     // Runs one statement; the rows it answers (none for most writes).
     virtual SqlRows run(std::string const& sql, std::vector<SqlValue> const& values = {}) = 0;
+    // A statement whose rows are not needed: the engine may send it with the next one (or with the
+    // commit), and tell its failure there.
+    virtual void runLater(std::string const& sql, std::vector<SqlValue> const& values = {}) { run(sql, values); }
     // Several statements without values (schema changes).
     virtual void runScript(std::string const& sql) = 0;
     // BEGIN that takes the write lock at once where the engine has one.
@@ -100,6 +103,10 @@ public:
 
     // A connection of the pool, opened when none is free.
     virtual Lease acquire() = 0;
+
+    // Write transactions waiting for their turn, where the engine's writes take turns on one
+    // connection and are committed in groups; 0 elsewhere.
+    virtual size_t writersWaiting() { return 0; }
 
 protected:
     virtual void giveBack(std::unique_ptr<Connection> connection) = 0;

@@ -83,6 +83,12 @@ void GroupCommitWriter::rollback()
     endTurn(lock);
 }
 
+size_t GroupCommitWriter::waiting()
+{
+    std::lock_guard lock(mMutex);
+    return mWaiters.size();
+}
+
 void GroupCommitWriter::endTurn(std::unique_lock<std::mutex>& lock)
 {
     if (mWaiters.empty() || mOpen->kept >= kMostPerBatch || mOpen->failure)

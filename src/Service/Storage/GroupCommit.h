@@ -32,6 +32,8 @@ public:
     void commit();
     // Undoes the transaction's work; the batch's other transactions stay.
     void rollback();
+    // Transactions waiting for their turn.
+    size_t waiting();
 
 private:
     struct Batch;

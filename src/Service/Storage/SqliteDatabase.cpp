@@ -239,6 +239,7 @@ public:
         giveBack(std::make_unique<PooledSqliteConnection>(std::move(first), *mWriter));
     }
     Dialect dialect() const override { return Dialect::Sqlite; }
+    size_t writersWaiting() override { return mWriter->waiting(); }
 
 protected:
     std::unique_ptr<Connection> openConnection() override

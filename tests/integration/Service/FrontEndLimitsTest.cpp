@@ -4,9 +4,11 @@
 
 #include "LoopbackSocket.h"
 #include "ServiceHarness.h"
+#include "Service/Http/RefusedConnectionsLog.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace quelm::test;
@@ -155,9 +157,16 @@ TEST_F(FrontEndTest, OneAddressGetsItsShareOfConnections)
     std::vector<LoopbackSocket> held;
     for (int i = 0; i < 3; ++i)
         held.emplace_back(service.port(), "127.0.0.3");
-    LoopbackSocket extra(service.port(), "127.0.0.3");
-    ASSERT_TRUE(extra.connected());
-    EXPECT_TRUE(extra.waitUntilClosed()) << "a fourth connection from one address";
+    // The refusals are told once, not once each.
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i) {
+        LoopbackSocket extra(service.port(), "127.0.0.3");
+        ASSERT_TRUE(extra.connected());
+        EXPECT_TRUE(extra.waitUntilClosed()) << "a fourth connection from one address";
+    }
+    std::string const log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("connection refused: 127.0.0.3 has 3 open"), std::string::npos) << log;
     for (auto const& socket : held)
         EXPECT_TRUE(socket.openAndQuiet());
     // Another address is served; the first one again once one of its connections closes.
@@ -166,4 +175,44 @@ TEST_F(FrontEndTest, OneAddressGetsItsShareOfConnections)
     EXPECT_TRUE(waitUntil([&] {
         return fetchOnce(service.port(), "accounts/device-x/device_id_exists_status", "127.0.0.3").status == 200;
     }));
+}
+
+// A line per address at most once a minute, telling the refusals it left out since the last one.
+TEST(RefusedConnectionsLog, TellsEachAddressAtMostOnceAMinute)
+{
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    quelm::service::RefusedConnectionsLog log(64, [&now] { return now; });
+    using std::chrono::seconds;
+    struct Step
+    {
+        seconds after;
+        char const* address;
+        char const* line; // the start of the line told, or "" for none
+    };
+    Step const steps[] = {
+        {seconds(0), "10.0.0.1", "quelm-service: connection refused: 10.0.0.1 has 64 open, the most one address may hold"},
+        {seconds(1), "10.0.0.1", ""},
+        {seconds(0), "10.0.0.2", "quelm-service: connection refused: 10.0.0.2 has 64 open"},
+        {seconds(58), "10.0.0.1", ""},
+        {seconds(1), "10.0.0.1", "quelm-service: connection refused: 10.0.0.1 has 64 open, the most one address may "
+                                 "hold (2 more refused since the last such line)"},
+        {seconds(30), "10.0.0.1", ""},
+        {seconds(90), "10.0.0.1", "quelm-service: connection refused: 10.0.0.1 has 64 open, the most one address may "
+                                  "hold (1 more refused since the last such line)"},
+        {seconds(60), "10.0.0.1", "quelm-service: connection refused: 10.0.0.1 has 64 open, the most one address may "
+                                  "hold"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        now += steps[i].after;
+        std::optional<std::string> const line = log.refused(steps[i].address);
+        if (!*steps[i].line) {
+            EXPECT_FALSE(line) << "step " << i << ": " << *line;
+            continue;
+        }
+        ASSERT_TRUE(line) << "step " << i;
+        EXPECT_EQ(line->rfind(steps[i].line, 0), 0u) << "step " << i << ": " << *line;
+        if (std::string(steps[i].line).ends_with("hold")) {
+            EXPECT_TRUE(line->ends_with("hold")) << "step " << i << ": " << *line;
+        }
+    }
 }

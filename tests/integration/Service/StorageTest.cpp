@@ -3,10 +3,12 @@
 
 #include "ServiceHarness.h"
 
+#include "support/WaitUntil.h"
 #include "support/service/ThrowawayPostgres.h"
 
 #include <latch>
 #include <mutex>
+#include <optional>
 
 using namespace quelm::test;
 
@@ -198,6 +200,8 @@ TEST(ServiceOnPostgres, RequestsAfterAServerRestartSucceed)
     ASSERT_TRUE(server.restart());
     for (int i = 0; i < 40; ++i)
         ASSERT_EQ(service.get(path).status, 200) << "request " << i << " after the restart";
+    // Writes too.
+    EXPECT_EQ(service.postForm("comments.xml", {{"comment[body]", "after the restart"}}, alice.credentials).status, 200);
     for (int status : together(12, [&](int) { return service.get(path).status; }))
         EXPECT_EQ(status, 200);
 }
@@ -240,4 +244,78 @@ TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselve
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE activity_type = 'global_comment_posted'", {}),
               kept);
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments WHERE ghost_id IS NOT NULL", {}), 0);
+}
+
+// Two new accounts that clash, committed together with a third: the one that comes second is
+// told what it would be told alone (its name or its e-mail taken), not only that it was not saved.
+TEST_P(ServiceTest, ClashingCreationsCommittedTogetherAreToldTheirClash)
+{
+    struct Side
+    {
+        char const* name;
+        char const* email;
+    };
+    struct Case
+    {
+        char const* what;
+        Side first, second, third;
+        char const* nameCode;
+        char const* emailCode;
+    };
+    Case const cases[] = {
+        {"same name", {"Anna", "anna@example.org"}, {"ANNA", "other-anna@example.org"}, {"Ada", "ada@example.org"},
+         "2", "1"},
+        {"same e-mail", {"Bert", "bert@example.org"}, {"Other Bert", "Bert@Example.org"}, {"Bob", "bob@example.org"},
+         "1", "2"},
+        {"same name and e-mail", {"Cleo", "cleo@example.org"}, {"cleo", "cleo@example.org"},
+         {"Cid", "cid@example.org"}, "2", "2"},
+    };
+    int device = 0;
+    for (Case const& c : cases) {
+        // Where writes take turns on one connection, the test holds the turn while the creations
+        // line up for it in order, so that all three are committed in one group; elsewhere they
+        // arrive together.
+        bool const inTurn = GetParam() == Backend::Sqlite;
+        std::optional<quelm::service::Database::Lease> holder;
+        std::optional<quelm::service::WriteTransaction> turn;
+        if (inTurn) {
+            holder.emplace(service().database().acquire());
+            turn.emplace(**holder);
+        }
+        std::vector<HttpReply> replies(3);
+        std::vector<std::thread> creations;
+        for (int i = 0; i < 3; ++i) {
+            Side const side = i == 0 ? c.first : i == 1 ? c.second : c.third;
+            std::string const deviceId = "clash-" + std::to_string(++device);
+            creations.emplace_back([&, side, deviceId, i] {
+                replies[static_cast<size_t>(i)] = service().postForm("accounts.xml", {{"device_identifier", deviceId},
+                                                                                      {"character_classification_id", "1"},
+                                                                                      {"name", side.name},
+                                                                                      {"email", side.email},
+                                                                                      {"password", "secret-1"}});
+            });
+            if (inTurn) {
+                EXPECT_TRUE(waitUntil([&] { return service().database().writersWaiting() == size_t(i) + 1; }))
+                    << c.what;
+            }
+        }
+        if (turn)
+            turn->commit();
+        for (auto& creation : creations)
+            creation.join();
+        EXPECT_EQ(replies[2].value("response.was_account_saved"), "1") << c.what;
+        int saved = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            HttpReply const& reply = replies[i];
+            ASSERT_EQ(reply.status, 200) << c.what;
+            if (reply.value("response.was_account_saved") == "1") {
+                ++saved;
+                continue;
+            }
+            EXPECT_EQ(reply.value("response.character_name_status_code"), c.nameCode) << c.what;
+            EXPECT_EQ(reply.value("response.email_status_code"), c.emailCode) << c.what;
+            EXPECT_EQ(reply.value("response.device_token"), "") << c.what;
+        }
+        EXPECT_EQ(saved, 1) << c.what;
+    }
 }
