@@ -1,8 +1,9 @@
 // How the menus and the Mine's display look to a player, checked on screenshots of the whole
 // program (headless, fixed step): navigation-bar titles clear of the bar's buttons, lists that
 // scroll out of sight at the bar instead of under it, a chosen magicbook lit with its "Attempt"
-// button brought into sight, and the Mine's counters with tight two- and three-digit numbers
-// inside the display's top bar.
+// button brought into sight, the Mine's counters with tight two- and three-digit numbers
+// inside the display's top bar, and the Smith's and the Tower's "Level Up!" clear of their
+// backgrounds' props.
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
