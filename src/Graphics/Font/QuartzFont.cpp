@@ -21,6 +21,11 @@ float QuartzFont::widthOfText(const std::string& text, int size) const
     return _font ? _font->widthOfGlyphs(_font->glyphsForString(text), float(size)) : 0.0f;
 }
 
+float QuartzFont::baselineBelowCenter(int size) const
+{
+    return _font ? float(size) * (float(_font->xHeight()) / float(_font->unitsPerEm())) * 0.5f : 0.0f;
+}
+
 void QuartzFont::drawTextFromCenter(const std::string& text, cg::Point point, int size) const
 {
     const cg::AffineTransform flipped{1, 0, 0, -1, 0, 0};
@@ -49,6 +54,6 @@ void QuartzFont::drawTextFromCenter(const std::string& text, cg::Point point, in
     context->showGlyphsAtPoint(0, 0, glyphs.data(), glyphs.size());
     const float width = context->getTextPosition().x;
     context->setTextDrawingMode(cg::TextDrawingMode(textDrawMode));
-    const float body = float(size) * (float(_font->xHeight()) / float(_font->unitsPerEm())) * 0.5f;
-    context->showGlyphsAtPoint(point.x - width * 0.5f, point.y + body, glyphs.data(), glyphs.size());
+    context->showGlyphsAtPoint(point.x - width * 0.5f, point.y + baselineBelowCenter(size), glyphs.data(),
+                               glyphs.size());
 }

@@ -32,6 +32,10 @@ public:
     // font file.
     float widthOfText(const std::string& text, int size) const;
 
+    // How far below the point drawTextFromCenter puts the baseline at the size: half the height
+    // of the lower-case body (0 without a font file).
+    float baselineBelowCenter(int size) const;
+
     // Text centred horizontally on the point and its lower-case body centred vertically;
     // fill mode and the text matrix (1, 0, 0, -1, 0, 0) for y-down contexts.
     void drawTextFromCenter(const std::string& text, cg::Point point, int size) const;

@@ -60,6 +60,20 @@ void expectTitleCentred(VYUIViewController* page)
     EXPECT_FLOAT_EQ(onScreen(title).x() + placement.centreX, 160.0f) << title->text() << " sits off the centre";
 }
 
+// The lowest row of the bar's title letters (white) on screen: their baseline, for a title
+// without descenders ("World Leaderboard").
+int titleBaseline(ShellHarness& shell)
+{
+    int lowest = -1;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 90; x < 230; ++x) {
+            ShellHarness::Rgb const c = shell.pixel(x, y);
+            if (c.r > 220 && c.g > 220 && c.b > 220)
+                lowest = y;
+        }
+    return lowest;
+}
+
 } // namespace
 
 TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOnReturn)
@@ -103,6 +117,11 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         ArenaLeaderBoardView* world = screenOnTop<ArenaLeaderBoardView>(shell);
         shell.frameFor(1.0);
         expectTitleCentred(world);
+        // Drawn smaller to fit between the bar's buttons, the title stands on the line of the
+        // bar's full-size titles (the bar's middle, 22, and half the full size's lower-case body).
+        ns::Ref<QuartzFont> font = UIQuartzFontLabel::gameFontAsset().get();
+        ASSERT_TRUE(font);
+        EXPECT_NEAR(titleBaseline(shell), 22 + font->baselineBelowCenter(26), 1.5);
         EXPECT_TRUE(scrollsBetweenBars(world));
         shell.screenshot("arena-screens-world");
 

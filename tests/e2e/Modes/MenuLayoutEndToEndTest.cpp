@@ -1,8 +1,9 @@
 // How the menus and the Mine's display look to a player, checked on screenshots of the whole
 // program (headless, fixed step): navigation-bar titles clear of the bar's buttons, lists that
 // scroll out of sight at the bar instead of under it, a chosen magicbook lit with its "Attempt"
-// button brought into sight, and the Mine's counters with tight two- and three-digit numbers
-// inside the display's top bar.
+// button brought into sight, the Mine's counters with tight two- and three-digit numbers
+// inside the display's top bar, and the Smith's and the Tower's "Level Up!" clear of their
+// backgrounds' props.
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
@@ -13,10 +14,13 @@
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/BlockGame/BlockGameData.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/InGameMenu/Alchemy/AlchemyGameOverViews.h"
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
+#include "Game/InGameMenu/Smithing/SmithingGameOverViews.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Host/UIKit/Button.h"
+#include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "support/FirstLaunch.h"
 
@@ -206,4 +210,56 @@ TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsT
     ASSERT_NE(paused, nullptr);
     shell.screenshot("layout-mine-paused");
     expectTitleClearOfButtons(paused->view(), {"Game"});
+}
+
+namespace {
+
+// Pixels of the rect that the predicate picks out.
+template <typename Picks> int countPixels(ShellHarness& shell, ui::Rect const& rect, Picks picks)
+{
+    int count = 0;
+    for (int y = int(rect.y()); y < int(rect.maxY()); ++y)
+        for (int x = int(rect.x()); x < int(rect.maxX()); ++x)
+            count += picks(shell.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The Smith's and the Tower's success screens write "Level Up!" large across the screen; behind
+// it is bare wall: none of the Smith's steel tools (cool grey) nor the Tower's potion shelves
+// (brown wood) show through or around its letters.
+TEST(MenuLayoutEndToEnd, LevelUpTitlesStandOnBareWall)
+{
+    QUELM_REQUIRE_BUNDLE();
+    ShellHarness shell;
+    launchIntoTown(shell);
+    quelm::test::makeAccountAsTheFlowDoes();
+    auto steel = [](ShellHarness::Rgb c) { return c.b >= c.r + 6 && c.g >= c.r && c.r > 60; };
+    auto wood = [](ShellHarness::Rgb c) { return c.r > c.b + 40 && c.g > c.b + 10; };
+
+    auto smithState = std::make_unique<SpecialGameStateForSmithingMenu>();
+    ns::Ref<SmithingGameOverViewPositive> smith = SmithingGameOverViewPositive::create(smithState);
+    FrontController::stopGameAndDisplayModalController(smith.get());
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<SmithingGameOverViewPositive>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    shell.screenshot("layout-smith-level-up");
+    // The title's frame, (0, 70, 320, 75), under the bar at the table's top.
+    EXPECT_EQ(countPixels(shell, {0, 70, 320, 75}, steel), 0);
+    EXPECT_GT(countPixels(shell, {0, 70, 320, 75}, [](ShellHarness::Rgb c) { return c.r > 240 && c.g > 240; }), 500)
+        << "no title drawn";
+
+    FrontController::returnToZone(MapZones::TownZone);
+    ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell); }));
+    auto towerState = std::make_unique<SpecialGameStateForAlchemyMenu>(std::vector<onPointer<BlockData const>>(), 10, 4,
+                                                                       onPointer<AlchemyGameTurnPolicy>());
+    ns::Ref<AlchemyGameOverViewPositive> tower = ns::make<AlchemyGameOverViewPositive>(towerState);
+    FrontController::stopGameAndDisplayModalController(tower.get());
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<AlchemyGameOverViewPositive>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    shell.screenshot("layout-tower-level-up");
+    ui::Rect const title = AlchemyGameOverViewPositive::kLevelUpFrame;
+    EXPECT_EQ(countPixels(shell, title, wood), 0);
+    EXPECT_GT(countPixels(shell, title, [](ShellHarness::Rgb c) { return c.r > 240 && c.g > 240; }), 500)
+        << "no title drawn";
 }

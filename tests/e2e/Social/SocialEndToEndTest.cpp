@@ -366,8 +366,10 @@ TEST_F(SocialEndToEnd, AnAcceptedRequestLeavesTheFriendRequestsList)
     ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
     AccountRepository::Instance()->getLocalAccount()->setCharacterSummaryByRemoteId(
         ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
-    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
-                                             onRetainedPtr<NSString>(ravo.credentials.password));
+    // Signed in as the account screens leave a player: the pair kept for the account requests
+    // too (the relationship to a character is one of them).
+    AccountRepository::Instance()->saveLocalEmailAndPassword(onRetainedPtr<NSString>(ravo.credentials.email),
+                                                             onRetainedPtr<NSString>(ravo.credentials.password));
 
     ns::Ref<VYUIViewController> friendships = CommunityPageLinks::friendships(false, "Main Menu");
     friendships->setBackgroundImageName("BlueForestMenuBackground.png");
@@ -391,8 +393,15 @@ TEST_F(SocialEndToEnd, AnAcceptedRequestLeavesTheFriendRequestsList)
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(loaded(*profile));
     shoot("requester-profile");
-    // The acceptance, as the profile's button sends it.
-    ASSERT_EQ(service->post("characters/" + number(cy.id) + "/add_friend.xml", "", "", ravo.credentials).status, 200);
+    // Cyrus asked: the profile offers to accept, and a click on it does.
+    ui::Button* accept = quelm::test::findButtonTitled(profile->view(), "Accept Friendship");
+    ASSERT_NE(accept, nullptr) << "the requester's profile does not offer to accept";
+    EXPECT_TRUE(accept->isEnabled());
+    ui::Rect const at = quelm::test::onScreen(accept);
+    shell->tap(at.midX(), at.midY());
+    ASSERT_TRUE(shell->frameUntil(
+        [&] { return quelm::test::findButtonTitled(profile->view(), "Delete Friend") != nullptr; }, 600))
+        << "the acceptance did not reach the service";
     shoot("requester-accepted");
 
     back();

@@ -194,11 +194,10 @@ void smithyScene(cairo_t* cr, double w, double h, uint32_t seed)
     strokeLine(cr, hex(0x14161a), 1.5);
     cairo_new_path(cr);
     cairo_restore(cr);
-    // Hanging tools on the wall.
-    for (int i = 0; i < 3; ++i) {
-        paintEmblem(cr, i == 1 ? Emblem::Sword : Emblem::Hammer, w * (0.14 + i * 0.08), h * 0.2, w * 0.09,
-                    hex(0x8a8e96));
-    }
+    // Tools leaning at the foot of the wall either side of the anvil. (The upper wall stays bare:
+    // the Smith's screens put their titles, buttons and weapon slots there.)
+    paintEmblem(cr, Emblem::Hammer, w * 0.14, h * 0.84, w * 0.11, hex(0x8a8e96));
+    paintEmblem(cr, Emblem::Sword, w * 0.86, h * 0.84, w * 0.11, hex(0x8a8e96));
     vignette(cr, w, h, 0.6);
 }
 
@@ -235,10 +234,12 @@ void towerScene(cairo_t* cr, double w, double h, uint32_t seed)
     strokeLine(cr, hex(0x1c1630), 2.5);
     cairo_new_path(cr);
     lightBeams(cr, wx + ww * 0.5, wy + wh * 0.5, h * 0.6, 0.08, hex(0xb0c8ff), 0.12);
-    // Shelves of potions on the right.
+    // Shelves of potions on the right; none in the band where the Tower's success screen writes
+    // its large title (about 0.36 to 0.47 of the height).
     const Rgb liquids[] = {hex(0x7ae0c8), hex(0xd070ff), hex(0xff6a4a), hex(0xa4e22f), hex(0x46a8f0)};
+    const double shelves[] = {0.22, 0.56, 0.72};
     for (int s = 0; s < 3; ++s) {
-        const double sy = h * (0.22 + s * 0.16);
+        const double sy = h * shelves[s];
         cairo_rectangle(cr, w * 0.68, sy, w * 0.3, 5);
         fillVertical(cr, hex(0x7a5230), hex(0x3a2410), sy, sy + 5);
         cairo_new_path(cr);

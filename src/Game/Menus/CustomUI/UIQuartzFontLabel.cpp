@@ -72,5 +72,8 @@ void UIQuartzFontLabel::drawRect(cg::Context& context, ui::Rect const& rect)
     }
     ui::Rect const b = bounds();
     Placement const placement = placementInWidth(b.width());
-    font->drawTextFromCenter(mText, {b.x() + placement.centreX, b.midY()}, placement.size);
+    // A title drawn smaller stands on the line the full size would: its letters end where those
+    // of the bar's short titles do instead of floating higher.
+    float const drop = font->baselineBelowCenter(mFontSize) - font->baselineBelowCenter(placement.size);
+    font->drawTextFromCenter(mText, {b.x() + placement.centreX, b.midY() + drop}, placement.size);
 }

@@ -31,7 +31,8 @@ public:
     // Points at the label's left and right ends that something in front hides (the navigation
     // bar's buttons). A text too wide for the open middle at the label's centre is drawn smaller
     // there (down to kSmallestFittedSize); only when even that is too wide is it centred in the
-    // open span instead (and drawn smaller as needed), so no letter goes under a button.
+    // open span instead (and drawn smaller as needed), so no letter goes under a button. A
+    // smaller text keeps the baseline of the full size.
     void setCoveredEnds(float left, float right);
     static constexpr int kSmallestFittedSize = 14;
 
