@@ -27,9 +27,6 @@ View::~View()
     for (auto& sub : m_subviews)
         sub->m_superview = nullptr;
     m_layer->setDelegate(nullptr);
-    // Nothing shows the layer of a view that is gone: its animations end (cut short) rather
-    // than run on, and one repeating for ever (a spinner's) would keep the display ticking.
-    m_layer->removeAllAnimations();
 }
 
 Rect View::frame() const { return m_layer->frame(); }
