@@ -1,5 +1,7 @@
 #include "GameComponent/ComponentContainer.h"
 
+#include <algorithm>
+
 ON_IMPLEMENT_RTTI(ComponentContainer, IGameComponent);
 
 ComponentContainer::~ComponentContainer() { clearAllComponents(); }
@@ -99,6 +101,19 @@ bool ComponentContainer::isStill() const
         if (!child->isInitialized() || child->isMarkedForRemoval() || !child->isStill())
             return false;
     return true;
+}
+
+float ComponentContainer::secondsBetweenFrames() const
+{
+    if (!mWaitingComponents.empty())
+        return 0.0f;
+    float seconds = kNoFrameNeeded;
+    for (onPointer<IGameComponent> const& child : mComponents) {
+        if (!child->isInitialized() || child->isMarkedForRemoval())
+            return 0.0f;
+        seconds = std::min(seconds, child->secondsBetweenFrames());
+    }
+    return seconds;
 }
 
 bool ComponentContainer::nviTick(float dt)

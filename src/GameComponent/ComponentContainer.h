@@ -29,6 +29,8 @@ public:
     void serialize(ISerializer* serializer) override;
     // Every child is still, and none waits to join, start or leave.
     bool isStill() const override;
+    // The least of the children's; 0 while one waits to join, start or leave.
+    float secondsBetweenFrames() const override;
 
     // Position of the first direct child that is of the type, or the end of the list.
     ComponentList::const_iterator findComponentByType(onRTTI const* type) const;

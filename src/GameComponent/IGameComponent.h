@@ -12,6 +12,7 @@
 #include "Common/onSmartObject.h"
 
 #include <cassert>
+#include <limits>
 #include <vector>
 
 class ISerializer;
@@ -43,6 +44,12 @@ public:
     // start nothing, until a touch or a call from outside changes it (the game thread then rests
     // until one comes). False by default: a component animates until it says otherwise.
     virtual bool isStill() const { return false; }
+    // Asked after a tick, like isStill(): how long a frame drawn now stays right, in seconds.
+    // 0 while the component needs every display frame (the default while it animates),
+    // kNoFrameNeeded while it is still; in between for a slow change that looks the same drawn
+    // less often (a glow that brightens over a second). A tree needs what its neediest part does.
+    static constexpr float kNoFrameNeeded = std::numeric_limits<float>::infinity();
+    virtual float secondsBetweenFrames() const { return isStill() ? kNoFrameNeeded : 0.0f; }
 
     void setParent(IGameComponent* parent) { mParent = parent; }
     IGameComponent* getParent() const { return mParent; }

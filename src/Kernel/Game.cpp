@@ -6,6 +6,8 @@
 #include "Kernel/GameServices.h"
 #include "Kernel/IO/ISerializer.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first tick of a new state, which runs every component's initializeWithComponents.
@@ -92,12 +94,33 @@ void Game::addTransitionComponent(onPointer<IGameComponent> component)
 
 bool Game::isStill() const { return mStateComponents->isStill() && mTransitionComponents->isStill(); }
 
+float Game::secondsBetweenFrames() const
+{
+    return std::min(mStateComponents->secondsBetweenFrames(), mTransitionComponents->secondsBetweenFrames());
+}
+
 void Game::tickOnce()
+{
+    tick();
+    draw();
+}
+
+namespace {
+// Frame time ticked since old assets were last unloaded. Shared by every game of the process:
+// it keeps running across games.
+float gTimeSinceLastUnload = 0.0f;
+} // namespace
+
+void Game::tick()
 {
     float const dt = frameTime();
     mStateComponents->tick(dt);
     mTransitionComponents->tick(dt);
+    gTimeSinceLastUnload += dt;
+}
 
+void Game::draw()
+{
     GameServices& services = GameServices::current();
     services.beginScene();
     mStateComponents->render();
@@ -107,11 +130,9 @@ void Game::tickOnce()
     services.renderTicker();
     services.endScene();
 
-    // Shared by every game of the process: it keeps running across games.
-    static float timeSinceLastUnload = 0.0f;
-    timeSinceLastUnload += dt;
-    if (timeSinceLastUnload >= cgUnloadPeriodSeconds) {
-        timeSinceLastUnload = 0.0f;
+    // After the frame, which has just used what it shows.
+    if (gTimeSinceLastUnload >= cgUnloadPeriodSeconds) {
+        gTimeSinceLastUnload = 0.0f;
         services.tryToUnloadOldAssets(cgUnloadUnusedForSeconds);
     }
 }

@@ -27,11 +27,18 @@ public:
     Game(Game const&) = delete;
     Game& operator=(Game const&) = delete;
 
-    // One frame (game thread): tick state and transitions, then draw them and the world.
+    // One frame (game thread): tick() then draw().
     void tickOnce();
+    // Ticks state and transitions by the clock's frame time.
+    void tick();
+    // Draws state, transitions, the world and the ticker strip, and presents the frame; then
+    // unloads the assets left unused for a while, every so many seconds of ticks.
+    void draw();
     void addTransitionComponent(onPointer<IGameComponent> component);
     // After a tick: no state component and no transition animates (see IGameComponent).
     bool isStill() const;
+    // After a tick: how long a frame drawn now stays right (see IGameComponent).
+    float secondsBetweenFrames() const;
     // Writes the header and the component tree into the game save stream.
     void save(ISerializer* serializer);
     // Reads or writes "gameStateId" and the scope "gameParameters".

@@ -23,6 +23,7 @@
 #include "Host/Foundation/Object.h"
 #include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Time.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
 #include "Input/IInputController.h"
@@ -36,6 +37,8 @@
 #include "Platform/MainView.h"
 #include "Platform/OCDelegate.h"
 #include "Platform/ServiceSingletons.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -202,6 +205,10 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
             // A still screen: no pass until a display frame, a touch or a call wakes the thread
             // (the clock keeps the first step after the rest within its bound).
             runLoop.runUntilWork();
+        } else if (double const rest = _restBetweenPasses(); rest > 0) {
+            // A slow change (glows): the next pass when its frame is due, or sooner for the
+            // clock; a display frame, a touch or a call wakes the thread before.
+            runLoop.runFor(rest);
         } else {
             runLoop.runFor(mMainView && mMainView->isGameRunning() ? cgGameThreadRunLoopSlice : cgIdleRunLoopSlice);
         }
@@ -212,27 +219,51 @@ bool MainApplication::_tickPass()
 {
     // Asked before the frame as well: a picture that landed during it is drawn by the next.
     bool still = !assetsLoading();
-    if (Clock* clock = Clock::Instance())
+    Clock* clock = Clock::Instance();
+    if (clock)
         clock->tick();
     if (!mGameTickingLock->tryLock())
         return false;
+    // Taken before the tick: a request that comes during it asks for the next frame. A call
+    // run on this thread since the last pass may have changed the game from outside.
+    uint64_t const callsRun = ns::RunLoop::current().callsRun();
+    bool urgent = mFrameRequested.exchange(false) || callsRun != mCallsRunAtLastPass;
+    mCallsRunAtLastPass = callsRun;
     _tickWorld();
-    mMainView->deliverPendingDeactivation();
+    urgent = mMainView->deliverPendingDeactivation() || urgent;
     bool ticked = false;
     if (mMainView->isGameRunning()) {
-        mMainView->dispatchInteractions();
+        urgent = mMainView->dispatchInteractions() || urgent;
         if (mMainView->isGameRunning()) {
             _tickGame();
             ticked = true;
         }
+    }
+    if (ticked && mMainGame) {
+        // A picture still loading is drawn as soon as it lands: every frame meanwhile.
+        float const spacing = still ? std::min(mMainGame->secondsBetweenFrames(),
+                                               mWorld ? mWorld->secondsBetweenFrames() : IGameComponent::kNoFrameNeeded)
+                                    : 0.0f;
+        if (mFramePacer.shouldDraw(clock ? clock->getTickTime() : ns::monotonicTime(), spacing, urgent))
+            mMainGame->draw();
     }
     still = still && (!mWorld || mWorld->isStill()) && (!ticked || !mMainGame || mMainGame->isStill());
     mGameTickingLock->unlock();
     return still && !assetsLoading();
 }
 
+double MainApplication::_restBetweenPasses()
+{
+    // Touches the last pass could not take are taken at once.
+    if (mMainView && mMainView->pendingInteractionCount() > 0)
+        return 0.0;
+    Clock const* clock = Clock::Instance();
+    return mFramePacer.restAfter(clock ? clock->now() : ns::monotonicTime());
+}
+
 void MainApplication::_wakeGameThread()
 {
+    mFrameRequested.store(true);
     if (mGameThread)
         mGameThread->runLoop().stop();
 }
@@ -267,7 +298,7 @@ void MainApplication::_stopGameThread()
 void MainApplication::_tickGame()
 {
     if (mMainGame)
-        mMainGame->tickOnce();
+        mMainGame->tick();
 }
 
 void MainApplication::_tickWorld()

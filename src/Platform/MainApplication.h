@@ -27,6 +27,7 @@
 #include "Host/Foundation/Thread.h"
 #include "Host/UIKit/Application.h"
 #include "Kernel/ObjectFactory/ObjectFactory.h"
+#include "Platform/FramePacer.h"
 
 #include <atomic>
 #include <functional>
@@ -176,10 +177,15 @@ public:
 
 private:
     void _tickThreadMain(ns::Thread& thread);
-    // One pass of the game thread: the clock, the world, touches, the game's tick and frame.
-    // True when nothing animates after it and no picture is loading: the thread may rest.
+    // One pass of the game thread: the clock, the world, touches, the game's tick and, when
+    // the frame pacer says so, its frame. True when nothing animates after it and no picture is
+    // loading: the thread may rest until woken.
     bool _tickPass();
-    // Main thread: a resting game thread takes a pass (the game changed from outside it).
+    // After a pass that was not still: how long the game thread may rest before the next (0:
+    // the usual short slice).
+    double _restBetweenPasses();
+    // Main thread: a resting game thread takes a pass and draws its frame (the game or the
+    // ticker strip changed from outside it).
     void _wakeGameThread();
     void makeWindowAndViews();
 
@@ -202,6 +208,12 @@ private:
     std::optional<onSdbmHashedString> mStartState;
     // The engine clock was given the frame gate's time (lockstep runs).
     bool mClockFollowsFrameGate = false;
+    // Game thread: which passes draw while the picture changes slowly.
+    FramePacer mFramePacer;
+    // A frame was asked for from outside the game thread since its last pass.
+    std::atomic<bool> mFrameRequested{false};
+    // Game thread: its run loop's count of calls run, at its last pass.
+    uint64_t mCallsRunAtLastPass = 0;
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).

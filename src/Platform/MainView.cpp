@@ -395,20 +395,21 @@ void MainView::_deactivateTouches()
     mAreTouchesActive = false;
 }
 
-void MainView::takeAndExecuteQueue()
+bool MainView::takeAndExecuteQueue()
 {
     std::vector<std::unique_ptr<InteractionMessage>> taken;
     if (!mInteractionMesssageQueueLock.tryLock())
-        return;
+        return false;
     taken.swap(mInteractionMesssageQueue);
     mInteractionMesssageQueue.reserve(cgQueueCapacity);
     mHasPendingDeactivation.store(false);
     mInteractionMesssageQueueLock.unlock();
     for (auto& message : taken)
         message->execute();
+    return !taken.empty();
 }
 
-void MainView::dispatchInteractions()
+bool MainView::dispatchInteractions()
 {
     if (!IInputController::areAnyActive()) {
         if (mInteractionMesssageQueueLock.tryLock()) {
@@ -416,21 +417,16 @@ void MainView::dispatchInteractions()
             mHasPendingDeactivation.store(false);
             mInteractionMesssageQueueLock.unlock();
         }
-        return;
+        return false;
     }
     if (!mInteractionMesssageQueueLock.tryLock())
-        return;
+        return false;
     bool const empty = mInteractionMesssageQueue.empty();
     mInteractionMesssageQueueLock.unlock();
-    if (!empty)
-        takeAndExecuteQueue();
+    return !empty && takeAndExecuteQueue();
 }
 
-void MainView::deliverPendingDeactivation()
-{
-    if (mHasPendingDeactivation.load())
-        dispatchInteractions();
-}
+bool MainView::deliverPendingDeactivation() { return mHasPendingDeactivation.load() && dispatchInteractions(); }
 
 void MainView::blockToDiscardPendingInteractions()
 {

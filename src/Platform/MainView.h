@@ -94,11 +94,13 @@ public:
     void touchesCancelled(ui::TouchSet const& touches, ui::Event const& event) override;
     void _addInteractionMessage(std::unique_ptr<InteractionMessage> message);
     // Game thread, while the game runs: executes the queued messages (never waits for the
-    // queue lock; with no touch controller registered the queue is emptied instead).
-    void dispatchInteractions();
+    // queue lock; with no touch controller registered the queue is emptied instead). True when
+    // a message was executed.
+    bool dispatchInteractions();
     // Game thread, inside the game-ticking lock on every pass: when a cover asked for the
-    // touches-ended notice, delivers the queue up to and including it, even while paused.
-    void deliverPendingDeactivation();
+    // touches-ended notice, delivers the queue up to and including it, even while paused. True
+    // when a message was executed.
+    bool deliverPendingDeactivation();
     // Main thread: waits for the queue lock and empties the queue.
     void blockToDiscardPendingInteractions();
     size_t pendingInteractionCount();
@@ -116,7 +118,7 @@ private:
     void _onNewViewInFront(ui::View* view);
     void _doTransitionAnimation(int type, int subtype, ui::View* view);
     bool isTickerTouch(ui::TouchSet const& touches) const;
-    void takeAndExecuteQueue();
+    bool takeAndExecuteQueue();
 
     bool mAreTouchesActive = false;
     std::atomic<bool> mIsGameRunning{false};

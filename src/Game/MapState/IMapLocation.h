@@ -52,6 +52,10 @@ public:
 
     // True when ticking changes nothing the location draws: no glow and none coming.
     bool isStill() const;
+    // How often a glowing location needs a frame: the glow moves one unit of brightness a
+    // second, so a frame every 1/15 s steps it by a fifteenth of its range, which still reads
+    // as a smooth pulse (each frame drawn is the one the display's rate would show then).
+    static constexpr float kGlowFrameSeconds = 1.0f / 15.0f;
 
     unsigned int getIndex() const { return mIndex; }
     onVector2 const& getPosition() const { return mPosition; }

@@ -1,5 +1,6 @@
 #include "Game/MapState/MapModel.h"
 
+#include "Game/MapState/IMapLocation.h"
 #include "Game/MapState/MapView.h"
 #include "Game/MapState/MapZone.h"
 #include "Game/MapState/MapZoneFactoryWrapper.h"
@@ -127,3 +128,11 @@ bool MapModel::nviTick(float seconds)
 }
 
 bool MapModel::isStill() const { return mInGame && (!mCurrentZone || mCurrentZone->isStill()); }
+
+float MapModel::secondsBetweenFrames() const
+{
+    if (isStill())
+        return kNoFrameNeeded;
+    // In the game nothing but the locations' glows moves on the map.
+    return mInGame ? IMapLocation::kGlowFrameSeconds : 0.0f;
+}

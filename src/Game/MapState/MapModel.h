@@ -57,6 +57,8 @@ public:
 
     void serialize(ISerializer* serializer) override;
     bool isStill() const override;
+    // While only glows change (in the game), the glow's frame spacing; 0 before.
+    float secondsBetweenFrames() const override;
 
 protected:
     bool nviTick(float seconds) override;

@@ -14,6 +14,8 @@ void World::tickOnce()
 
 bool World::isStill() const { return mComponents->isStill(); }
 
+float World::secondsBetweenFrames() const { return mComponents->secondsBetweenFrames(); }
+
 void World::render() { mComponents->render(); }
 
 void World::serialize(ISerializer* serializer) { mComponents->serialize(serializer); }

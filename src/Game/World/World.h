@@ -21,6 +21,8 @@ public:
     void tickOnce();
     // After a tick: none of the world's components animates (see IGameComponent).
     bool isStill() const;
+    // After a tick: how long a frame drawn now stays right (see IGameComponent).
+    float secondsBetweenFrames() const;
     void render();
     // The components' own keys at the level of the world save stream (no scope of its own).
     void serialize(ISerializer* serializer);

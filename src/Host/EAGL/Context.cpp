@@ -213,10 +213,17 @@ bool Context::presentRenderbuffer(unsigned target)
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Read a band at a time straight into the layer's frame: no second full-size copy.
-    layer->presentBands(width, height, [&](int y, int rows, uint8_t* out) {
-        glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    });
+    // Read a band at a time straight into the layer's frame: no second full-size copy. In the
+    // layer's own byte order where the driver offers it (no conversion on either side).
+    if (oes().readsBGRA) {
+        layer->presentBandsBGRA(width, height, [&](int y, int rows, uint8_t* out) {
+            glReadPixels(0, y, width, rows, GL_BGRA_EXT, GL_UNSIGNED_BYTE, out);
+        });
+    } else {
+        layer->presentBands(width, height, [&](int y, int rows, uint8_t* out) {
+            glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        });
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(previous));
     return true;

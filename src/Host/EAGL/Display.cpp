@@ -87,6 +87,7 @@ void loadOESFunctions()
             if (!extensions || !std::strstr(extensions, needed))
                 ns::logWarning("OpenGL ES: extension %s is missing", needed);
         }
+        gOES.readsBGRA = extensions && std::strstr(extensions, "GL_EXT_read_format_bgra");
         bool all = true;
         all &= fetch(gOES.genFramebuffers, "glGenFramebuffersOES");
         all &= fetch(gOES.deleteFramebuffers, "glDeleteFramebuffersOES");

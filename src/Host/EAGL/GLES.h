@@ -28,6 +28,8 @@ struct OESFunctions
     PFNGLGETRENDERBUFFERPARAMETERIVOESPROC getRenderbufferParameteriv = nullptr;
     PFNGLBLENDEQUATIONOESPROC blendEquation = nullptr;
     PointSizePointerOESProc pointSizePointer = nullptr;
+    // GL_EXT_read_format_bgra: frames are read in the byte order the layer keeps them in.
+    bool readsBGRA = false;
 };
 
 // The fetched entry points; all null before the first context exists.

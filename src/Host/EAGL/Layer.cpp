@@ -3,6 +3,7 @@
 #include "Host/Foundation/Time.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -105,6 +106,21 @@ void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
 
 void Layer::presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read)
 {
+    storeBands(width, height, read, [](const uint8_t* drawn, uint32_t* out, int w) {
+        for (int x = 0; x < w; ++x, drawn += 4)
+            out[x] = uint32_t(drawn[3]) << 24 | uint32_t(drawn[0]) << 16 | uint32_t(drawn[1]) << 8 | uint32_t(drawn[2]);
+    });
+}
+
+void Layer::presentBandsBGRA(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read)
+{
+    static_assert(std::endian::native == std::endian::little, "BGRA bytes are 0xAARRGGBB words on this machine");
+    storeBands(width, height, read, nullptr);
+}
+
+void Layer::storeBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read,
+                       const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert)
+{
     constexpr int kBandRows = 48;
     std::function<void()> callback;
     {
@@ -113,20 +129,22 @@ void Layer::presentBands(int width, int height, const std::function<void(int y, 
         bool changed = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
         m_frame.resize(size_t(width) * size_t(height));
         std::vector<uint8_t> band(row * size_t(std::min(kBandRows, height)));
-        std::vector<uint32_t> pixels(static_cast<size_t>(width));
+        std::vector<uint32_t> pixels(convert ? size_t(width) : 0);
         for (int y = 0; y < height; y += kBandRows) {
             const int rows = std::min(kBandRows, height - y);
             read(y, rows, band.data());
             for (int r = 0; r < rows; ++r) {
                 const uint8_t* drawn = &band[size_t(r) * row];
-                for (int x = 0; x < width; ++x, drawn += 4)
-                    pixels[size_t(x)] = uint32_t(drawn[3]) << 24 | uint32_t(drawn[0]) << 16 | uint32_t(drawn[1]) << 8 |
-                                        uint32_t(drawn[2]);
+                const void* converted = drawn;
+                if (convert) {
+                    convert(drawn, pixels.data(), width);
+                    converted = pixels.data();
+                }
                 uint32_t* stored = &m_frame[size_t(height - 1 - (y + r)) * size_t(width)];
-                if (!changed && std::memcmp(stored, pixels.data(), row) == 0)
+                if (!changed && std::memcmp(stored, converted, row) == 0)
                     continue;
                 changed = true;
-                std::memcpy(stored, pixels.data(), row);
+                std::memcpy(stored, converted, row);
             }
         }
         m_frameWidth = width;

@@ -62,10 +62,17 @@ public:
     // y + rows - 1, counted from the bottom, into `out`, bottom row first (as GL reads them).
     // Only a band is held besides the stored frame.
     void presentBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read);
+    // The same for bands read in BGRA byte order: the layer's own layout, so rows are compared
+    // and stored as they come.
+    void presentBandsBGRA(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read);
 
 private:
     Layer(int width, int height);
     void waitForRefresh();
+    // Reads the frame band by band, turning each row into the layer's layout with `convert`
+    // (which may work in place) before it is compared and stored.
+    void storeBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read,
+                    const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert);
 
     mutable std::mutex m_mutex;
     int m_width;

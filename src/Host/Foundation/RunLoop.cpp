@@ -42,6 +42,8 @@ struct RunLoop::State
     std::map<std::pair<Clock::time_point, uint64_t>, Call> delayed;
     std::vector<ScheduledTimer> timers;
     uint64_t nextSequence = 0;
+    // Calls and timers run so far (owning thread only).
+    uint64_t callsRun = 0;
     // Bumped on every change a waiting loop must look at.
     uint64_t generation = 0;
     bool stopRequested = false;
@@ -437,8 +439,11 @@ int RunLoop::runPass(bool& stopped)
         std::lock_guard lock(s.mutex);
         stopped = s.stopRequested;
     }
+    s.callsRun += uint64_t(ran);
     return ran;
 }
+
+uint64_t RunLoop::callsRun() const { return m_state->callsRun; }
 
 int RunLoop::runPending()
 {

@@ -22,6 +22,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,9 @@ public:
     void stop();
     // Runs everything that is due now, without waiting. Returns the number of calls run.
     int runPending();
+    // Calls and timers this loop has run so far (owning thread only): a thread tells by it
+    // whether anything ran between two of its own steps.
+    uint64_t callsRun() const;
 
     // Fixed-step runs: with the manual clock on, delayed calls and timers fall due only as
     // advanceClock() moves the loop's time (it starts at the moment of switching on), so they

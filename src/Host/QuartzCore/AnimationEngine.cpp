@@ -47,6 +47,12 @@ void AnimationEngine::post(std::function<void()> call)
 
 void AnimationEngine::tick()
 {
+    // A layer only the engine still holds (its view is gone) can never show again: its
+    // animations end, cut short, rather than run on; one repeating for ever (a spinner's) would
+    // keep the display ticking. Their notices run with this tick's.
+    for (const ns::Ref<Layer>& layer : m_layers)
+        if (layer->retainCount() == 1)
+            layer->removeAllAnimations();
     double t = now();
     // Notices run after the sweep so that callbacks may add and remove animations freely.
     std::vector<std::function<void()>> notices;

@@ -24,6 +24,9 @@ public:
     // Measures the time since the previous tick.
     void tick();
     float getDeltaTimeInSeconds() const { return static_cast<float>(mFrameTime); }
+    // The moment of the last tick, and the moment now, on the clock's time source.
+    double getTickTime() const { return mPreviousTime; }
+    double now() const { return mNow(); }
 
 private:
     explicit Clock(TimeSource now);

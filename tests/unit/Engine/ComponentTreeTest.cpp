@@ -23,8 +23,11 @@ public:
 
     bool keepTicking = true;
     bool still = false;
+    // A slow change's frame spacing while not still; 0 (every frame) by default.
+    float slowChange = 0.0f;
     onPointer<IGameComponent> addOnTick;
     bool isStill() const override { return still; }
+    float secondsBetweenFrames() const override { return still ? kNoFrameNeeded : slowChange; }
 
 protected:
     bool nviTick(float) override
@@ -163,6 +166,49 @@ TEST(ComponentContainer, IsStillOnlyWhenEveryChildHasStartedAndIsStill)
     EXPECT_FALSE(root->isStill());
     root->tick(0.1f);
     EXPECT_TRUE(root->isStill());
+}
+
+TEST(ComponentContainer, NeedsFramesAsOftenAsItsNeediestStartedChild)
+{
+    Log log;
+    onPointer<ComponentContainer> root(new ComponentContainer);
+    EXPECT_EQ(root->secondsBetweenFrames(), IGameComponent::kNoFrameNeeded); // nothing in it
+    onPointer<Probe> glow(new Probe(log, "glow"));
+    glow->slowChange = 0.05f;
+    root->addComponent(glow);
+    EXPECT_EQ(root->secondsBetweenFrames(), 0.0f) << "a child not yet started needs the next frame";
+    root->tick(0.1f);
+    EXPECT_FLOAT_EQ(root->secondsBetweenFrames(), 0.05f);
+
+    // Deeper in the tree: a still child changes nothing, a slower one neither, one that
+    // animates asks for every frame.
+    onPointer<ComponentContainer> inner(new ComponentContainer);
+    onPointer<Probe> sign(new Probe(log, "sign"));
+    sign->still = true;
+    onPointer<Probe> slower(new Probe(log, "slower"));
+    slower->slowChange = 0.2f;
+    inner->addComponent(sign);
+    inner->addComponent(slower);
+    root->addComponent(inner);
+    root->tick(0.1f);
+    EXPECT_FLOAT_EQ(root->secondsBetweenFrames(), 0.05f);
+    sign->still = false;
+    EXPECT_EQ(root->secondsBetweenFrames(), 0.0f);
+    sign->still = true;
+    glow->still = true;
+    slower->still = true;
+    EXPECT_EQ(root->secondsBetweenFrames(), IGameComponent::kNoFrameNeeded);
+
+    // A child waiting to join, or marked to leave, changes the picture on the next frame.
+    onPointer<Probe> late(new Probe(log, "late"));
+    late->still = true;
+    glow->addOnTick = late;
+    root->tick(0.1f);
+    EXPECT_EQ(root->secondsBetweenFrames(), 0.0f);
+    root->tick(0.1f);
+    EXPECT_EQ(root->secondsBetweenFrames(), IGameComponent::kNoFrameNeeded);
+    root->removeComponentsWithType(&Probe::s_RTTI);
+    EXPECT_EQ(root->secondsBetweenFrames(), 0.0f);
 }
 
 TEST(ComponentContainer, FindsByTypeAcceptDerivedClasses)

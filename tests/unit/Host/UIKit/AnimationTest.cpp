@@ -170,6 +170,29 @@ TEST_F(UIAnimation, ForeverAutoreversingOpacityUntilRemoved)
     EXPECT_FALSE(ca::AnimationEngine::shared().isAnimating());
 }
 
+TEST_F(UIAnimation, AForeverAnimationEndsOnceNothingButTheEngineHoldsItsLayer)
+{
+    std::vector<std::string> log;
+    auto delegate = ns::make<Delegate>();
+    delegate->log = &log;
+    {
+        auto spinner = ca::Layer::create();
+        auto spin = ca::BasicAnimation::create("opacity");
+        spin->toValue = 0.5f;
+        spin->setDuration(1);
+        spin->setRepeatCount(ca::kRepeatForever);
+        spin->setDelegate(delegate.get());
+        spinner->addAnimation(spin, "spin");
+        run(2);
+        EXPECT_TRUE(ca::AnimationEngine::shared().isAnimating());
+    }
+    // Its owner let go (a spinner's view went while it spun): nothing can show it again.
+    run(0);
+    run(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "stop-cut"}));
+    EXPECT_FALSE(ca::AnimationEngine::shared().isAnimating()) << "the display tick may rest";
+}
+
 TEST_F(UIAnimation, TransitionRunsHalfASecondAndFinishes)
 {
     auto layer = ca::Layer::create();
