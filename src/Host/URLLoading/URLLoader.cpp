@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -364,6 +365,8 @@ CURL* makeEasy(URLLoader::Transfer& transfer, const std::optional<URLCredential>
 // The thread's loader; cleared as the thread ends, so nothing reaches a loader that is gone.
 thread_local URLLoader* t_loader = nullptr;
 thread_local bool t_ending = false;
+// Transfers between start and removal, on every thread's loader.
+std::atomic<size_t> s_inFlight{0};
 
 struct LoaderOwner
 {
@@ -391,6 +394,8 @@ URLLoader* URLLoader::current()
 }
 
 URLLoader* URLLoader::existing() { return t_loader; }
+
+size_t URLLoader::transfersInFlight() { return s_inFlight.load(std::memory_order_acquire); }
 
 URLLoader::URLLoader() : m_loop(RunLoop::current().state())
 {
@@ -448,6 +453,7 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
     transfer->started = transfer->lastActivity;
     curl().multi_add_handle(m_multi.get(), transfer->easy.get());
     m_transfers.push_back(std::move(transfer));
+    s_inFlight.fetch_add(1, std::memory_order_acq_rel);
     // Connects and sends now, so the request is on its way before the caller waits.
     drive(CURL_SOCKET_TIMEOUT, 0);
     for (auto& running : m_transfers)
@@ -564,6 +570,7 @@ void URLLoader::removeTransfer(size_t index)
     std::unique_ptr<Transfer> transfer = std::move(m_transfers[index]);
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
     curl().multi_remove_handle(m_multi.get(), transfer->easy.get());
+    s_inFlight.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)

@@ -27,6 +27,9 @@ public:
     static URLLoader* current();
     // The calling thread's loader if it has one (null once the thread is ending).
     static URLLoader* existing();
+    // Transfers running now on all threads' loaders (started and not yet ended or cancelled):
+    // lets fixed-step tests wait for a service's answer instead of for a number of frames.
+    static size_t transfersInFlight();
     ~URLLoader() override;
     URLLoader(const URLLoader&) = delete;
     URLLoader& operator=(const URLLoader&) = delete;

@@ -1,13 +1,16 @@
 // The arena against the real web service (in-process on loopback, SQLite) with seeded players,
 // ghosts and duels, headless on the fixed step: from the world map into the arena's records
 // hall, both leaderboards, a ghost's profile, the ghost's duel history and a duel result, each
-// reached by taps and screenshotted. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
+// reached by taps and screenshotted. Each wait for a page the service fills waits for the service's
+// answers (not for frames), so a loaded machine's slow answer is no failure. Set
+// QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "integration/Service/ServiceHarness.h"
 #include "support/MapPlaces.h"
 #include "support/shell/ShellHarness.h"
 
+#include "Config/Config.h"
 #include "Game/Help/HelpMenu.h"
 #include "Game/InGameMenu/Arena/Advertisements/AdvertisementView.h"
 #include "Game/InGameMenu/Arena/Advertisements/ArenaAdvertisements.h"
@@ -21,7 +24,6 @@
 #include "Game/InGameMenu/Arena/Ghosts/GhostSummaryView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaLeaderBoardView.h"
 #include "Game/InGameMenu/Arena/RecordsHall/ArenaRecordsHallChoicesView.h"
-#include "Config/Config.h"
 #include "Game/MapState/MapZones.h"
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Button.h"
@@ -115,7 +117,7 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
 
     // The friends leaderboard: this new player has no friends on the service yet.
     tapCentre(shell, hall->friendsButton());
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         auto* board = topScreen<ArenaLeaderBoardView>(shell);
         return board && (board->table() || board->actionSheet());
     }));
@@ -132,7 +134,7 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
 
     // The world leaderboard: the three ghosts, strongest first.
     tapCentre(shell, hall->worldButton());
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         auto* board = topScreen<ArenaLeaderBoardView>(shell);
         return board && board->table();
     }));
@@ -148,7 +150,7 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
 
     // The strongest ghost's profile.
     tapRow(shell, *world->table(), 0);
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         auto* profile = topScreen<GhostDetailView>(shell);
         return profile && profile->header();
     }));
@@ -165,7 +167,7 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
             history = b;
     ASSERT_NE(history, nullptr);
     tapCentre(shell, history);
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         auto* duels = topScreen<DuelHistoryView>(shell);
         return duels && duels->table();
     }));
@@ -174,12 +176,12 @@ TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResul
     shell.frameFor(1.0);
     shell.screenshot("arena-duel-history");
     duels->onRequestOlderResults(0);
-    ASSERT_TRUE(shell.frameUntil([&] { return duels->table()->duelResults().size() == 6; }));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return duels->table()->duelResults().size() == 6; }));
     EXPECT_FALSE(duels->table()->getSection(0)->isBottomMoreEnabled());
 
     // A duel result.
     tapRow(shell, *duels->table(), 0);
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         auto* result = topScreen<ArenaDuelResultsView>(shell);
         return result && result->card() && result->card()->leftTapTarget();
     }));

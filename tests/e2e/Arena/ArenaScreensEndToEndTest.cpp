@@ -110,7 +110,7 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         expectTitleCentred(hall);
 
         tapMiddleOf(shell, hall->worldButton());
-        ASSERT_TRUE(shell.frameUntil([&] {
+        ASSERT_TRUE(shell.frameUntilAnswered([&] {
             auto* board = screenOnTop<ArenaLeaderBoardView>(shell);
             return board && board->table() && board->table()->ghosts().size() == 9;
         }));
@@ -149,7 +149,7 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         ui::IndexPath const first{0, section->contentIndexToRowIndex(0)};
         ui::Rect const row = list->convertRectToView(list->rectForRowAtIndexPath(first), nullptr);
         shell.tap(row.midX(), row.midY());
-        ASSERT_TRUE(shell.frameUntil([&] {
+        ASSERT_TRUE(shell.frameUntilAnswered([&] {
             auto* profile = screenOnTop<GhostDetailView>(shell);
             return profile && profile->header();
         }));

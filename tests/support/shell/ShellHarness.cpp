@@ -5,12 +5,15 @@
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Input.h"
+#include "Host/URLLoading/URLLoader.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace quelm::test {
 
@@ -113,6 +116,38 @@ bool ShellHarness::frameUntil(std::function<bool()> const& condition, double sec
         frame();
     }
     return true;
+}
+
+bool ShellHarness::frameUntilAnswered(std::function<bool()> const& condition, double seconds)
+{
+    for (int frames = framesIn(seconds);; --frames) {
+        if (!awaitTransfers())
+            return false;
+        if (condition())
+            return true;
+        if (frames <= 0)
+            return false;
+        frame();
+    }
+}
+
+bool ShellHarness::awaitTransfers()
+{
+    // Far beyond any answer of a loaded machine; the same patience as a fixed-step frame's pass.
+    constexpr auto kTransferPatience = std::chrono::seconds(120);
+    auto const giveUp = std::chrono::steady_clock::now() + kTransferPatience;
+    for (;;) {
+        ns::RunLoop::main().runPending();
+        if (ns::URLLoader::transfersInFlight() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            std::fprintf(stderr, "ShellHarness: %zu transfer(s) still running after %lld s\n",
+                         ns::URLLoader::transfersInFlight(), static_cast<long long>(kTransferPatience.count()));
+            return false;
+        }
+        // Other threads' loaders (the game thread's) and the service run meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ShellHarness::frameFor(double seconds)

@@ -36,6 +36,15 @@ public:
     // Runs frames until `condition` holds, at most `seconds` of simulated time (frames of 1/60 s,
     // the game in lockstep); false when they run out. Real time plays no part.
     bool frameUntil(std::function<bool()> const& condition, double seconds = 10.0);
+    // frameUntil for a condition that waits on the network: before each frame, every transfer
+    // in flight ends (its answer delivered), however long the machine takes to serve it. The
+    // answer then comes within a frame of the request in simulated time, so the frames given
+    // cover the game's own steps only, never the service's speed.
+    bool frameUntilAnswered(std::function<bool()> const& condition, double seconds = 10.0);
+    // Serves the main run loop (its loader and posted calls, no clock moving) until no transfer
+    // runs on any thread's loader; false after two minutes of real time, a guard against a
+    // hang only.
+    bool awaitTransfers();
     // Runs `seconds` of simulated time (frames of 1/60 s).
     void frameFor(double seconds);
     // A tap at (x, y) points: down on one frame, up on the next.
