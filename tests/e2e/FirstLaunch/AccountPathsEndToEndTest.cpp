@@ -94,6 +94,20 @@ void removeAccountSaves(ShellHarness& shell)
 class AccountPaths : public FirstLaunchServiceTest
 {
 protected:
+    // The player's account, made on the service from another installation.
+    void createTheAccountOnAnotherDevice()
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        httplib::Params form{{"device_identifier", "7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
+                             {"character_classification_id", "1"},
+                             {"name", "Wren"},
+                             {"email", kEmail},
+                             {"password", kPassword}};
+        auto reply = client.Post("/accounts.xml", form);
+        ASSERT_TRUE(reply);
+        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
+    }
+
     void createAccount(ShellHarness& shell, std::string const& name, std::string const& email)
     {
         ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
@@ -349,17 +363,7 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
 // service answers again, sends the request again and reaches the map.
 TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
 {
-    {
-        httplib::Client client("127.0.0.1", mPort);
-        httplib::Params form{{"device_identifier", "7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
-                             {"character_classification_id", "1"},
-                             {"name", "Wren"},
-                             {"email", kEmail},
-                             {"password", kPassword}};
-        auto reply = client.Post("/accounts.xml", form);
-        ASSERT_TRUE(reply);
-        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
-    }
+    ASSERT_NO_FATAL_FAILURE(createTheAccountOnAnotherDevice());
     struct Case
     {
         char const* name;
@@ -600,17 +604,7 @@ TEST_F(AccountPaths, ProgressMadeOfflineSurvivesEveryRelaunchPath)
 // offers to sign in with the e-mail and password just typed, and that reaches the account.
 TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
 {
-    {
-        httplib::Client client("127.0.0.1", mPort);
-        httplib::Params form{{"device_identifier", "7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
-                             {"character_classification_id", "1"},
-                             {"name", "Wren"},
-                             {"email", kEmail},
-                             {"password", kPassword}};
-        auto reply = client.Post("/accounts.xml", form);
-        ASSERT_TRUE(reply);
-        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
-    }
+    ASSERT_NO_FATAL_FAILURE(createTheAccountOnAnotherDevice());
     ShellHarness shell;
     useService();
     shell.launch();
