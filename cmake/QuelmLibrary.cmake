@@ -42,7 +42,7 @@ endfunction()
 # quelm_test_suite(<name> DIRS <folders under tests/> DEPS <targets>)
 # One GoogleTest executable per suite; every test is registered with CTest.
 function(quelm_test_suite name)
-  cmake_parse_arguments(Q "" "TIMEOUT" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT;COST" "DIRS;DEPS;LABELS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS Q_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -66,9 +66,11 @@ function(quelm_test_suite name)
   elseif("e2e" IN_LIST Q_LABELS)
     set(extra_properties TIMEOUT 1800)
   endif()
-  # A first run (no timings recorded yet) starts the long end-to-end plays first, so that with
-  # few cores the run does not end waiting on one of them alone.
-  if("e2e" IN_LIST Q_LABELS)
+  # A first run (no timings recorded yet) starts the long end-to-end plays first, so that the
+  # run does not end waiting on one of them alone; a suite holding the very longest says so.
+  if(Q_COST)
+    list(APPEND extra_properties COST ${Q_COST})
+  elseif("e2e" IN_LIST Q_LABELS)
     list(APPEND extra_properties COST 100)
   endif()
   # The suites check log lines of every level, so they log everything (QUELM_VERBOSE).

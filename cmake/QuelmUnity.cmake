@@ -25,7 +25,7 @@ set(QUELM_UNITY_SKIP
   "^src/Host/UIKit/SDLEventWatch\\.cpp$"
   # The service's connections over TCP and over TLS: by far the heaviest units (Beast's composed
   # operations), each compiled alone so that they build side by side with everything else.
-  "^src/Service/Http/HttpSession(Plain|Tls)\\.cpp$"
+  "^src/Service/FrontEnd/HttpSession(Plain|Tls)\\.cpp$"
 )
 
 # quelm_unity(<target> <sources...>): compiles the listed .cpp files of <target> in batches

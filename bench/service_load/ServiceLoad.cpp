@@ -15,16 +15,20 @@
 // public characters; reports the peak memory of the process, how the guesses were answered, and
 // the public fetches' latency. MIX is "read" (ticker polls and character fetches) or "write"
 // (every request posts a comment to everybody). NEWS is the number of news items seeded first.
+// QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
+// CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/FrontEnd/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
 #include "SlowClients.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ThrowawayPostgres.h"
 
 #include <httplib.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -193,6 +197,26 @@ double postgresCpuSeconds(std::string const& dataFolder)
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// The CPUs of QUELM_LOAD_PLAYER_CPUS ("2-4,6"); empty when it is not set.
+std::optional<cpu_set_t> playerCpus()
+{
+    char const* text = std::getenv("QUELM_LOAD_PLAYER_CPUS");
+    if (!text || !*text)
+        return std::nullopt;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::istringstream list(text);
+    std::string range;
+    while (std::getline(list, range, ',')) {
+        size_t const dash = range.find('-');
+        int const first = std::atoi(range.substr(0, dash).c_str());
+        int const last = dash == std::string::npos ? first : std::atoi(range.substr(dash + 1).c_str());
+        for (int cpu = first; cpu <= last; ++cpu)
+            CPU_SET(cpu, &set);
+    }
+    return set;
+}
+
 struct Result
 {
     double seconds = 0;
@@ -223,6 +247,8 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     auto const start = std::chrono::steady_clock::now();
     for (int c = 0; c < connections; ++c) {
         workers.emplace_back([&, c] {
+            if (auto const cpus = playerCpus())
+                ::pthread_setaffinity_np(::pthread_self(), sizeof *cpus, &*cpus);
             Client client("127.0.0.1", ports[static_cast<size_t>(c) % ports.size()]);
             client.set_keep_alive(true);
             // A slow answer on a loaded machine is measured, not counted as a failure.

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -199,7 +200,7 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
                 continue;
             runLoop.advanceClock(gate.turnSeconds());
             runLoop.runPending();
-            _tickPass();
+            _tickPass(gate.turnDraws());
             gate.endTurn();
         } else if (_tickPass()) {
             // A still screen: no pass until a display frame, a touch or a call wakes the thread
@@ -215,8 +216,13 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
     }
 }
 
-bool MainApplication::_tickPass()
+bool MainApplication::_tickPass(bool mayDraw)
 {
+    // A pass that will not tick the game (stopped, or about to be) first draws the frame the
+    // last ticked pass left undrawn, before anything moves: the picture that stays on screen
+    // is the game as it stopped.
+    if (mDrawOwed && !(mMainView && mMainView->isGameRunning() && !mMainView->hasPendingDeactivation()))
+        drawOwedFrame();
     // Asked before the frame as well: a picture that landed during it is drawn by the next.
     bool still = !assetsLoading();
     Clock* clock = Clock::Instance();
@@ -239,7 +245,11 @@ bool MainApplication::_tickPass()
             ticked = true;
         }
     }
-    if (ticked && mMainGame) {
+    if (ticked && mMainGame && !mayDraw) {
+        // Nobody looks at this pass's picture: the pacer hears of it once one may be drawn.
+        mDrawOwed = true;
+    } else if (ticked && mMainGame) {
+        urgent = std::exchange(mDrawOwed, false) || urgent;
         // A picture still loading is drawn as soon as it lands: every frame meanwhile.
         float const spacing = still ? std::min(mMainGame->secondsBetweenFrames(),
                                                mWorld ? mWorld->secondsBetweenFrames() : IGameComponent::kNoFrameNeeded)
@@ -250,6 +260,18 @@ bool MainApplication::_tickPass()
     still = still && (!mWorld || mWorld->isStill()) && (!ticked || !mMainGame || mMainGame->isStill());
     mGameTickingLock->unlock();
     return still && !assetsLoading();
+}
+
+bool MainApplication::drawOwedFrame()
+{
+    if (!mDrawOwed || !mGameTickingLock->tryLock())
+        return false;
+    bool const draws = mMainGame != nullptr;
+    if (draws)
+        mMainGame->draw();
+    mDrawOwed = false;
+    mGameTickingLock->unlock();
+    return draws;
 }
 
 double MainApplication::_restBetweenPasses()

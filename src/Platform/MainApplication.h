@@ -77,6 +77,10 @@ public:
     void resumeGameFromMenu();
     // Once per frame, from inside the game's frame (game thread).
     void renderTicker();
+    // Game thread, between passes: draws the game's frame that passes left undrawn (lockstep
+    // turns nobody looked at, see ui::FrameGate::step), so the picture shows the game as its
+    // last pass left it; true when it drew one.
+    bool drawOwedFrame();
     bool isDisplayingAnOverlay() const;
     bool canReceiveCallbacksNow() override { return true; }
     void alertView(ns::Object* alertView, int buttonIndex) {}
@@ -180,7 +184,7 @@ private:
     // One pass of the game thread: the clock, the world, touches, the game's tick and, when
     // the frame pacer says so, its frame. True when nothing animates after it and no picture is
     // loading: the thread may rest until woken.
-    bool _tickPass();
+    bool _tickPass(bool mayDraw = true);
     // After a pass that was not still: how long the game thread may rest before the next (0:
     // the usual short slice).
     double _restBetweenPasses();
@@ -214,6 +218,8 @@ private:
     std::atomic<bool> mFrameRequested{false};
     // Game thread: its run loop's count of calls run, at its last pass.
     uint64_t mCallsRunAtLastPass = 0;
+    // Game thread: a pass that could have drawn was told not to; the next that may, draws.
+    bool mDrawOwed = false;
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).

@@ -101,6 +101,7 @@ public:
     // touches-ended notice, delivers the queue up to and including it, even while paused. True
     // when a message was executed.
     bool deliverPendingDeactivation();
+    bool hasPendingDeactivation() const { return mHasPendingDeactivation.load(); }
     // Main thread: waits for the queue lock and empties the queue.
     void blockToDiscardPendingInteractions();
     size_t pendingInteractionCount();

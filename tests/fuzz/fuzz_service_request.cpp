@@ -4,7 +4,8 @@
 // texts must be valid UTF-8.
 #include "Service/Core/Router.h"
 #include "Service/Http/FormFields.h"
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/Http/HttpRequestReading.h"
+#include "Service/Http/ListenAddress.h"
 #include "Service/Routes/PasswordResetRoutes.h"
 
 #include <cstddef>

@@ -308,6 +308,17 @@ void RunLoop::advanceClock(double seconds)
         m_state->manualSeconds += seconds;
 }
 
+void RunLoop::wake()
+{
+    bool polling;
+    {
+        std::lock_guard lock(m_state->mutex);
+        ++m_state->generation;
+        polling = m_state->polling;
+    }
+    m_state->signal(polling);
+}
+
 void RunLoop::stop()
 {
     bool polling;
@@ -451,22 +462,29 @@ int RunLoop::runPending()
     return runPass(stopped);
 }
 
-void RunLoop::runUntil(Clock::time_point deadline, bool forever, bool untilWork)
+bool RunLoop::runUntil(Clock::time_point deadline, bool forever, bool untilWork, const std::function<bool()>* done)
 {
     State& s = *m_state;
     for (;;) {
         bool stopped = false;
         const int ran = runPass(stopped);
         std::unique_lock lock(s.mutex);
-        if (s.stopRequested || !s.alive) {
+        if (!s.alive)
+            return false;
+        // A wait for a state is not a run of the loop: a stop is left for the run it was meant for.
+        if (s.stopRequested && !done) {
             s.stopRequested = false;
-            return;
+            return false;
         }
+        // Under the lock: a wake() after the change it reads bumps the generation only once
+        // this look is over, so the rest below sees it.
+        if (done && (*done)())
+            return true;
         if (untilWork && ran > 0)
-            return;
+            return false;
         Clock::time_point now = Clock::now();
         if (!forever && now >= deadline)
-            return;
+            return false;
         if (!s.calls.empty())
             continue;
 
@@ -634,5 +652,10 @@ void RunLoop::runFor(double seconds) { runUntil(dueAfter(seconds), false); }
 void RunLoop::run() { runUntil(Clock::time_point::max(), true); }
 
 void RunLoop::runUntilWork() { runUntil(Clock::time_point::max(), true, true); }
+
+bool RunLoop::runUntilDone(const std::function<bool()>& done, double seconds)
+{
+    return runUntil(dueAfter(seconds), false, false, &done);
+}
 
 } // namespace ns

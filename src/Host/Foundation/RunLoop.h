@@ -80,6 +80,15 @@ public:
     // served meanwhile) or stop() is called, runs that pass and returns: a thread whose own loop
     // decides its next step rests here until something happens.
     void runUntilWork();
+    // Runs passes, resting between them as run() does, until `done` holds after a pass (true) or
+    // `seconds` of real time have passed (false); a stop() is left for the run it was meant for.
+    // `done` is asked under the loop's lock: a cheap read of state other threads change, never a
+    // use of this loop. A thread that changes what `done` reads calls wake() afterwards, so the
+    // rest ends at once.
+    bool runUntilDone(const std::function<bool()>& done, double seconds);
+    // Makes a resting loop look at its state again (runUntilDone asks `done`) without queueing
+    // anything. Safe from any thread.
+    void wake();
     // Makes the running run()/runFor() return after its current pass. A stop requested while
     // the loop is not running ends the next run after its first pass (so a stop sent just
     // before a worker enters run() is not lost).
@@ -130,7 +139,9 @@ private:
     // entry and on return). False when no source has anything to wait on and nothing changed
     // meanwhile: the caller then waits idly.
     bool waitOnSources(std::unique_lock<std::mutex>& lock, bool bounded, std::chrono::steady_clock::time_point wakeAt);
-    void runUntil(std::chrono::steady_clock::time_point deadline, bool forever, bool untilWork = false);
+    // Returns true when `done` held after a pass.
+    bool runUntil(std::chrono::steady_clock::time_point deadline, bool forever, bool untilWork = false,
+                  const std::function<bool()>* done = nullptr);
 
     std::shared_ptr<State> m_state;
 };

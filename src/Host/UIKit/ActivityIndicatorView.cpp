@@ -38,13 +38,8 @@ void ActivityIndicatorView::startAnimating()
         return;
     m_animating = true;
     setHidden(false);
-    // Turns in twelve steps a second, one spoke at a time.
-    auto spin = ca::KeyframeAnimation::create("transform.rotation.z");
-    for (int i = 0; i <= 12; ++i)
-        spin->values.push_back(static_cast<float>(i) * std::numbers::pi_v<float> / 6);
-    spin->setDuration(1);
-    spin->setRepeatCount(ca::kRepeatForever);
-    layer().addAnimation(spin, "spin");
+    if (window())
+        spin();
 }
 
 void ActivityIndicatorView::stopAnimating()
@@ -55,6 +50,27 @@ void ActivityIndicatorView::stopAnimating()
     layer().removeAnimation("spin");
     if (m_hidesWhenStopped)
         setHidden(true);
+}
+
+void ActivityIndicatorView::didMoveToWindow()
+{
+    if (!m_animating)
+        return;
+    if (window())
+        spin();
+    else
+        layer().removeAnimation("spin");
+}
+
+void ActivityIndicatorView::spin()
+{
+    // Turns in twelve steps a second, one spoke at a time.
+    auto turn = ca::KeyframeAnimation::create("transform.rotation.z");
+    for (int i = 0; i <= 12; ++i)
+        turn->values.push_back(static_cast<float>(i) * std::numbers::pi_v<float> / 6);
+    turn->setDuration(1);
+    turn->setRepeatCount(ca::kRepeatForever);
+    layer().addAnimation(turn, "spin");
 }
 
 void ActivityIndicatorView::drawRect(cg::Context& context, const Rect&)

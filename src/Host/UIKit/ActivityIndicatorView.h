@@ -1,6 +1,8 @@
 #pragma once
 // The spinning activity indicator: twelve spokes turning while animating; stopping hides it
-// (hidesWhenStopped, on by default).
+// (hidesWhenStopped, on by default). The spokes turn only while the indicator is in a window:
+// out of every window (a loading overlay left under the screen pushed over it) they would show
+// nowhere and still keep the display ticking.
 
 #include "Host/UIKit/View.h"
 
@@ -22,8 +24,11 @@ public:
     bool isAnimating() const { return m_animating; }
 
     void drawRect(cg::Context& context, const Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
+    void spin();
+
     ActivityIndicatorViewStyle m_style;
     bool m_hidesWhenStopped = true;
     bool m_animating = false;

@@ -50,7 +50,7 @@ bool FrameGate::hasMember() const
     return m_member != nullptr;
 }
 
-void FrameGate::step(double seconds)
+void FrameGate::step(double seconds, bool draws)
 {
     if (seconds > 0)
         m_now.store(m_now.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
@@ -73,6 +73,7 @@ void FrameGate::step(double seconds)
     }
     const uint64_t turn = ++m_granted;
     m_turnSeconds = seconds;
+    m_turnDraws = draws;
     std::shared_ptr<ns::RunLoop::State> member = m_member;
     lock.unlock();
     ns::RunLoop(member).stop(); // wakes the member from its run loop
@@ -106,6 +107,12 @@ double FrameGate::turnSeconds() const
 {
     std::lock_guard lock(m_mutex);
     return m_turnSeconds;
+}
+
+bool FrameGate::turnDraws() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_turnDraws;
 }
 
 void FrameGate::endTurn()

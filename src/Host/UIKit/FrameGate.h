@@ -48,7 +48,9 @@ public:
 
     // Main thread, once per display frame: moves the clock by `seconds`; in lockstep with a
     // member, grants it one turn and waits for its end (up to the timeout); otherwise wakes it.
-    void step(double seconds);
+    // A turn granted with `draws` false is one whose picture nobody looks at (a test's long
+    // stretch of play): the member ticks and leaves the drawing to a later turn.
+    void step(double seconds, bool draws = true);
 
     // Drawing thread: waits for the next turn, serving its run loop meanwhile. False when
     // `cancelled` turns true first, or when the gate is not in lockstep. On true the caller
@@ -56,6 +58,8 @@ public:
     bool awaitTurn(ns::RunLoop& loop, const std::function<bool()>& cancelled);
     // The seconds the current turn stands for (the step that granted it).
     double turnSeconds() const;
+    // Whether the current turn's picture is looked at (see step).
+    bool turnDraws() const;
     void endTurn();
 
     // Turns ended so far (tests).
@@ -76,6 +80,7 @@ private:
     uint64_t m_ended = 0;
     uint64_t m_endedTotal = 0;
     double m_turnSeconds = 0;
+    bool m_turnDraws = true;
     // A turn outlived the timeout: frames do not wait until it ends.
     bool m_late = false;
 };

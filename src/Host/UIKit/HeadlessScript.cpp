@@ -124,10 +124,10 @@ std::optional<HeadlessScript> HeadlessScript::parse(const std::string& text, std
                 return fail("expected: orientation 0..6");
             step.kind = ScriptStep::Kind::Orientation;
             step.number = x;
-        } else if (word == "wait") {
+        } else if (word == "wait" || word == "play") {
             if (!readNumber(in, x) || x < 0 || x > 86400)
-                return fail("expected: wait SECONDS");
-            step.kind = ScriptStep::Kind::Wait;
+                return fail("expected: " + word + " SECONDS");
+            step.kind = word == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::Play;
             step.number = x;
         } else if (word == "frames") {
             if (!readNumber(in, x) || x < 0 || x > 10000000 || x != std::floor(x))

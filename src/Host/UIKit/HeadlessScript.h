@@ -14,6 +14,9 @@
 //   orientation N           set the device orientation code (0..6)
 //   wait S                  let S seconds pass (frames of the fixed step when it is on)
 //   frames N                let N frames pass
+//   play S                  wait S seconds that nobody looks at: the game ticks every frame
+//                           as in wait, but draws only every eighth frame and the last, so a
+//                           long stretch of a test run costs little drawing
 //   screenshot NAME         save the composited screen as NAME.png (letters, digits, - _ .)
 //   quit                    terminate the application
 // Blank lines and lines starting with # are skipped.
@@ -41,6 +44,7 @@ struct ScriptStep
         Tilt,
         Orientation,
         Wait,
+        Play,
         Frames,
         Screenshot,
         Quit,

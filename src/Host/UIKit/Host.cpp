@@ -107,13 +107,14 @@ int Host::run()
     return m_scriptOK ? 0 : 1;
 }
 
-void Host::frame(double seconds)
+void Host::frame(double seconds, bool gameDraws)
 {
     if (m_options.fixedStep)
         ns::RunLoop::main().advanceClock(seconds);
     m_backend->pollEvents(m_input, m_application);
     m_input.update(seconds);
     runScript(seconds);
+    gameDraws = gameDraws && scriptLetsTheGameDraw();
     bool typing = Responder::firstResponder() != nullptr;
     if (typing != m_textInput) {
         m_textInput = typing;
@@ -121,7 +122,7 @@ void Host::frame(double seconds)
     }
     // In lockstep the game draws this step's frame now (after this frame's input), so the
     // composite below shows it.
-    m_application.frameGate().step(seconds);
+    m_application.frameGate().step(seconds, gameDraws);
     ca::AnimationEngine& engine = ca::AnimationEngine::shared();
     engine.tick();
     Window* window = Window::keyWindow();
@@ -142,6 +143,15 @@ void Host::frame(double seconds)
         malloc_trim(0);
     }
     wasAnimating = animating;
+}
+
+void Host::compositeNow()
+{
+    if (Window* window = Window::keyWindow()) {
+        ca::AnimationEngine::shared().tick();
+        View::layoutTree(*window);
+        m_compositor.composite(window->layer());
+    }
 }
 
 bool Host::wantsFrames() const
@@ -165,6 +175,19 @@ void Host::runScript(double seconds)
     }
     if (m_stepIndex >= steps.size() && m_options.quitAfterScript && !m_stopped)
         m_application.terminate();
+}
+
+bool Host::scriptLetsTheGameDraw() const
+{
+    if (!m_options.script || m_stepIndex >= m_options.script->steps().size())
+        return true;
+    const ScriptStep& step = m_options.script->steps()[m_stepIndex];
+    if (step.kind != ScriptStep::Kind::Play)
+        return true;
+    // Every eighth frame of the stretch, and its last: the step ends on the next frame (whose
+    // later steps, a screenshot or a touch, see this frame's picture).
+    constexpr long kFramesPerDrawing = 8;
+    return m_stepFrames % kFramesPerDrawing == 0 || m_stepElapsed + m_options.step + 1e-9 >= step.number;
 }
 
 bool Host::runStep(const ScriptStep& step, double seconds)
@@ -244,15 +267,12 @@ bool Host::runStep(const ScriptStep& step, double seconds)
         Device::currentDevice().setOrientation(static_cast<DeviceOrientation>(static_cast<int>(step.number)));
         return true;
     case Kind::Wait:
+    case Kind::Play:
         return m_stepElapsed + 1e-9 >= step.number;
     case Kind::Frames:
         return frame >= static_cast<long>(step.number);
     case Kind::Screenshot: {
-        if (Window* window = Window::keyWindow()) {
-            ca::AnimationEngine::shared().tick();
-            View::layoutTree(*window);
-            m_compositor.composite(window->layer());
-        }
+        compositeNow();
         std::string path = m_options.screenshotDirectory + "/" + step.text + ".png";
         if (!m_compositor.writePNG(path)) {
             ns::logError("script line %d: could not write %s", step.line, path.c_str());

@@ -63,8 +63,13 @@ public:
     int run();
     // Ends run() after the current frame.
     void stop();
-    // One display tick of `seconds` (tests drive frames with it).
-    void frame(double seconds);
+    // One display tick of `seconds` (tests drive frames with it). With `gameDraws` false the
+    // game ticks but does not draw (a test's frame whose picture nobody looks at; see
+    // FrameGate::step): the window is still laid out, animated and composited as it asks.
+    void frame(double seconds, bool gameDraws = true);
+    // Lays the key window out and composites it now, whether or not anything changed (a
+    // screenshot's picture).
+    void compositeNow();
     // Whether the real-time display tick runs another frame after this one: something animates,
     // a tilt key is held, the script has steps left, or window events are only seen by polling.
     bool wantsFrames() const;
@@ -78,6 +83,8 @@ public:
 private:
     void runScript(double seconds);
     bool runStep(const ScriptStep& step, double seconds);
+    // False while a play step runs and this frame's picture is not one it shows.
+    bool scriptLetsTheGameDraw() const;
 
     Application& m_application;
     HostOptions m_options;

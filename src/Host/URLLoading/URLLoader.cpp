@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace ns {
 
@@ -368,6 +369,26 @@ thread_local bool t_ending = false;
 // Transfers between start and removal, on every thread's loader.
 std::atomic<size_t> s_inFlight{0};
 
+// The loops resting in serveUntilNoTransfers, woken whenever a transfer ends.
+struct TransferWaiters
+{
+    std::mutex mutex;
+    std::vector<std::shared_ptr<RunLoop::State>> loops;
+
+    static TransferWaiters& shared()
+    {
+        // Never destroyed: loaders of threads ending after static destruction still report here.
+        static auto* waiters = new TransferWaiters;
+        return *waiters;
+    }
+    void wakeAll()
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& loop : loops)
+            RunLoop(loop).wake();
+    }
+};
+
 struct LoaderOwner
 {
     std::unique_ptr<URLLoader> loader;
@@ -396,6 +417,24 @@ URLLoader* URLLoader::current()
 URLLoader* URLLoader::existing() { return t_loader; }
 
 size_t URLLoader::transfersInFlight() { return s_inFlight.load(std::memory_order_acquire); }
+
+bool URLLoader::serveUntilNoTransfers(double patienceSeconds)
+{
+    RunLoop& loop = RunLoop::current();
+    TransferWaiters& waiters = TransferWaiters::shared();
+    {
+        std::lock_guard lock(waiters.mutex);
+        waiters.loops.push_back(loop.state());
+    }
+    const bool idle = loop.runUntilDone([] { return transfersInFlight() == 0; }, patienceSeconds);
+    {
+        std::lock_guard lock(waiters.mutex);
+        auto mine = std::find(waiters.loops.begin(), waiters.loops.end(), loop.state());
+        if (mine != waiters.loops.end())
+            waiters.loops.erase(mine);
+    }
+    return idle;
+}
 
 URLLoader::URLLoader() : m_loop(RunLoop::current().state())
 {
@@ -571,6 +610,7 @@ void URLLoader::removeTransfer(size_t index)
     m_transfers.erase(m_transfers.begin() + static_cast<std::ptrdiff_t>(index));
     curl().multi_remove_handle(m_multi.get(), transfer->easy.get());
     s_inFlight.fetch_sub(1, std::memory_order_acq_rel);
+    TransferWaiters::shared().wakeAll();
 }
 
 void URLLoader::finishTransfer(Transfer& transfer, int curlCode)

@@ -30,6 +30,11 @@ public:
     // Transfers running now on all threads' loaders (started and not yet ended or cancelled):
     // lets fixed-step tests wait for a service's answer instead of for a number of frames.
     static size_t transfersInFlight();
+    // Serves the calling thread's run loop (its calls, its timers as its clock has them, its
+    // own transfers) until no transfer runs on any thread's loader: rests between passes and
+    // wakes as a transfer ends on any thread or work arrives, never polling. False when
+    // `patienceSeconds` of real time pass first (a hang).
+    static bool serveUntilNoTransfers(double patienceSeconds);
     ~URLLoader() override;
     URLLoader(const URLLoader&) = delete;
     URLLoader& operator=(const URLLoader&) = delete;

@@ -1,6 +1,6 @@
 #include "Service/Http/HttpRequestReading.h"
 
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/Http/FormFields.h"
 
 #include <boost/beast/core/string.hpp>
 
@@ -42,6 +42,36 @@ void applyLimits(HttpRequestParser& parser, HttpLimits const& limits)
 bool hasTooManyFields(HttpRequest const& request, HttpLimits const& limits)
 {
     return static_cast<size_t>(std::distance(request.begin(), request.end())) > limits.maxHeaderFields;
+}
+
+std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std::string const& path,
+                                                 std::string const& target, std::string const& body,
+                                                 std::string const& contentType,
+                                                 std::optional<std::string> authorization,
+                                                 std::optional<std::string> deviceToken)
+{
+    ServiceRequest request;
+    size_t const question = target.find('?');
+    auto query = parseUrlEncoded(question == std::string::npos ? std::string_view()
+                                                               : std::string_view(target).substr(question + 1));
+    if (!query)
+        return std::nullopt;
+    request.query = std::move(*query);
+    request.method = method;
+    // PUT and DELETE arrive as POST with "?_method=put" or "?_method=delete".
+    if (method == "POST") {
+        auto const tunnelled = fieldValue(request.query, "_method");
+        if (tunnelled == "put")
+            request.method = "PUT";
+        else if (tunnelled == "delete")
+            request.method = "DELETE";
+    }
+    request.path = path.empty() || path.front() != '/' ? path : path.substr(1);
+    request.body = body;
+    request.contentType = contentType;
+    request.authorization = std::move(authorization);
+    request.deviceToken = std::move(deviceToken);
+    return request;
 }
 
 std::optional<ServiceRequest> serviceRequestOf(HttpRequest const& request, std::string const& clientAddress)

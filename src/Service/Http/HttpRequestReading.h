@@ -24,6 +24,14 @@ void applyLimits(HttpRequestParser& parser, HttpLimits const& limits);
 // More header fields than the limit allows (their bytes are bounded by the parser).
 bool hasTooManyFields(HttpRequest const& request, HttpLimits const& limits);
 
+// The service request of an HTTP request (tunnelled method, own query parser; the query must be
+// well-formed). Used by the front end and the request fuzzer.
+std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std::string const& path,
+                                                 std::string const& target, std::string const& body,
+                                                 std::string const& contentType,
+                                                 std::optional<std::string> authorization,
+                                                 std::optional<std::string> deviceToken);
+
 // HEAD is served as GET (the reply then goes without its body). nullopt for a malformed query.
 std::optional<ServiceRequest> serviceRequestOf(HttpRequest const& request, std::string const& clientAddress);
 

@@ -2,7 +2,7 @@
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/Validation.h"
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/Http/ListenAddress.h"
 
 #include <curl/curl.h>
 

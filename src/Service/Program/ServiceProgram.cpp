@@ -2,7 +2,7 @@
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/FrontEnd/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
 
 #include "Host/Foundation/LogProgramName.h"

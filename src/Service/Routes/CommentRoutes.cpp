@@ -10,6 +10,7 @@
 #include "Service/Records/WallCommentRecord.h"
 
 #include <charconv>
+#include <utility>
 
 namespace quelm::service {
 
@@ -87,7 +88,7 @@ ServiceReply postComment(RouteContext& context, Segments const&)
 
     Database::Lease connection = context.database.acquire();
     Account const poster = context.requireCaller(*connection);
-    WriteTransaction transaction(*connection);
+    CommentWithNews write(*connection, context.database.dialect());
     std::string ownerName;
     if (wallOwner) {
         SqlRows const owner = connection->run("SELECT name FROM accounts WHERE id = ?", {wallOwner});
@@ -102,15 +103,9 @@ ServiceReply postComment(RouteContext& context, Segments const&)
         refuse(404, "no such duel result");
     double const now = context.now();
     auto idOrNull = [](int64_t id) { return id ? SqlValue(id) : SqlValue(nullptr); };
-    SqlRows const inserted =
-        connection->run("INSERT INTO comments (wall_owner_id, poster_id, ghost_id, duel_result_id, body, created_at) "
-                        "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-                        {idOrNull(wallOwner), poster.id, idOrNull(ghost), idOrNull(duelResult), body, now});
-    int64_t const commentId = inserted.integer(0, 0);
     NewsEntry news;
     news.timestamp = now;
     news.body = body;
-    news.commentId = commentId;
     news.ghostId = ghost;
     news.duelResultId = duelResult;
     if (wallOwner) {
@@ -126,8 +121,10 @@ ServiceReply postComment(RouteContext& context, Segments const&)
         news.characterId = poster.id;
         news.world = true;
     }
-    recordNews(*connection, news);
-    transaction.commit();
+    int64_t const commentId = write.insert(
+        "INSERT INTO comments (wall_owner_id, poster_id, ghost_id, duel_result_id, body, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+        {idOrNull(wallOwner), poster.id, idOrNull(ghost), idOrNull(duelResult), body, now}, std::move(news));
     WallCommentRecord const record{commentId, now, body, wallOwner, poster.id, ghost, duelResult};
     return ServiceReply::xml(singleRecordDocument(record));
 }

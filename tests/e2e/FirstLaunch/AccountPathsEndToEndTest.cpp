@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,7 +111,8 @@ protected:
 
     void createAccount(ShellHarness& shell, std::string const& name, std::string const& email)
     {
-        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(
+            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
             << "no account creation screen";
         shell.frameFor(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
@@ -126,14 +128,15 @@ protected:
         useService();
         shell.launch();
         createAccount(shell, "Wren", kEmail);
-        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+            << "the map was not reached";
     }
     // The map, reached after a request of the form got no answer: whether the connection page
     // showed, offered "Retry", and "Retry" (tapped once the service answers again) went on.
     void retryOnceTheServiceAnswers(ShellHarness& shell, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
-                                     kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
             << "no connection page";
         shell.frameFor(1.0);
         shell.screenshot(shot);
@@ -151,7 +154,7 @@ protected:
     // closes it.
     void expectRefusalNotice(ShellHarness& shell, std::string const& notice, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntil(
+        ASSERT_TRUE(shell.frameUntilAnswered(
             [&] {
                 return showsText(shell.app().getMainView(), notice) ||
                        screenOf<AccountBrokenConnectionController>(shell) != nullptr;
@@ -178,7 +181,7 @@ protected:
     // The recognised character's card with its "Yes", or the connection page.
     AccountIdentifiedPromptController* promptWithCard(ShellHarness& shell)
     {
-        bool const shown = shell.frameUntil(
+        bool const shown = shell.frameUntilAnswered(
             [&] {
                 return (screenOf<AccountIdentifiedPromptController>(shell) &&
                         findButtonTitled(shell.app().getMainView(), "Yes")) ||
@@ -194,7 +197,7 @@ protected:
     // "Retrieve Account" is on top, never the connection page.
     void expectRetrieveAccount(ShellHarness& shell, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
             << "neither the retrieve form nor the connection page";
         shell.frameFor(1.0);
         shell.screenshot(shot);
@@ -217,7 +220,7 @@ protected:
     {
         bool sawAccountScreen = false;
         shell.relaunch();
-        bool const reached = shell.frameUntil(
+        bool const reached = shell.frameUntilAnswered(
             [&] {
                 sawAccountScreen |= screenOf<AccountCreateController>(shell) != nullptr ||
                                     screenOf<AccountEmailPasswordAuthController>(shell) != nullptr ||
@@ -231,7 +234,7 @@ protected:
     AccountEmailPasswordAuthController* retrieveForm(ShellHarness& shell)
     {
         AccountEmailPasswordAuthController* retrieve = nullptr;
-        bool const shown = shell.frameUntil(
+        bool const shown = shell.frameUntilAnswered(
             [&] {
                 retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
                 return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -311,7 +314,7 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
         shell.screenshot(keepToken ? "retrieve-with-token" : "retrieve-without-token");
 
         submitRetrieve(shell, retrieve, "not-the-password");
-        ASSERT_TRUE(shell.frameUntil(
+        ASSERT_TRUE(shell.frameUntilAnswered(
             [&] {
                 return showsText(shell.app().getMainView(), AccountEmailPasswordAuthController::kWrongPasswordNotice) ||
                        screenOf<AccountBrokenConnectionController>(shell) != nullptr;
@@ -323,7 +326,8 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
         ASSERT_EQ(screenOf<AccountEmailPasswordAuthController>(shell), retrieve);
 
         submitRetrieve(shell, retrieve, kPassword);
-        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+            << "the map was not reached";
         EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
         EXPECT_TRUE(AccountRepository::Instance()->hasLocalCredentials());
     }
@@ -344,8 +348,8 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     int const port = mPort;
     mService->stop();
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(
-        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
+                                         kReplyBound))
         << "no connection page";
     shell.frameFor(1.0);
     shell.screenshot("retrieve-no-answer");
@@ -354,7 +358,7 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
 }
 
 // The setup form's two requests, the creation and the sign-in its taken-e-mail refusal offers:
@@ -392,7 +396,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
         else
             shell.launch();
         launched = true;
-        ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        ASSERT_TRUE(
+            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
         shell.frameFor(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         tapView(shell, create->choiceView()->subviews()[1].get());
@@ -417,7 +422,7 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             stopService();
         tapButton(shell, "Submit");
         if (c.signIn) {
-            ASSERT_TRUE(shell.frameUntil(
+            ASSERT_TRUE(shell.frameUntilAnswered(
                 [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
                 << "the refusal offers no sign-in";
             shell.frameFor(0.5);
@@ -434,7 +439,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             continue;
         }
         retryOnceTheServiceAnswers(shell, shot.c_str());
-        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "\"Retry\" did not go on";
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+            << "\"Retry\" did not go on";
         EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(),
                   c.signIn ? "Wren" : c.name);
     }
@@ -454,8 +460,8 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
         if (answered)
             plantRefusedCredentials();
         shell.relaunch();
-        ASSERT_TRUE(
-            shell.frameUntil([&] { return screenOf<AccountInformationController>(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountInformationController>(shell) != nullptr; },
+                                             kReplyBound))
             << "no character setup";
         shell.frameFor(1.0);
         AccountInformationController* setup = screenOf<AccountInformationController>(shell);
@@ -470,7 +476,8 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
             continue;
         }
         retryOnceTheServiceAnswers(shell, "character-setup-no-answer");
-        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "\"Retry\" did not go on";
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+            << "\"Retry\" did not go on";
         EXPECT_TRUE(AccountRepository::Instance()->getLocalAccount()->isCharacterSetup());
     }
 }
@@ -494,7 +501,7 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     tapButton(shell, "Yes");
     retryOnceTheServiceAnswers(shell, "prompt-download-no-answer");
     if (AccountRepository::isKeychainAvailable()) {
-        ASSERT_TRUE(shell.frameUntil(
+        ASSERT_TRUE(shell.frameUntilAnswered(
             [&] {
                 auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
                 return (setup && setup->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -518,18 +525,25 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     shell.terminate();
     removeAccountSaves(shell);
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             return screenOf<AccountIdentifiedPromptController>(shell) != nullptr ||
                    screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
         },
         kReplyBound));
-    EXPECT_NE(screenOf<AccountIdentifiedPromptController>(shell), nullptr) << "the character was not recognised";
+    // The prompt opens the retrieve form over itself once the summary is refused (the service
+    // may answer before any frame shows the prompt alone).
+    auto* const top = dynamic_cast<VYUIViewController*>(flowScreen(shell));
+    ASSERT_TRUE(top && top->getNavigationController());
+    auto const& opened = top->getNavigationController()->viewControllers();
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [](auto const& screen) {
+        return dynamic_cast<AccountIdentifiedPromptController*>(screen.get()) != nullptr;
+    })) << "the character was not recognised";
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     shell.screenshot("prompt-summary-refused");
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
 
     // The summary without an answer (the saves lost, the service down, the prompt opened as a
     // status check answering 2 opens it): "Retry" asks again once the service answers, which
@@ -539,12 +553,12 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     removeAccountSaves(shell);
     stopService();
     shell.relaunch();
-    ASSERT_TRUE(
-        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
+                                         kReplyBound));
     shell.frameFor(1.0);
     screenOf<AccountBrokenConnectionController>(shell)->getNavigationController()->pushViewController(
         ns::make<AccountIdentifiedPromptController>(2).get(), true);
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             auto* page = screenOf<AccountBrokenConnectionController>(shell);
             if (!page)
@@ -591,10 +605,10 @@ TEST_F(AccountPaths, ProgressMadeOfflineSurvivesEveryRelaunchPath)
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     EXPECT_TRUE(progressKept()) << "the retrieve replaced the local account";
-    ASSERT_TRUE(
-        shell.frameUntil([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound))
         << "the kept account was not uploaded";
     std::string const uploaded = serviceAccount();
     EXPECT_NE(uploaded.find("11"), std::string::npos) << uploaded;
@@ -609,13 +623,13 @@ TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
     useService();
     shell.launch();
     createAccount(shell, "Another", kEmail);
-    ASSERT_TRUE(shell.frameUntil([&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; },
-                                 kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
         << "the refusal offers no sign-in";
     shell.frameFor(0.5);
     shell.screenshot("email-taken-sign-in");
     tapButton(shell, "Sign In");
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);
     shell.screenshot("email-taken-signed-in-map");
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
@@ -652,7 +666,7 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    bool const loading = shell.frameUntil([&] { return LoadingPanel::count() == 1; }, kReplyBound);
+    bool const loading = shell.frameUntilAnswered([&] { return LoadingPanel::count() == 1; }, kReplyBound);
     shell.screenshot("retrieve-resumes-mine-loading");
     ASSERT_TRUE(loading) << "the game in progress did not load";
     shell.frameFor(1.0);

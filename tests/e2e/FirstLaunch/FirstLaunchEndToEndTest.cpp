@@ -93,7 +93,8 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
         << "no account creation screen";
     shell.frameFor(0.5);
     shell.screenshot("first-launch-create");
@@ -109,7 +110,7 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     shell.frameFor(0.5);
 
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);
     shell.screenshot("first-launch-map");
 
@@ -150,9 +151,10 @@ TEST_F(FirstLaunchEndToEnd, TheWelcomeAfterTheCreationCoversTheDrawnMap)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0)) << "no welcome pop-up";
     shell.frameFor(1.6); // faded in
     shell.screenshot("first-launch-welcome-over-the-map");
@@ -175,12 +177,13 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound));
 
     relaunchWithoutTheAccountSaves(shell);
-    ASSERT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
         << "neither the retrieve form nor the connection page";
     shell.frameFor(1.0);
     shell.screenshot("retrieve-account");
@@ -193,7 +196,7 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
         VYUINavigationController* navigation = connection->getNavigationController();
         ASSERT_NE(navigation, nullptr);
         navigation->popViewControllerAnimated(true);
-        ASSERT_TRUE(shell.frameUntil(
+        ASSERT_TRUE(shell.frameUntilAnswered(
             [&] {
                 auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
                 return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -210,8 +213,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntil([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
+                                         kReplyBound))
         << "no connection page";
     shell.frameFor(0.5);
     shell.screenshot("connection-page");
@@ -219,7 +222,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
 
     startService("127.0.0.1:" + std::to_string(port));
     tapButton(shell, "Retry");
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
         << "retry did not reach the creation screen";
 }
 

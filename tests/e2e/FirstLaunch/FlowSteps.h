@@ -75,9 +75,10 @@ inline bool retrieveFormOrConnectionPage(ShellHarness& shell)
     return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
 }
 
-// A bound in simulated seconds for a condition that waits on the service (frames run fast;
-// the reply comes when it comes: password hashing takes real time).
-inline constexpr double kReplyBound = 900;
+// A bound in simulated seconds for the game's own steps around a service's answer, waited for
+// with frameUntilAnswered: the answer itself costs no frames however long the service takes
+// (password hashing takes real time), so this bounds the game, never the machine's speed.
+inline constexpr double kReplyBound = 60;
 
 // The service on a loopback port over a fresh SQLite file named after the running test.
 class FirstLaunchServiceTest : public ::testing::Test

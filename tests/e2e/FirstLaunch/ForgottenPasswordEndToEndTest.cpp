@@ -52,7 +52,8 @@ protected:
     {
         useService();
         shell.launch();
-        EXPECT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        EXPECT_TRUE(
+            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         if (!create)
             return false;
@@ -63,9 +64,9 @@ protected:
         type(shell, create->passwordField(), "first-secret");
         type(shell, create->passwordConfField(), "first-secret");
         tapButton(shell, "Submit");
-        EXPECT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound));
         relaunchWithoutTheAccountSaves(shell);
-        EXPECT_TRUE(shell.frameUntil([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
         shell.frameFor(1.0);
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
@@ -82,7 +83,7 @@ protected:
         shell.screenshot(shotPrefix + "-confirm");
         tapButton(shell, "OK");
         std::string answer;
-        EXPECT_TRUE(shell.frameUntil(
+        EXPECT_TRUE(shell.frameUntilAnswered(
             [&] {
                 ui::ActionSheet* sheet = retrieve->actionSheet();
                 if (sheet && sheet->superview() &&
@@ -102,7 +103,8 @@ protected:
     {
         useService();
         shell.launch();
-        EXPECT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        EXPECT_TRUE(
+            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         if (!create)
             return "";
@@ -116,7 +118,7 @@ protected:
         page->onSubmitButtonHasBeenPressed(nullptr);
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Transfering Account");
         std::string answer;
-        EXPECT_TRUE(shell.frameUntil(
+        EXPECT_TRUE(shell.frameUntilAnswered(
             [&] {
                 if (page->actionSheet() && page->actionSheet()->superview())
                     answer = page->actionSheet()->title();
@@ -186,7 +188,7 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     shell.frameFor(0.2);
     shell.screenshot("forgot-new-password-typed");
     tapButton(shell, "Submit");
-    bool const onMap = shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound);
+    bool const onMap = shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound);
     shell.frameFor(5.0); // the map has faded in
     shell.screenshot("forgot-new-password-on-the-map");
     ASSERT_TRUE(onMap) << "error line: " << retrieve->form()->errorLabel()->text();

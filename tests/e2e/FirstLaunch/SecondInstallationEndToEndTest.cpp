@@ -49,7 +49,8 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
     shell.frameFor(1.0);
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
     tapView(shell, create->choiceView()->subviews()[1].get());
@@ -58,7 +59,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     typeIntoField(shell, create->passwordField(), kSecondInstallationPassword);
     typeIntoField(shell, create->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     if (!AccountRepository::isKeychainAvailable())
         GTEST_SKIP() << "no keyring: the credentials last for one run only";
     std::string const device = PlayerAccount::getDeviceIdentifier();
@@ -76,7 +77,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     EXPECT_NE(deviceStatus(device).find(">2<"), std::string::npos) << deviceStatus(device);
 
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             return screenOf<AccountIdentifiedPromptController>(shell) &&
                    findButtonTitled(shell.app().getMainView(), "Yes");
@@ -88,7 +89,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
 
     tapButton(shell, "Yes");
     AccountEmailPasswordSetupController* setup = nullptr;
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             setup = screenOf<AccountEmailPasswordSetupController>(shell);
             return setup && setup->form();
@@ -102,7 +103,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     typeIntoField(shell, setup->form()->passwordField(), kSecondInstallationPassword);
     typeIntoField(shell, setup->form()->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);
     shell.screenshot("second-installation-map");
 

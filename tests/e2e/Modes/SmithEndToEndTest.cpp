@@ -308,7 +308,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     auto topIs = [&]<typename T>(T*) {
         return dynamic_cast<T*>(shell.app().getMainView()->getTopViewController().get()) != nullptr;
     };
-    ASSERT_TRUE(shell.frameUntil([&] { return topIs((SmithingGameOverViewNegative*)nullptr); }, 130.0))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topIs((SmithingGameOverViewNegative*)nullptr); }, 130.0))
         << "no game-over screen";
     shell.frameFor(1.0);
     shot(shell, "smith-game-over");

@@ -39,14 +39,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using quelm::test::CreatedAccount;
+using quelm::test::onScreen;
 using quelm::test::ServiceHarness;
 using quelm::test::ShellHarness;
-using quelm::test::onScreen;
 using namespace minetest;
 
-// A bound in simulated seconds for a condition that waits on the service: frames run fast and
-// the reply comes when it comes (password hashing takes real time).
-constexpr double kReplyBound = 900;
+// A bound in simulated seconds for the game's own steps around a service's answer, waited for
+// with frameUntilAnswered: the answer itself costs no frames however long the service takes
+// (password hashing takes real time), so this bounds the game, never the machine's speed.
+constexpr double kReplyBound = 60;
 
 class ProfileActionsEndToEnd : public ::testing::Test
 {
@@ -111,7 +112,7 @@ protected:
         shoot(shotPrefix + "-hub");
         ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
         shell->tap(profileButton.midX(), profileButton.midY());
-        EXPECT_TRUE(shell->frameUntil([&] {
+        EXPECT_TRUE(shell->frameUntilAnswered([&] {
             ProfileMenu* page = menuPage<ProfileMenu>(*shell);
             return page && page->tableController() != nullptr;
         })) << "the profile did not load";
@@ -233,11 +234,12 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     ui::Rect const at = onScreen(submit);
     shell->tap(at.midX(), at.midY());
     // The set-up screen goes back to the profile once the service has taken the name.
-    bool const returned = shell->frameUntil([&] { return menuPage<ProfileMenu>(*shell) == profile; }, kReplyBound);
+    bool const returned =
+        shell->frameUntilAnswered([&] { return menuPage<ProfileMenu>(*shell) == profile; }, kReplyBound);
     if (!returned)
         shoot("rename-stuck");
     ASSERT_TRUE(returned) << "the set-up screen did not return to the profile";
-    ASSERT_TRUE(shell->frameUntil([&] { return profile->tableController() != nullptr; }));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return profile->tableController() != nullptr; }));
     shoot("rename-profile-after");
 
     EXPECT_EQ(hero->getCharacterName().str(), "Milla");
@@ -248,7 +250,7 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     EXPECT_EQ(profile->getCharacter()->getCharacterClassification()->getUniqueID(), female);
 
     // The service: the name at once, the class with the account's upload that follows it.
-    ASSERT_TRUE(shell->frameUntil([&] { return serviceCopy().classification == female; }, kReplyBound))
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return serviceCopy().classification == female; }, kReplyBound))
         << "the service never got the class";
     EXPECT_EQ(serviceCopy().name, "Milla");
 
@@ -296,7 +298,7 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
     // Bring the service's copy up to date first, so a reset sent would show there.
     ui::Rect const sync = onScreen(profile->syncButton());
     shell->tap(sync.midX(), sync.midY());
-    ASSERT_TRUE(shell->frameUntil([&] { return !profile->syncButton()->isEnabled(); }, kReplyBound))
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return !profile->syncButton()->isEnabled(); }, kReplyBound))
         << "the upload did not finish";
     shoot("reset-synced");
     ServiceCopy const synced = serviceCopy();
@@ -328,10 +330,10 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
     ASSERT_TRUE(tapButtonTitled(*shell, "OK"));
     // The sheet's answer comes once it has gone: first the local reset, then the service's reply.
     ASSERT_TRUE(shell->frameUntil([&] { return hero->getNumCrystals() == 0; })) << "no local reset";
-    ASSERT_TRUE(shell->frameUntil([&] { return !AccountRepository::Instance()->getLocalAccount()->isAwaitingReset(); },
-                                  kReplyBound))
+    ASSERT_TRUE(shell->frameUntilAnswered(
+        [&] { return !AccountRepository::Instance()->getLocalAccount()->isAwaitingReset(); }, kReplyBound))
         << "the reset never completed";
-    ASSERT_TRUE(shell->frameUntil([&] { return profile->tableController() != nullptr && card(*profile); }));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return profile->tableController() != nullptr && card(*profile); }));
     shoot("reset-done");
     EXPECT_EQ(serviceCopy().levels, "");
     EXPECT_EQ(hero->getNumCrystals(), 0u);

@@ -188,7 +188,8 @@ TEST(PrototypeStates, APuzzleAttackDuelIsPlayedToItsEnd)
             dragRight(shell, seen.column, seen.row);
             ++swaps;
         } else {
-            shell.frame();
+            // Only the model is looked at while team two plays and the blocks settle.
+            shell.frameUnseen();
         }
         seen = look(shell);
         if (!midShot && seen.teamTwoHealth < 300) {

@@ -16,7 +16,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,8 +26,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -493,22 +497,34 @@ TEST_F(SaveRobustnessTest, KilledWhileSavingEveryRelaunchLoadsAWholeSet)
     for (int kill = 0; kill < kKills; ++kill) {
         char const* const stepName = kSteps[(firstStep + kill) % kStepCount];
         SCOPED_TRACE("kill " + std::to_string(kill) + " at " + stepName);
-        Child const child = start(mHome, script);
-        // Kills the moment the step shows on disk, on its k-th time.
-        fs::path const step = documents() / stepName;
+        // Kills the moment the step shows on disk, on its k-th time: the folder's notices of
+        // names made in it are read as they come (no core spent polling beside the program).
         int const times = std::uniform_int_distribution<int>(1, 5)(random);
-        bool wasThere = false;
+        int const notices = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(notices, 0);
+        ASSERT_GE(::inotify_add_watch(notices, documents().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        Child const child = start(mHome, script);
         int seen = 0;
-        for (;;) {
-            struct stat info;
-            bool const there = ::lstat(step.c_str(), &info) == 0;
-            if (there && !wasThere && ++seen == times)
-                break;
-            wasThere = there;
+        alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (bool killed = false; !killed;) {
             int status = 0;
             if (::waitpid(child.pid, &status, WNOHANG) != 0)
                 break;
+            // The time-out only looks at the program again: it may have ended meanwhile.
+            pollfd ready{notices, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            ssize_t const length = ::read(notices, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length && !killed;) {
+                auto const* event = reinterpret_cast<inotify_event const*>(buffer + at);
+                if (event->len > 0 && std::strcmp(event->name, stepName) == 0 && ++seen == times) {
+                    ::kill(child.pid, SIGKILL);
+                    killed = true;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
         }
+        ::close(notices);
         ::kill(child.pid, SIGKILL);
         wait(child);
 

@@ -29,9 +29,9 @@
 #include "Game/MainMenuTabbed/Wall/WallCommentViewController.h"
 #include "Game/MainMenuTabbed/Wall/WallMenu.h"
 #include "Game/MapState/MapView.h"
-#include "Host/UIKit/TableView.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Host/UIKit/TableView.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
 #include "Platform/FrontController.h"
@@ -111,13 +111,13 @@ protected:
     }
     bool loaded(VYUIViewController& page)
     {
-        return shell->frameUntil(
+        return shell->frameUntilAnswered(
             [&] {
                 VYUIViewController* overlay = page.loadingViewController();
                 bool const loading = overlay && overlay->view() && overlay->view()->superview();
                 return page.actionSheet() || !loading;
             },
-            600);
+            30);
     }
     void shoot(std::string const& name)
     {
@@ -214,7 +214,7 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     // Ravo sends Bo a request from the game; Bo accepts it through the service.
     auto recorder = ns::make<webtest::DelegateRecorder>();
     CharacterSummaryRepository::Instance()->addFriend(remoteSummary(bo.id), recorder->success(), recorder->failure());
-    ASSERT_TRUE(shell->frameUntil([&] { return recorder->total() == 1; }, 600));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return recorder->total() == 1; }, 30));
     ASSERT_EQ(recorder->successCount(), 1u);
     ASSERT_EQ(service->post("characters/" + number(ravo.id) + "/add_friend.xml", "", "", bo.credentials).status, 200);
 
@@ -249,13 +249,13 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     wall->onAddComment(nullptr);
     auto* add = dynamic_cast<AddWallCommentController*>(shown());
     ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(shell->frameUntil([&] { return add->textArea() != nullptr; }, 600));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return add->textArea() != nullptr; }, 30));
     EXPECT_EQ(add->messageLabel()->text(), "Posting on Bowen's wall");
     std::string const text = "Good duel & see you at the <Tavern>!";
     add->textArea()->textView()->setText(text);
     shoot("add-comment");
     add->submitCommentPressed(nullptr);
-    ASSERT_TRUE(shell->frameUntil([&] { return add->actionSheet() != nullptr; }, 600));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return add->actionSheet() != nullptr; }, 30));
     EXPECT_EQ(add->actionSheet()->title(), "Your comment was posted.");
     shoot("comment-posted");
     add->onCommentSavedAccepted();
@@ -385,8 +385,8 @@ TEST_F(SocialEndToEnd, AnAcceptedRequestLeavesTheFriendRequestsList)
     // A click on Cyrus's row opens the profile.
     UILiteTableViewSection* section = requests->table()->getSection(0);
     ui::TableView* rows = requests->table()->tableView();
-    ui::Rect const row = rows->convertRectToView(rows->rectForRowAtIndexPath({0, section->contentIndexToRowIndex(0)}),
-                                                 nullptr);
+    ui::Rect const row =
+        rows->convertRectToView(rows->rectForRowAtIndexPath({0, section->contentIndexToRowIndex(0)}), nullptr);
     shell->tap(row.midX(), row.midY());
     ASSERT_TRUE(shell->frameUntil([&] { return shown() != requests; }, 5.0));
     auto* profile = dynamic_cast<ProfileMenu*>(shown());
@@ -399,8 +399,8 @@ TEST_F(SocialEndToEnd, AnAcceptedRequestLeavesTheFriendRequestsList)
     EXPECT_TRUE(accept->isEnabled());
     ui::Rect const at = quelm::test::onScreen(accept);
     shell->tap(at.midX(), at.midY());
-    ASSERT_TRUE(shell->frameUntil(
-        [&] { return quelm::test::findButtonTitled(profile->view(), "Delete Friend") != nullptr; }, 600))
+    ASSERT_TRUE(shell->frameUntilAnswered(
+        [&] { return quelm::test::findButtonTitled(profile->view(), "Delete Friend") != nullptr; }, 30))
         << "the acceptance did not reach the service";
     shoot("requester-accepted");
 
@@ -429,7 +429,7 @@ TEST_F(SocialEndToEnd, WithoutAServiceTheFriendRequestsSayTheDownloadFailed)
     dynamic_cast<CommunityMenu*>(friendships.get())->pendingFriendsButtonPressed(nullptr);
     auto* requests = dynamic_cast<FriendRequestsList*>(shown());
     ASSERT_NE(requests, nullptr);
-    ASSERT_TRUE(shell->frameUntil([&] { return requests->actionSheet() != nullptr; }, 30));
+    ASSERT_TRUE(shell->frameUntilAnswered([&] { return requests->actionSheet() != nullptr; }, 30));
     EXPECT_EQ(requests->actionSheet()->title(),
               "Failed to download data. Please verify your internet connection and try again.");
     shoot("requests-without-a-service");

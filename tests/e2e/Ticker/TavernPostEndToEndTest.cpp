@@ -77,14 +77,15 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
             onPointer<CharacterDescriptor>(new CharacterDescriptor(onRetainedPtr<NSString>("Bob"), nullptr)))));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(bob.credentials.email),
                                              onRetainedPtr<NSString>(bob.credentials.password));
-    ASSERT_TRUE(shell.frameUntil([] { return Ticker::Instance()->isEnabled(); }, 30)) << "the service is not reached";
-    ASSERT_TRUE(shell.frameUntil([] { return FrontController::isTickerExpandable(); }, 30));
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+        << "the service is not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return FrontController::isTickerExpandable(); }, 30));
     shell.frameFor(1.0);
 
     // The map's Tavern opens the Tavern half open.
     shell.tap(MapPlaces::kWorldTavern.centreX(), MapPlaces::kWorldTavern.centreY());
     TickerViewExpanded* tavern = nullptr;
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         tavern = tavernOf(shell);
         return tavern && tavern->isPopulated() && !tavern->isAnimating();
     }));
@@ -123,7 +124,8 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
     shell.tap(submitRect.midX(), submitRect.midY());
     shell.frameFor(0.2);
     shell.screenshot("tavern-post-submitted");
-    ASSERT_TRUE(shell.frameUntil([&] { return serviceHolds(service, ann, "Anyone up for a duel in the arena?"); }, 30))
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return serviceHolds(service, ann, "Anyone up for a duel in the arena?"); }, 30))
         << "no comment reached the service";
     ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     EXPECT_EQ(tavern->textArea()->getTextValue(), "");
@@ -136,11 +138,11 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
     shell.host().input().text("Meet you by the well.");
     shell.host().input().keyDown(ui::Key::Return);
     shell.host().input().keyUp(ui::Key::Return);
-    ASSERT_TRUE(shell.frameUntil([&] { return serviceHolds(service, ann, "Meet you by the well."); }, 30))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return serviceHolds(service, ann, "Meet you by the well."); }, 30))
         << "Return did not post";
     ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     // It comes back into the Tavern's list with the next poll.
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             for (auto const& item : tavern->tableViewController()->items())
                 if (item->getConcatenatedMessage() == "Bob: Meet you by the well.")

@@ -69,15 +69,16 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
             onPointer<CharacterDescriptor>(new CharacterDescriptor(onRetainedPtr<NSString>("Bob"), nullptr)))));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(bob.credentials.email),
                                              onRetainedPtr<NSString>(bob.credentials.password));
-    ASSERT_TRUE(shell.frameUntil([] { return Ticker::Instance()->isEnabled(); }, 30)) << "the service is not reached";
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+        << "the service is not reached";
 
     TickerView& strip = *shell.app().getMainView()->getTickerView();
     EXPECT_TRUE(strip.isOpenGlActive()) << "over the map the game's frame draws the strip";
-    ASSERT_TRUE(shell.frameUntil([&] { return shownOn(strip).rfind("News Feed: You have", 0) == 0; }, 30))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOn(strip).rfind("News Feed: You have", 0) == 0; }, 30))
         << "no unread count";
     shell.frameFor(0.05);
     shell.screenshot("ticker-count-flash");
-    ASSERT_TRUE(shell.frameUntil([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
         << "Ann's comment never showed";
     shell.frameFor(1.5);
     shell.screenshot("ticker-strip-over-map");
@@ -89,7 +90,7 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     ASSERT_TRUE(FrontController::isTickerExpandable());
     shell.tap(MapPlaces::kWorldTavern.centreX(), MapPlaces::kWorldTavern.centreY());
     TickerViewExpanded* tavern = nullptr;
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilAnswered([&] {
         tavern = dynamic_cast<TickerViewExpanded*>(shell.app().getMainView()->getTopViewController().get());
         return tavern && tavern->isPopulated() && !tavern->isAnimating();
     }));
@@ -104,14 +105,14 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     // Bob answers everyone from the Tavern; Ann's ticker has it.
     tavern->textArea()->textView()->setText("Me! Meet you in the arena.");
     tavern->onSubmitPressed(nullptr);
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             return service.get("tracked_activities.xml?include_world=1&per_page=10", ann.credentials)
                        .value("tracked_activities.tracked_activity.body") == "Me! Meet you in the arena.";
         },
         30));
     // It comes back into Bob's own Tavern with the next poll.
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             for (auto const& item : tavern->tableViewController()->items())
                 if (item->getConcatenatedMessage() == "Bob: Me! Meet you in the arena.")
@@ -133,7 +134,7 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     shell.tap(MapPlaces::kMenuButton.centreX(), MapPlaces::kMenuButton.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
     ASSERT_TRUE(shell.frameUntil([&] { return !strip.isOpenGlActive() && !strip.isHidden(); }));
-    ASSERT_TRUE(shell.frameUntil([&] { return !shownOn(strip).empty(); }, 30));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return !shownOn(strip).empty(); }, 30));
     shell.frameFor(1.0);
     shell.screenshot("ticker-strip-over-menu");
     ShellHarness::Rgb const menuBar = shell.pixel(318, 478);

@@ -4,7 +4,7 @@
 
 #include "LoopbackSocket.h"
 #include "ServiceHarness.h"
-#include "Service/Http/RefusedConnectionsLog.h"
+#include "Service/FrontEnd/RefusedConnectionsLog.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/WaitUntil.h"
 

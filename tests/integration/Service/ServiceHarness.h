@@ -3,7 +3,7 @@
 // throw-away PostgreSQL server, with a clock the test sets; and a small HTTP client for it.
 
 #include "Service/Core/WebService.h"
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/FrontEnd/HttpFrontEnd.h"
 
 #include <gtest/gtest.h>
 

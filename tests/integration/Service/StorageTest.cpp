@@ -3,6 +3,8 @@
 
 #include "ServiceHarness.h"
 
+#include "Service/Core/NewsFeed.h"
+
 #include "support/WaitUntil.h"
 #include "support/service/ThrowawayPostgres.h"
 
@@ -244,6 +246,44 @@ TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselve
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE activity_type = 'global_comment_posted'", {}),
               kept);
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments WHERE ghost_id IS NOT NULL", {}), 0);
+}
+
+// A comment and the news item that tells of it are stored together or not at all: the news item
+// names the new comment, and a news item that cannot be stored takes its comment with it.
+TEST_P(ServiceTest, ACommentIsStoredWithItsNewsOrNotAtAll)
+{
+    using namespace quelm::service;
+    CreatedAccount const alice = service().createAccount("Alice");
+    Database& database = service().database();
+    std::string const insert = "INSERT INTO comments (poster_id, body, created_at) VALUES (?, ?, ?) RETURNING id";
+    NewsEntry news;
+    news.timestamp = 1.8e9;
+    news.header = "Alice";
+    news.body = "kept";
+    news.activityType = kGlobalCommentType;
+    news.characterId = alice.id;
+    news.world = true;
+    int64_t kept = 0;
+    {
+        Database::Lease connection = database.acquire();
+        kept = CommentWithNews(*connection, database.dialect()).insert(insert, {alice.id, "kept", 1.8e9}, news);
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE comment_id = ? AND body = 'kept'", {kept}), 1);
+
+    // A news item about a character that does not exist.
+    news.characterId = alice.id + 1000;
+    news.body = "lost";
+    {
+        Database::Lease connection = database.acquire();
+        EXPECT_THROW(CommentWithNews(*connection, database.dialect()).insert(insert, {alice.id, "lost", 1.8e9}, news),
+                     DatabaseError);
+    }
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments", {}), 1);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items", {}), 1);
+    // The service goes on writing after the failure.
+    EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", "after"}}, alice.credentials).status, 200);
+    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE comment_id IS NOT NULL", {}), 2);
 }
 
 // Two new accounts that clash, committed together with a third: the one that comes second is

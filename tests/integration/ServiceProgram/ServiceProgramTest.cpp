@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -219,8 +220,12 @@ void postUntilKilled(int port, httplib::Headers const& credentials, std::mutex& 
         std::string const form =
             "--b\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\n" + body + "\r\n--b--";
         auto const reply = client.Post("/comments.xml", credentials, form, "multipart/form-data,boundary=b");
-        if (!reply || reply->status != 200)
+        if (!reply || reply->status != 200) {
+            if (count.load() < 60)
+                std::fprintf(stderr, "post refused early: %s\n",
+                             reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
             return;
+        }
         size_t const start = reply->body.find("<id>") + 4;
         std::lock_guard lock(mutex);
         acknowledged[reply->body.substr(start, reply->body.find('<', start) - start)] = body;
@@ -228,35 +233,55 @@ void postUntilKilled(int port, httplib::Headers const& credentials, std::mutex& 
     }
 }
 
-void killDuringPostsLosesNothing(std::string const& exe, std::string const& database)
+// Every comment the service acknowledged can be read back through `port`.
+void expectAcknowledgedKept(int port, std::map<std::string, std::string> const& acknowledged)
 {
-    std::mutex mutex;
-    std::map<std::string, std::string> acknowledged;
-    std::atomic<int> count{0};
-    {
-        ServiceProcess service(exe, {"--listen", "127.0.0.1:0", "--database", database});
-        ASSERT_GT(service.port(), 0) << service.firstLine();
-        httplib::Client client("127.0.0.1", service.port());
-        httplib::Headers const credentials = createAccount(client, "Poster");
-        std::vector<std::thread> posters;
-        for (int i = 0; i < 4; ++i)
-            posters.emplace_back([&] { postUntilKilled(service.port(), credentials, mutex, acknowledged, count); });
-        // Killed while four posts are under way, once a good number are acknowledged.
-        while (count.load() < 60)
-            std::this_thread::yield();
-        service.killHard();
-        for (auto& poster : posters)
-            poster.join();
-    }
-    ServiceProcess restarted(exe, {"--listen", "127.0.0.1:0", "--database", database});
-    ASSERT_GT(restarted.port(), 0) << restarted.firstLine();
-    httplib::Client client("127.0.0.1", restarted.port());
+    httplib::Client client("127.0.0.1", port);
     for (auto const& [id, body] : acknowledged) {
         auto const reply = client.Get(("/comments/" + id + ".xml").c_str());
         ASSERT_TRUE(reply);
         ASSERT_EQ(reply->status, 200) << "acknowledged comment " << id << " was lost";
         EXPECT_NE(reply->body.find("<body>" + body + "</body>"), std::string::npos);
     }
+}
+
+// Four clients post until `crash` (called once a good number of posts are acknowledged, while
+// four are under way) stops the service's answers; the acknowledged posts.
+std::map<std::string, std::string> postUntilCrash(int port, httplib::Headers const& credentials,
+                                                  std::function<void()> const& crash)
+{
+    std::mutex mutex;
+    std::map<std::string, std::string> acknowledged;
+    std::atomic<int> count{0};
+    std::atomic<int> stopped{0};
+    std::vector<std::thread> posters;
+    for (int i = 0; i < 4; ++i)
+        posters.emplace_back([&] {
+            postUntilKilled(port, credentials, mutex, acknowledged, count);
+            ++stopped;
+        });
+    while (count.load() < 60 && stopped.load() == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(stopped.load(), 0) << "a post was refused before the crash";
+    crash();
+    for (auto& poster : posters)
+        poster.join();
+    return acknowledged;
+}
+
+void killDuringPostsLosesNothing(std::string const& exe, std::string const& database)
+{
+    std::map<std::string, std::string> acknowledged;
+    {
+        ServiceProcess service(exe, {"--listen", "127.0.0.1:0", "--database", database});
+        ASSERT_GT(service.port(), 0) << service.firstLine();
+        httplib::Client client("127.0.0.1", service.port());
+        httplib::Headers const credentials = createAccount(client, "Poster");
+        acknowledged = postUntilCrash(service.port(), credentials, [&] { service.killHard(); });
+    }
+    ServiceProcess restarted(exe, {"--listen", "127.0.0.1:0", "--database", database});
+    ASSERT_GT(restarted.port(), 0) << restarted.firstLine();
+    expectAcknowledgedKept(restarted.port(), acknowledged);
     EXPECT_EQ(restarted.stop(), 0);
 }
 
@@ -273,4 +298,28 @@ TEST_F(ServiceProgramTest, KillDuringPostsLosesNoAcknowledgedWriteOnPostgres)
     if (!server.available())
         GTEST_SKIP() << "PostgreSQL half skipped: " << server.reason();
     killDuringPostsLosesNothing(QUELM_SERVICE_EXE, server.newDatabaseUrl());
+}
+
+// The database server killed while posts are under way, as a crash would end it: once it is back,
+// every post the service acknowledged is there, read through the same service.
+TEST_F(ServiceProgramTest, PostgresKilledDuringPostsLosesNoAcknowledgedWrite)
+{
+    // Durable commits, as an operator's server makes them (the shared test server skips them).
+    ThrowawayPostgres server(true);
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL: " << server.reason();
+    ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", server.newDatabaseUrl()});
+    ASSERT_GT(service.port(), 0) << service.firstLine();
+    httplib::Client client("127.0.0.1", service.port());
+    httplib::Headers const credentials = createAccount(client, "Poster");
+    std::map<std::string, std::string> const acknowledged =
+        postUntilCrash(service.port(), credentials, [&] {
+            if (!server.killHard()) {
+                ADD_FAILURE() << "the database server did not end";
+                service.killHard();
+            }
+        });
+    ASSERT_TRUE(server.restart());
+    expectAcknowledgedKept(service.port(), acknowledged);
+    EXPECT_EQ(service.stop(), 0);
 }

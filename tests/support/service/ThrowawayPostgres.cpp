@@ -5,13 +5,21 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace quelm::test {
 
@@ -97,6 +105,53 @@ bool ThrowawayPostgres::restart()
     // pg_ctl starts the server again with the options it was started with.
     return mRunning && run("pg_ctl", {"-D", mFolder + "/data", "-m", "fast", "-w", "-t", "120", "-l",
                                          mFolder + "/server.log", "restart"});
+}
+
+namespace {
+
+// The parent and the state letter of a process; state 0 when there is no such process.
+std::pair<long, char> parentAndState(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string const stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t const close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 > stat.size())
+        return {0, 0};
+    long parent = 0;
+    char state = 0;
+    std::sscanf(stat.c_str() + close + 2, "%c %ld", &state, &parent);
+    return {parent, state};
+}
+
+// Gone and reaped: pg_ctl takes a process that is still a zombie for a server still running.
+bool gone(pid_t pid) { return parentAndState(pid).second == 0; }
+
+} // namespace
+
+bool ThrowawayPostgres::killHard()
+{
+    std::ifstream pidFile(dataFolder() + "/postmaster.pid");
+    long postmaster = 0;
+    pidFile >> postmaster;
+    if (!mRunning || postmaster <= 0)
+        return false;
+    std::vector<pid_t> processes{static_cast<pid_t>(postmaster)};
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string const name = entry.path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
+            parentAndState(std::stoi(name)).first == postmaster)
+            processes.push_back(std::stoi(name));
+    }
+    for (pid_t pid : processes)
+        ::kill(pid, SIGKILL);
+    // SIGKILL cannot be caught: each goes within moments, and its parent reaps it.
+    for (int i = 0; i < 6000; ++i) {
+        if (std::all_of(processes.begin(), processes.end(), gone))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 ThrowawayPostgres& ThrowawayPostgres::shared()

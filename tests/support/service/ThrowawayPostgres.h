@@ -26,7 +26,12 @@ public:
     std::string dataFolder() const { return mFolder + "/data"; }
 
     // Stops the server (its sessions end) and starts it again; true once it accepts connections.
+    // Also starts a server that killHard() ended (it recovers from its log first).
     bool restart();
+
+    // Ends the server and every process of it at once with SIGKILL, as a crash would (nothing is
+    // flushed or checkpointed); true once none of them runs.
+    bool killHard();
 
     // The URL of a new, empty database on the server.
     std::string newDatabaseUrl();

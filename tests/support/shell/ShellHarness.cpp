@@ -3,17 +3,16 @@
 #include "Host/Foundation/Bundle.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/QuartzCore/Layer.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Input.h"
 #include "Host/URLLoading/URLLoader.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace quelm::test {
 
@@ -103,9 +102,50 @@ void ShellHarness::launch()
 
 void ShellHarness::frame()
 {
+    showCurrentPicture();
     ns::RunLoop::main().runPending();
     ca::AnimationEngine::shared().advance(1.0 / 60.0);
     mHost->frame(1.0 / 60.0);
+}
+
+void ShellHarness::frameUnseen()
+{
+    bool const draws = ++mUnseenFrames % kUnseenFramesPerDrawing == 0;
+    ns::RunLoop::main().runPending();
+    ca::AnimationEngine::shared().advance(1.0 / 60.0);
+    mHost->frame(1.0 / 60.0, draws);
+    if (draws)
+        mUnseenFrames = 0;
+}
+
+void ShellHarness::frameForUnseen(double seconds)
+{
+    for (int frames = framesIn(seconds); frames > 0; --frames)
+        frameUnseen();
+}
+
+bool ShellHarness::frameUntilUnseen(std::function<bool()> const& condition, double seconds)
+{
+    for (int frames = framesIn(seconds); !condition(); --frames) {
+        if (frames <= 0)
+            return false;
+        frameUnseen();
+    }
+    return true;
+}
+
+void ShellHarness::showCurrentPicture()
+{
+    if (mUnseenFrames == 0)
+        return;
+    mUnseenFrames = 0;
+    bool drew = false;
+    onGameThread([&] { drew = mApplication->drawOwedFrame(); });
+    if (drew) {
+        mHost->compositeNow();
+        // Composited already: the next frame composites only what changes after this.
+        ca::takeNeedsComposite();
+    }
 }
 
 bool ShellHarness::frameUntil(std::function<bool()> const& condition, double seconds)
@@ -134,20 +174,14 @@ bool ShellHarness::frameUntilAnswered(std::function<bool()> const& condition, do
 bool ShellHarness::awaitTransfers()
 {
     // Far beyond any answer of a loaded machine; the same patience as a fixed-step frame's pass.
-    constexpr auto kTransferPatience = std::chrono::seconds(120);
-    auto const giveUp = std::chrono::steady_clock::now() + kTransferPatience;
-    for (;;) {
-        ns::RunLoop::main().runPending();
-        if (ns::URLLoader::transfersInFlight() == 0)
-            return true;
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            std::fprintf(stderr, "ShellHarness: %zu transfer(s) still running after %lld s\n",
-                         ns::URLLoader::transfersInFlight(), static_cast<long long>(kTransferPatience.count()));
-            return false;
-        }
-        // Other threads' loaders (the game thread's) and the service run meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    constexpr double kTransferPatience = 120;
+    // The main loop's clock is the fixed step's: it rests here while other threads' loaders (the
+    // game thread's) and the service run, and wakes as a transfer ends or work is posted.
+    if (ns::URLLoader::serveUntilNoTransfers(kTransferPatience))
+        return true;
+    std::fprintf(stderr, "ShellHarness: %zu transfer(s) still running after %.0f s\n",
+                 ns::URLLoader::transfersInFlight(), kTransferPatience);
+    return false;
 }
 
 void ShellHarness::frameFor(double seconds)
@@ -168,12 +202,14 @@ void ShellHarness::tap(float x, float y)
 
 ShellHarness::Rgb ShellHarness::pixel(int x, int y)
 {
+    showCurrentPicture();
     ui::Color c = mHost->compositor().colorAt(x, y);
     return {int(c.red * 255 + 0.5f), int(c.green * 255 + 0.5f), int(c.blue * 255 + 0.5f)};
 }
 
 std::string ShellHarness::screenshot(std::string const& name)
 {
+    showCurrentPicture();
     char const* dir = std::getenv("QUELM_TEST_SCREENSHOTS");
     std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : mHome.path();
     std::filesystem::create_directories(folder);

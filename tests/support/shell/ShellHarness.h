@@ -47,6 +47,16 @@ public:
     bool awaitTransfers();
     // Runs `seconds` of simulated time (frames of 1/60 s).
     void frameFor(double seconds);
+    // A frame of a long stretch whose pictures nobody looks at (the test reads the game's
+    // model only): it runs as frame() does, but the game draws only every
+    // kUnseenFramesPerDrawing-th such frame. The clock, input, animations and the game's tick
+    // are those of frame(), so the play is the same. The next frame(), tap(), pixel() or
+    // screenshot() first draws the game as it is, so what they see is what frame() would show.
+    void frameUnseen();
+    // frameFor and frameUntil made of unseen frames.
+    void frameForUnseen(double seconds);
+    bool frameUntilUnseen(std::function<bool()> const& condition, double seconds = 10.0);
+    static constexpr int kUnseenFramesPerDrawing = 8;
     // A tap at (x, y) points: down on one frame, up on the next.
     void tap(float x, float y);
     // Straight-alpha colour of the last composite at (x, y), as 0..255.
@@ -73,7 +83,11 @@ private:
     std::unique_ptr<ui::Host> mHost;
     bool mTerminated = false;
     bool mWindowed = false;
+    // Frames since the last that drew the game and composited.
+    int mUnseenFrames = 0;
     void makeApplication();
+    // Draws and composites the frame unseen frames left undrawn.
+    void showCurrentPicture();
     static int framesIn(double seconds);
 };
 

@@ -108,7 +108,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     ASSERT_TRUE(player);
     unsigned int const crystalsBefore = player->getNumCrystals();
     unsigned int const resourcesBefore = totalResources(*player);
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<MarathonGameOverView>(shell) != nullptr; }, 400.0))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<MarathonGameOverView>(shell) != nullptr; }, 400.0))
         << "the Mine did not end";
     shell.frameFor(1.5);
     shell.screenshot("mine-game-over");

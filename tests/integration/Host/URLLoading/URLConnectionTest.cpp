@@ -4,6 +4,7 @@
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
+#include "Host/URLLoading/URLLoader.h"
 #include "support/testservice/TestService.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -460,6 +464,78 @@ TEST_F(URLConnectionTest, ClosedPortFailsAndAForgottenDelegateIsNotCalled)
     auto orphan = ns::URLConnection::create(request, gone.get());
     gone.reset();
     ASSERT_TRUE(runUntilLetGo(orphan));
+}
+
+// Serving the calling thread's loop until no transfer runs anywhere: its own transfer's end is
+// delivered by the time the wait returns, and with nothing in flight it returns after one pass.
+TEST_F(URLConnectionTest, ServingUntilNoTransfersDeliversThisThreadsOwnAnswer)
+{
+    ASSERT_EQ(ns::URLLoader::transfersInFlight(), 0u);
+    bool posted = false;
+    ns::RunLoop::current().post([&] { posted = true; });
+    EXPECT_TRUE(ns::URLLoader::serveUntilNoTransfers(0)) << "nothing in flight: no wait at all";
+    EXPECT_TRUE(posted) << "the loop's own calls are served";
+
+    service.route("GET", "ghosts.xml", Reply::xml("<ghosts/>"));
+    Recorder recorder;
+    auto connection = load(recorder, "ghosts.xml");
+    ASSERT_EQ(ns::URLLoader::transfersInFlight(), 1u);
+    EXPECT_TRUE(ns::URLLoader::serveUntilNoTransfers(60));
+    EXPECT_TRUE(recorder.done);
+    EXPECT_EQ(recorder.data, "<ghosts/>");
+}
+
+// A transfer ending on another thread's loader wakes the waiting thread: the reply is held until
+// the waiter has begun its wait, and only the transfer's end can finish it (no call of its own).
+TEST_F(URLConnectionTest, ATransferEndingOnAnotherThreadWakesTheThreadWaitingForNone)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    service.route("GET", "held.xml", [&](const quelm::testing::RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(100), [&] { return release; });
+        return Reply::xml("<held/>");
+    });
+    Recorder recorder;
+    std::atomic<bool> started{false};
+    auto worker = ns::Thread::create("requester", [&](ns::Thread&) {
+        auto connection = load(recorder, "held.xml");
+        started = true;
+        runUntil([&] { return recorder.done; }, 110);
+    });
+    worker->start();
+    while (!started.load())
+        std::this_thread::yield();
+    // Run in the wait's first pass; the reply then ends the transfer while this thread rests.
+    ns::RunLoop::current().post([&] {
+        std::lock_guard lock(mutex);
+        release = true;
+        released.notify_all();
+    });
+    double const start = ns::monotonicTime();
+    EXPECT_TRUE(ns::URLLoader::serveUntilNoTransfers(120));
+    // Without the wake-up it would rest until its patience ran out (and then see none running).
+    EXPECT_LT(ns::monotonicTime() - start, 60.0);
+    EXPECT_EQ(ns::URLLoader::transfersInFlight(), 0u);
+    worker->join();
+    EXPECT_TRUE(recorder.done);
+    EXPECT_FALSE(recorder.error);
+}
+
+// The wait is a guard against a hang: a transfer that does not end gives up after the patience.
+TEST_F(URLConnectionTest, ServingUntilNoTransfersGivesUpOnATransferThatNeverEnds)
+{
+    Reply never = Reply::xml("<late/>");
+    never.delaySeconds = 600;
+    service.route("GET", "never.xml", never);
+    Recorder recorder;
+    auto connection = load(recorder, "never.xml");
+    EXPECT_FALSE(ns::URLLoader::serveUntilNoTransfers(0.2));
+    EXPECT_EQ(ns::URLLoader::transfersInFlight(), 1u);
+    connection->cancel();
+    EXPECT_EQ(ns::URLLoader::transfersInFlight(), 0u);
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 } // namespace

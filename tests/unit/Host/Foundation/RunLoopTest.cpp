@@ -147,6 +147,50 @@ TEST(RunLoop, RunUntilWorkReturnsAfterThePassThatDidSomething)
     EXPECT_TRUE(ran.load());
 }
 
+// runUntilDone rests until another thread changes what `done` reads and wakes the loop, with no
+// call queued; a state already done ends it after one pass, and its patience ends it otherwise.
+TEST(RunLoop, RunUntilDoneRestsUntilWokenByTheThreadThatChangedItsState)
+{
+    onWorker([](ns::RunLoop& loop) {
+        loop.setManualClock(true);
+        int ran = 0;
+        loop.post([&] { ++ran; });
+        EXPECT_TRUE(loop.runUntilDone([] { return true; }, 0));
+        EXPECT_EQ(ran, 1) << "one pass before `done` is asked";
+        EXPECT_FALSE(loop.runUntilDone([] { return false; }, 0));
+        // A stop is meant for a run: the wait neither ends on it nor takes it.
+        loop.stop();
+        loop.post([&] { ++ran; });
+        EXPECT_TRUE(loop.runUntilDone([&] { return ran == 2; }, 60)) << "the stop ended the wait";
+        loop.run(); // returns after one pass, on the stop kept for it
+        // Due on the manual clock only: resting here moves no clock and fires no timer.
+        auto timer = ns::Timer::singleShot(0.5, [&](ns::Timer&) { ++ran; });
+        EXPECT_FALSE(loop.runUntilDone([] { return false; }, 0.05));
+        EXPECT_EQ(ran, 2);
+        timer->invalidate();
+    });
+    std::atomic<bool> changed{false};
+    std::atomic<bool> resting{false};
+    bool done = false;
+    double rested = 0;
+    auto waiter = ns::Thread::create("waiter", [&](ns::Thread&) {
+        ns::RunLoop& loop = ns::RunLoop::current();
+        loop.post([&] { resting = true; });
+        double const start = ns::monotonicTime();
+        done = loop.runUntilDone([&] { return changed.load(); }, 120);
+        rested = ns::monotonicTime() - start;
+    });
+    waiter->start();
+    while (!resting.load())
+        std::this_thread::yield();
+    changed = true;
+    waiter->runLoop().wake();
+    waiter->join();
+    EXPECT_TRUE(done);
+    // Without the wake-up it would rest until its patience ran out (and then see the change).
+    EXPECT_LT(rested, 60.0);
+}
+
 TEST(RunLoop, RepeatingTimerStopsWhenInvalidatedInItsCallback)
 {
     onWorker([](ns::RunLoop& loop) {

@@ -2,6 +2,7 @@
 
 #include "Host/QuartzCore/Compositor.h"
 #include "Host/UIKit/ActionSheet.h"
+#include "Host/UIKit/ActivityIndicatorView.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Keyboard.h"
 #include "Host/UIKit/Label.h"
@@ -151,6 +152,44 @@ TEST_F(UIControls, SliderFollowsTheFingerWithinItsRange)
     EXPECT_EQ(slider->value(), 20);
     window->sendTouches({{1, {400, 15}, TouchPhase::Ended}}, 1.2);
     EXPECT_EQ(changes, 2);
+}
+
+// A spinner turns only in a window: one animating under a view that leaves the window (a loading
+// overlay under the screen pushed over it) asks the display for no more frames, and turns again
+// when it comes back; it stays "animating" throughout, as its owner set it.
+TEST_F(UIControls, ASpinnerTurnsOnlyWhileInAWindow)
+{
+    auto& engine = ca::AnimationEngine::shared();
+    auto window = Window::create({0, 0, 320, 480});
+    auto overlay = View::create({0, 0, 320, 480});
+    auto spinner = ns::make<ActivityIndicatorView>(ActivityIndicatorViewStyle::WhiteLarge);
+    overlay->addSubview(spinner.get());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_EQ(spinner->layer().animationForKey("spin"), nullptr) << "built before it is shown: nothing turns yet";
+
+    struct Step
+    {
+        const char* what;
+        bool inWindow;
+    };
+    for (Step step : {Step{"shown", true}, Step{"covered", false}, Step{"shown again", true}}) {
+        SCOPED_TRACE(step.what);
+        if (step.inWindow)
+            window->addSubview(overlay.get());
+        else
+            overlay->removeFromSuperview();
+        run(0.5);
+        EXPECT_TRUE(spinner->isAnimating());
+        EXPECT_EQ(spinner->layer().animationForKey("spin") != nullptr, step.inWindow);
+        EXPECT_EQ(engine.isAnimating(), step.inWindow);
+    }
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    overlay->removeFromSuperview();
+    window->addSubview(overlay.get());
+    EXPECT_EQ(spinner->layer().animationForKey("spin"), nullptr) << "a stopped spinner does not start in a window";
 }
 
 TEST_F(UIControls, LabelAndButtonDrawText)

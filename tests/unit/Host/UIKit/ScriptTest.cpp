@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "Host/Foundation/Thread.h"
 #include "Host/QuartzCore/Animation.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
@@ -72,7 +73,7 @@ TEST_F(UIScript, ParsesStepsAndNamesBadLines)
     const char* bad[] = {"tap 10",         "tap x 1",       "jump 1 2",   "key f13",     "screenshot ../etc/x",
                          "screenshot a/b", "orientation 9", "wait -1",    "frames 1.5",  "tap 1 2 3",
                          "wait nan",       "key ctrl+q",    "key shift+", "rdrag 1 2 3", "wheel 1 2",
-                         "wheel 1 2 nan",  "wheel 1 2 1e9"};
+                         "wheel 1 2 nan",  "wheel 1 2 1e9", "play -1",    "play"};
     for (const char* line : bad) {
         EXPECT_FALSE(HeadlessScript::parse(std::string("wait 1\n") + line, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -162,4 +163,50 @@ TEST(UIApplication, OpensOnlyWebAddresses)
     EXPECT_FALSE(Application::isOpenableURL("https://"));
     EXPECT_FALSE(Application::isOpenableURL("https://a\nb"));
     EXPECT_FALSE(Application::isOpenableURL("--help"));
+}
+
+// A play step lets its time pass like wait, but the game's drawing thread is asked to draw only
+// every eighth frame and the stretch's last (the one the next steps see); other steps' frames all
+// draw.
+TEST_F(UIScript, APlayStepAsksForEveryEighthPictureAndItsLast)
+{
+    HostOptions options;
+    options.headless = true;
+    options.fixedStep = true;
+    options.screenshotDirectory = ::testing::TempDir();
+    std::string error;
+    options.script = HeadlessScript::parse("wait 0.05\nplay 0.5\ntap 50 50\nquit\n", &error);
+    ASSERT_TRUE(options.script) << error;
+    EXPECT_EQ(options.script->steps()[1].kind, ScriptStep::Kind::Play);
+    EXPECT_EQ(options.script->steps()[1].number, 0.5);
+    auto app = ns::make<TapApp>();
+    Host host(*app, options);
+    // A drawing thread taking its turns as the game's does, noting which ones draw.
+    FrameGate& gate = app->frameGate();
+    std::vector<bool> draws;
+    ns::Ref<ns::Thread> drawer = ns::Thread::create("drawer", [&](ns::Thread& thread) {
+        while (!thread.isCancelled())
+            if (gate.awaitTurn(ns::RunLoop::current(), [&thread] { return thread.isCancelled(); })) {
+                draws.push_back(gate.turnDraws());
+                gate.endTurn();
+            }
+    });
+    gate.join(drawer->runLoop().state());
+    drawer->start();
+    EXPECT_EQ(host.run(), 0);
+    drawer->cancel();
+    drawer->join();
+    gate.leave();
+    EXPECT_EQ(app->taps, 1);
+
+    // The wait's three frames; the play step's thirty (its eighth, sixteenth and twenty-fourth
+    // draw, and its last, whose picture the tap sees); the frame that ends the play and puts the
+    // tap down, and the one that lifts it and quits.
+    std::string seen;
+    for (bool d : draws)
+        seen += d ? 'D' : '.';
+    EXPECT_EQ(seen, "DDD"
+                    ".......D.......D.......D.....D"
+                    "DD");
+    app->window = nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include "Service/Core/WebService.h"
 #include "Service/Http/HttpRequestReading.h"
-#include "Service/Http/HttpSession.h"
+#include "Service/FrontEnd/HttpSession.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>

@@ -4,7 +4,7 @@
 // the connection is kept alive. Everything but the service's handler runs on the connection's
 // strand of the io threads.
 
-#include "Service/Http/ConnectionsPerAddress.h"
+#include "Service/FrontEnd/ConnectionsPerAddress.h"
 #include "Service/Http/HttpLimits.h"
 
 #include <boost/asio/ip/tcp.hpp>

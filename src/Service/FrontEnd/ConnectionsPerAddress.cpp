@@ -1,4 +1,4 @@
-#include "Service/Http/ConnectionsPerAddress.h"
+#include "Service/FrontEnd/ConnectionsPerAddress.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "Service/Http/TlsServerContext.h"
+#include "Service/FrontEnd/TlsServerContext.h"
 
 #include <openssl/ssl.h>
 

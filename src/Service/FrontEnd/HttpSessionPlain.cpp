@@ -1,4 +1,4 @@
-#include "Service/Http/HttpSessionTemplate.h"
+#include "Service/FrontEnd/HttpSessionTemplate.h"
 
 namespace quelm::service {
 

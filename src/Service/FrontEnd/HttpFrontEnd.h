@@ -6,30 +6,13 @@
 
 #include "Service/Core/WebService.h"
 #include "Service/Http/HttpLimits.h"
+#include "Service/Http/ListenAddress.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace quelm::service {
-
-struct ListenAddress
-{
-    std::string host;
-    int port = 0;
-};
-
-// "127.0.0.1:8443", "[::1]:8443", "localhost:0"; nullopt when malformed.
-std::optional<ListenAddress> parseListenAddress(std::string const& text);
-bool isLoopbackHost(std::string const& host);
-
-// The service request of an HTTP request (tunnelled method, own query parser; the query must be
-// well-formed). Used by the front end and the request fuzzer.
-std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std::string const& path,
-                                                 std::string const& target, std::string const& body,
-                                                 std::string const& contentType,
-                                                 std::optional<std::string> authorization,
-                                                 std::optional<std::string> deviceToken);
 
 class HttpFrontEnd
 {

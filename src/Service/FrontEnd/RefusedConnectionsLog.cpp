@@ -1,4 +1,4 @@
-#include "Service/Http/RefusedConnectionsLog.h"
+#include "Service/FrontEnd/RefusedConnectionsLog.h"
 
 namespace quelm::service {
 

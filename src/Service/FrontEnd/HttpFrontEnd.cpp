@@ -1,11 +1,10 @@
-#include "Service/Http/HttpFrontEnd.h"
+#include "Service/FrontEnd/HttpFrontEnd.h"
 
-#include "Service/Http/ConnectionsPerAddress.h"
-#include "Service/Http/HttpSession.h"
-#include "Service/Http/RefusedConnectionsLog.h"
-#include "Service/Http/TlsServerContext.h"
+#include "Service/FrontEnd/ConnectionsPerAddress.h"
+#include "Service/FrontEnd/HttpSession.h"
+#include "Service/FrontEnd/RefusedConnectionsLog.h"
+#include "Service/FrontEnd/TlsServerContext.h"
 
-#include <arpa/inet.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -23,71 +22,6 @@ namespace quelm::service {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
-
-std::optional<ListenAddress> parseListenAddress(std::string const& text)
-{
-    size_t const colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon > 6)
-        return std::nullopt;
-    std::string host = text.substr(0, colon);
-    if (host.front() == '[') {
-        if (host.back() != ']')
-            return std::nullopt;
-        host = host.substr(1, host.size() - 2);
-    }
-    int port = 0;
-    for (char c : text.substr(colon + 1)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        port = port * 10 + (c - '0');
-    }
-    if (port > 65535 || host.empty())
-        return std::nullopt;
-    return ListenAddress{host, port};
-}
-
-bool isLoopbackHost(std::string const& host)
-{
-    if (host == "localhost")
-        return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
-}
-
-std::optional<ServiceRequest> serviceRequestFrom(std::string const& method, std::string const& path,
-                                                 std::string const& target, std::string const& body,
-                                                 std::string const& contentType,
-                                                 std::optional<std::string> authorization,
-                                                 std::optional<std::string> deviceToken)
-{
-    ServiceRequest request;
-    size_t const question = target.find('?');
-    auto query = parseUrlEncoded(question == std::string::npos ? std::string_view()
-                                                               : std::string_view(target).substr(question + 1));
-    if (!query)
-        return std::nullopt;
-    request.query = std::move(*query);
-    request.method = method;
-    // PUT and DELETE arrive as POST with "?_method=put" or "?_method=delete".
-    if (method == "POST") {
-        auto const tunnelled = fieldValue(request.query, "_method");
-        if (tunnelled == "put")
-            request.method = "PUT";
-        else if (tunnelled == "delete")
-            request.method = "DELETE";
-    }
-    request.path = path.empty() || path.front() != '/' ? path : path.substr(1);
-    request.body = body;
-    request.contentType = contentType;
-    request.authorization = std::move(authorization);
-    request.deviceToken = std::move(deviceToken);
-    return request;
-}
 
 struct HttpFrontEnd::Engine
 {
