@@ -126,12 +126,7 @@ void ShellHarness::frameForUnseen(double seconds)
 
 bool ShellHarness::frameUntilUnseen(std::function<bool()> const& condition, double seconds)
 {
-    for (int frames = framesIn(seconds); !condition(); --frames) {
-        if (frames <= 0)
-            return false;
-        frameUnseen();
-    }
-    return true;
+    return framesUntil(condition, seconds, &ShellHarness::frameUnseen);
 }
 
 void ShellHarness::showCurrentPicture()
@@ -150,10 +145,15 @@ void ShellHarness::showCurrentPicture()
 
 bool ShellHarness::frameUntil(std::function<bool()> const& condition, double seconds)
 {
+    return framesUntil(condition, seconds, &ShellHarness::frame);
+}
+
+bool ShellHarness::framesUntil(std::function<bool()> const& condition, double seconds, void (ShellHarness::*step)())
+{
     for (int frames = framesIn(seconds); !condition(); --frames) {
         if (frames <= 0)
             return false;
-        frame();
+        (this->*step)();
     }
     return true;
 }

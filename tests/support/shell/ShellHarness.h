@@ -89,6 +89,8 @@ private:
     // Draws and composites the frame unseen frames left undrawn.
     void showCurrentPicture();
     static int framesIn(double seconds);
+    // Runs `step` until `condition` holds or `seconds` of frames have run.
+    bool framesUntil(std::function<bool()> const& condition, double seconds, void (ShellHarness::*step)());
 };
 
 // Colour close to (r, g, b) within `tolerance` per channel.
