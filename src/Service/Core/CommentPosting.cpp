@@ -93,11 +93,10 @@ std::string oneStatement(CallerMatch const& caller, NewComment const& comment, s
     };
     bool const onWall = comment.wallOwnerId != 0;
 
-    sql += "WITH poster AS (SELECT id, name FROM accounts WHERE " + caller.condition + " LIMIT 1), ";
-    values.insert(values.end(), caller.values.begin(), caller.values.end());
-    sql += "checked AS (SELECT id AS poster_id, name AS poster_name, ";
+    // The poster's row with the checks beside it; its condition names the columns of `accounts`.
+    sql += "WITH checked AS (SELECT id AS poster_id, name AS poster_name, ";
     if (onWall) {
-        sql += "(SELECT name FROM accounts WHERE id = ";
+        sql += "(SELECT name FROM accounts o WHERE o.id = ";
         id(comment.wallOwnerId);
         sql += ")";
     } else {
@@ -106,21 +105,22 @@ std::string oneStatement(CallerMatch const& caller, NewComment const& comment, s
     sql += " AS owner_name, ";
     // A challenge is made with one's own ghost only.
     if (comment.ghostId) {
-        sql += "EXISTS (SELECT 1 FROM ghosts WHERE id = ";
+        sql += "EXISTS (SELECT 1 FROM ghosts g WHERE g.id = ";
         id(comment.ghostId);
-        sql += " AND character_id = poster.id)";
+        sql += " AND g.character_id = accounts.id)";
     } else {
         sql += "TRUE";
     }
     sql += " AS ghost_ok, ";
     if (comment.duelResultId) {
-        sql += "EXISTS (SELECT 1 FROM duel_results WHERE id = ";
+        sql += "EXISTS (SELECT 1 FROM duel_results d WHERE d.id = ";
         id(comment.duelResultId);
         sql += ")";
     } else {
         sql += "TRUE";
     }
-    sql += " AS duel_ok FROM poster), ";
+    sql += " AS duel_ok FROM accounts WHERE " + caller.condition + " LIMIT 1), ";
+    values.insert(values.end(), caller.values.begin(), caller.values.end());
 
     sql += "inserted AS (" + std::string(kNewCommentInsert) + " SELECT ";
     id(comment.wallOwnerId);
