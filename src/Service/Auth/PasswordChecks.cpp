@@ -159,7 +159,7 @@ SignInVerdict PasswordChecks::checkOnce(std::string const& emailKey, std::string
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
-                                                           std::string_view clientAddress, double now)
+                                                            std::string_view clientAddress, double now)
 {
     std::string const emailKey = lowerAscii(email);
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.

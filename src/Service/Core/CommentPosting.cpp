@@ -11,8 +11,9 @@ namespace {
 
 constexpr char const* kNewCommentInsert =
     "INSERT INTO comments (wall_owner_id, poster_id, ghost_id, duel_result_id, body, created_at)";
-constexpr char const* kNewCommentNewsInsert = "INSERT INTO news_items (created_at, header, body, activity_type, ghost_id, "
-                                    "duel_result_id, comment_id, character_id, audience_id, is_world, is_private)";
+constexpr char const* kNewCommentNewsInsert =
+    "INSERT INTO news_items (created_at, header, body, activity_type, ghost_id, "
+    "duel_result_id, comment_id, character_id, audience_id, is_world, is_private)";
 
 SqlValue referenceOrNull(int64_t id) { return id ? SqlValue(id) : SqlValue(nullptr); }
 
@@ -39,10 +40,12 @@ StoredComment storeInTransaction(RouteContext& context, Connection& connection, 
     if (comment.ghostId &&
         connection.run("SELECT id FROM ghosts WHERE id = ? AND character_id = ?", {comment.ghostId, poster.id}).empty())
         refuse(403, "not the poster's ghost");
-    if (comment.duelResultId && connection.run("SELECT id FROM duel_results WHERE id = ?", {comment.duelResultId}).empty())
+    if (comment.duelResultId &&
+        connection.run("SELECT id FROM duel_results WHERE id = ?", {comment.duelResultId}).empty())
         refuse(404, "no such duel result");
+    double const now = context.now();
     NewsEntry news;
-    news.timestamp = comment.timestamp;
+    news.timestamp = now;
     news.header = poster.name;
     news.ghostId = comment.ghostId;
     news.duelResultId = comment.duelResultId;
@@ -60,11 +63,11 @@ StoredComment storeInTransaction(RouteContext& context, Connection& connection, 
     news.commentId = connection
                          .run(std::string(kNewCommentInsert) + " VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
                               {referenceOrNull(comment.wallOwnerId), poster.id, referenceOrNull(comment.ghostId),
-                               referenceOrNull(comment.duelResultId), comment.body, comment.timestamp})
+                               referenceOrNull(comment.duelResultId), comment.body, now})
                          .integer(0, 0);
     recordNews(connection, news);
     transaction.commit();
-    return {news.commentId, poster.id};
+    return {news.commentId, poster.id, now};
 }
 
 // The statement that finds the poster by `caller`, checks what the comment names and, when all
@@ -72,7 +75,8 @@ StoredComment storeInTransaction(RouteContext& context, Connection& connection, 
 // the poster's id, whether the wall owner, the ghost and the duel result passed, and the new
 // comment's id (NULL when nothing was inserted). Its values are appended to `values` in the
 // order of their placeholders, so each placeholder is added by a statement of its own.
-std::string oneStatement(CallerMatch const& caller, NewComment const& comment, std::vector<SqlValue>& values)
+std::string oneStatement(CallerMatch const& caller, NewComment const& comment, double now,
+                         std::vector<SqlValue>& values)
 {
     std::string sql;
     auto const id = [&](int64_t value) {
@@ -131,13 +135,13 @@ std::string oneStatement(CallerMatch const& caller, NewComment const& comment, s
     sql += ", ";
     text(comment.body);
     sql += ", ";
-    real(comment.timestamp);
+    real(now);
     sql += " FROM checked WHERE ";
     sql += onWall ? "owner_name IS NOT NULL" : "TRUE";
     sql += " AND ghost_ok AND duel_ok RETURNING id), ";
 
     sql += "news AS (" + std::string(kNewCommentNewsInsert) + " SELECT ";
-    real(comment.timestamp);
+    real(now);
     sql += ", poster_name, ";
     // The same text as wallNewsBody().
     if (onWall)
@@ -167,8 +171,9 @@ StoredComment storeInOneStatement(RouteContext& context, Connection& connection,
 {
     CallerMatch caller = context.callerMatch(connection);
     for (;;) {
+        double const now = context.now();
         std::vector<SqlValue> values;
-        std::string const sql = oneStatement(caller, comment, values);
+        std::string const sql = oneStatement(caller, comment, now, values);
         SqlRows const rows = connection.run(sql, values);
         if (rows.empty()) {
             if (!caller.remembered)
@@ -187,7 +192,7 @@ StoredComment storeInOneStatement(RouteContext& context, Connection& connection,
             refuse(404, "no such duel result");
         if (rows.isNull(0, 4))
             throw DatabaseError(DatabaseError::Kind::Other, "the comment was not stored");
-        return {rows.integer(0, 4), rows.integer(0, 0)};
+        return {rows.integer(0, 4), rows.integer(0, 0), now};
     }
 }
 

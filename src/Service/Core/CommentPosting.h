@@ -16,13 +16,15 @@ struct NewComment
     int64_t wallOwnerId = 0;
     int64_t ghostId = 0;
     int64_t duelResultId = 0;
-    double timestamp = 0;
 };
 
 struct StoredComment
 {
     int64_t id = 0;
     int64_t posterId = 0;
+    // The service's clock when the comment was stored (where writes take turns, read in the
+    // comment's turn, so that times grow with ids).
+    double timestamp = 0;
 };
 
 // Stores the comment and its news item as one transaction and returns once both are durable.

@@ -91,10 +91,9 @@ ServiceReply postComment(RouteContext& context, Segments const&)
     comment.wallOwnerId = wallOwner;
     comment.ghostId = ghost;
     comment.duelResultId = duelResult;
-    comment.timestamp = context.now();
     Database::Lease connection = context.database.acquire();
     StoredComment const stored = storeComment(context, *connection, comment);
-    WallCommentRecord const record{stored.id, comment.timestamp, body, wallOwner, stored.posterId, ghost, duelResult};
+    WallCommentRecord const record{stored.id, stored.timestamp, body, wallOwner, stored.posterId, ghost, duelResult};
     return ServiceReply::xml(singleRecordDocument(record));
 }
 

@@ -365,9 +365,10 @@ TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
 
     auto connection = service().database().acquire();
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM comments WHERE poster_id = ?", {alice.id}).integer(0, 0), posted);
-    EXPECT_EQ(connection->run("SELECT COUNT(*) FROM news_items n JOIN comments c ON c.id = n.comment_id WHERE "
-                              "n.character_id = ? AND n.header = 'Alice' AND n.is_world = 1",
-                              {alice.id})
+    EXPECT_EQ(connection
+                  ->run("SELECT COUNT(*) FROM news_items n JOIN comments c ON c.id = n.comment_id WHERE "
+                        "n.character_id = ? AND n.header = 'Alice' AND n.is_world = 1",
+                        {alice.id})
                   .integer(0, 0),
               posted);
 }
