@@ -14,7 +14,8 @@
 // guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
 // public characters; reports the peak memory of the process, how the guesses were answered, and
 // the public fetches' latency. MIX is "read" (ticker polls and character fetches) or "write"
-// (every request posts a comment to everybody). NEWS is the number of news items seeded first.
+// (every request posts a comment to everybody). NEWS is the number of comments to everybody, each
+// with its news item, seeded first.
 // QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
 // CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
 
@@ -116,8 +117,11 @@ struct Options
 };
 
 // Players, their characters and the world's news, written straight into the database (one
-// password hash shared by all). The news items are made by one statement each engine runs
-// itself, so that a million of them take seconds.
+// password hash shared by all). Each news item tells of a comment to everybody, stored with it as
+// a running service stores them (so that the comments table, too, has the size and statistics of
+// a running service's, and the engine plans its checks against it accordingly). The comments and
+// news items are made by one statement each that each engine runs itself, so that a million of
+// them take seconds; on a fresh database the n-th comment has id n.
 void seed(Database& database, int64_t newsItems)
 {
     auto connection = database.acquire();
@@ -130,9 +134,13 @@ void seed(Database& database, int64_t newsItems)
                         {"bench-" + std::to_string(i), "p" + std::to_string(i) + "@example.org", hash,
                          "Player" + std::to_string(i), int64_t{i % 40}});
     connection->run("WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < ?) "
-                    "INSERT INTO news_items (created_at, header, body, activity_type, character_id, is_world) "
-                    "SELECT 1.7e9 + i, 'Player' || (i % 1000 + 1) || ':', 'A word to everybody', "
-                    "'global_comment_posted', i % 1000 + 1, 1 FROM seq",
+                    "INSERT INTO comments (poster_id, body, created_at) "
+                    "SELECT i % 1000 + 1, 'A word to everybody', 1.7e9 + i FROM seq",
+                    {newsItems});
+    connection->run("WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < ?) "
+                    "INSERT INTO news_items (created_at, header, body, activity_type, comment_id, character_id, "
+                    "is_world) SELECT 1.7e9 + i, 'Player' || (i % 1000 + 1) || ':', 'A word to everybody', "
+                    "'global_comment_posted', i, i % 1000 + 1, 1 FROM seq",
                     {newsItems});
     transaction.commit();
     // Statistics as a running server keeps them (PostgreSQL's autovacuum, say).

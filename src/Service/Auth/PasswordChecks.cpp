@@ -87,8 +87,11 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     double const locked = std::max(mPerEmail.lockedFor(emailKey, now), mPerClientAddress.lockedFor(addressKey, now));
     if (locked > 0)
         return {Result::TooManyFailures, wholeSeconds(locked)};
-    if (stored && mRemembered.remembered(stored->accountId, stored->hash, password))
+    if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
+        // Also under this spelling of the e-mail, for rememberedFor().
+        mRemembered.remember(stored->accountId, stored->hash, emailKey, password);
         return {Result::Accepted};
+    }
 
     std::string const key = flightKey(emailKey, password);
     std::shared_ptr<Flight> flight;
@@ -151,8 +154,26 @@ SignInVerdict PasswordChecks::checkOnce(std::string const& emailKey, std::string
     if (!accepted)
         return {Result::Refused};
     withdraw();
-    mRemembered.remember(stored->accountId, stored->hash, password);
+    mRemembered.remember(stored->accountId, stored->hash, emailKey, password);
     return {Result::Accepted};
+}
+
+std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
+                                                            std::string_view clientAddress, double now)
+{
+    std::string const emailKey = lowerAscii(email);
+    // A locked key is answered 429 by check() whatever the password: no shortcut past it.
+    if (mPerEmail.lockedFor(emailKey, now) > 0 || mPerClientAddress.lockedFor(clientAddressKey(clientAddress), now) > 0)
+        return std::nullopt;
+    auto remembered = mRemembered.rememberedFor(emailKey, password);
+    if (!remembered)
+        return std::nullopt;
+    return StoredPassword{remembered->accountId, std::move(remembered->storedHash)};
+}
+
+void PasswordChecks::forgetRemembered(std::string_view email, std::string_view password)
+{
+    mRemembered.forget(lowerAscii(email), password);
 }
 
 std::optional<std::string> PasswordChecks::hashNew(std::string_view password)

@@ -58,6 +58,14 @@ public:
     // `stored`: the account of the e-mail, none when the service knows no such e-mail.
     SignInVerdict check(std::string_view email, std::string_view password, std::string_view clientAddress,
                         std::optional<StoredPassword> const& stored, double now);
+    // The account and stored hash this instance last saw accept the password for the e-mail,
+    // when check() would look no further than its memory: neither the e-mail nor the client
+    // address is locked. Whoever uses it must confirm the account still has that id, e-mail and
+    // stored hash in the statement that relies on it, and call check() when it does not.
+    std::optional<StoredPassword> rememberedFor(std::string_view email, std::string_view password,
+                                                std::string_view clientAddress, double now);
+    // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
+    void forgetRemembered(std::string_view email, std::string_view password);
     // The stored form of a new password; none when no hashing slot came free in time.
     std::optional<std::string> hashNew(std::string_view password);
 

@@ -4,7 +4,6 @@
 #include "Service/Storage/Database.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,22 +36,5 @@ struct NewsEntry
 };
 
 void recordNews(Connection& connection, NewsEntry const& entry);
-
-// A new comment and the news item that tells of it (whose comment id is the new one's), stored
-// as one transaction. Where writes take turns on one connection (SQLite) the transaction begins
-// at construction, so that the checks made before insert() run in it; on PostgreSQL both rows go
-// in one statement, its own transaction (one round trip, no BEGIN and COMMIT), after the checks.
-class CommentWithNews
-{
-public:
-    CommentWithNews(Connection& connection, Dialect dialect);
-    // `insert` is the comment's INSERT ... RETURNING id with its `values`. Returns the new id once
-    // both rows are durable.
-    int64_t insert(std::string const& insert, std::vector<SqlValue> values, NewsEntry news);
-
-private:
-    Connection& mConnection;
-    std::optional<WriteTransaction> mTransaction;
-};
 
 } // namespace quelm::service

@@ -124,9 +124,14 @@ std::optional<Account> RouteContext::caller(Connection& connection)
     return passwordHolder(connection);
 }
 
+bool RouteContext::hasUsableDeviceToken() const
+{
+    return request.deviceToken && !request.deviceToken->empty() && request.deviceToken->size() <= 256;
+}
+
 std::optional<Account> RouteContext::deviceTokenHolder(Connection& connection) const
 {
-    if (!request.deviceToken || request.deviceToken->empty() || request.deviceToken->size() > 256)
+    if (!hasUsableDeviceToken())
         return std::nullopt;
     SqlRows const rows =
         connection.run("SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE "
@@ -144,21 +149,27 @@ Account RouteContext::requirePasswordHolder(Connection& connection)
     return passwordHolder(connection);
 }
 
-Account RouteContext::passwordHolder(Connection& connection)
+BasicCredentials RouteContext::basicCredentials() const
 {
-    auto const credentials = parseBasicAuthorization(*request.authorization);
+    auto credentials = parseBasicAuthorization(*request.authorization);
     if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
         throw RequestRefused{ServiceReply::unauthorised()};
     if (!isPrintableUtf8(credentials->user) || credentials->password.find('\0') != std::string::npos)
         refuse(400, "bad credentials");
+    return std::move(*credentials);
+}
+
+Account RouteContext::passwordHolder(Connection& connection)
+{
+    BasicCredentials const credentials = basicCredentials();
     SqlRows const rows = connection.run(
         "SELECT id, device_identifier, email, name, password_hash FROM accounts WHERE lower(email) = lower(?)",
-        {credentials->user});
+        {credentials.user});
     std::optional<StoredPassword> stored;
     if (!rows.empty())
         stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4)};
     SignInVerdict const verdict =
-        mPasswords.check(credentials->user, credentials->password, request.clientAddress, stored, now());
+        mPasswords.check(credentials.user, credentials.password, request.clientAddress, stored, now());
     switch (verdict.result) {
     case SignInVerdict::Result::Accepted:
         return accountFromRow(rows);
@@ -178,6 +189,33 @@ Account RouteContext::requireCaller(Connection& connection)
     if (!account)
         throw RequestRefused{ServiceReply::unauthorised()};
     return *account;
+}
+
+CallerMatch RouteContext::callerMatch(Connection& connection)
+{
+    if (!request.authorization) {
+        if (!hasUsableDeviceToken())
+            throw RequestRefused{ServiceReply::unauthorised()};
+        return {"device_token_hash = ?", {tokenDigest(*request.deviceToken)}};
+    }
+    BasicCredentials const credentials = basicCredentials();
+    // The account must still have the e-mail and the very stored hash that accepted this
+    // password: a changed password or e-mail matches no row, and the full check decides.
+    if (auto const remembered =
+            mPasswords.rememberedFor(credentials.user, credentials.password, request.clientAddress, now()))
+        return {"id = ? AND lower(email) = lower(?) AND password_hash = ?",
+                {remembered->accountId, credentials.user, remembered->hash},
+                true};
+    return {"id = ?", {passwordHolder(connection).id}};
+}
+
+CallerMatch RouteContext::recheckedCaller(Connection& connection)
+{
+    if (request.authorization) {
+        BasicCredentials const credentials = basicCredentials();
+        mPasswords.forgetRemembered(credentials.user, credentials.password);
+    }
+    return {"id = ?", {requireCaller(connection).id}};
 }
 
 std::string RouteContext::hashNewPassword(std::string_view password)

@@ -37,6 +37,17 @@ struct Paging
     PageInfo info(int64_t total) const;
 };
 
+// The caller's account as a statement names it itself (a condition on `accounts` with its
+// values), so that the statement that needs the account is the only round trip.
+struct CallerMatch
+{
+    std::string condition;
+    std::vector<SqlValue> values;
+    // From credentials this instance remembers accepting: an account that no longer matches is
+    // no refusal yet, but calls for the full check (RouteContext::recheckedCaller).
+    bool remembered = false;
+};
+
 class RouteContext
 {
 public:
@@ -58,6 +69,15 @@ public:
     std::optional<Account> caller(Connection& connection);
     // As caller(), but an account is required (401 without one).
     Account requireCaller(Connection& connection);
+    // What requireCaller() checks, for a statement that finds the account itself: the same
+    // refusals for malformed or missing credentials, and for wrong ones where the password is
+    // not one this instance remembers accepting for the e-mail (the full check runs then, as
+    // requireCaller() runs it). A statement that finds no account for a match that is not
+    // `remembered` has a caller without an account (401).
+    CallerMatch callerMatch(Connection& connection);
+    // After a statement found no account for a `remembered` match: the remembered credentials
+    // are forgotten and the full check runs (refusing as requireCaller() does).
+    CallerMatch recheckedCaller(Connection& connection);
     // The account named by valid Basic credentials only: what needs the current e-mail and
     // password (changing them) takes no device token (401 without them).
     Account requirePasswordHolder(Connection& connection);
@@ -83,6 +103,9 @@ public:
 private:
     std::optional<Account> deviceTokenHolder(Connection& connection) const;
     Account passwordHolder(Connection& connection);
+    // The Basic credentials of the request, refused (401, 400) as passwordHolder() refuses them.
+    BasicCredentials basicCredentials() const;
+    bool hasUsableDeviceToken() const;
 
     PasswordChecks& mPasswords;
     std::function<double()> const& mClock;

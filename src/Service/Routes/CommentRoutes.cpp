@@ -3,7 +3,7 @@
 // comment are the caller's account and the server clock, whatever the form says.
 
 #include "Network/WireKeys/WallCommentWireKeys.h"
-#include "Service/Core/NewsFeed.h"
+#include "Service/Core/CommentPosting.h"
 #include "Service/Core/RecordPage.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
@@ -86,46 +86,14 @@ ServiceReply postComment(RouteContext& context, Segments const&)
     int64_t const ghost = referenceId(fields, WallCommentWireKeys::kGhost);
     int64_t const duelResult = referenceId(fields, WallCommentWireKeys::kDuelResult);
 
+    NewComment comment;
+    comment.body = body;
+    comment.wallOwnerId = wallOwner;
+    comment.ghostId = ghost;
+    comment.duelResultId = duelResult;
     Database::Lease connection = context.database.acquire();
-    Account const poster = context.requireCaller(*connection);
-    CommentWithNews write(*connection, context.database.dialect());
-    std::string ownerName;
-    if (wallOwner) {
-        SqlRows const owner = connection->run("SELECT name FROM accounts WHERE id = ?", {wallOwner});
-        if (owner.empty())
-            refuse(404, "no such character");
-        ownerName = owner.text(0, 0);
-    }
-    // A challenge is made with one's own ghost only.
-    if (ghost && connection->run("SELECT id FROM ghosts WHERE id = ? AND character_id = ?", {ghost, poster.id}).empty())
-        refuse(403, "not the poster's ghost");
-    if (duelResult && connection->run("SELECT id FROM duel_results WHERE id = ?", {duelResult}).empty())
-        refuse(404, "no such duel result");
-    double const now = context.now();
-    auto idOrNull = [](int64_t id) { return id ? SqlValue(id) : SqlValue(nullptr); };
-    NewsEntry news;
-    news.timestamp = now;
-    news.body = body;
-    news.ghostId = ghost;
-    news.duelResultId = duelResult;
-    if (wallOwner) {
-        // A feed row shows only the body: it names the author itself, as friendship news does.
-        news.header = poster.name;
-        news.body = poster.name + " wrote on " + ownerName + "'s wall: " + body;
-        news.activityType = kWallCommentType;
-        news.characterId = wallOwner;
-        news.audienceId = wallOwner;
-    } else {
-        news.header = poster.name;
-        news.activityType = kGlobalCommentType;
-        news.characterId = poster.id;
-        news.world = true;
-    }
-    int64_t const commentId = write.insert(
-        "INSERT INTO comments (wall_owner_id, poster_id, ghost_id, duel_result_id, body, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-        {idOrNull(wallOwner), poster.id, idOrNull(ghost), idOrNull(duelResult), body, now}, std::move(news));
-    WallCommentRecord const record{commentId, now, body, wallOwner, poster.id, ghost, duelResult};
+    StoredComment const stored = storeComment(context, *connection, comment);
+    WallCommentRecord const record{stored.id, stored.timestamp, body, wallOwner, stored.posterId, ghost, duelResult};
     return ServiceReply::xml(singleRecordDocument(record));
 }
 

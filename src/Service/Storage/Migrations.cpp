@@ -145,6 +145,20 @@ CREATE INDEX password_resets_account ON password_resets (account_id, created_at)
 CREATE INDEX accounts_device_token ON accounts (device_token_hash);
 {FRIENDSHIPS_PAIR_KEY_ONLY}
 )SQL",
+    // 7: the indexes by a reference most rows leave empty keep only the rows that have one. Lists
+    // ask for one wall, ghost, duel result or reader (a term "= ?", which no empty reference
+    // meets); a comment to everybody, the most common write, then updates one index of comments
+    // instead of four, and its news item four of news_items' instead of five.
+    R"SQL(
+DROP INDEX comments_wall;
+CREATE INDEX comments_wall ON comments (wall_owner_id, id) WHERE wall_owner_id IS NOT NULL;
+DROP INDEX comments_ghost;
+CREATE INDEX comments_ghost ON comments (ghost_id, id) WHERE ghost_id IS NOT NULL;
+DROP INDEX comments_duel_result;
+CREATE INDEX comments_duel_result ON comments (duel_result_id, id) WHERE duel_result_id IS NOT NULL;
+DROP INDEX news_items_audience;
+CREATE INDEX news_items_audience ON news_items (audience_id, id) WHERE audience_id IS NOT NULL;
+)SQL",
 };
 
 std::string forDialect(std::string sql, Dialect dialect)

@@ -2,6 +2,10 @@
 
 #include "ServiceHarness.h"
 
+#include "Service/Auth/PasswordChecks.h"
+
+#include <cctype>
+
 using namespace quelm::test;
 
 namespace {
@@ -293,6 +297,80 @@ TEST_P(ServiceTest, RefusedCommentsChangeNothing)
     auto connection = service().database().acquire();
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM comments").integer(0, 0), 0);
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM news_items").integer(0, 0), 0);
+}
+
+// A comment post checks its poster as every other request does, though the account is found in
+// the statement that stores the comment: credentials the account no longer holds (an e-mail or a
+// password changed since they were last accepted, a device token ended with them) post nothing,
+// and a locked e-mail is locked for it too.
+TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto post = [&](std::optional<Credentials> const& as, std::string const& token = "") {
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (!token.empty())
+            headers.emplace_back("X-Quelm-Device-Token", token);
+        return service().postForm("comments.xml", {{"comment[body]", "hello"}}, as, headers).status;
+    };
+    auto upper = [](Credentials credentials) {
+        for (char& c : credentials.email)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return credentials;
+    };
+    int posted = 0;
+    // Twice each: the first post checks the password, the second finds it remembered.
+    auto accepted = [&](Credentials const& credentials, std::string const& token, char const* what) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(post(credentials), 200) << what;
+            EXPECT_EQ(post(upper(credentials)), 200) << what;
+            EXPECT_EQ(post(std::nullopt, token), 200) << what;
+            posted += 3;
+        }
+    };
+    accepted(alice.credentials, alice.token, "at first");
+    EXPECT_EQ(post(Credentials{"Alice@example.org", "secret-2"}), 401);
+
+    struct Change
+    {
+        char const* what;
+        Credentials from, to;
+    };
+    Change const changes[] = {
+        {"the password", alice.credentials, {"Alice@example.org", "secret-2"}},
+        {"the e-mail", {"Alice@example.org", "secret-2"}, {"alice2@example.org", "secret-2"}},
+    };
+    std::string token = alice.token;
+    for (Change const& c : changes) {
+        HttpReply const changed = service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                                     {{"obfuscated_query_parameter_one", c.to.email},
+                                                      {"obfuscated_query_parameter_two", c.to.password},
+                                                      {"obfuscated_query_parameter_three", c.to.email}},
+                                                     c.from);
+        ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1") << c.what;
+        EXPECT_EQ(post(c.from), 401) << c.what;
+        EXPECT_EQ(post(upper(c.from)), 401) << c.what;
+        EXPECT_EQ(post(std::nullopt, token), 401) << c.what;
+        token = changed.headers.at("x-quelm-device-token");
+        accepted(c.to, token, c.what);
+    }
+
+    // Wrong passwords lock the e-mail: the right one is refused then, remembered or not.
+    Credentials const current = changes[1].to;
+    for (unsigned int i = 0; i < quelm::service::PasswordChecks::kPerEmail.freeFailures; ++i)
+        ASSERT_EQ(post(Credentials{current.email, "wrong-" + std::to_string(i)}), 401);
+    EXPECT_EQ(post(current), 429);
+    // Device tokens are no passwords: the device goes on meanwhile.
+    EXPECT_EQ(post(std::nullopt, token), 200);
+    ++posted;
+
+    auto connection = service().database().acquire();
+    EXPECT_EQ(connection->run("SELECT COUNT(*) FROM comments WHERE poster_id = ?", {alice.id}).integer(0, 0), posted);
+    EXPECT_EQ(connection
+                  ->run("SELECT COUNT(*) FROM news_items n JOIN comments c ON c.id = n.comment_id WHERE "
+                        "n.character_id = ? AND n.header = 'Alice' AND n.is_world = 1",
+                        {alice.id})
+                  .integer(0, 0),
+              posted);
 }
 
 TEST_P(ServiceTest, ThePagesTheGameLinksToAreServedToAnyone)

@@ -3,8 +3,6 @@
 
 #include "ServiceHarness.h"
 
-#include "Service/Core/NewsFeed.h"
-
 #include "support/WaitUntil.h"
 #include "support/service/ThrowawayPostgres.h"
 
@@ -252,33 +250,23 @@ TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselve
 // names the new comment, and a news item that cannot be stored takes its comment with it.
 TEST_P(ServiceTest, ACommentIsStoredWithItsNewsOrNotAtAll)
 {
-    using namespace quelm::service;
     CreatedAccount const alice = service().createAccount("Alice");
-    Database& database = service().database();
-    std::string const insert = "INSERT INTO comments (poster_id, body, created_at) VALUES (?, ?, ?) RETURNING id";
-    NewsEntry news;
-    news.timestamp = 1.8e9;
-    news.header = "Alice";
-    news.body = "kept";
-    news.activityType = kGlobalCommentType;
-    news.characterId = alice.id;
-    news.world = true;
-    int64_t kept = 0;
-    {
-        Database::Lease connection = database.acquire();
-        kept = CommentWithNews(*connection, database.dialect()).insert(insert, {alice.id, "kept", 1.8e9}, news);
-    }
-    EXPECT_GT(kept, 0);
-    EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items WHERE comment_id = ? AND body = 'kept'", {kept}), 1);
+    EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", "kept"}}, alice.credentials).status, 200);
+    EXPECT_EQ(count(service(),
+                    "SELECT COUNT(*) FROM news_items n JOIN comments c ON c.id = n.comment_id WHERE c.body = 'kept' "
+                    "AND n.body = 'kept' AND n.character_id = ?",
+                    {alice.id}),
+              1);
 
-    // A news item about a character that does not exist.
-    news.characterId = alice.id + 1000;
-    news.body = "lost";
-    {
-        Database::Lease connection = database.acquire();
-        EXPECT_THROW(CommentWithNews(*connection, database.dialect()).insert(insert, {alice.id, "lost", 1.8e9}, news),
-                     DatabaseError);
-    }
+    // News items telling "lost" are refused by the database, after the comment is in.
+    service().database().acquire()->runScript(
+        GetParam() == Backend::Sqlite
+            ? "CREATE TRIGGER refuse_lost BEFORE INSERT ON news_items WHEN NEW.body = 'lost' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+            : "CREATE FUNCTION refuse_lost() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.body = 'lost' THEN "
+              "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$; CREATE TRIGGER refuse_lost BEFORE INSERT ON "
+              "news_items FOR EACH ROW EXECUTE FUNCTION refuse_lost()");
+    EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", "lost"}}, alice.credentials).status, 500);
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM comments", {}), 1);
     EXPECT_EQ(count(service(), "SELECT COUNT(*) FROM news_items", {}), 1);
     // The service goes on writing after the failure.
