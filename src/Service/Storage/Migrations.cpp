@@ -7,7 +7,8 @@ namespace quelm::service {
 namespace {
 
 // "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair,
-// "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key.
+// "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key,
+// "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -145,11 +146,17 @@ CREATE INDEX password_resets_account ON password_resets (account_id, created_at)
 CREATE INDEX accounts_device_token ON accounts (device_token_hash);
 {FRIENDSHIPS_PAIR_KEY_ONLY}
 )SQL",
-    // 7: the indexes by a reference most rows leave empty keep only the rows that have one. Lists
-    // ask for one wall, ghost, duel result or reader (a term "= ?", which no empty reference
-    // meets); a comment to everybody, the most common write, then updates one index of comments
-    // instead of four, and its news item four of news_items' instead of five.
+    // 7: on PostgreSQL the indexes by a reference most rows leave empty keep only the rows that
+    // have one. Lists ask for one wall, ghost, duel result or reader (a term "= ?", which no empty
+    // reference meets); a comment to everybody, the most common write, then updates one index of
+    // comments instead of four, and its news item four of news_items' instead of five. SQLite keeps
+    // its whole indexes: its lists read slower from the partial ones, and its writes gain nothing.
     R"SQL(
+{PARTIAL_REFERENCE_INDEXES}
+)SQL",
+};
+
+constexpr char const* kPartialReferenceIndexes = R"SQL(
 DROP INDEX comments_wall;
 CREATE INDEX comments_wall ON comments (wall_owner_id, id) WHERE wall_owner_id IS NOT NULL;
 DROP INDEX comments_ghost;
@@ -158,8 +165,7 @@ DROP INDEX comments_duel_result;
 CREATE INDEX comments_duel_result ON comments (duel_result_id, id) WHERE duel_result_id IS NOT NULL;
 DROP INDEX news_items_audience;
 CREATE INDEX news_items_audience ON news_items (audience_id, id) WHERE audience_id IS NOT NULL;
-)SQL",
-};
+)SQL";
 
 std::string forDialect(std::string sql, Dialect dialect)
 {
@@ -174,6 +180,7 @@ std::string forDialect(std::string sql, Dialect dialect)
                dialect == Dialect::Postgres ? "ALTER TABLE friendships DROP CONSTRAINT friendships_pkey;\n"
                                               "CREATE INDEX friendships_requester ON friendships (requester_id, target_id);"
                                             : "");
+    replaceAll("{PARTIAL_REFERENCE_INDEXES}", dialect == Dialect::Postgres ? kPartialReferenceIndexes : "");
     return sql;
 }
 
