@@ -18,6 +18,7 @@ GLuint EGLWrapper::sViewRenderbuffer = 0;
 int EGLWrapper::sWidth = 0;
 int EGLWrapper::sHeight = 0;
 FrameArea EGLWrapper::sSceneArea = FrameArea::whole();
+FrameArea EGLWrapper::sLastSceneArea = FrameArea::whole();
 
 void EGLWrapper::initialize()
 {
@@ -168,6 +169,7 @@ void EGLWrapper::endScene()
         else if (!sSceneArea.isEmpty())
             sContext->presentRenderbuffer(GL_RENDERBUFFER_OES, windowBoxes(sSceneArea, sHeight));
     }
+    sLastSceneArea = sSceneArea;
     if (!sSceneArea.isWhole()) {
         vyglSetClipBoxes({});
         glDisable(GL_SCISSOR_TEST);

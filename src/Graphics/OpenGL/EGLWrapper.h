@@ -44,6 +44,8 @@ public:
     // rest of the framebuffer and of the view's layer keeps the frame before.
     static void beginScene(FrameArea const& area = FrameArea::whole());
     static void endScene();
+    // The part of the screen the last finished scene drew (whole, or its boxes).
+    static FrameArea const& lastSceneArea() { return sLastSceneArea; }
 
     static eagl::ShareGroup* getRenderContextSharegroup();
     static eagl::Context* getContext() { return sContext; }
@@ -60,4 +62,5 @@ private:
     static int sWidth;
     static int sHeight;
     static FrameArea sSceneArea;
+    static FrameArea sLastSceneArea;
 };
