@@ -78,9 +78,13 @@ void IMapLocation::addGlowArea(FrameArea& area) const
         return;
     }
     onVector2 const centre = getCenterPoint();
-    // Texture2D::drawAtPoint centres the picture's size on the point.
-    area.add(centre.x - mGlowWidth / 2, centre.y - mGlowHeight / 2, centre.x + mGlowWidth / 2,
-             centre.y + mGlowHeight / 2, 1);
+    // Texture2D::drawAtPoint centres the picture's size on the point, a texel a point; only its
+    // texels that add light change anything, and filtering spreads them by a texel more.
+    float const left = centre.x - mGlowWidth / 2, top = centre.y - mGlowHeight / 2;
+    if (mGlowLit.size.width <= 0 || mGlowLit.size.height <= 0)
+        return;
+    area.add(left + mGlowLit.origin.x, top + mGlowLit.origin.y, left + mGlowLit.origin.x + mGlowLit.size.width,
+             top + mGlowLit.origin.y + mGlowLit.size.height, 2);
 }
 
 void IMapLocation::render()
@@ -94,6 +98,7 @@ void IMapLocation::render()
             cg::Size const size = glow->contentSize();
             mGlowWidth = size.width;
             mGlowHeight = size.height;
+            mGlowLit = glow->nonZeroBounds();
             vyglBlendingSet(kVyglBlendingAdditive);
             vyglColor4f(mGlowLevel, mGlowLevel, mGlowLevel, 1.0f);
             glow->drawAtPoint(point);

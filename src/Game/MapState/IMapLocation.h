@@ -86,7 +86,9 @@ private:
     // centre reads it instead of loading a texture where no GL context is current.
     std::atomic<float> mKnownWidth{-1.0f};
     std::atomic<float> mKnownHeight{-1.0f};
-    // The glow's size once render() has drawn it (game thread).
+    // The glow's size once render() has drawn it, and the part of it that adds light (game
+    // thread).
     float mGlowWidth = -1.0f;
     float mGlowHeight = -1.0f;
+    cg::Rect mGlowLit;
 };

@@ -232,7 +232,9 @@ bool Layer::storeParts(int width, int height, const std::vector<ns::PixelBox>& p
         bool changed = false;
         for (const ns::PixelBox& part : parts) {
             const size_t row = size_t(part.width) * 4;
-            const int bandRows = std::min(kBandRows, part.height);
+            // A part is read in one go where it fits a band's bytes of a whole row: a read has a
+            // cost of its own besides its pixels.
+            const int bandRows = std::min(part.height, std::max(kBandRows, kBandRows * width / part.width));
             useScratch(row * size_t(bandRows), convert ? size_t(part.width) : 0);
             ns::PixelBox box;
             for (int y = part.y; y < part.bottom(); y += bandRows) {
