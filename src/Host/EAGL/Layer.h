@@ -29,8 +29,9 @@ public:
 
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
-    // Only "RGBA8" colour is offered; retained backing makes no difference here (every
-    // present copies the whole frame).
+    // Only "RGBA8" colour is offered; retained backing makes no difference here (the
+    // renderbuffer always keeps its pixels, and a present copies the whole frame or the parts
+    // drawn over it).
     void setDrawableProperties(bool retainedBacking, std::string colorFormat);
     bool retainedBacking() const { return m_retainedBacking; }
     const std::string& colorFormat() const { return m_colorFormat; }
