@@ -280,6 +280,7 @@ bool MainApplication::_tickPass(bool mayDraw)
             mWholeFrameDue = false;
             mLastDrawnGame = mMainGame.get();
             mMainGame->draw(area);
+            mLastFrameDrawnWhileLoading = !still || assetsLoading();
         }
     }
     if (!ticked)

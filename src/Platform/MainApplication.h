@@ -81,6 +81,10 @@ public:
     // turns nobody looked at, see ui::FrameGate::step), so the picture shows the game as its
     // last pass left it; true when it drew one.
     bool drawOwedFrame();
+    // Whether pictures were still loading around the game's last frame (before or after it was
+    // drawn): its picture then depends on when the asset thread, which runs in real time, got
+    // to them. Read between frames (tests that compare runs).
+    bool lastFrameDrawnWhileLoading() const { return mLastFrameDrawnWhileLoading.load(); }
     bool isDisplayingAnOverlay() const;
     bool canReceiveCallbacksNow() override { return true; }
     void alertView(ns::Object* alertView, int buttonIndex) {}
@@ -231,6 +235,7 @@ private:
     std::atomic<bool> mWholeFrameDue{true};
     // Game thread: the game the last frame drew (compared only).
     Game const* mLastDrawnGame = nullptr;
+    std::atomic<bool> mLastFrameDrawnWhileLoading{false};
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).
