@@ -116,6 +116,21 @@ float ComponentContainer::secondsBetweenFrames() const
     return seconds;
 }
 
+FrameArea ComponentContainer::changedArea() const
+{
+    if (!mWaitingComponents.empty())
+        return FrameArea::whole();
+    FrameArea area;
+    for (onPointer<IGameComponent> const& child : mComponents) {
+        if (!child->isInitialized() || child->isMarkedForRemoval())
+            return FrameArea::whole();
+        area.add(child->changedArea());
+        if (area.isWhole())
+            break;
+    }
+    return area;
+}
+
 bool ComponentContainer::nviTick(float dt)
 {
     mIsTicking = true;

@@ -31,6 +31,7 @@ public:
     bool isStill() const override;
     // The least of the children's; 0 while one waits to join, start or leave.
     float secondsBetweenFrames() const override;
+    FrameArea changedArea() const override;
 
     // Position of the first direct child that is of the type, or the end of the list.
     ComponentList::const_iterator findComponentByType(onRTTI const* type) const;

@@ -10,6 +10,7 @@
 
 #include "Common/onPointer.h"
 #include "Common/onSmartObject.h"
+#include "GameComponent/FrameArea.h"
 
 #include <cassert>
 #include <limits>
@@ -50,6 +51,10 @@ public:
     // less often (a glow that brightens over a second). A tree needs what its neediest part does.
     static constexpr float kNoFrameNeeded = std::numeric_limits<float>::infinity();
     virtual float secondsBetweenFrames() const { return isStill() ? kNoFrameNeeded : 0.0f; }
+    // Asked after a tick while the tree changes slowly (every part still or slow, and so since the
+    // last frame drawn): where a frame drawn now differs from that frame. Nothing while still,
+    // the whole screen otherwise, unless the component can tell the part its change touches.
+    virtual FrameArea changedArea() const { return isStill() ? FrameArea::none() : FrameArea::whole(); }
 
     void setParent(IGameComponent* parent) { mParent = parent; }
     IGameComponent* getParent() const { return mParent; }

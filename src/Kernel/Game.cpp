@@ -99,6 +99,13 @@ float Game::secondsBetweenFrames() const
     return std::min(mStateComponents->secondsBetweenFrames(), mTransitionComponents->secondsBetweenFrames());
 }
 
+FrameArea Game::changedArea() const
+{
+    FrameArea area = mStateComponents->changedArea();
+    area.add(mTransitionComponents->changedArea());
+    return area;
+}
+
 void Game::tickOnce()
 {
     tick();
@@ -119,10 +126,13 @@ void Game::tick()
     gTimeSinceLastUnload += dt;
 }
 
-void Game::draw()
+void Game::draw(FrameArea const& area)
 {
     GameServices& services = GameServices::current();
-    services.beginScene();
+    if (area.isWhole())
+        services.beginScene();
+    else
+        services.beginSceneIn(area);
     mStateComponents->render();
     mTransitionComponents->render();
     if (mWorld)

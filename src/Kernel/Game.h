@@ -32,13 +32,17 @@ public:
     // Ticks state and transitions by the clock's frame time.
     void tick();
     // Draws state, transitions, the world and the ticker strip, and presents the frame; then
-    // unloads the assets left unused for a while, every so many seconds of ticks.
-    void draw();
+    // unloads the assets left unused for a while, every so many seconds of ticks. Only `area`
+    // is drawn and presented when it is not the whole screen (everything else is as the frame
+    // before left it).
+    void draw(FrameArea const& area = FrameArea::whole());
     void addTransitionComponent(onPointer<IGameComponent> component);
     // After a tick: no state component and no transition animates (see IGameComponent).
     bool isStill() const;
     // After a tick: how long a frame drawn now stays right (see IGameComponent).
     float secondsBetweenFrames() const;
+    // Asked while the game changes slowly: where a frame drawn now differs from the last one.
+    FrameArea changedArea() const;
     // Writes the header and the component tree into the game save stream.
     void save(ISerializer* serializer);
     // Reads or writes "gameStateId" and the scope "gameParameters".

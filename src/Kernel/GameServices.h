@@ -6,6 +6,7 @@
 // state is used unwrapped.
 
 #include "Common/onPointer.h"
+#include "GameComponent/FrameArea.h"
 
 class ComponentContainer;
 class IGameComponent;
@@ -24,6 +25,9 @@ public:
     virtual void prepareRestoredState(ComponentContainer& state) {}
     // EGLWrapper::beginScene / endScene around the frame's drawing.
     virtual void beginScene() {}
+    // A scene that draws only `area` of the screen (the rest keeps the last frame's pixels);
+    // services that cannot draw part of a frame draw it whole.
+    virtual void beginSceneIn(FrameArea const& area) { beginScene(); }
     virtual void endScene() {}
     // The ticker strip drawn inside the frame (the application's renderTicker).
     virtual void renderTicker() {}

@@ -25,6 +25,12 @@ void ApplicationGameServices::beginScene()
         MediaGameServices::beginScene();
 }
 
+void ApplicationGameServices::beginSceneIn(FrameArea const& area)
+{
+    if (EGLWrapper::getContext())
+        MediaGameServices::beginSceneIn(area);
+}
+
 void ApplicationGameServices::endScene()
 {
     if (EGLWrapper::getContext())

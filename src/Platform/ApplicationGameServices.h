@@ -14,6 +14,7 @@ class ApplicationGameServices final : public MediaGameServices
 public:
     void prepareRestoredState(ComponentContainer& state) override;
     void beginScene() override;
+    void beginSceneIn(FrameArea const& area) override;
     void endScene() override;
     void renderTicker() override;
 

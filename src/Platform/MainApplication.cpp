@@ -24,6 +24,7 @@
 #include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/Foundation/Time.h"
+#include "Host/UIKit/Host.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
 #include "Input/IInputController.h"
@@ -39,6 +40,7 @@
 #include "Platform/ServiceSingletons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -69,7 +71,11 @@ bool assetsLoading()
 
 } // namespace
 
-MainApplication::MainApplication() { FrontController::setHandler(&applicationFrontController()); }
+MainApplication::MainApplication()
+{
+    FrontController::setHandler(&applicationFrontController());
+    mDrawsPartialFrames = ui::Host::partialFramesWanted();
+}
 
 MainApplication::~MainApplication() { forceCleanupNow(); }
 
@@ -246,17 +252,39 @@ bool MainApplication::_tickPass(bool mayDraw)
         }
     }
     if (ticked && mMainGame && !mayDraw) {
-        // Nobody looks at this pass's picture: the pacer hears of it once one may be drawn.
+        // Nobody looks at this pass's picture: the pacer hears of it once one may be drawn, and
+        // that frame is drawn whole (what this pass changed is not told by the next one).
         mDrawOwed = true;
+        mWholeFrameDue = true;
+        mLastPassSlow = false;
     } else if (ticked && mMainGame) {
         urgent = std::exchange(mDrawOwed, false) || urgent;
         // A picture still loading is drawn as soon as it lands: every frame meanwhile.
         float const spacing = still ? std::min(mMainGame->secondsBetweenFrames(),
                                                mWorld ? mWorld->secondsBetweenFrames() : IGameComponent::kNoFrameNeeded)
                                     : 0.0f;
-        if (mFramePacer.shouldDraw(clock ? clock->getTickTime() : ns::monotonicTime(), spacing, urgent))
-            mMainGame->draw();
+        // Part of the screen only while nothing but slow changes ran since the last frame drawn
+        // (this pass and the one before: passes that need every frame always draw), with no
+        // touch or change from outside: the areas the game tells cover all that changed.
+        bool const slow = spacing > 0.0f && std::isfinite(spacing);
+        bool const partial = mDrawsPartialFrames && slow && mLastPassSlow && !urgent && !mWholeFrameDue.load() &&
+                             mLastDrawnGame == mMainGame.get();
+        mLastPassSlow = slow || !std::isfinite(spacing);
+        if (mFramePacer.shouldDraw(clock ? clock->getTickTime() : ns::monotonicTime(), spacing, urgent)) {
+            FrameArea area = FrameArea::whole();
+            if (partial) {
+                area = mMainGame->changedArea();
+                if (mWorld)
+                    area.add(mWorld->changedArea());
+            }
+            mWholeFrameDue = false;
+            mLastDrawnGame = mMainGame.get();
+            mMainGame->draw(area);
+            mLastFrameDrawnWhileLoading = !still || assetsLoading();
+        }
     }
+    if (!ticked)
+        mLastPassSlow = false;
     still = still && (!mWorld || mWorld->isStill()) && (!ticked || !mMainGame || mMainGame->isStill());
     mGameTickingLock->unlock();
     return still && !assetsLoading();
@@ -267,6 +295,8 @@ bool MainApplication::drawOwedFrame()
     if (!mDrawOwed || !mGameTickingLock->tryLock())
         return false;
     bool const draws = mMainGame != nullptr;
+    // Whole: the passes since the last frame drew nothing (mWholeFrameDue stays: the pacer's
+    // next frame is whole too, it does not know this one).
     if (draws)
         mMainGame->draw();
     mDrawOwed = false;
@@ -370,6 +400,7 @@ void MainApplication::_startGame(std::unique_ptr<Game> game)
         CurrentGame::set(nullptr);
         mMainGame = std::move(game);
         CurrentGame::set(mMainGame.get());
+        mWholeFrameDue = true;
     }
     _unpauseGame();
 }
@@ -390,6 +421,7 @@ void MainApplication::_safeStopGame()
     }
     CurrentGame::set(nullptr);
     mMainGame.reset();
+    mWholeFrameDue = true;
     if (mEAGLView)
         mEAGLView->removeFromSuperview();
     mGameTickingLock->unlock();

@@ -81,6 +81,10 @@ public:
     // turns nobody looked at, see ui::FrameGate::step), so the picture shows the game as its
     // last pass left it; true when it drew one.
     bool drawOwedFrame();
+    // Whether pictures were still loading around the game's last frame (before or after it was
+    // drawn): its picture then depends on when the asset thread, which runs in real time, got
+    // to them. Read between frames (tests that compare runs).
+    bool lastFrameDrawnWhileLoading() const { return mLastFrameDrawnWhileLoading.load(); }
     bool isDisplayingAnOverlay() const;
     bool canReceiveCallbacksNow() override { return true; }
     void alertView(ns::Object* alertView, int buttonIndex) {}
@@ -220,6 +224,18 @@ private:
     uint64_t mCallsRunAtLastPass = 0;
     // Game thread: a pass that could have drawn was told not to; the next that may, draws.
     bool mDrawOwed = false;
+    // Frames may draw only the part of the screen a slow change touches (QUELM_WHOLE_FRAMES=1
+    // draws every frame whole: the reference the partial frames are checked against).
+    bool mDrawsPartialFrames = true;
+    // Game thread: the last ticked pass changed the game slowly (or not at all) and drew, or
+    // left undrawn, only such a change; a frame drawn now may then be partial.
+    bool mLastPassSlow = false;
+    // The next frame is drawn whole: something changed that the game's areas do not tell (a
+    // pass that ticked unseen, a new or stopped game). Set from either thread.
+    std::atomic<bool> mWholeFrameDue{true};
+    // Game thread: the game the last frame drew (compared only).
+    Game const* mLastDrawnGame = nullptr;
+    std::atomic<bool> mLastFrameDrawnWhileLoading{false};
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).

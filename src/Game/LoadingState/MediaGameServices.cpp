@@ -17,6 +17,8 @@ onPointer<IGameComponent> MediaGameServices::wrapNewState(onPointer<ComponentCon
 
 void MediaGameServices::beginScene() { EGLWrapper::beginScene(); }
 
+void MediaGameServices::beginSceneIn(FrameArea const& area) { EGLWrapper::beginScene(area); }
+
 void MediaGameServices::endScene() { EGLWrapper::endScene(); }
 
 void MediaGameServices::tryToUnloadOldAssets(double unusedForSeconds)

@@ -11,6 +11,7 @@ public:
     void unloadUnusedAssets() override;
     onPointer<IGameComponent> wrapNewState(onPointer<ComponentContainer> state) override;
     void beginScene() override;
+    void beginSceneIn(FrameArea const& area) override;
     void endScene() override;
     void tryToUnloadOldAssets(double unusedForSeconds) override;
 };

@@ -70,6 +70,23 @@ onVector2 IMapLocation::getCenterPoint() const
 
 bool IMapLocation::isStill() const { return mGlowLevel <= 0.0f && (!mEnabled || !shouldGetPlayersAttention()); }
 
+void IMapLocation::addGlowArea(FrameArea& area) const
+{
+    if (mGlowWidth < 0.0f || mKnownWidth.load() < 0.0f) {
+        // Not drawn yet: where it goes is not known.
+        area.add(FrameArea::whole());
+        return;
+    }
+    onVector2 const centre = getCenterPoint();
+    // Texture2D::drawAtPoint centres the picture's size on the point, a texel a point; only its
+    // texels that add light change anything, and filtering spreads them by a texel more.
+    float const left = centre.x - mGlowWidth / 2, top = centre.y - mGlowHeight / 2;
+    if (mGlowLit.size.width <= 0 || mGlowLit.size.height <= 0)
+        return;
+    area.add(left + mGlowLit.origin.x, top + mGlowLit.origin.y, left + mGlowLit.origin.x + mGlowLit.size.width,
+             top + mGlowLit.origin.y + mGlowLit.size.height, 2);
+}
+
 void IMapLocation::render()
 {
     loadedSize();
@@ -78,6 +95,10 @@ void IMapLocation::render()
     if (mGlowLevel > 0.0f) {
         // g = LERP(0, 1, level): a level of 0 would add nothing, so it is not drawn at all.
         if (ns::Ref<Texture2D> glow = mGlow.get()) {
+            cg::Size const size = glow->contentSize();
+            mGlowWidth = size.width;
+            mGlowHeight = size.height;
+            mGlowLit = glow->nonZeroBounds();
             vyglBlendingSet(kVyglBlendingAdditive);
             vyglColor4f(mGlowLevel, mGlowLevel, mGlowLevel, 1.0f);
             glow->drawAtPoint(point);

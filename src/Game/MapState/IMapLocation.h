@@ -10,6 +10,7 @@
 #include "Assets/Asset.h"
 #include "Common/onRetainedPtr.h"
 #include "Common/onSmartObject.h"
+#include "GameComponent/FrameArea.h"
 #include "Graphics/OpenGL/Texture2D.h"
 #include "Math/onVector2.h"
 
@@ -49,6 +50,10 @@ public:
     // Glow additively with its brightness at the glow level, then the image over it, both
     // centred on the location's centre.
     void render();
+    // Where render() draws the glow (added to `area`, whole points with a point of margin for
+    // the edges' pixels); nothing before the glow's and the image's sizes are known (the first
+    // render).
+    void addGlowArea(FrameArea& area) const;
 
     // True when ticking changes nothing the location draws: no glow and none coming.
     bool isStill() const;
@@ -81,4 +86,9 @@ private:
     // centre reads it instead of loading a texture where no GL context is current.
     std::atomic<float> mKnownWidth{-1.0f};
     std::atomic<float> mKnownHeight{-1.0f};
+    // The glow's size once render() has drawn it, and the part of it that adds light (game
+    // thread).
+    float mGlowWidth = -1.0f;
+    float mGlowHeight = -1.0f;
+    cg::Rect mGlowLit;
 };

@@ -136,3 +136,5 @@ float MapModel::secondsBetweenFrames() const
     // In the game nothing but the locations' glows moves on the map.
     return mInGame ? IMapLocation::kGlowFrameSeconds : 0.0f;
 }
+
+FrameArea MapModel::changedArea() const { return mInGame ? FrameArea::none() : FrameArea::whole(); }

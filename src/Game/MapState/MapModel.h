@@ -59,6 +59,8 @@ public:
     bool isStill() const override;
     // While only glows change (in the game), the glow's frame spacing; 0 before.
     float secondsBetweenFrames() const override;
+    // The model draws nothing: in the game, the view tells where the picture changes.
+    FrameArea changedArea() const override;
 
 protected:
     bool nviTick(float seconds) override;

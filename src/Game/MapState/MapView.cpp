@@ -30,12 +30,30 @@ void MapView::render()
     vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (ns::Ref<Texture2D> background = zone->getBackground().get())
         background->drawWithTopLeftPoint({0.0f, 0.0f});
-    for (onPointer<IMapLocation> const& location : zone->getLocations())
+    FrameArea glows;
+    for (onPointer<IMapLocation> const& location : zone->getLocations()) {
         location->render();
+        if (location->getGlowLevel() > 0.0f)
+            location->addGlowArea(glows);
+    }
+    mDrawnGlows = glows;
     vyglBlendingSet(kVyglBlendingAlpha);
     vyglColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     mDrawnZone = zone.get();
     sFramesDrawn.fetch_add(1);
+}
+
+FrameArea MapView::changedArea() const
+{
+    onPointer<MapModel> model = findModel();
+    onPointer<MapZone> zone = model ? model->getCurrentZone() : onPointer<MapZone>();
+    if (!zone || zone.get() != mDrawnZone)
+        return FrameArea::whole();
+    FrameArea area = mDrawnGlows;
+    for (onPointer<IMapLocation> const& location : zone->getLocations())
+        if (location->getGlowLevel() > 0.0f)
+            location->addGlowArea(area);
+    return area;
 }
 
 bool MapView::isStill() const

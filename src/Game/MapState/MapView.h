@@ -22,6 +22,9 @@ public:
     void onLocationStateChanged(onPointer<IMapLocation> const& location, bool highlighted) {}
     // Once the zone on screen has been drawn, another frame of it would be the same.
     bool isStill() const override;
+    // Within the zone drawn last, only the glows change: where they were drawn then and where
+    // they glow now.
+    FrameArea changedArea() const override;
 
     // Frames drawn by every map view of the process (end-to-end checks).
     static int framesDrawn() { return sFramesDrawn.load(); }
@@ -35,5 +38,7 @@ private:
 
     // The zone last drawn (compared only, never followed).
     MapZone const* mDrawnZone = nullptr;
+    // Where the last frame drew glows.
+    FrameArea mDrawnGlows;
     static std::atomic<int> sFramesDrawn;
 };

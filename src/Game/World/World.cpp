@@ -16,6 +16,8 @@ bool World::isStill() const { return mComponents->isStill(); }
 
 float World::secondsBetweenFrames() const { return mComponents->secondsBetweenFrames(); }
 
+FrameArea World::changedArea() const { return mComponents->changedArea(); }
+
 void World::render() { mComponents->render(); }
 
 void World::serialize(ISerializer* serializer) { mComponents->serialize(serializer); }

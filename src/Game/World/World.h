@@ -23,6 +23,7 @@ public:
     bool isStill() const;
     // After a tick: how long a frame drawn now stays right (see IGameComponent).
     float secondsBetweenFrames() const;
+    FrameArea changedArea() const;
     void render();
     // The components' own keys at the level of the world save stream (no scope of its own).
     void serialize(ISerializer* serializer);

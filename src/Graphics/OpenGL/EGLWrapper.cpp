@@ -10,10 +10,15 @@
 #include "Host/UIKit/View.h"
 
 #include <cstdio>
+#include <vector>
 
 eagl::Context* EGLWrapper::sContext = nullptr;
 GLuint EGLWrapper::sViewFramebuffer = 0;
 GLuint EGLWrapper::sViewRenderbuffer = 0;
+int EGLWrapper::sWidth = 0;
+int EGLWrapper::sHeight = 0;
+FrameArea EGLWrapper::sSceneArea = FrameArea::whole();
+FrameArea EGLWrapper::sLastSceneArea = FrameArea::whole();
 
 void EGLWrapper::initialize()
 {
@@ -89,6 +94,8 @@ void EGLWrapper::setupInitialState(ui::View* view)
 
 void EGLWrapper::setupInitialState(float width, float height)
 {
+    sWidth = int(width);
+    sHeight = int(height);
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     glScissor(0, 0, GLsizei(width), GLsizei(height));
     glDisable(GL_DEPTH_TEST);
@@ -105,14 +112,46 @@ void EGLWrapper::setupInitialState(float width, float height)
     glMatrixMode(GL_MODELVIEW);
 }
 
-void EGLWrapper::beginScene()
+namespace {
+
+// Boxes of the portrait screen (top-left origin) as GL window boxes (rows from the bottom).
+std::vector<ns::PixelBox> windowBoxes(FrameArea const& area, int height)
+{
+    std::vector<ns::PixelBox> boxes;
+    for (ns::PixelBox const& b : area.boxes().boxes())
+        boxes.push_back({b.x, height - b.bottom(), b.width, b.height});
+    return boxes;
+}
+
+} // namespace
+
+void EGLWrapper::beginScene(FrameArea const& area)
 {
     eagl::Context::setCurrentContext(sContext);
     eagl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, sViewFramebuffer);
+    // The 2D space is the framebuffer's pixels (setupInitialState), y up.
+    sSceneArea = area.clippedTo(sWidth, sHeight);
+    std::vector<ns::PixelBox> const boxes = sSceneArea.isWhole() ? std::vector<ns::PixelBox>{}
+                                                                 : windowBoxes(sSceneArea, sHeight);
+    if (sSceneArea.isWhole()) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        // Nothing to draw: a scissor box of no pixels.
+        glScissor(0, 0, 0, 0);
+    }
+    vyglSetClipBoxes(boxes);
     vyglFlush(); // quads left over from an unfinished scene are drawn, then cleared
     glLoadIdentity();
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (sSceneArea.isWhole()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    for (ns::PixelBox const& box : boxes) {
+        glScissor(box.x, box.y, box.width, box.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 }
 
 void EGLWrapper::endScene()
@@ -124,8 +163,18 @@ void EGLWrapper::endScene()
         std::fflush(stdout);
     }
     eagl::glBindRenderbufferOES(GL_RENDERBUFFER_OES, sViewRenderbuffer);
-    if (sContext)
-        sContext->presentRenderbuffer(GL_RENDERBUFFER_OES);
+    if (sContext) {
+        if (sSceneArea.isWhole())
+            sContext->presentRenderbuffer(GL_RENDERBUFFER_OES);
+        else if (!sSceneArea.isEmpty())
+            sContext->presentRenderbuffer(GL_RENDERBUFFER_OES, windowBoxes(sSceneArea, sHeight));
+    }
+    sLastSceneArea = sSceneArea;
+    if (!sSceneArea.isWhole()) {
+        vyglSetClipBoxes({});
+        glDisable(GL_SCISSOR_TEST);
+        sSceneArea = FrameArea::whole();
+    }
 }
 
 eagl::ShareGroup* EGLWrapper::getRenderContextSharegroup() { return sContext ? sContext->sharegroup() : nullptr; }

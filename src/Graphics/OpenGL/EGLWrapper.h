@@ -6,6 +6,7 @@
 // every beginScene; the host hands a context from one thread to the other explicitly (it is
 // current on at most one thread at a time).
 
+#include "GameComponent/FrameArea.h"
 #include "Host/Foundation/Object.h"
 
 #include <GLES/gl.h>
@@ -38,8 +39,13 @@ public:
     static void setupInitialState(ui::View* view);
     static void setupInitialState(float width, float height);
 
-    static void beginScene();
+    // A frame: cleared, drawn, then presented. With an area short of the whole screen (portrait
+    // points, top-left origin) the frame's drawing is clipped to it and only it is presented: the
+    // rest of the framebuffer and of the view's layer keeps the frame before.
+    static void beginScene(FrameArea const& area = FrameArea::whole());
     static void endScene();
+    // The part of the screen the last finished scene drew (whole, or its boxes).
+    static FrameArea const& lastSceneArea() { return sLastSceneArea; }
 
     static eagl::ShareGroup* getRenderContextSharegroup();
     static eagl::Context* getContext() { return sContext; }
@@ -52,4 +58,9 @@ public:
 
 private:
     static eagl::Context* sContext; // retained
+    // The framebuffer's size (setupInitialState) and the part the scene in progress draws.
+    static int sWidth;
+    static int sHeight;
+    static FrameArea sSceneArea;
+    static FrameArea sLastSceneArea;
 };

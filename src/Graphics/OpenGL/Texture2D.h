@@ -57,6 +57,8 @@ public:
     float maxT() const { return _maxT; }
     // Whether every texel of the picture is fully opaque.
     bool isOpaque() const { return _coverage.opaque; }
+    // Where drawing the picture can change anything (see Texture2DCoverage), in content pixels.
+    cg::Rect nonZeroBounds() const { return _coverage.nonZeroBounds; }
 
     // Bytes the texture holds (pixels x bytes per pixel of the format).
     int getAssetSize() const;

@@ -131,10 +131,47 @@ void measureParts(const AlphaReader& alpha, unsigned wide, unsigned high, Textur
 
 } // namespace
 
+namespace {
+
+cg::Rect nonZeroBoundsOf(const void* data, int pixelFormat, unsigned pixelsWide, unsigned contentWide,
+                         unsigned contentHigh)
+{
+    const cg::Rect content = cg::makeRect(0, 0, float(contentWide), float(contentHigh));
+    const float multiplier = isValidTexture2DPixelFormat(pixelFormat) ? sizeMultiplier[pixelFormat] : 0.0f;
+    const size_t texelBytes = size_t(multiplier);
+    if (!data || texelBytes == 0 || float(texelBytes) != multiplier)
+        return content;
+    const auto* rows = static_cast<const uint8_t*>(data);
+    const size_t rowBytes = size_t(pixelsWide) * texelBytes;
+    unsigned left = contentWide, right = 0, top = contentHigh, bottom = 0;
+    for (unsigned y = 0; y < contentHigh; ++y) {
+        const uint8_t* row = rows + size_t(y) * rowBytes;
+        const size_t bytes = size_t(contentWide) * texelBytes;
+        size_t first = 0;
+        while (first < bytes && row[first] == 0)
+            ++first;
+        if (first == bytes)
+            continue;
+        size_t last = bytes - 1;
+        while (row[last] == 0)
+            --last;
+        left = std::min(left, unsigned(first / texelBytes));
+        right = std::max(right, unsigned(last / texelBytes) + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (right <= left)
+        return cg::makeRect(0, 0, 0, 0);
+    return cg::makeRect(float(left), float(top), float(right - left), float(bottom - top));
+}
+
+} // namespace
+
 Texture2DCoverage measureTexture2DCoverage(const void* data, int pixelFormat, unsigned pixelsWide, unsigned contentWide,
                                            unsigned contentHigh)
 {
     Texture2DCoverage coverage;
+    coverage.nonZeroBounds = nonZeroBoundsOf(data, pixelFormat, pixelsWide, contentWide, contentHigh);
     if (pixelFormat == kTexture2DPixelFormat_RGB565 || pixelFormat == kTexture2DPixelFormat_RGB888 ||
         pixelFormat == kTexture2DPixelFormat_L8) {
         coverage.opaque = true;

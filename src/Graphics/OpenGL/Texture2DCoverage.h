@@ -21,6 +21,11 @@ struct Texture2DCoverage
     // outside these parts the picture drawn over something hides it wholly, even sampled with
     // filtering (which reaches at most one texel away).
     std::vector<cg::Rect> showThroughParts;
+    // The bounding box of the texels with a byte that is not zero (content pixels from the
+    // top-left): outside it, drawing the picture changes nothing in any blending (a texel of
+    // zeros adds nothing and, blended by its alpha, shows nothing). The whole content when not
+    // worked out (compressed formats).
+    cg::Rect nonZeroBounds;
 
     static constexpr unsigned kTile = 8;
     // Pictures smaller than this on either side are not split into parts (little to save).

@@ -231,7 +231,7 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &quad[0].x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].s);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quad[0].rgba);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        draw(GL_TRIANGLE_STRIP, 4);
         glDisableClientState(GL_COLOR_ARRAY);
         glBindTexture(GL_TEXTURE_2D, mTexture);
         ++mSubmittedGroups;
@@ -298,6 +298,18 @@ void RendererOpenGL::renderQuad(float* vertices, float* texCoords, unsigned char
     target->vertices.insert(target->vertices.end(), {quad[0], quad[1], quad[2], quad[2], quad[1], quad[3]});
 }
 
+void RendererOpenGL::draw(unsigned mode, int count) const
+{
+    if (mClipBoxes.empty()) {
+        glDrawArrays(GLenum(mode), 0, GLsizei(count));
+        return;
+    }
+    for (ns::PixelBox const& box : mClipBoxes) {
+        glScissor(box.x, box.y, box.width, box.height);
+        glDrawArrays(GLenum(mode), 0, GLsizei(count));
+    }
+}
+
 void RendererOpenGL::flush()
 {
     if (std::this_thread::get_id() != mThread.load() || mUsedGroups == 0)
@@ -325,7 +337,7 @@ void RendererOpenGL::flush()
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &group.vertices[0].x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &group.vertices[0].s);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), group.vertices[0].rgba);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(group.vertices.size()));
+        draw(GL_TRIANGLES, int(group.vertices.size()));
         group.vertices.clear();
         group.boxes.clear();
     }

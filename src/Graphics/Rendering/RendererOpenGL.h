@@ -19,6 +19,7 @@
 // of a group's kind.
 
 #include "Graphics/Rendering/IPlatformRenderer.h"
+#include "Host/Foundation/PixelBoxes.h"
 
 #include <array>
 #include <atomic>
@@ -55,6 +56,8 @@ public:
     void flush();
     // Groups submitted by the flushes so far (draw calls of quads), for tests and benchmarks.
     unsigned long long getSubmittedGroupCount() const { return mSubmittedGroups; }
+    // See vyglSetClipBoxes.
+    void setClipBoxes(std::vector<ns::PixelBox> boxes) { mClipBoxes = std::move(boxes); }
 
     using Matrix = std::array<float, 16>; // column-major, as GL keeps it
 
@@ -104,6 +107,9 @@ private:
     std::vector<Group> mGroups; // kept between frames so their arrays keep their room
     std::size_t mUsedGroups = 0;
     unsigned long long mSubmittedGroups = 0;
+    std::vector<ns::PixelBox> mClipBoxes;
+    // glDrawArrays once, or once per clip box under its scissor.
+    void draw(unsigned mode, int count) const;
     // The thread that collected the waiting groups; read by flushes from other threads (a
     // texture released by the asset loader), which then leave the groups alone.
     std::atomic<std::thread::id> mThread;

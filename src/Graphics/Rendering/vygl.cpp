@@ -55,6 +55,14 @@ void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsi
     renderer().renderPoints(positions, sizes, colours, stride, count);
 }
 
+void vyglSetClipBoxes(std::vector<ns::PixelBox> const& boxes)
+{
+    if (!VyglData::s_UniqueInstance)
+        return;
+    if (auto* gl = dynamic_cast<RendererOpenGL*>(VyglData::s_UniqueInstance->mRenderer.get()))
+        gl->setClipBoxes(boxes);
+}
+
 void vyglFlush()
 {
     if (!VyglData::s_UniqueInstance)

@@ -6,6 +6,9 @@
 #include "Common/onPointer.h"
 #include "Graphics/Rendering/IPlatformRenderer.h"
 #include "Graphics/Rendering/VyglBlendingMode.h"
+#include "Host/Foundation/PixelBoxes.h"
+
+#include <vector>
 
 // The layer's holder of the active renderer.
 class VyglData
@@ -42,3 +45,7 @@ void vyglRenderPointSprites(float* positions, float* sizes, float* colours, unsi
 // pixels, changing texture parameters or deleting a texture drawn in this frame. Does nothing
 // without a renderer or on a thread other than the one that drew them.
 void vyglFlush();
+// Draws what is submitted from now on only inside these boxes of the framebuffer (GL window
+// coordinates, rows from the bottom), each its own scissored pass, in order; an empty list
+// draws everywhere the GL scissor lets it. The scissor test is the caller's to switch on.
+void vyglSetClipBoxes(std::vector<ns::PixelBox> const& boxes);

@@ -182,7 +182,14 @@ bool Context::renderbufferStorage(unsigned target, Layer* drawable)
     return true;
 }
 
-bool Context::presentRenderbuffer(unsigned target)
+bool Context::presentRenderbuffer(unsigned target) { return present(target, nullptr); }
+
+bool Context::presentRenderbuffer(unsigned target, const std::vector<ns::PixelBox>& parts)
+{
+    return present(target, &parts);
+}
+
+bool Context::present(unsigned target, const std::vector<ns::PixelBox>* parts)
 {
     if (currentContext() != this || !oes().renderbufferStorage)
         return false;
@@ -215,14 +222,23 @@ bool Context::presentRenderbuffer(unsigned target)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Read a band at a time straight into the layer's frame: no second full-size copy. In the
     // layer's own byte order where the driver offers it (no conversion on either side).
-    if (oes().readsBGRA) {
-        layer->presentBandsBGRA(width, height, [&](int y, int rows, uint8_t* out) {
-            glReadPixels(0, y, width, rows, GL_BGRA_EXT, GL_UNSIGNED_BYTE, out);
-        });
-    } else {
-        layer->presentBands(width, height, [&](int y, int rows, uint8_t* out) {
-            glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
-        });
+    const GLenum format = oes().readsBGRA ? GL_BGRA_EXT : GL_RGBA;
+    bool presented = false;
+    if (parts) {
+        auto readPart = [&](const ns::PixelBox& part, int y, int rows, uint8_t* out) {
+            glReadPixels(part.x, y, part.width, rows, format, GL_UNSIGNED_BYTE, out);
+        };
+        presented = oes().readsBGRA ? layer->presentPartsBGRA(width, height, *parts, readPart)
+                                    : layer->presentParts(width, height, *parts, readPart);
+    }
+    if (!presented) {
+        auto readBand = [&](int y, int rows, uint8_t* out) {
+            glReadPixels(0, y, width, rows, format, GL_UNSIGNED_BYTE, out);
+        };
+        if (oes().readsBGRA)
+            layer->presentBandsBGRA(width, height, readBand);
+        else
+            layer->presentBands(width, height, readBand);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, GLuint(previous));

@@ -10,6 +10,7 @@
 // presentRenderbuffer copies the finished frame into that layer (paced like a display).
 
 #include "Host/Foundation/Object.h"
+#include "Host/Foundation/PixelBoxes.h"
 
 #include <map>
 #include <memory>
@@ -72,10 +73,16 @@ public:
     // Copies the renderbuffer bound to `target` into its layer and waits for the layer's next
     // refresh tick. Returns false when no layer backs that renderbuffer.
     bool presentRenderbuffer(unsigned target);
+    // Copies only `parts` of it (GL window coordinates: rows from the bottom) over the frame the
+    // layer holds; the whole renderbuffer when the layer cannot take parts (first frame, new
+    // size).
+    bool presentRenderbuffer(unsigned target, const std::vector<ns::PixelBox>& parts);
 
 private:
     Context(int api, void* context, ns::Ref<ShareGroup> sharegroup);
     static void releaseOnThisThread();
+    // presentRenderbuffer of the whole renderbuffer, or of `part` when given.
+    bool present(unsigned target, const std::vector<ns::PixelBox>* parts);
 
     int m_api;
     void* m_context;

@@ -7,8 +7,24 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace eagl {
+
+namespace {
+
+// The first and last differing pixels of two rows that differ somewhere.
+void differingSpan(const uint32_t* a, const uint32_t* b, int n, int& first, int& last)
+{
+    first = 0;
+    while (first < n - 1 && a[first] == b[first])
+        ++first;
+    last = n - 1;
+    while (last > first && a[last] == b[last])
+        --last;
+}
+
+} // namespace
 
 Layer::Layer(int width, int height) : m_width(width), m_height(height) {}
 
@@ -96,6 +112,23 @@ uint64_t Layer::changedFrameCount() const
     return m_changedFrameCount;
 }
 
+void Layer::useScratch(size_t bandBytes, size_t pixels)
+{
+    // Grown only: kept from frame to frame, so no present allocates (or clears) memory.
+    if (m_band.size() < bandBytes)
+        m_band.resize(bandBytes);
+    if (m_pixels.size() < pixels)
+        m_pixels.resize(pixels);
+}
+
+ns::PixelBoxes Layer::takeChangedBoxes(int& frameWidth, int& frameHeight)
+{
+    std::lock_guard lock(m_mutex);
+    frameWidth = m_frameCount ? m_frameWidth : 0;
+    frameHeight = m_frameCount ? m_frameHeight : 0;
+    return std::exchange(m_changed, ns::PixelBoxes{});
+}
+
 void Layer::present(const uint8_t* bottomUpRGBA, int width, int height)
 {
     const size_t row = size_t(width) * 4;
@@ -121,32 +154,44 @@ void Layer::presentBandsBGRA(int width, int height, const std::function<void(int
 void Layer::storeBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read,
                        const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert)
 {
-    constexpr int kBandRows = 48;
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
         const size_t row = size_t(width) * 4;
-        bool changed = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
+        // A new size (or the first frame) is all new: stored without comparing.
+        const bool fresh = m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight;
+        bool changed = fresh;
+        ns::PixelBox box;
         m_frame.resize(size_t(width) * size_t(height));
-        std::vector<uint8_t> band(row * size_t(std::min(kBandRows, height)));
-        std::vector<uint32_t> pixels(convert ? size_t(width) : 0);
+        useScratch(row * size_t(std::min(kBandRows, height)), convert ? size_t(width) : 0);
         for (int y = 0; y < height; y += kBandRows) {
             const int rows = std::min(kBandRows, height - y);
-            read(y, rows, band.data());
+            read(y, rows, m_band.data());
             for (int r = 0; r < rows; ++r) {
-                const uint8_t* drawn = &band[size_t(r) * row];
+                const uint8_t* drawn = &m_band[size_t(r) * row];
                 const void* converted = drawn;
                 if (convert) {
-                    convert(drawn, pixels.data(), width);
-                    converted = pixels.data();
+                    convert(drawn, m_pixels.data(), width);
+                    converted = m_pixels.data();
                 }
-                uint32_t* stored = &m_frame[size_t(height - 1 - (y + r)) * size_t(width)];
-                if (!changed && std::memcmp(stored, converted, row) == 0)
-                    continue;
-                changed = true;
+                const int storedRow = height - 1 - (y + r);
+                uint32_t* stored = &m_frame[size_t(storedRow) * size_t(width)];
+                if (!fresh) {
+                    if (std::memcmp(stored, converted, row) == 0)
+                        continue;
+                    int first, last;
+                    differingSpan(stored, static_cast<const uint32_t*>(converted), width, first, last);
+                    box = box.united({first, storedRow, last - first + 1, 1});
+                    changed = true;
+                }
                 std::memcpy(stored, converted, row);
             }
         }
+        if (fresh) {
+            m_changed.clear();
+            box = {0, 0, width, height};
+        }
+        m_changed.add(box);
         m_frameWidth = width;
         m_frameHeight = height;
         ++m_frameCount;
@@ -158,6 +203,75 @@ void Layer::storeBands(int width, int height, const std::function<void(int y, in
     if (callback)
         callback();
     waitForRefresh();
+}
+
+bool Layer::presentParts(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read)
+{
+    return storeParts(width, height, parts, read, [](const uint8_t* drawn, uint32_t* out, int w) {
+        for (int x = 0; x < w; ++x, drawn += 4)
+            out[x] = uint32_t(drawn[3]) << 24 | uint32_t(drawn[0]) << 16 | uint32_t(drawn[1]) << 8 | uint32_t(drawn[2]);
+    });
+}
+
+bool Layer::presentPartsBGRA(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read)
+{
+    return storeParts(width, height, parts, read, nullptr);
+}
+
+bool Layer::storeParts(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read,
+                       const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert)
+{
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_frameCount == 0 || width != m_frameWidth || height != m_frameHeight)
+            return false;
+        for (const ns::PixelBox& part : parts)
+            if (part.isEmpty() || part.x < 0 || part.y < 0 || part.right() > width || part.bottom() > height)
+                return false;
+        bool changed = false;
+        for (const ns::PixelBox& part : parts) {
+            const size_t row = size_t(part.width) * 4;
+            // A part is read in one go where it fits a band's bytes of a whole row: a read has a
+            // cost of its own besides its pixels.
+            const int bandRows = std::min(part.height, std::max(kBandRows, kBandRows * width / part.width));
+            useScratch(row * size_t(bandRows), convert ? size_t(part.width) : 0);
+            ns::PixelBox box;
+            for (int y = part.y; y < part.bottom(); y += bandRows) {
+                const int rows = std::min(bandRows, part.bottom() - y);
+                read(part, y, rows, m_band.data());
+                for (int r = 0; r < rows; ++r) {
+                    const uint8_t* drawn = &m_band[size_t(r) * row];
+                    const void* converted = drawn;
+                    if (convert) {
+                        convert(drawn, m_pixels.data(), part.width);
+                        converted = m_pixels.data();
+                    }
+                    const int storedRow = height - 1 - (y + r);
+                    uint32_t* stored = &m_frame[size_t(storedRow) * size_t(width) + size_t(part.x)];
+                    if (std::memcmp(stored, converted, row) == 0)
+                        continue;
+                    int first, last;
+                    differingSpan(stored, static_cast<const uint32_t*>(converted), part.width, first, last);
+                    box = box.united({part.x + first, storedRow, last - first + 1, 1});
+                    std::memcpy(stored, converted, row);
+                }
+            }
+            if (!box.isEmpty()) {
+                m_changed.add(box);
+                changed = true;
+            }
+        }
+        ++m_frameCount;
+        if (changed) {
+            ++m_changedFrameCount;
+            callback = m_callback;
+        }
+    }
+    if (callback)
+        callback();
+    waitForRefresh();
+    return true;
 }
 
 void Layer::waitForRefresh()

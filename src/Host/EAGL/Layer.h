@@ -7,6 +7,7 @@
 // frames.
 
 #include "Host/Foundation/Object.h"
+#include "Host/Foundation/PixelBoxes.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +29,9 @@ public:
 
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
-    // Only "RGBA8" colour is offered; retained backing makes no difference here (every
-    // present copies the whole frame).
+    // Only "RGBA8" colour is offered; retained backing makes no difference here (the
+    // renderbuffer always keeps its pixels, and a present copies the whole frame or the parts
+    // drawn over it).
     void setDrawableProperties(bool retainedBacking, std::string colorFormat);
     bool retainedBacking() const { return m_retainedBacking; }
     const std::string& colorFormat() const { return m_colorFormat; }
@@ -54,6 +56,11 @@ public:
     uint64_t frameCount() const;
     // Number of presented frames that differed from the frame before (the first counts).
     uint64_t changedFrameCount() const;
+    // The pixels (top row 0) that differ from the frame of the last call: what a compositor
+    // that showed that frame has to paint again (the bounding box of each part presented).
+    // Empty when nothing changed; the whole frame after a size change and at first.
+    // `frameWidth` and `frameHeight` get the stored frame's size (0 before the first present).
+    ns::PixelBoxes takeChangedBoxes(int& frameWidth, int& frameHeight);
 
     // Host use (Context::presentRenderbuffer): stores a frame given bottom row first (as GL
     // reads it), calls the callback when it changed, then waits for the next refresh tick.
@@ -65,6 +72,14 @@ public:
     // The same for bands read in BGRA byte order: the layer's own layout, so rows are compared
     // and stored as they come.
     void presentBandsBGRA(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read);
+    // The same for parts of the frame (`parts`, rows counted from the bottom as GL counts them)
+    // drawn over the frame presented last: only their rows and columns are read (`read(part, y,
+    // rows, out)` reads part.width pixels a row), compared and stored; the rest stays. Parts
+    // that do not fit the stored frame (size changed, nothing presented yet) are refused: false,
+    // and nothing is presented.
+    using PartReader = std::function<void(const ns::PixelBox& part, int y, int rows, uint8_t* out)>;
+    bool presentPartsBGRA(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read);
+    bool presentParts(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read);
 
 private:
     Layer(int width, int height);
@@ -73,6 +88,11 @@ private:
     // (which may work in place) before it is compared and stored.
     void storeBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read,
                     const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert);
+    // storeBands for parts of the frame; false (nothing stored) when one does not fit.
+    bool storeParts(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read,
+                    const std::function<void(const uint8_t* row, uint32_t* out, int width)>& convert);
+    // Makes the scratch buffers at least this large (caller holds the lock).
+    void useScratch(size_t bandBytes, size_t pixels);
 
     mutable std::mutex m_mutex;
     int m_width;
@@ -85,6 +105,11 @@ private:
     int m_frameHeight = 0;
     uint64_t m_frameCount = 0;
     uint64_t m_changedFrameCount = 0;
+    ns::PixelBoxes m_changed; // since the last takeChangedBoxes, top row 0
+    // A band of rows as read, and one row converted: kept between presents (under m_mutex).
+    static constexpr int kBandRows = 48;
+    std::vector<uint8_t> m_band;
+    std::vector<uint32_t> m_pixels;
     std::function<void()> m_callback;
     double m_frameInterval = 1.0 / 60.0;
     double m_lastTick = 0.0; // the refresh tick the last present waited for

@@ -5,6 +5,7 @@
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 
@@ -75,10 +76,66 @@ unsigned long long Compositor::lastFrameNumber() { return g_lastFrame; }
 
 void Compositor::composite(Layer& root)
 {
+    // This composite shows every change the sources hold now.
+    takeChangedContentArea();
+    compositeClipped(root, nullptr);
+}
+
+void Compositor::composite(Layer& root, const ns::PixelBoxes& parts) { compositeClipped(root, &parts); }
+
+std::optional<ns::PixelBoxes> Compositor::takeChangedContentArea()
+{
+    bool whole = false;
+    ns::PixelBoxes area;
+    std::vector<ui::Rect> changes;
+    // Every source is asked, also after one that cannot tell: all their changes are taken.
+    for (Layer* source : contentSources()) {
+        if (!source->takeChangedContent(changes)) {
+            whole = true;
+            continue;
+        }
+        if (changes.empty())
+            continue;
+        // Only where the last composite drew the source on the image itself is its place known.
+        if (source->lastCompositedFrame() != m_frame || m_frame != g_lastFrame || source->lastDrawnInPicture()) {
+            whole = true;
+            continue;
+        }
+        const ui::AffineTransform& t = source->lastScreenTransform();
+        for (const ui::Rect& changed : changes) {
+            const ui::Point corners[] = {t.apply(ui::Point{changed.minX(), changed.minY()}),
+                                         t.apply(ui::Point{changed.maxX(), changed.minY()}),
+                                         t.apply(ui::Point{changed.minX(), changed.maxY()}),
+                                         t.apply(ui::Point{changed.maxX(), changed.maxY()})};
+            double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+            for (const ui::Point& p : corners) {
+                left = std::min(left, double(p.x));
+                right = std::max(right, double(p.x));
+                top = std::min(top, double(p.y));
+                bottom = std::max(bottom, double(p.y));
+            }
+            // A pixel further on each side: a scaled or shifted picture is filtered across its edges.
+            const int x0 = int(std::floor(left)) - 1, y0 = int(std::floor(top)) - 1;
+            const int x1 = int(std::ceil(right)) + 1, y1 = int(std::ceil(bottom)) + 1;
+            area.add(ns::PixelBox{x0, y0, x1 - x0, y1 - y0});
+        }
+    }
+    if (whole)
+        return std::nullopt;
+    return area.clippedTo({0, 0, m_width, m_height});
+}
+
+void Compositor::compositeClipped(Layer& root, const ns::PixelBoxes* parts)
+{
     double now = AnimationEngine::shared().now();
     m_frame = ++g_lastFrame;
     {
         cg::CairoContextPtr cr(cairo_create(m_image.get()));
+        if (parts) {
+            for (const ns::PixelBox& part : parts->boxes())
+                cairo_rectangle(cr.get(), part.x, part.y, part.width, part.height);
+            cairo_clip(cr.get());
+        }
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         cairo_paint(cr.get());
         drawLayer(cr.get(), root, now);
@@ -101,6 +158,7 @@ void Compositor::drawLayer(cairo_t* cr, Layer& layer, double now)
     cairo_get_matrix(cr, &screen);
     layer.setLastScreenTransform(fromCairo(screen));
     layer.setLastCompositedFrame(m_frame);
+    layer.setLastDrawnInPicture(m_pictureDepth > 0);
 
     if (layer.keepsSnapshots()) {
         cg::CairoSurfacePtr ownedPicture = pictureOf(layer, now);
@@ -239,7 +297,9 @@ cg::CairoSurfacePtr Compositor::pictureOf(Layer& layer, double now)
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
         }
         cairo_translate(cr.get(), -s.bounds.x(), -s.bounds.y());
+        ++m_pictureDepth;
         drawLayerBody(cr.get(), layer, now);
+        --m_pictureDepth;
     }
     cairo_surface_flush(picture.get());
     return picture;

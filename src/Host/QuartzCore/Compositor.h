@@ -9,8 +9,10 @@
 // clipped to their bounds.
 
 #include "Host/CoreGraphics/CairoHandles.h"
+#include "Host/Foundation/PixelBoxes.h"
 #include "Host/UIKit/Color.h"
 
+#include <optional>
 #include <string>
 
 typedef struct _cairo cairo_t;
@@ -33,8 +35,15 @@ public:
     int height() const { return m_height; }
 
     // Redraws marked backings, then draws the tree at the animation clock's time over a
-    // black background.
+    // black background. What content sources changed is shown, and no longer pending.
     void composite(Layer& root);
+    // The same inside `parts` only: the rest of the image keeps the last frame. Right when
+    // nothing but the content inside `parts` changed since the last composite.
+    void composite(Layer& root, const ns::PixelBoxes& parts);
+    // When only content sources changed since the last composite (takeCompositeRequest): the
+    // pixels of the image their changes cover (none: none shows), or nullopt when that cannot
+    // be told and everything is drawn again. Takes the changes: call it right before compositing.
+    std::optional<ns::PixelBoxes> takeChangedContentArea();
     // The last frame (ARGB32, premultiplied); black before the first composite.
     cairo_surface_t* image() const { return m_image.get(); }
     // Straight-alpha colour of one pixel of the last frame (transparent outside).
@@ -53,6 +62,10 @@ private:
     void drawLayerBody(cairo_t* cr, Layer& layer, double now);
     bool showsOnlyItsBacking(cairo_t* cr, Layer& layer, const LayerState& s);
     cg::CairoSurfacePtr pictureOf(Layer& layer, double now);
+    void compositeClipped(Layer& root, const ns::PixelBoxes* parts);
+
+    // Pictures of layers being drawn inside others (pictureOf) now.
+    int m_pictureDepth = 0;
 
     int m_width;
     int m_height;

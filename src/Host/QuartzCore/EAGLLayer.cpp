@@ -12,11 +12,33 @@ ns::Ref<EAGLLayer> EAGLLayer::create(int pixelWidth, int pixelHeight)
 
 EAGLLayer::EAGLLayer(ns::Ref<eagl::Layer> drawable) : m_drawable(std::move(drawable))
 {
-    // Presents arrive on the game thread; the main thread composites on its next tick.
-    m_drawable->setPresentCallback([] { setNeedsComposite(); });
+    // Presents arrive on the game thread; the main thread composites on its next tick, only
+    // the pixels they changed when nothing else did.
+    m_drawable->setPresentCallback([] { setNeedsCompositeOfContent(); });
+    registerContentSource(this);
 }
 
-EAGLLayer::~EAGLLayer() { m_drawable->setPresentCallback(nullptr); }
+EAGLLayer::~EAGLLayer()
+{
+    unregisterContentSource(this);
+    m_drawable->setPresentCallback(nullptr);
+}
+
+bool EAGLLayer::takeChangedContent(std::vector<ui::Rect>& changed)
+{
+    int w = 0, h = 0;
+    const ns::PixelBoxes boxes = m_drawable->takeChangedBoxes(w, h);
+    if (w <= 0 || h <= 0)
+        return false;
+    // Scaled to the bounds as paintFrame shows the frame.
+    const ui::Rect& b = bounds();
+    const float sx = b.width() / float(w), sy = b.height() / float(h);
+    changed.clear();
+    for (const ns::PixelBox& r : boxes.boxes())
+        changed.push_back(
+            {b.x() + float(r.x) * sx, b.y() + float(r.y) * sy, float(r.width) * sx, float(r.height) * sy});
+    return true;
+}
 
 void EAGLLayer::refreshPicture()
 {

@@ -20,6 +20,8 @@ public:
     eagl::Layer& drawable() const { return *m_drawable; }
     void drawContents(cairo_t* cr) override;
     bool contentIsBacking() const override { return false; }
+    // The pixels the drawable's presents changed since the last call, in bounds coordinates.
+    bool takeChangedContent(std::vector<ui::Rect>& changed) override;
 
 private:
     explicit EAGLLayer(ns::Ref<eagl::Layer> drawable);

@@ -14,6 +14,9 @@ namespace ca {
 namespace {
 
 std::atomic<bool> g_needsComposite{true};
+// Set with g_needsComposite by everything but content sources.
+std::atomic<bool> g_needsWholeComposite{true};
+std::vector<Layer*> g_contentSources;
 std::mutex g_compositeObserverMutex;
 std::function<void()> g_compositeObserver;
 
@@ -102,6 +105,12 @@ Value readKeyPath(const LayerState& s, const std::string& keyPath)
 
 void setNeedsComposite()
 {
+    g_needsWholeComposite.store(true, std::memory_order_release);
+    setNeedsCompositeOfContent();
+}
+
+void setNeedsCompositeOfContent()
+{
     if (g_needsComposite.exchange(true, std::memory_order_acq_rel))
         return;
     std::function<void()> observer;
@@ -119,7 +128,21 @@ void setNeedsCompositeObserver(std::function<void()> observer)
     g_compositeObserver = std::move(observer);
 }
 
-bool takeNeedsComposite() { return g_needsComposite.exchange(false, std::memory_order_acq_rel); }
+CompositeRequest takeCompositeRequest()
+{
+    // The whole flag first: one set after this read comes with a needed flag still to take.
+    const bool whole = g_needsWholeComposite.exchange(false, std::memory_order_acq_rel);
+    const bool needed = g_needsComposite.exchange(false, std::memory_order_acq_rel);
+    return {needed || whole, !whole};
+}
+
+bool takeNeedsComposite() { return takeCompositeRequest().needed; }
+
+void registerContentSource(Layer* layer) { g_contentSources.push_back(layer); }
+
+void unregisterContentSource(Layer* layer) { std::erase(g_contentSources, layer); }
+
+const std::vector<Layer*>& contentSources() { return g_contentSources; }
 
 ns::Ref<Layer> Layer::create() { return ns::Ref<Layer>::adopt(new Layer()); }
 

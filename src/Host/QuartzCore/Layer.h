@@ -100,6 +100,10 @@ public:
     virtual void drawContents(cairo_t* cr);
     // False when drawContents shows more than the backing.
     virtual bool contentIsBacking() const { return true; }
+    // For a layer whose content changes on its own (registered with registerContentSource): the
+    // parts of its bounds that changed since the last call, none when nothing did; false when
+    // it cannot tell (the compositor then draws everything).
+    virtual bool takeChangedContent(std::vector<ui::Rect>& changed) { return false; }
 
     // Animations. Adding copies the animation; an animation under the same key is removed
     // (and told it did not finish). Transitions also take a picture of the layer as it was
@@ -130,6 +134,10 @@ public:
     // Layer coordinates to the composited image, as of the last composite.
     const ui::AffineTransform& lastScreenTransform() const { return m_lastScreenTransform; }
     void setLastScreenTransform(const ui::AffineTransform& t) { m_lastScreenTransform = t; }
+    // Whether the last composite drew this layer inside an ancestor's picture (see
+    // Compositor), where lastScreenTransform is not the screen's.
+    bool lastDrawnInPicture() const { return m_lastDrawnInPicture; }
+    void setLastDrawnInPicture(bool inPicture) { m_lastDrawnInPicture = inPicture; }
 
     // Engine use: drops a finished animation without telling it again.
     void dropAnimation(Animation* animation);
@@ -156,13 +164,29 @@ private:
     bool m_keepsSnapshots = false;
     unsigned long long m_lastCompositedFrame = 0;
     ui::AffineTransform m_lastScreenTransform;
+    bool m_lastDrawnInPicture = false;
 };
 
 // Something visible changed: the compositor draws a new frame on its next tick. Safe from
-// any thread (the GL side calls it when it presents).
+// any thread.
 void setNeedsComposite();
-// Reads and clears the flag.
+// Only the content of registered content sources changed (the GL side calls it when it
+// presents): the next composite may draw just the parts they tell. Safe from any thread.
+void setNeedsCompositeOfContent();
+// Reads and clears the flags: whether a composite is needed, and whether only content sources
+// asked for it.
+struct CompositeRequest
+{
+    bool needed = false;
+    bool onlyContent = false;
+};
+CompositeRequest takeCompositeRequest();
+// Reads and clears the flags: whether a composite is needed.
 bool takeNeedsComposite();
+// Layers whose content reports its own changes (Layer::takeChangedContent); main thread.
+void registerContentSource(Layer* layer);
+void unregisterContentSource(Layer* layer);
+const std::vector<Layer*>& contentSources();
 // Called (on the thread that set it) each time the flag turns on, so the host can wake its
 // display tick, which sleeps while nothing changes. Empty: nobody is told.
 void setNeedsCompositeObserver(std::function<void()> observer);

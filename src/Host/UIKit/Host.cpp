@@ -14,6 +14,8 @@
 #include "Host/UIKit/Window.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <malloc.h>
 
 namespace ui {
@@ -35,8 +37,15 @@ constexpr double kFixedStepPassTimeout = 120.0;
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
+bool Host::partialFramesWanted()
+{
+    const char* whole = std::getenv("QUELM_WHOLE_FRAMES");
+    return !whole || !*whole || std::string_view(whole) == "0";
+}
+
 Host::Host(Application& application, const HostOptions& options)
-    : m_application(application), m_options(options), m_compositor(320, 480)
+    : m_application(application), m_options(options), m_compositor(320, 480),
+      m_partialComposites(partialFramesWanted())
 {
     // The first screen draws text: fontconfig sets itself up while the GL context is made.
     cg::Font::prepareLookupInBackground();
@@ -130,9 +139,19 @@ void Host::frame(double seconds, bool gameDraws)
         return;
     View::layoutTree(*window);
     const bool animating = engine.isAnimating();
-    if (ca::takeNeedsComposite() || animating) {
-        m_compositor.composite(window->layer());
-        m_backend->present(m_compositor.image());
+    const ca::CompositeRequest request = ca::takeCompositeRequest();
+    if (request.needed || animating) {
+        // Only the GL view's new frame: just the pixels it changed are drawn and shown.
+        std::optional<ns::PixelBoxes> parts;
+        if (request.onlyContent && !animating && m_partialComposites)
+            parts = m_compositor.takeChangedContentArea();
+        if (!parts) {
+            m_compositor.composite(window->layer());
+            m_backend->present(m_compositor.image());
+        } else if (!parts->isEmpty()) {
+            m_compositor.composite(window->layer(), *parts);
+            m_backend->presentParts(m_compositor.image(), *parts);
+        }
     }
     // A screen change has settled: let go of the named images only the left screens used, and
     // hand the pages its pictures and drawing state left free in the heap back to the system

@@ -42,6 +42,8 @@ public:
     // Turns pending window events into input and lifecycle calls.
     virtual void pollEvents(Input& input, Application& application) = 0;
     virtual void present(cairo_surface_t* image) = 0;
+    // Only `parts` of the image changed since the last present.
+    virtual void presentParts(cairo_surface_t* image, const ns::PixelBoxes& parts) { present(image); }
     virtual void setTextInputActive(bool on) {}
     // Has `wake` called on `loop`'s thread whenever window events wait to be handled, so frames
     // need not poll for them; false when the backend cannot tell (frames then never rest).
@@ -79,6 +81,9 @@ public:
     bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
     // False once a script step failed (a screenshot could not be written).
     bool scriptSucceeded() const { return m_scriptOK; }
+    // Whether frames may be drawn and composited in part (only what changed): not when
+    // QUELM_WHOLE_FRAMES is set (other than "0"), the reference they are checked against.
+    static bool partialFramesWanted();
 
 private:
     void runScript(double seconds);
@@ -98,6 +103,7 @@ private:
     double m_stepElapsed = 0;
     long m_stepFrames = 0;
     bool m_scriptOK = true;
+    bool m_partialComposites = true;
 };
 
 } // namespace ui

@@ -295,6 +295,24 @@ public:
             sdl().UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(image),
                                 cairo_image_surface_get_stride(image));
         }
+        show();
+    }
+
+    void presentParts(cairo_surface_t* image, const ns::PixelBoxes& parts) override
+    {
+        cairo_surface_flush(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        // Only the changed rows and columns go to the texture.
+        for (const ns::PixelBox& part : parts.boxes()) {
+            const SDL_Rect rect{part.x, part.y, part.width, part.height};
+            sdl().UpdateTexture(m_texture.get(), &rect,
+                                cairo_image_surface_get_data(image) + part.y * stride + part.x * 4, stride);
+        }
+        show();
+    }
+
+    void show()
+    {
         sdl().SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
         sdl().RenderClear(m_renderer.get());
         sdl().RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
