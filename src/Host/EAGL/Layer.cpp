@@ -194,15 +194,9 @@ void Layer::storeBands(int width, int height, const std::function<void(int y, in
         m_changed.add(box);
         m_frameWidth = width;
         m_frameHeight = height;
-        ++m_frameCount;
-        if (changed) {
-            ++m_changedFrameCount;
-            callback = m_callback;
-        }
+        callback = countFrame(changed);
     }
-    if (callback)
-        callback();
-    waitForRefresh();
+    announceFrame(callback);
 }
 
 bool Layer::presentParts(int width, int height, const std::vector<ns::PixelBox>& parts, const PartReader& read)
@@ -262,16 +256,26 @@ bool Layer::storeParts(int width, int height, const std::vector<ns::PixelBox>& p
                 changed = true;
             }
         }
-        ++m_frameCount;
-        if (changed) {
-            ++m_changedFrameCount;
-            callback = m_callback;
-        }
+        callback = countFrame(changed);
     }
+    announceFrame(callback);
+    return true;
+}
+
+std::function<void()> Layer::countFrame(bool changed)
+{
+    ++m_frameCount;
+    if (!changed)
+        return {};
+    ++m_changedFrameCount;
+    return m_callback;
+}
+
+void Layer::announceFrame(const std::function<void()>& callback)
+{
     if (callback)
         callback();
     waitForRefresh();
-    return true;
 }
 
 void Layer::waitForRefresh()

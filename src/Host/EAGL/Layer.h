@@ -84,6 +84,11 @@ public:
 private:
     Layer(int width, int height);
     void waitForRefresh();
+    // Under the lock: counts a presented frame; the callback to run once the lock is let go (none
+    // when the frame changed nothing).
+    std::function<void()> countFrame(bool changed);
+    // After the lock: tells of a changed frame, then paces to the display.
+    void announceFrame(const std::function<void()>& callback);
     // Reads the frame band by band, turning each row into the layer's layout with `convert`
     // (which may work in place) before it is compared and stored.
     void storeBands(int width, int height, const std::function<void(int y, int rows, uint8_t* out)>& read,

@@ -98,31 +98,24 @@ std::string oneStatement(CallerMatch const& caller, NewComment const& comment, d
     bool const onWall = comment.wallOwnerId != 0;
 
     // The poster's row with the checks beside it; its condition names the columns of `accounts`.
+    // A check on a reference the comment has (`before` its id `after`), or `without` when it has none.
+    auto const check = [&](int64_t reference, char const* before, char const* after, char const* without) {
+        if (!reference) {
+            sql += without;
+            return;
+        }
+        sql += before;
+        id(reference);
+        sql += after;
+    };
     sql += "WITH checked AS (SELECT id AS poster_id, name AS poster_name, ";
-    if (onWall) {
-        sql += "(SELECT name FROM accounts o WHERE o.id = ";
-        id(comment.wallOwnerId);
-        sql += ")";
-    } else {
-        sql += "CAST(NULL AS TEXT)";
-    }
+    check(comment.wallOwnerId, "(SELECT name FROM accounts o WHERE o.id = ", ")", "CAST(NULL AS TEXT)");
     sql += " AS owner_name, ";
     // A challenge is made with one's own ghost only.
-    if (comment.ghostId) {
-        sql += "EXISTS (SELECT 1 FROM ghosts g WHERE g.id = ";
-        id(comment.ghostId);
-        sql += " AND g.character_id = accounts.id)";
-    } else {
-        sql += "TRUE";
-    }
+    check(comment.ghostId, "EXISTS (SELECT 1 FROM ghosts g WHERE g.id = ", " AND g.character_id = accounts.id)",
+          "TRUE");
     sql += " AS ghost_ok, ";
-    if (comment.duelResultId) {
-        sql += "EXISTS (SELECT 1 FROM duel_results d WHERE d.id = ";
-        id(comment.duelResultId);
-        sql += ")";
-    } else {
-        sql += "TRUE";
-    }
+    check(comment.duelResultId, "EXISTS (SELECT 1 FROM duel_results d WHERE d.id = ", ")", "TRUE");
     sql += " AS duel_ok FROM accounts WHERE " + caller.condition + " LIMIT 1), ";
     values.insert(values.end(), caller.values.begin(), caller.values.end());
 

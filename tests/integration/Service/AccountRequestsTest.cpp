@@ -198,17 +198,9 @@ TEST_P(ServiceTest, NewCredentialsReplaceTheDeviceToken)
     EXPECT_EQ(refused.headers.count("x-quelm-device-token"), 0u);
     EXPECT_EQ(download(alice.token), 200);
 
-    struct Change
-    {
-        char const* what;
-        Credentials from, to;
-    };
-    Change const changes[] = {
-        {"the password", alice.credentials, {"Alice@example.org", "secret-2"}},
-        {"the e-mail", {"Alice@example.org", "secret-2"}, {"alice2@example.org", "secret-2"}},
-    };
+    std::vector<CredentialChange> const changes = alicesCredentialChanges(alice.credentials);
     std::string token = alice.token;
-    for (Change const& c : changes) {
+    for (CredentialChange const& c : changes) {
         HttpReply const changed = set(c.from, c.to.email, c.to.password);
         ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1") << c.what;
         ASSERT_EQ(changed.headers.count("x-quelm-device-token"), 1u) << c.what;

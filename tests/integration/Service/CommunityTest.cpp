@@ -330,17 +330,9 @@ TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
     accepted(alice.credentials, alice.token, "at first");
     EXPECT_EQ(post(Credentials{"Alice@example.org", "secret-2"}), 401);
 
-    struct Change
-    {
-        char const* what;
-        Credentials from, to;
-    };
-    Change const changes[] = {
-        {"the password", alice.credentials, {"Alice@example.org", "secret-2"}},
-        {"the e-mail", {"Alice@example.org", "secret-2"}, {"alice2@example.org", "secret-2"}},
-    };
+    std::vector<CredentialChange> const changes = alicesCredentialChanges(alice.credentials);
     std::string token = alice.token;
-    for (Change const& c : changes) {
+    for (CredentialChange const& c : changes) {
         HttpReply const changed = service().postForm("accounts/device-Alice/obfuscated_action_name_two",
                                                      {{"obfuscated_query_parameter_one", c.to.email},
                                                       {"obfuscated_query_parameter_two", c.to.password},

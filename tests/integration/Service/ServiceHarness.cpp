@@ -28,6 +28,12 @@ std::string escaped(std::string const& text)
     return EmailPrompter::convertToValidParameter(onRetainedPtr<NSString>(text)).str();
 }
 
+std::vector<CredentialChange> alicesCredentialChanges(Credentials const& first)
+{
+    Credentials const newPassword{"Alice@example.org", "secret-2"};
+    return {{"the password", first, newPassword}, {"the e-mail", newPassword, {"alice2@example.org", "secret-2"}}};
+}
+
 std::string HttpReply::value(char const* path) const
 {
     ns::Ref<XmlDocument> document =

@@ -50,6 +50,15 @@ struct Credentials
     std::string password;
 };
 
+// Alice's password changed, then her e-mail, from her first credentials (createAccount("Alice")):
+// each with the credentials it is made with and those it gives.
+struct CredentialChange
+{
+    char const* what;
+    Credentials from, to;
+};
+std::vector<CredentialChange> alicesCredentialChanges(Credentials const& first);
+
 struct CreatedAccount
 {
     int64_t id = 0;
