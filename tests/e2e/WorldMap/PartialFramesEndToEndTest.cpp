@@ -209,10 +209,7 @@ class WholeFramesSwitch
 public:
     explicit WholeFramesSwitch(bool whole)
     {
-        if (whole)
-            setenv("QUELM_WHOLE_FRAMES", "1", 1);
-        else
-            unsetenv("QUELM_WHOLE_FRAMES");
+        setenv("QUELM_WHOLE_FRAMES", whole ? "1" : "0", 1);
     }
     ~WholeFramesSwitch() { unsetenv("QUELM_WHOLE_FRAMES"); }
 };
