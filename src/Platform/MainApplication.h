@@ -224,8 +224,8 @@ private:
     uint64_t mCallsRunAtLastPass = 0;
     // Game thread: a pass that could have drawn was told not to; the next that may, draws.
     bool mDrawOwed = false;
-    // Frames may draw only the part of the screen a slow change touches (QUELM_WHOLE_FRAMES=0;
-    // by default every frame is drawn whole: the reference the partial frames are checked against).
+    // Frames may draw only the part of the screen a slow change touches (QUELM_WHOLE_FRAMES=1
+    // draws every frame whole: the reference the partial frames are checked against).
     bool mDrawsPartialFrames = true;
     // Game thread: the last ticked pass changed the game slowly (or not at all) and drew, or
     // left undrawn, only such a change; a frame drawn now may then be partial.

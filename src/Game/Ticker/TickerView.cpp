@@ -61,8 +61,10 @@ void TickerView::setEnabled(bool enabled)
 
 void TickerView::notifyIsOpenGlActive(bool active)
 {
+    bool movedIntoGameFrame = false;
     {
         std::lock_guard guard(mCompactViewLock);
+        movedIntoGameFrame = active && mShouldDrawWithQuartz && mRendererOpenGL;
         mShouldDrawWithQuartz = !active;
         if (mShouldDrawWithQuartz || !mRendererOpenGL)
             mCompactView->setRenderer(mRendererQuartz.get());
@@ -72,6 +74,10 @@ void TickerView::notifyIsOpenGlActive(bool active)
     updateHidden();
     if (mShouldDrawWithQuartz)
         setNeedsDisplay();
+    // The game's frames held no strip while a view covered them: the next one is drawn whole,
+    // not only where the game itself changed, or the strip's place keeps what lay under it.
+    else if (movedIntoGameFrame && mOpenGlFrameRequest)
+        mOpenGlFrameRequest();
 }
 
 // --- Heartbeat ---

@@ -39,10 +39,8 @@ std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<Headles
 
 bool Host::partialFramesWanted()
 {
-    // Whole frames unless asked otherwise: a return to the town from one of its places can still
-    // leave pixels of the screen before where part-frames are drawn.
     const char* whole = std::getenv("QUELM_WHOLE_FRAMES");
-    return whole && std::string_view(whole) == "0";
+    return !whole || !*whole || std::string_view(whole) == "0";
 }
 
 Host::Host(Application& application, const HostOptions& options)

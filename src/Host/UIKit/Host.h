@@ -81,8 +81,8 @@ public:
     bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
     // False once a script step failed (a screenshot could not be written).
     bool scriptSucceeded() const { return m_scriptOK; }
-    // Whether frames may be drawn and composited in part (only what changed): only when
-    // QUELM_WHOLE_FRAMES is "0"; whole frames are the default and the reference.
+    // Whether frames may be drawn and composited in part (only what changed): not when
+    // QUELM_WHOLE_FRAMES is set (other than "0"), the reference they are checked against.
     static bool partialFramesWanted();
 
 private:

@@ -2,8 +2,9 @@
 // of frames drawn whole: the same fixed-step play is run twice, once with QUELM_WHOLE_FRAMES=1,
 // and every frame's GL picture and composite are compared. The play pulses on the world map,
 // touches the ground (drawn whole), runs frames nobody looks at (the next frame drawn is
-// whole), fades to the town, pulses there and lets the glows fade out as one place, then all, are
-// switched off. While only places pulse, a frame draws nothing outside their glows.
+// whole), fades to the town, pulses there, opens the Mine's page and goes back to the town,
+// and lets the glows fade out as one place, then all, are switched off. While only places
+// pulse, a frame draws nothing outside their glows.
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "support/MapPlaces.h"
@@ -185,6 +186,20 @@ bool play(Play& p, ShellHarness& shell)
     bool const inTown = runsIn(shell, MapZones::TownZone);
     p.run(30);
     p.run(120, true);
+    // The Mine's page over the town and back through its "Map" button: the ticker strip, drawn
+    // on the page meanwhile, is part of the game's frames again.
+    auto click = [&](ui::Point const at) {
+        shell.host().input().pointerDown(ui::Input::kMouseId, at);
+        p.frame();
+        shell.host().input().pointerUp(ui::Input::kMouseId, at);
+        p.frame();
+    };
+    click({MapPlaces::kTownMine.centreX(), MapPlaces::kTownMine.centreY()});
+    p.until([&] { return shell.app().getMainView()->isDisplayingAnything(); }, 600);
+    p.run(30);
+    click({30, 25});
+    p.until([&] { return runsIn(shell, MapZones::TownZone); }, 600);
+    p.run(120, true);
     // One glowing place switched off: its glow fades out while the others pulse on, and the
     // part-frame where it is gone clears the glow drawn before. Then all of them.
     shell.onGameThread([&] {
@@ -216,7 +231,7 @@ public:
 
 } // namespace partialframes
 
-TEST(PartialFrames, ShowTheSamePixelsAsWholeFramesOnThePulsingMapThroughATouchAndAFadeToTheTown)
+TEST(PartialFrames, ShowTheSamePixelsAsWholeFramesOnThePulsingMapThroughATouchAFadeToTheTownAndAPage)
 {
     QUELM_REQUIRE_BUNDLE();
     std::vector<int> counts;
