@@ -60,6 +60,10 @@ using namespace quelm::service;
 namespace {
 
 constexpr int kPlayers = 1000;
+// Sign-ins at once in the warm-up: the service refuses (429) the sign-ins of one client address
+// past a few failures in flight at once, and each counts as failed until its hash says otherwise.
+// 1,000 players divide evenly among them, so each signs in exactly once.
+constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
 
@@ -361,7 +365,8 @@ void run(char const* label, std::vector<std::string> const& urls, Options const&
         ports.push_back(instance->frontEnd->port());
     // Every player signs in once on every instance before anything is measured.
     for (size_t i = 0; i < ports.size(); ++i)
-        drive<Client>({ports[i]}, kPlayers, connections, true);
+        if (size_t const failed = drive<Client>({ports[i]}, kPlayers, kWarmUpConnections, true).failures)
+            std::printf("warm-up: %zu of %d sign-ins failed\n", failed, kPlayers);
     std::unique_ptr<SlowClients> slowClients;
     if (slow)
         slowClients = std::make_unique<SlowClients>(ports.front(), kSlowConnections, *slow);
