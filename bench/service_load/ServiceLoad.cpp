@@ -60,9 +60,10 @@ using namespace quelm::service;
 namespace {
 
 constexpr int kPlayers = 1000;
-// Sign-ins at once in the warm-up: the service refuses (429) the sign-ins of one client address
-// past a few failures in flight at once, and each counts as failed until its hash says otherwise.
-// 1,000 players divide evenly among them, so each signs in exactly once.
+// Sign-ins at once in the warm-up. 32 at once are refused by the sign-in limits (503 past the
+// hashing slots and their queue; 429 for one client address, as each counts as failed until its
+// hash says otherwise), and the players refused stay unremembered. 1,000 players divide evenly
+// among 8, so each signs in exactly once.
 constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
