@@ -60,6 +60,11 @@ using namespace quelm::service;
 namespace {
 
 constexpr int kPlayers = 1000;
+// Sign-ins at once in the warm-up. 32 at once are refused by the sign-in limits (503 past the
+// hashing slots and their queue; 429 for one client address, as each counts as failed until its
+// hash says otherwise), and the players refused stay unremembered. 1,000 players divide evenly
+// among 8, so each signs in exactly once.
+constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
 
@@ -361,7 +366,8 @@ void run(char const* label, std::vector<std::string> const& urls, Options const&
         ports.push_back(instance->frontEnd->port());
     // Every player signs in once on every instance before anything is measured.
     for (size_t i = 0; i < ports.size(); ++i)
-        drive<Client>({ports[i]}, kPlayers, connections, true);
+        if (size_t const failed = drive<Client>({ports[i]}, kPlayers, kWarmUpConnections, true).failures)
+            std::printf("warm-up: %zu of %d sign-ins failed\n", failed, kPlayers);
     std::unique_ptr<SlowClients> slowClients;
     if (slow)
         slowClients = std::make_unique<SlowClients>(ports.front(), kSlowConnections, *slow);

@@ -19,7 +19,13 @@ double FailureCounters::lockedForLocked(std::string const& key, double now) cons
     auto const found = mEntries.find(key);
     if (found == mEntries.end())
         return 0;
-    return std::max(0.0, found->second.last + lockSeconds(found->second.failures) - now);
+    // `now` may be earlier than the last failure: a check that read the clock just before one
+    // made at once from the same address, or a clock set back. Below the free failures that is
+    // no lock, and a lock never lasts longer than its own length.
+    double const lock = lockSeconds(found->second.failures);
+    if (lock <= 0)
+        return 0;
+    return std::clamp(found->second.last + lock - now, 0.0, lock);
 }
 
 double FailureCounters::lockedFor(std::string const& key, double now)

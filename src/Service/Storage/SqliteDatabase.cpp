@@ -17,6 +17,23 @@ namespace {
 
 bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
 
+// SQLite's process-wide settings, before its first use in the process (later they are refused,
+// and it runs with its defaults):
+// - no page cache allocated in bulk: a list query builds small temporary b-trees (UNION, IN),
+//   and each one's cache would take ~90 KB at once, which the worker thread's heap hands back to
+//   the system when it is freed and faults in again at the next query, every request;
+// - no memory statistics: they take one process-wide lock on every allocation of every
+//   connection, and the service reads none of them.
+void configureSqlite()
+{
+    static bool const configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 class SqliteConnection final : public Connection
 {
 public:
@@ -227,6 +244,7 @@ class SqliteDatabase final : public PooledDatabase
 public:
     explicit SqliteDatabase(std::string path) : mPath(std::move(path))
     {
+        configureSqlite();
         // Opening one connection at once reports an unusable file before the service listens.
         auto first = std::make_unique<SqliteConnection>(mPath, false);
         first->checkUntouched();

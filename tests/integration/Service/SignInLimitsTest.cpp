@@ -89,6 +89,41 @@ TEST(FailureCounters, LocksDoubleAfterTheFreeFailuresUpToACeilingAndLapse)
     EXPECT_EQ(counters.lockedFor("a", 200), 0);
 }
 
+// Checks made at once read the clock in any order, and the clock may be set back: a reading
+// earlier than the last failure is no lock below the free failures, and past them a lock no
+// longer than its own length.
+TEST(FailureCounters, AnEarlierClockReadingLocksNoLongerThanTheLock)
+{
+    quelm::service::FailureCounters counters({3, 1, 8, 100});
+    ASSERT_EQ(counters.countAttempt("a", 10).lockedFor, 0);
+    struct Case
+    {
+        double at, lockedFor;
+    };
+    Case const free[] = {{9.5, 0}, {0, 0}, {10, 0}};
+    for (Case const& c : free)
+        EXPECT_EQ(counters.lockedFor("a", c.at), c.lockedFor) << c.at;
+    EXPECT_EQ(counters.countAttempt("a", 9.5).lockedFor, 0);
+    ASSERT_EQ(counters.countAttempt("a", 10).lockedFor, 0);
+    // Three failures, the last at 10: locked for 1 s from 10.
+    Case const locked[] = {{10, 1}, {10.5, 0.5}, {9, 1}, {-1000, 1}, {11, 0}};
+    for (Case const& c : locked)
+        EXPECT_EQ(counters.lockedFor("a", c.at), c.lockedFor) << c.at;
+}
+
+TEST(PasswordChecks, ASignInThatReadTheClockBeforeAFailureFromItsAddressIsAccepted)
+{
+    quelm::service::PasswordChecks checks;
+    quelm::service::StoredPassword const alice{1, quickHash("right-one")};
+    quelm::service::StoredPassword const bob{2, quickHash("right-two")};
+    ASSERT_EQ(checks.check("bob@example.org", "wrong", "192.0.2.1", bob, 1000.5).result,
+              SignInVerdict::Result::Refused);
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", "192.0.2.1", alice, 1000).result,
+              SignInVerdict::Result::Accepted);
+    EXPECT_EQ(checks.check("bob@example.org", "right-two", "192.0.2.1", bob, 1000).result,
+              SignInVerdict::Result::Accepted);
+}
+
 TEST(PasswordChecks, AttemptsMadeAtOnceAreLimitedAsIfMadeOneByOne)
 {
     quelm::service::PasswordChecks checks;
