@@ -3,14 +3,14 @@
 #include "Service/Storage/Database.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,6 @@
 #include <iterator>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace quelm::test {
 
@@ -109,28 +108,26 @@ bool ThrowawayPostgres::restart()
 
 namespace {
 
-// The parent and the state letter of a process; state 0 when there is no such process.
-std::pair<long, char> parentAndState(pid_t pid)
+// The parent of a process; 0 when there is no such process.
+long parentOf(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string const stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     size_t const close = stat.rfind(')');
     if (close == std::string::npos || close + 4 > stat.size())
-        return {0, 0};
+        return 0;
     long parent = 0;
     char state = 0;
     std::sscanf(stat.c_str() + close + 2, "%c %ld", &state, &parent);
-    return {parent, state};
+    return parent;
 }
-
-// Gone and reaped: pg_ctl takes a process that is still a zombie for a server still running.
-bool gone(pid_t pid) { return parentAndState(pid).second == 0; }
 
 } // namespace
 
 bool ThrowawayPostgres::killHard()
 {
-    std::ifstream pidFile(dataFolder() + "/postmaster.pid");
+    std::string const pidPath = dataFolder() + "/postmaster.pid";
+    std::ifstream pidFile(pidPath);
     long postmaster = 0;
     pidFile >> postmaster;
     if (!mRunning || postmaster <= 0)
@@ -140,18 +137,34 @@ bool ThrowawayPostgres::killHard()
     for (auto const& entry : std::filesystem::directory_iterator("/proc", error)) {
         std::string const name = entry.path().filename().string();
         if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
-            parentAndState(std::stoi(name)).first == postmaster)
+            parentOf(std::stoi(name)) == postmaster)
             processes.push_back(std::stoi(name));
     }
-    for (pid_t pid : processes)
-        ::kill(pid, SIGKILL);
-    // SIGKILL cannot be caught: each goes within moments, and its parent reaps it.
-    for (int i = 0; i < 6000; ++i) {
-        if (std::all_of(processes.begin(), processes.end(), gone))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Held by descriptor: a process that ends meanwhile cannot hand its number to another one.
+    std::vector<pollfd> ends;
+    for (pid_t pid : processes) {
+        // By system call: the C library's declarations of these lack C linkage in C++.
+        int const fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (fd < 0)
+            continue; // already gone
+        ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+        ends.push_back({fd, POLLIN, 0});
     }
-    return false;
+    // SIGKILL cannot be caught: each descriptor reads as ended within moments. The guard is far
+    // beyond any loaded machine.
+    bool allEnded = true;
+    for (pollfd& end : ends) {
+        allEnded = allEnded && ::poll(&end, 1, 60'000) == 1;
+        ::close(end.fd);
+    }
+    if (!allEnded)
+        return false;
+    // Ended, but each may stay a zombie until whoever adopted it reaps it, and pg_ctl and the
+    // next server take a zombie postmaster for a server still running: the lock files of the
+    // server that is gone (its data folder's and its socket's) go now.
+    std::filesystem::remove(pidPath, error);
+    std::filesystem::remove(mFolder + "/.s.PGSQL." + kPort + ".lock", error);
+    return true;
 }
 
 ThrowawayPostgres& ThrowawayPostgres::shared()
