@@ -16,7 +16,20 @@ using namespace quelm::service;
 
 namespace {
 
-// Decoded names and values are UTF-8 (control characters aside) and never too many.
+// True when `text` holds a control character: C0, DEL, or C1 (U+0080-U+009F, C2 80 to C2 9F).
+bool holdsControl(std::string const& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto const c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f ||
+            (c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80))
+            return true;
+    }
+    return false;
+}
+
+// Decoded names and values are UTF-8 (control characters aside) and never too many; a text
+// taken as printable holds no control character.
 void checkFields(std::optional<FormFields> const& fields)
 {
     if (!fields)
@@ -25,9 +38,16 @@ void checkFields(std::optional<FormFields> const& fields)
         __builtin_trap();
     for (auto const& [name, value] : *fields) {
         for (std::string text : {name, value}) {
+            if (isPrintableUtf8(text) && holdsControl(text))
+                __builtin_trap();
             for (char& c : text)
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
                     c = 'x';
+            // C1 controls become U+00A0: valid UTF-8 of the same length.
+            for (size_t i = 0; i + 1 < text.size(); ++i)
+                if (static_cast<unsigned char>(text[i]) == 0xC2 &&
+                    (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+                    text[i + 1] = static_cast<char>(0xA0);
             if (!isPrintableUtf8(text))
                 __builtin_trap();
         }

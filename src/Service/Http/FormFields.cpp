@@ -105,9 +105,12 @@ std::optional<std::string> dispositionParameter(std::string_view line, std::stri
 
 bool isPrintableUtf8(std::string_view text, bool allowLineBreaks)
 {
-    for (char ch : text) {
-        auto const c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto const c = static_cast<unsigned char>(text[i]);
         if (c == 0x7F || (c < 0x20 && !(allowLineBreaks && (c == '\n' || c == '\r' || c == '\t'))))
+            return false;
+        // U+0080 to U+009F (C1 controls, U+0085 a line break to some readers): C2 80 to C2 9F.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
             return false;
     }
     return isUtf8(text);

@@ -39,7 +39,8 @@ struct BasicCredentials
 // "Basic base64(user:password)"; nullopt when absent or malformed.
 std::optional<BasicCredentials> parseBasicAuthorization(std::string_view header);
 
-// True for UTF-8 text with no control characters (tab and line breaks allowed when asked).
+// True for UTF-8 text with no control characters, C0 (U+0000-U+001F), DEL or C1 (U+0080-U+009F);
+// tab and line breaks (CR, LF) allowed when asked.
 bool isPrintableUtf8(std::string_view text, bool allowLineBreaks = false);
 // Characters (code points) of UTF-8 text.
 size_t utf8Length(std::string_view text);

@@ -67,6 +67,9 @@ TEST_P(ServiceTest, CreationRefusalsCreateNothing)
         {"no class", "d6", "-1", "Bobby", "bobby@example.org", "secret-1", "4", "1"},
         {"password too short", "d7", "0", "Bobby", "bobby@example.org", "12345", "1", "0"},
         {"device already has an account", "device-Alice", "0", "Bobby", "bobby@example.org", "secret-1", "0", "0"},
+        {"name with a C0 control", "d8", "0", "Bob\x1Bzy", "bobby@example.org", "secret-1", "4", "1"},
+        {"name with a C1 control (U+0085)", "d9", "0", "Bob\xC2\x85zy", "bobby@example.org", "secret-1", "4", "1"},
+        {"e-mail with a C1 control (U+0080)", "d10", "0", "Bobby", "bobby\xC2\x80@example.org", "secret-1", "1", "3"},
     };
     for (Case const& c : cases) {
         HttpReply const reply = service().postForm("accounts.xml", {{"device_identifier", c.device},
@@ -276,6 +279,8 @@ TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
     EXPECT_EQ(service().postForm("characters/update_name?_method=put", {{"name", "Alicia"}}).status, 401);
     EXPECT_EQ(rename("bobby"), "2");
     EXPECT_EQ(rename("A<"), "4");
+    EXPECT_EQ(rename("Ali\x01zia"), "4");
+    EXPECT_EQ(rename("Ali\xC2\x85zia"), "4") << "U+0085, a C1 control";
     EXPECT_EQ(rename("Alicia"), "1");
     EXPECT_EQ(service().get("characters/" + std::to_string(alice.id) + ".xml").value("character.name"), "Alicia");
 

@@ -138,6 +138,15 @@ TEST_P(ServiceTest, NulAndControlBytesAreRefused)
          alice.credentials},
         {"new name", "characters/update_name?_method=put", {{"name", "Ali" + nul + "cia"}}, alice.credentials},
         {"comment", "comments.xml", {{"comment[body]", "hello" + nul + "there"}}, alice.credentials},
+        // C1 controls (U+0080-U+009F) as the C0 ones: U+0085 is a line break to some readers. (A
+        // name or an e-mail holding one is answered as any unacceptable one: AccountRequestsTest.)
+        {"e-mail of the credentials, C1 control", "authenticate.xml", {},
+         Credentials{"Alice@example.org\xC2\x85", "secret-1"}},
+        {"search, C1 control", "characters.xml?query=Al%C2%85", {}, std::nullopt},
+        {"uploaded account, C1 control", "accounts/device-Alice/update_account",
+         {{"account_xml", "<account><character_classification_id>0</character_classification_id>\xC2\x85</account>"}},
+         alice.credentials},
+        {"comment, C1 control", "comments.xml", {{"comment[body]", "hello\xC2\x85there"}}, alice.credentials},
     };
     for (Case const& c : cases)
         EXPECT_EQ(statusOf(c.target, c.fields, c.as), 400) << c.what;
@@ -150,4 +159,7 @@ TEST_P(ServiceTest, NulAndControlBytesAreRefused)
     EXPECT_EQ(rows.text(0, 1), "Alice");
     EXPECT_TRUE(rows.isNull(0, 2));
     EXPECT_EQ(service().get("authenticate.xml", alice.credentials).status, 200);
+    // The neighbours of the C1 block are text: "\xC2\xA3" is "£", "\xC3\xAF" is "ï".
+    std::string const text = "\xC2\xA3 5, na\xC3\xAFve";
+    EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", text}}, alice.credentials).status, 200);
 }
