@@ -13,7 +13,7 @@ double WebService::systemClock()
 }
 
 WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock)
-    : mDatabase(std::move(database)), mClock(std::move(clock))
+    : mDatabase(std::move(database)), mClock(std::move(clock)), mOutage(mClock, &writeServiceLogLine)
 {
     addAccountRoutes(mRouter);
     addCharacterRoutes(mRouter);
@@ -32,14 +32,31 @@ ServiceReply WebService::handle(ServiceRequest const& request)
     if (!handler)
         return pathKnown ? ServiceReply::error(405, "method not allowed") : ServiceReply::error(404, "not found");
     RouteContext context(request, *mDatabase, mPasswords, mClock);
+    uint64_t const leases = Database::Lease::takenOnThisThread();
+    uint64_t const outageTicket = mOutage.ticket();
+    auto noteReached = [&] {
+        if (Database::Lease::takenOnThisThread() != leases)
+            mOutage.reached(outageTicket);
+    };
     try {
-        return (*handler)(context, segments);
+        ServiceReply reply = (*handler)(context, segments);
+        noteReached();
+        return reply;
     } catch (RequestRefused const& refused) {
+        noteReached();
         return refused.reply;
     } catch (DatabaseError const& error) {
+        if (error.kind() == DatabaseError::Kind::Unreachable) {
+            // Every request fails alike while the database is away: the outage is told as a whole.
+            mOutage.refused(error.what());
+            ServiceReply reply = ServiceReply::error(503, "storage failed");
+            reply.retryAfterSeconds = kOutageRetryAfterSeconds;
+            return reply;
+        }
+        noteReached();
         std::fprintf(stderr, "quelm-service: %s %s: database: %s\n", request.method.c_str(),
                      segments.empty() ? "/" : segments[0].c_str(), error.what());
-        return ServiceReply::error(error.kind() == DatabaseError::Kind::Unreachable ? 503 : 500, "storage failed");
+        return ServiceReply::error(500, "storage failed");
     } catch (std::exception const& error) {
         std::fprintf(stderr, "quelm-service: %s %s: %s\n", request.method.c_str(),
                      segments.empty() ? "/" : segments[0].c_str(), error.what());

@@ -3,6 +3,7 @@
 // pooled connection; a refused request changes nothing.
 
 #include "Service/Auth/PasswordChecks.h"
+#include "Service/Core/DatabaseOutageLog.h"
 #include "Service/Core/Exchange.h"
 #include "Service/Core/Router.h"
 #include "Service/Mail/PasswordResetMail.h"
@@ -25,11 +26,14 @@ public:
     void setPasswordResetSettings(PasswordResetSettings settings) { *mPasswordReset = std::move(settings); }
 
     ServiceReply handle(ServiceRequest const& request);
+    // A 503 for a database that cannot be reached asks the client to wait this long.
+    static constexpr int kOutageRetryAfterSeconds = 5;
     Database& database() { return *mDatabase; }
 
 private:
     std::unique_ptr<Database> mDatabase;
     std::function<double()> mClock;
+    DatabaseOutageLog mOutage;
     PasswordChecks mPasswords;
     std::shared_ptr<PasswordResetSettings> mPasswordReset = std::make_shared<PasswordResetSettings>();
     Router mRouter;

@@ -85,7 +85,15 @@ public:
     public:
         Lease(Database* owner, std::unique_ptr<Connection> connection)
             : mOwner(owner), mConnection(std::move(connection))
-        {}
+        {
+            ++takenOnThisThread();
+        }
+        // Leases handed out on the calling thread so far: whether a request reached the database.
+        static uint64_t& takenOnThisThread()
+        {
+            thread_local uint64_t taken = 0;
+            return taken;
+        }
         Lease(Lease&&) = default;
         Lease& operator=(Lease&&) = delete;
         ~Lease()

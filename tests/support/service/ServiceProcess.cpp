@@ -2,12 +2,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quelm::test {
 
-ServiceProcess::ServiceProcess(std::string const& program, std::vector<std::string> const& arguments)
+ServiceProcess::ServiceProcess(std::string const& program, std::vector<std::string> const& arguments,
+                               std::string const& errorLog)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -20,6 +22,11 @@ ServiceProcess::ServiceProcess(std::string const& program, std::vector<std::stri
     argv.push_back(nullptr);
     mPid = ::fork();
     if (mPid == 0) {
+        if (!errorLog.empty()) {
+            int const log = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (log < 0 || ::dup2(log, 2) < 0)
+                ::_exit(127);
+        }
         ::dup2(pipeEnds[1], 1);
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);

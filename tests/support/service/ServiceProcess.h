@@ -10,8 +10,10 @@ namespace quelm::test {
 class ServiceProcess
 {
 public:
-    // Starts `program` with `arguments`; waits for its "listening on" line (or its end).
-    ServiceProcess(std::string const& program, std::vector<std::string> const& arguments);
+    // Starts `program` with `arguments`; waits for its "listening on" line (or its end). Its
+    // standard error goes to the file `errorLog` when one is named (made or emptied first).
+    ServiceProcess(std::string const& program, std::vector<std::string> const& arguments,
+                   std::string const& errorLog = "");
     ~ServiceProcess();
     ServiceProcess(ServiceProcess const&) = delete;
     ServiceProcess& operator=(ServiceProcess const&) = delete;
