@@ -21,8 +21,10 @@ struct GroupCommitWriter::Batch
 };
 
 GroupCommitWriter::GroupCommitWriter(std::unique_ptr<Connection> connection,
-                                     std::function<bool(Connection&)> transactionOpen)
-    : mConnection(std::move(connection)), mTransactionOpen(std::move(transactionOpen))
+                                     std::function<bool(Connection&)> transactionOpen,
+                                     std::function<void(Connection&)> afterLostBatch)
+    : mConnection(std::move(connection)), mTransactionOpen(std::move(transactionOpen)),
+      mAfterLostBatch(std::move(afterLostBatch))
 {}
 
 void GroupCommitWriter::begin()
@@ -129,6 +131,8 @@ void GroupCommitWriter::finishBatch(std::unique_lock<std::mutex>& lock)
     } else if (batch->kept && !failure) {
         failure = "the batch's transaction ended before its commit";
     }
+    if (failure && mAfterLostBatch)
+        mAfterLostBatch(*mConnection);
     lock.lock();
     batch->failure = failure;
     batch->done = true;

@@ -20,8 +20,10 @@ class GroupCommitWriter
 {
 public:
     // `transactionOpen` tells whether the connection is inside a transaction (an engine may end
-    // one on its own after an error).
-    GroupCommitWriter(std::unique_ptr<Connection> connection, std::function<bool(Connection&)> transactionOpen);
+    // one on its own after an error). `afterLostBatch` runs on the connection, still in turn, once
+    // a batch is lost and rolled back (the engine may make room for the next one there).
+    GroupCommitWriter(std::unique_ptr<Connection> connection, std::function<bool(Connection&)> transactionOpen,
+                      std::function<void(Connection&)> afterLostBatch = {});
 
     // Waits for the writer's turn and starts a transaction in the open batch.
     void begin();
@@ -51,6 +53,7 @@ private:
 
     std::unique_ptr<Connection> mConnection;
     std::function<bool(Connection&)> mTransactionOpen;
+    std::function<void(Connection&)> mAfterLostBatch;
     std::mutex mMutex;
     std::deque<Waiter*> mWaiters;
     bool mBusy = false;

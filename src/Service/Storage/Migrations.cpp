@@ -1,11 +1,15 @@
 #include "Service/Storage/Migrations.h"
+#include "Service/Storage/DatabaseOwnership.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quelm::service {
 
 namespace {
 
+// One step per schema change, in order; a new step goes at the end, and a step that has shipped
+// is never changed (databases remember the steps they had by number).
 // "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair,
 // "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key,
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
@@ -188,44 +192,29 @@ std::string forDialect(std::string sql, Dialect dialect)
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
-void refuseForeignDatabase(Connection& connection, Dialect dialect, std::string const& name)
-{
-    SqlRows const tables =
-        dialect == Dialect::Sqlite
-            ? connection.run("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
-                             "'sqlite\\_%' ESCAPE '\\'")
-            : connection.run("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
-    bool ours = false;
-    for (size_t i = 0; i < tables.rows.size(); ++i)
-        ours = ours || tables.text(i, 0) == "schema_migrations";
-    if (!tables.empty() && !ours)
-        throw DatabaseError(DatabaseError::Kind::Other,
-                            name + " holds another program's tables (" + tables.text(0, 0) +
-                                ", ...) and not this service's; it was left untouched (give the service an empty "
-                                "database or one of its own)");
-}
+int migrate(Database& database) { return static_cast<int>(migrateTo(database, latestSchemaVersion())); }
 
-int migrate(Database& database)
+int64_t migrateTo(Database& database, int64_t version)
 {
     Database::Lease connection = database.acquire();
-    refuseForeignDatabase(*connection, database.dialect(), "the database");
-    connection->runScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
+    // Nothing is written before the database is known to be the service's own: the checks, the
+    // mark and every step share one transaction.
     WriteTransaction transaction(*connection);
     // Instances starting together on one PostgreSQL database: one migrates, the others wait
     // and then find nothing left to do. (SQLite's BEGIN IMMEDIATE already serialises them.)
     if (database.dialect() == Dialect::Postgres)
         connection->run("SELECT pg_advisory_xact_lock(7514026)");
-    int const current =
-        static_cast<int>(connection->run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").integer(0, 0));
-    if (current > latestSchemaVersion())
-        throw DatabaseError(DatabaseError::Kind::Newer,
-                            "the database schema is newer (" + std::to_string(current) + ") than this program knows");
-    for (int step = current + 1; step <= latestSchemaVersion(); ++step) {
+    DatabaseOwnership const ownership =
+        inspectDatabase(*connection, database.dialect(), "the database", latestSchemaVersion());
+    if (ownership.kind != DatabaseOwnership::Kind::Marked)
+        markDatabase(*connection, database.dialect());
+    int64_t const target = std::min<int64_t>(version, latestSchemaVersion());
+    for (int64_t step = ownership.version + 1; step <= target; ++step) {
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
-        connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {int64_t{step}});
+        connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }
     transaction.commit();
-    return latestSchemaVersion();
+    return std::max(target, ownership.version);
 }
 
 } // namespace quelm::service

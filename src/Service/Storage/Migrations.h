@@ -1,19 +1,20 @@
 #pragma once
 // The schema, as numbered steps run in order at start-up. A database remembers the steps it has
 // had (schema_migrations); several instances starting on one PostgreSQL database take turns.
+// Only an empty database or the service's own is migrated (DatabaseOwnership.h).
 
 #include "Service/Storage/Database.h"
 
 namespace quelm::service {
 
-// Brings the schema up to the newest step; returns that step's number.
+// Brings the schema up to the newest step; returns that step's number. Throws DatabaseError for
+// another program's database, one of a newer schema, or a failed step, having changed nothing.
 int migrate(Database& database);
+// The same up to step `version` only (tests make earlier builds' databases with it); returns the
+// step the database is at.
+int64_t migrateTo(Database& database, int64_t version);
 // The newest step this program knows.
 int latestSchemaVersion();
-
-// Throws DatabaseError unless the database is empty or has the service's schema table: another
-// program's database is never adopted. `name` says which database in the message.
-void refuseForeignDatabase(Connection& connection, Dialect dialect, std::string const& name);
 
 // A friendship's two ends, lower id first: the key of the unique index that holds A-B and B-A
 // as one pair, and the conflict target of the statements that rely on it.

@@ -4,11 +4,13 @@
 
 #include "Service/Storage/SqliteDatabase.h"
 #include "Service/Storage/ConnectionPool.h"
+#include "Service/Storage/DatabaseOwnership.h"
 #include "Service/Storage/GroupCommit.h"
 #include "Service/Storage/Migrations.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace quelm::service {
@@ -72,8 +74,8 @@ public:
         }
     }
 
-    // Refuses, before anything is written, a file with a damaged page and one that holds another
-    // program's tables.
+    // Refuses, before anything is written (the write-ahead log's switch included), a file with a
+    // damaged page, another program's file and one of a newer schema.
     void checkUntouched()
     {
         SqlRows check;
@@ -87,7 +89,7 @@ public:
             throw DatabaseError(DatabaseError::Kind::Damaged,
                                 mPath + " is damaged (" + (check.empty() ? std::string("no answer") : check.text(0, 0)) +
                                     "); it was left untouched");
-        refuseForeignDatabase(*this, Dialect::Sqlite, mPath);
+        inspectDatabase(*this, Dialect::Sqlite, mPath, latestSchemaVersion());
     }
 
     SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
@@ -133,6 +135,27 @@ public:
     }
 
     void beginWrite() override { run("BEGIN IMMEDIATE", {}); }
+
+    // After a lost write. The write-ahead log grows until a commit finds it past the checkpoint
+    // size (1,000 pages by default, ~4 MB), and only after that checkpoint does it start again
+    // from its beginning. A full disk or a file-size limit below that size fails every commit
+    // before it gets there, until a restart. So the log is copied into the database now (without
+    // waiting for readers), which lets the next write start it again as soon as the database file
+    // itself has room; and later checkpoints come at half the size the log had reached, so that
+    // it stays below what the disk or the limit allows.
+    void makeRoomInTheLog()
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(mDb, "PRAGMA wal_checkpoint(PASSIVE)", -1, &statement, nullptr) != SQLITE_OK)
+            return;
+        // busy, pages in the log, pages copied into the database
+        int const logPages = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 1) : -1;
+        sqlite3_finalize(statement);
+        if (logPages > 0 && logPages / 2 < mCheckpointPages) {
+            mCheckpointPages = std::max(logPages / 2, kFewestCheckpointPages);
+            sqlite3_wal_autocheckpoint(mDb, mCheckpointPages);
+        }
+    }
 
     bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
 
@@ -185,10 +208,13 @@ private:
     }
 
     static constexpr size_t kMostCachedStatements = 128;
+    static constexpr int kFewestCheckpointPages = 16;
 
     std::string mPath;
     sqlite3* mDb = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> mStatements;
+    // The log's size, in pages, at which a commit copies it into the database (SQLite's default).
+    int mCheckpointPages = 1000;
 };
 
 // A pooled connection: reads on its own connection, a write transaction on the shared writer.
@@ -249,11 +275,10 @@ public:
         auto first = std::make_unique<SqliteConnection>(mPath, false);
         first->checkUntouched();
         first->setUp();
-        mWriter = std::make_unique<GroupCommitWriter>(std::make_unique<SqliteConnection>(mPath, true),
-                                                      [](Connection& connection) {
-                                                          return static_cast<SqliteConnection&>(connection)
-                                                              .inTransaction();
-                                                      });
+        mWriter = std::make_unique<GroupCommitWriter>(
+            std::make_unique<SqliteConnection>(mPath, true),
+            [](Connection& connection) { return static_cast<SqliteConnection&>(connection).inTransaction(); },
+            [](Connection& connection) { static_cast<SqliteConnection&>(connection).makeRoomInTheLog(); });
         giveBack(std::make_unique<PooledSqliteConnection>(std::move(first), *mWriter));
     }
     Dialect dialect() const override { return Dialect::Sqlite; }

@@ -96,8 +96,9 @@ TEST_F(DatabaseAdoption, AFileWithADamagedPageIsRefusedUntouched)
             connection->run("INSERT INTO news_items (created_at, header, body, activity_type) VALUES (0, ?, ?, 'x')",
                             {std::string(100, 'h'), std::string(300, 'b')});
         transaction.commit();
-        connection->run("PRAGMA wal_checkpoint(TRUNCATE)");
     }
+    // Closing its last connection copied the log into the file.
+    ASSERT_FALSE(std::filesystem::exists(file("service.sqlite-wal")));
     std::filesystem::remove(file("service.sqlite-wal"));
     std::filesystem::remove(file("service.sqlite-shm"));
     {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -176,33 +177,64 @@ TEST_F(ServiceProgramTest, ServesHttpsWithItsCertificate)
     EXPECT_EQ(service.stop(), 0);
 }
 
-TEST_F(ServiceProgramTest, AFileSizeLimitIsAnsweredLikeAFullDisk)
+// A file-size limit (`ulimit -f`) below the size at which SQLite's write-ahead log starts again
+// from its beginning (~4 MB): the write that meets it fails as on a full disk, and the next ones
+// are taken again, without a restart.
+TEST_F(ServiceProgramTest, AFileSizeLimitIsAnsweredLikeAFullDiskAndWritesResume)
 {
     ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", database()});
     ASSERT_GT(service.port(), 0) << service.firstLine();
     httplib::Client client("127.0.0.1", service.port());
     httplib::Headers const credentials = createAccount(client, "Poster");
-    // As `ulimit -f 600` would set it: the database's files cannot grow past 600 KiB.
-    rlimit const limit{600 * 1024, 600 * 1024};
+    // As `ulimit -S -f 600` would set it: the database's files cannot grow past 600 KiB.
+    rlimit unlimited{};
+    ASSERT_EQ(::prlimit(service.pid(), RLIMIT_FSIZE, nullptr, &unlimited), 0);
+    rlimit const limit{600 * 1024, unlimited.rlim_max};
     ASSERT_EQ(::prlimit(service.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
     std::string const text(400, 'w');
-    int refused = 0;
-    for (int i = 0; i < 5000 && refused == 0; ++i) {
+    auto post = [&] {
         auto const reply =
             client.Post("/comments.xml", credentials,
                         "--b\r\nContent-Disposition: form-data; name=\"comment[body]\"\r\n\r\n" + text + "\r\n--b--",
                         "multipart/form-data,boundary=b");
+        return reply ? std::optional(*reply) : std::nullopt;
+    };
+    int taken = 0;
+    std::optional<httplib::Response> refusal;
+    for (int i = 0; i < 5000 && !refusal; ++i) {
+        auto const reply = post();
         ASSERT_TRUE(reply) << "no answer to post " << i;
-        if (reply->status != 200) {
-            ++refused;
-            EXPECT_EQ(reply->status, 500);
-            EXPECT_EQ(reply->body, "storage failed\n");
-        }
+        if (reply->status == 200)
+            ++taken;
+        else
+            refusal = reply;
     }
-    EXPECT_EQ(refused, 1);
+    ASSERT_TRUE(refusal) << "the limit was never met";
+    EXPECT_EQ(refusal->status, 500);
+    EXPECT_EQ(refusal->body, "storage failed\n");
+    // The database itself is far below the limit: the next writes are taken.
+    for (int i = 0; i < 20; ++i) {
+        auto const reply = post();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << "post " << i << " after the refused one";
+    }
+    // Past the limit for good, writes are refused and reads served; once it is lifted, writes
+    // are taken again.
+    int refused = 0;
+    for (int i = 0; i < 5000 && refused < 3; ++i) {
+        auto const reply = post();
+        ASSERT_TRUE(reply);
+        refused += reply->status != 200;
+    }
+    EXPECT_EQ(refused, 3) << "the database never filled its 600 KiB";
     auto const read = client.Get("/accounts/device-Poster/device_id_exists_status");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->status, 200);
+    ASSERT_EQ(::prlimit(service.pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0);
+    auto const after = post();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+    std::printf("%d posts taken before the first refusal\n", taken);
     EXPECT_EQ(service.stop(), 0);
 }
 

@@ -1,0 +1,288 @@
+// quelm-service started on another program's database (other tools' migration tables among
+// them): refused with its own exit status and one clear line, the database left exactly as it
+// was. Databases of earlier builds of the service, made before it marked its own, are taken and
+// marked.
+
+#include "Service/Storage/Migrations.h"
+#include "support/service/ServiceProcess.h"
+#include "support/service/ThrowawayPostgres.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+using namespace quelm::test;
+
+namespace {
+
+// A foreign layout: the same tables in either engine's words.
+struct ForeignLayout
+{
+    char const* what;
+    std::string sqlite;
+    std::string postgres;
+};
+
+std::vector<ForeignLayout> const& foreignLayouts()
+{
+    static std::vector<ForeignLayout> const layouts = {
+        {"Rails",
+         "CREATE TABLE posts (id INTEGER PRIMARY KEY, title TEXT);"
+         "CREATE TABLE schema_migrations (version VARCHAR NOT NULL PRIMARY KEY);"
+         "CREATE TABLE ar_internal_metadata (key VARCHAR PRIMARY KEY, value VARCHAR);"
+         "INSERT INTO schema_migrations VALUES ('20240101120000');",
+         "CREATE TABLE posts (id BIGSERIAL PRIMARY KEY, title TEXT);"
+         "CREATE TABLE schema_migrations (version CHARACTER VARYING NOT NULL PRIMARY KEY);"
+         "CREATE TABLE ar_internal_metadata (key CHARACTER VARYING PRIMARY KEY, value CHARACTER VARYING);"
+         "INSERT INTO schema_migrations VALUES ('20240101120000');"},
+        {"Ecto",
+         "CREATE TABLE users (id INTEGER PRIMARY KEY, email TEXT);"
+         "CREATE TABLE schema_migrations (version BIGINT PRIMARY KEY, inserted_at TEXT);"
+         "INSERT INTO schema_migrations VALUES (20240101120000, '2024-01-01 12:00:00');",
+         "CREATE TABLE users (id BIGSERIAL PRIMARY KEY, email TEXT);"
+         "CREATE TABLE schema_migrations (version BIGINT PRIMARY KEY, inserted_at TIMESTAMP(0));"
+         "INSERT INTO schema_migrations VALUES (20240101120000, '2024-01-01 12:00:00');"},
+        {"golang-migrate",
+         "CREATE TABLE users (id INTEGER PRIMARY KEY, email TEXT);"
+         "CREATE TABLE schema_migrations (version UINT64 NOT NULL PRIMARY KEY, dirty BOOLEAN NOT NULL);"
+         "INSERT INTO schema_migrations VALUES (2, 0);",
+         "CREATE TABLE users (id BIGSERIAL PRIMARY KEY, email TEXT);"
+         "CREATE TABLE schema_migrations (version BIGINT NOT NULL PRIMARY KEY, dirty BOOLEAN NOT NULL);"
+         "INSERT INTO schema_migrations VALUES (2, false);"},
+        {"Django",
+         "CREATE TABLE django_migrations (id INTEGER PRIMARY KEY AUTOINCREMENT, app VARCHAR(255) NOT NULL, "
+         "name VARCHAR(255) NOT NULL, applied DATETIME NOT NULL);"
+         "CREATE TABLE auth_user (id INTEGER PRIMARY KEY AUTOINCREMENT, username VARCHAR(150));"
+         "INSERT INTO django_migrations (app, name, applied) VALUES ('auth', '0001_initial', '2024-01-01');",
+         "CREATE TABLE django_migrations (id BIGSERIAL PRIMARY KEY, app VARCHAR(255) NOT NULL, "
+         "name VARCHAR(255) NOT NULL, applied TIMESTAMPTZ NOT NULL);"
+         "CREATE TABLE auth_user (id SERIAL PRIMARY KEY, username VARCHAR(150));"
+         "INSERT INTO django_migrations (app, name, applied) VALUES ('auth', '0001_initial', '2024-01-01');"},
+        {"Flyway, with a table of the service's name",
+         "CREATE TABLE flyway_schema_history (installed_rank INT PRIMARY KEY, version VARCHAR(50), "
+         "description VARCHAR(200) NOT NULL, type VARCHAR(20) NOT NULL, script VARCHAR(1000) NOT NULL, "
+         "checksum INT, installed_by VARCHAR(100) NOT NULL, installed_on TEXT NOT NULL, execution_time INT NOT NULL, "
+         "success BOOLEAN NOT NULL);"
+         "CREATE TABLE accounts (id INTEGER PRIMARY KEY, owner TEXT);"
+         "INSERT INTO flyway_schema_history VALUES (1, '1', 'init', 'SQL', 'V1__init.sql', 0, 'me', "
+         "'2024-01-01', 5, 1);",
+         "CREATE TABLE flyway_schema_history (installed_rank INT PRIMARY KEY, version VARCHAR(50), "
+         "description VARCHAR(200) NOT NULL, type VARCHAR(20) NOT NULL, script VARCHAR(1000) NOT NULL, "
+         "checksum INT, installed_by VARCHAR(100) NOT NULL, installed_on TIMESTAMP NOT NULL DEFAULT now(), "
+         "execution_time INT NOT NULL, success BOOLEAN NOT NULL);"
+         "CREATE TABLE accounts (id INTEGER PRIMARY KEY, owner TEXT);"
+         "INSERT INTO flyway_schema_history VALUES (1, '1', 'init', 'SQL', 'V1__init.sql', 0, 'me', "
+         "'2024-01-01', 5, true);"},
+        {"an empty table of the service's layout alone",
+         "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY);",
+         "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY);"},
+        {"the service's layout with a step number past 32 bits",
+         "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY); INSERT INTO schema_migrations VALUES "
+         "(4294967297);",
+         "CREATE TABLE schema_migrations (version BIGINT PRIMARY KEY); INSERT INTO schema_migrations VALUES "
+         "(4294967297);"},
+    };
+    return layouts;
+}
+
+class ForeignDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/quelm-foreign-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        mFolder = folder;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
+    }
+    std::string file(std::string const& name) const { return (mFolder / name).string(); }
+
+    // The database folder's files and their bytes.
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (auto const& entry : std::filesystem::directory_iterator(mFolder / "db")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+    // Starts the service on `url`; its exit status (0 once it listened, when it is stopped) and
+    // the lines it wrote to its standard error.
+    std::pair<int, std::string> start(std::string const& url) const
+    {
+        ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", url}, file("errors.log"));
+        int const status = service.stop();
+        std::ifstream in(file("errors.log"));
+        return {status, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    }
+
+    std::filesystem::path mFolder;
+};
+
+void runSqlite(std::string const& path, std::string const& script)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int const result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+    std::string const text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(result, SQLITE_OK) << text;
+}
+
+int64_t sqliteInteger(std::string const& path, char const* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// What a PostgreSQL database holds, told as text: each table's columns and rows.
+std::string postgresContents(std::string const& url)
+{
+    auto database = quelm::service::openDatabase(url);
+    auto connection = database->acquire();
+    quelm::service::SqlRows const tables =
+        connection->run("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v') ORDER BY 1");
+    std::string contents;
+    for (size_t i = 0; i < tables.rows.size(); ++i) {
+        std::string const table = tables.text(i, 0);
+        contents += table + ":";
+        quelm::service::SqlRows const columns =
+            connection->run("SELECT column_name, data_type FROM information_schema.columns WHERE "
+                            "table_schema = current_schema() AND table_name = ? ORDER BY 1",
+                            {table});
+        for (size_t c = 0; c < columns.rows.size(); ++c)
+            contents += " " + columns.text(c, 0) + " " + columns.text(c, 1);
+        quelm::service::SqlRows const rows =
+            connection->run("SELECT CAST(t AS TEXT) FROM \"" + table + "\" t ORDER BY 1");
+        for (size_t r = 0; r < rows.rows.size(); ++r)
+            contents += "\n  " + rows.text(r, 0);
+        contents += "\n";
+    }
+    return contents;
+}
+
+void expectRefusal(std::pair<int, std::string> const& result, char const* what)
+{
+    EXPECT_EQ(result.first, 6) << what;
+    EXPECT_NE(result.second.find("quelm-service: database refused: "), std::string::npos) << what << result.second;
+    EXPECT_NE(result.second.find("another program's"), std::string::npos) << what << result.second;
+    EXPECT_NE(result.second.find("left untouched"), std::string::npos) << what << result.second;
+    EXPECT_EQ(std::count(result.second.begin(), result.second.end(), '\n'), 1) << what << result.second;
+}
+
+} // namespace
+
+TEST_F(ForeignDatabaseTest, EachForeignLayoutIsRefusedUntouchedOnSqlite)
+{
+    std::filesystem::create_directory(mFolder / "db");
+    std::string const path = file("db/other.sqlite");
+    for (ForeignLayout const& layout : foreignLayouts()) {
+        for (bool const wal : {false, true}) {
+            std::string const what = std::string(layout.what) + (wal ? ", write-ahead log" : "");
+            std::filesystem::remove(path);
+            runSqlite(path, (wal ? "PRAGMA journal_mode=WAL;" : "") + layout.sqlite);
+            auto const before = snapshot();
+            ASSERT_EQ(before.size(), 1u) << what;
+            expectRefusal(start("sqlite:" + path), what.c_str());
+            EXPECT_EQ(snapshot(), before) << what << ": the file was changed or files were left beside it";
+        }
+    }
+    // A file another program marked as its own, with no table yet.
+    std::filesystem::remove(path);
+    runSqlite(path, "PRAGMA application_id = 1234; CREATE TABLE t (x); DROP TABLE t;");
+    auto const before = snapshot();
+    auto const result = start("sqlite:" + path);
+    expectRefusal(result, "another application id");
+    EXPECT_NE(result.second.find("application id 0x000004d2"), std::string::npos) << result.second;
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ForeignDatabaseTest, EachForeignLayoutIsRefusedUntouchedOnPostgres)
+{
+    ThrowawayPostgres& server = ThrowawayPostgres::shared();
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL: " << server.reason();
+    for (ForeignLayout const& layout : foreignLayouts()) {
+        std::string const url = server.newDatabaseUrl();
+        quelm::service::openDatabase(url)->acquire()->runScript(layout.postgres);
+        std::string const before = postgresContents(url);
+        expectRefusal(start(url), layout.what);
+        EXPECT_EQ(postgresContents(url), before) << layout.what;
+    }
+}
+
+// The service's databases from before the mark, at each step those builds reached: taken,
+// brought up to date and marked.
+TEST_F(ForeignDatabaseTest, AnEarlierBuildsDatabaseIsTakenAndMarked)
+{
+    ThrowawayPostgres& server = ThrowawayPostgres::shared();
+    for (int64_t const version : {1, 2, 5, 7}) {
+        std::string const path = file("earlier-" + std::to_string(version) + ".sqlite");
+        {
+            auto database = quelm::service::openDatabase("sqlite:" + path);
+            ASSERT_EQ(quelm::service::migrateTo(*database, version), version);
+            database->acquire()->runScript("PRAGMA application_id = 0");
+        }
+        ASSERT_EQ(sqliteInteger(path, "PRAGMA application_id"), 0);
+        auto const result = start("sqlite:" + path);
+        EXPECT_EQ(result.first, 0) << "step " << version << ": " << result.second;
+        EXPECT_EQ(sqliteInteger(path, "PRAGMA application_id"), 0x51756C6D) << "step " << version;
+        EXPECT_EQ(sqliteInteger(path, "SELECT MAX(version) FROM schema_migrations"),
+                  quelm::service::latestSchemaVersion());
+
+        if (!server.available())
+            continue;
+        std::string const url = server.newDatabaseUrl();
+        {
+            auto database = quelm::service::openDatabase(url);
+            ASSERT_EQ(quelm::service::migrateTo(*database, version), version);
+            database->acquire()->runScript("DROP TABLE quelm_service");
+        }
+        auto const onPostgres = start(url);
+        EXPECT_EQ(onPostgres.first, 0) << "step " << version << ": " << onPostgres.second;
+        auto database = quelm::service::openDatabase(url);
+        auto connection = database->acquire();
+        EXPECT_EQ(connection->run("SELECT application FROM quelm_service").text(0, 0), "quelm-service");
+        EXPECT_EQ(connection->run("SELECT MAX(version) FROM schema_migrations").integer(0, 0),
+                  quelm::service::latestSchemaVersion());
+    }
+}
+
+// Beside the tables of an earlier build, one more of another program's: not the service's alone.
+TEST_F(ForeignDatabaseTest, AnEarlierBuildsTablesBesideAnotherProgramsAreRefused)
+{
+    std::filesystem::create_directory(mFolder / "db");
+    std::string const path = file("db/mixed.sqlite");
+    {
+        auto database = quelm::service::openDatabase("sqlite:" + path);
+        quelm::service::migrateTo(*database, 7);
+        auto connection = database->acquire();
+        connection->runScript("PRAGMA application_id = 0; CREATE TABLE posts (id INTEGER PRIMARY KEY);");
+    }
+    auto const before = snapshot();
+    ASSERT_EQ(before.size(), 1u);
+    expectRefusal(start("sqlite:" + path), "an earlier build's tables and another's");
+    EXPECT_EQ(snapshot(), before);
+}
