@@ -12,8 +12,8 @@ double WebService::systemClock()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock)
-    : mDatabase(std::move(database)), mClock(std::move(clock))
+WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock, unsigned int hashingSlots)
+    : mDatabase(std::move(database)), mClock(std::move(clock)), mPasswords(hashingSlots)
 {
     addAccountRoutes(mRouter);
     addCharacterRoutes(mRouter);
@@ -36,6 +36,9 @@ ServiceReply WebService::handle(ServiceRequest const& request)
         return (*handler)(context, segments);
     } catch (RequestRefused const& refused) {
         return refused.reply;
+    } catch (ConnectionsBusy const&) {
+        // Every connection of this instance's pool stayed in use for the whole wait.
+        return ServiceReply::tryAgainLater(503, "busy", 1);
     } catch (DatabaseError const& error) {
         std::fprintf(stderr, "quelm-service: %s %s: database: %s\n", request.method.c_str(),
                      segments.empty() ? "/" : segments[0].c_str(), error.what());
