@@ -13,12 +13,16 @@
 // sqlite-tls-idle; and, named only, guessing-sqlite and guessing-postgresql: CONNECTIONS clients
 // guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
 // public characters; reports the peak memory of the process, how the guesses were answered, and
-// the public fetches' latency. MIX is "read" (ticker polls and character fetches) or "write"
-// (every request posts a comment to everybody). NEWS is the number of comments to everybody, each
-// with its news item, seeded first.
-// QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
+// the public fetches' latency. Also named only, on a PostgreSQL server with its default
+// max_connections (100): postgresql2-default, the two-instance run, and
+// signins-postgresql2-default, 128 connections signing in (each a hash) to two instances while 8
+// others read; and spray-sqlite, 64 addresses guessing a new unknown e-mail each time while known
+// players sign in (both for REQUESTS / 1000 seconds, at least 5). MIX is "read" (ticker polls and character fetches) or
+// "write" (every request posts a comment to everybody). NEWS is the number of comments to everybody, each with its news
+// item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
 // CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
 
+#include "RequestFrom.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
@@ -41,11 +45,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -297,7 +301,8 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
                 if (!reply || reply->status != 200) {
                     if (failures++ < 3)
                         std::fprintf(stderr, "failed: %s\n",
-                                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
+                                     reply ? std::to_string(reply->status).c_str()
+                                           : httplib::to_string(reply.error()).c_str());
                 }
                 mine.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             }
@@ -376,8 +381,8 @@ void run(char const* label, std::vector<std::string> const& urls, Options const&
     Result const result = drive<Client>(ports, requests, connections, false, options.writes);
     double const process = processCpuSeconds() - processBefore;
     double const postgres = postgresCpuSeconds(postgresFolder) - postgresBefore;
-    std::printf("%-26s %8zu %s %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label,
-                result.requests, options.writes ? "writes  " : "requests", result.seconds,
+    std::printf("%-26s %8zu %s %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  failures %zu\n", label, result.requests,
+                options.writes ? "writes  " : "requests", result.seconds,
                 static_cast<double>(result.requests) / result.seconds, result.p50, result.p99, result.failures);
     // Where the time went: CPU seconds over the measured requests, and cores busy on average.
     std::printf("%-26s cpu s: players %.1f, service %.1f, postgresql %.1f; cores busy %.1f of %u\n", "",
@@ -397,7 +402,6 @@ void run(char const* label, std::vector<std::string> const& urls, Options const&
     for (auto& instance : instances)
         stopInstance(*instance);
 }
-
 
 // Resident and peak resident memory of this process (the service and its clients), in MB.
 double residentMegabytes(char const* field)
@@ -527,6 +531,218 @@ void runGuessing(char const* label, std::string const& url, int seconds, int gue
     stopInstance(*instance);
 }
 
+std::string loopbackAddress(int block, int index)
+{
+    return "127." + std::to_string(block) + "." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
+}
+
+std::vector<std::pair<std::string, std::string>>
+credentialsHeader(std::string const& email, std::string const& password, std::string const& token = "")
+{
+    std::vector<std::pair<std::string, std::string>> headers{
+        httplib::make_basic_authentication_header(email, password)};
+    if (!token.empty())
+        headers.emplace_back("X-Quelm-Device-Token", token);
+    return headers;
+}
+
+std::string statusCounts(std::map<int, size_t> const& statuses)
+{
+    std::string text;
+    for (auto const& [status, count] : statuses)
+        text += " " + std::to_string(status) + ":" + std::to_string(count);
+    return text;
+}
+
+struct Percentiles
+{
+    size_t count = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+Percentiles percentiles(std::vector<double> values)
+{
+    Percentiles result;
+    std::sort(values.begin(), values.end());
+    result.count = values.size();
+    if (!values.empty()) {
+        result.p50 = values[values.size() / 2];
+        result.p99 = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    }
+    return result;
+}
+
+// Two instances on one PostgreSQL server flooded with sign-ins that each need a password hash:
+// `signers` connections, each from an address of its own, sign in with a new unknown e-mail each
+// time for `seconds` (half on each instance), while 4 clients per instance read public characters.
+// Reports how both were answered, the reads' latency and the most connections the server held.
+void runSignInFlood(char const* label, std::string const& url, int seconds, int signers)
+{
+    std::vector<std::unique_ptr<Instance>> instances;
+    instances.push_back(startInstance(url));
+    instances.push_back(startInstance(url));
+    seed(instances.front()->service->database(), Options{}.newsItems);
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> mostConnections{0};
+    std::thread sampler([&] {
+        auto watcher = openDatabase(url);
+        auto connection = watcher->acquire();
+        while (running.load()) {
+            int64_t const open =
+                connection->run("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend'")
+                    .integer(0, 0);
+            if (open > mostConnections.load())
+                mostConnections.store(open);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::mutex mutex;
+    std::map<int, size_t> signIns, reads;
+    std::vector<double> readTimes;
+    std::vector<std::thread> threads;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int s = 0; s < signers; ++s)
+        threads.emplace_back([&, s] {
+            std::map<int, size_t> mine;
+            int const port = instances[static_cast<size_t>(s % 2)]->frontEnd->port();
+            for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i)
+                ++mine[getFrom(port, loopbackAddress(20, s), "/authenticate.xml",
+                               credentialsHeader("flood" + std::to_string(s) + "-" + std::to_string(i) + "@example.org",
+                                                 "secret"))
+                           .status];
+            std::lock_guard lock(mutex);
+            for (auto const& [status, count] : mine)
+                signIns[status] += count;
+        });
+    for (int r = 0; r < 8; ++r)
+        threads.emplace_back([&, r] {
+            httplib::Client client("127.0.0.1", instances[static_cast<size_t>(r % 2)]->frontEnd->port());
+            client.set_keep_alive(true);
+            client.set_read_timeout(60, 0);
+            std::mt19937 random(static_cast<unsigned>(r) + 11u);
+            std::map<int, size_t> mine;
+            std::vector<double> times;
+            while (std::chrono::steady_clock::now() < deadline) {
+                auto const begin = std::chrono::steady_clock::now();
+                httplib::Result const reply =
+                    client.Get(("/characters/" + std::to_string(random() % kPlayers + 1) + ".xml").c_str());
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                ++mine[reply ? reply->status : 0];
+            }
+            std::lock_guard lock(mutex);
+            for (auto const& [status, count] : mine)
+                reads[status] += count;
+            readTimes.insert(readTimes.end(), times.begin(), times.end());
+        });
+    for (auto& thread : threads)
+        thread.join();
+    running.store(false);
+    sampler.join();
+    Percentiles const read = percentiles(readTimes);
+    std::printf("%-26s %d sign-in connections %d s, answers%s\n", label, signers, seconds,
+                statusCounts(signIns).c_str());
+    std::printf("%-26s public reads %zu, p50 %.2f ms, p99 %.2f ms, answers%s; server connections at most %lld\n", "",
+                read.count, read.p50, read.p99, statusCounts(reads).c_str(),
+                static_cast<long long>(mostConnections.load()));
+    std::fflush(stdout);
+    for (auto& instance : instances)
+        stopInstance(*instance);
+}
+
+// A spray: `sprayers` clients, each from an address of its own, guess with a new unknown e-mail
+// every time (at the service's own hash cost) for `seconds`. Meanwhile known players sign in, 4
+// at a time, each with a password this instance has not checked yet: half from an address a
+// household member signed in from before, half with their device token from a new address.
+// Reports how many of the players' sign-ins succeeded and how fast, and how the spray was answered.
+void runSpray(char const* label, std::string const& url, int seconds, int sprayers)
+{
+    auto instance = startInstance(url);
+    Database& database = instance->service->database();
+    seed(database, Options{}.newsItems);
+    int const port = instance->frontEnd->port();
+    constexpr int kPairs = kPlayers / 4;
+    {
+        auto connection = database.acquire();
+        for (int i = 1; i <= kPairs; ++i)
+            connection->run("UPDATE accounts SET device_token_hash = ? WHERE id = ?",
+                            {tokenDigest("bench-token-" + std::to_string(i)), int64_t{i}});
+    }
+    // Players kPairs+1 .. 2 kPairs sign in from the addresses the next kPairs signed in from.
+    for (int i = 0; i < kPairs; ++i) {
+        int const household = 3 * kPairs + 1 + i;
+        int const status = getFrom(port, loopbackAddress(21, i), "/authenticate.xml",
+                                   credentialsHeader("p" + std::to_string(household) + "@example.org", kPassword))
+                               .status;
+        if (status != 200)
+            std::printf("household sign-in %d: %d\n", household, status);
+    }
+    std::atomic<bool> running{true};
+    std::mutex mutex;
+    std::map<int, size_t> spray, players;
+    std::vector<double> playerTimes;
+    std::vector<std::thread> threads;
+    std::atomic<int> busy{0};
+    for (int s = 0; s < sprayers; ++s)
+        threads.emplace_back([&, s] {
+            std::map<int, size_t> mine;
+            for (int i = 0; running.load(); ++i) {
+                int const status =
+                    getFrom(port, loopbackAddress(22, s), "/authenticate.xml",
+                            credentialsHeader("spray" + std::to_string(s) + "-" + std::to_string(i) + "@example.org",
+                                              "guess"))
+                        .status;
+                busy += status == 503;
+                ++mine[status];
+            }
+            std::lock_guard lock(mutex);
+            for (auto const& [status, count] : mine)
+                spray[status] += count;
+        });
+    // The spray fills the slots and their queue first.
+    while (busy.load() < 16)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::atomic<int> next{0};
+    std::vector<std::thread> signing;
+    for (int t = 0; t < 4; ++t)
+        signing.emplace_back([&] {
+            std::map<int, size_t> mine;
+            std::vector<double> times;
+            for (int n = next++; n < 2 * kPairs && std::chrono::steady_clock::now() < deadline; n = next++) {
+                int const i = n / 2;
+                TimedAnswer const answer =
+                    n % 2 == 0
+                        ? getFrom(port, loopbackAddress(21, i), "/authenticate.xml",
+                                  credentialsHeader("p" + std::to_string(kPairs + 1 + i) + "@example.org", kPassword))
+                        : getFrom(port, loopbackAddress(23, i), "/authenticate.xml",
+                                  credentialsHeader("p" + std::to_string(1 + i) + "@example.org", kPassword,
+                                                    "bench-token-" + std::to_string(1 + i)));
+                ++mine[answer.status];
+                times.push_back(answer.milliseconds);
+            }
+            std::lock_guard lock(mutex);
+            for (auto const& [status, count] : mine)
+                players[status] += count;
+            playerTimes.insert(playerTimes.end(), times.begin(), times.end());
+        });
+    for (auto& thread : signing)
+        thread.join();
+    running.store(false);
+    for (auto& thread : threads)
+        thread.join();
+    Percentiles const signIn = percentiles(playerTimes);
+    size_t const accepted = players.count(200) ? players.at(200) : 0;
+    std::printf("%-26s %d spraying addresses: answers%s\n", label, sprayers, statusCounts(spray).c_str());
+    std::printf("%-26s known players' sign-ins meanwhile: %zu of %zu succeeded (%.1f%%), p50 %.0f ms, p99 %.0f ms, "
+                "answers%s\n",
+                "", accepted, signIn.count, signIn.count ? 100.0 * static_cast<double>(accepted) / signIn.count : 0.0,
+                signIn.p50, signIn.p99, statusCounts(players).c_str());
+    std::fflush(stdout);
+    stopInstance(*instance);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -570,8 +786,25 @@ int main(int argc, char** argv)
     int const guessingSeconds = std::max(5, static_cast<int>(requests / 1000));
     if (wanted("guessing-sqlite"))
         runGuessing("guessing, sqlite", sqlite + "4.sqlite", guessingSeconds, connections);
+    if (wanted("spray-sqlite"))
+        runSpray("spray, sqlite", sqlite + "5.sqlite", guessingSeconds, 64);
     std::filesystem::remove_all(folder);
     bool const guessingPostgres = wanted("guessing-postgresql");
+    bool const atDefaultLimit = wanted("postgresql2-default") || wanted("signins-postgresql2-default");
+    if (atDefaultLimit) {
+        // PostgreSQL as it comes: max_connections 100, for both instances and everything else.
+        quelm::test::ThrowawayPostgres server(true, 100);
+        if (!server.available()) {
+            std::printf("PostgreSQL runs skipped: %s\n", server.reason().c_str());
+            return 0;
+        }
+        if (wanted("postgresql2-default")) {
+            std::string const shared = server.newDatabaseUrl();
+            run("postgresql 100, 2 inst.", {shared, shared}, options, server.dataFolder());
+        }
+        if (wanted("signins-postgresql2-default"))
+            runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
+    }
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres)
         return 0;
 

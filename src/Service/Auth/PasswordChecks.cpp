@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quelm::service {
 
@@ -58,42 +60,80 @@ std::string clientAddressKey(std::string_view address)
     return std::string(out) + "/64";
 }
 
-PasswordChecks::PasswordChecks()
-    : mSlots(kHashingSlots, kMostWaiting, kLongestWait), mPerEmail(kPerEmail), mPerClientAddress(kPerClientAddress),
-      mDecoyHash(decoyHash())
+PasswordChecks::PasswordChecks(unsigned int hashingSlots)
+    : mSlots(hashingSlots, kMostWaiting, kLongestWait), mPerEmailAndAddress(kPerEmailAndAddress),
+      mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mDecoyHash(decoyHash())
 {
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
 
+PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client, double now)
+{
+    Keys keys;
+    keys.email = lowerAscii(email);
+    keys.address = clientAddressKey(client.address);
+    keys.emailAndAddress = keys.email + '\n' + keys.address;
+    keys.trusted = client.holdsDeviceToken || mKnown.knownFor(keys.email, keys.address, now);
+    return keys;
+}
+
+double PasswordChecks::lockedFor(Keys const& keys, double now)
+{
+    double locked = std::max(mPerEmailAndAddress.lockedFor(keys.emailAndAddress, now),
+                             mPerClientAddress.lockedFor(keys.address, now));
+    if (!keys.trusted)
+        locked = std::max(locked, mPerEmail.lockedFor(keys.email, now));
+    return locked;
+}
+
 // A keyed digest, so the table of checks under way holds no password.
-std::string PasswordChecks::flightKey(std::string const& emailKey, std::string_view password) const
+std::string PasswordChecks::flightKey(Keys const& keys, std::string_view password) const
 {
     crypto_generichash_state state;
     crypto_generichash_init(&state, mFlightKey, sizeof mFlightKey, crypto_generichash_BYTES);
-    std::string const email = emailKey + '\n';
-    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(email.data()), email.size());
+    // The verdict depends on the address's counts as well as on the e-mail's.
+    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt\n" : "\n\n");
+    crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(who.data()), who.size());
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
     std::string digest(crypto_generichash_BYTES, '\0');
     crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()), digest.size());
     return digest;
 }
 
-SignInVerdict PasswordChecks::check(std::string_view email, std::string_view password, std::string_view clientAddress,
+void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now)
+{
+    mRemembered.remember(stored.accountId, stored.hash, keys.email, password);
+    mKnown.signedIn(keys.email, keys.address, now);
+}
+
+std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email, std::string_view password,
+                                                          SignInClient const& client,
+                                                          std::optional<StoredPassword> const& stored, double now)
+{
+    using Result = SignInVerdict::Result;
+    Keys const keys = keysFor(email, client, now);
+    if (double const locked = lockedFor(keys, now); locked > 0)
+        return SignInVerdict{Result::TooManyFailures, wholeSeconds(locked)};
+    if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
+        // Also under this spelling of the e-mail, for rememberedFor().
+        accepted(keys, *stored, password, now);
+        return SignInVerdict{Result::Accepted};
+    }
+    return std::nullopt;
+}
+
+SignInVerdict PasswordChecks::check(std::string_view email, std::string_view password, SignInClient const& client,
                                     std::optional<StoredPassword> const& stored, double now)
 {
     using Result = SignInVerdict::Result;
-    std::string const emailKey = lowerAscii(email);
-    std::string const addressKey = clientAddressKey(clientAddress);
-    double const locked = std::max(mPerEmail.lockedFor(emailKey, now), mPerClientAddress.lockedFor(addressKey, now));
-    if (locked > 0)
-        return {Result::TooManyFailures, wholeSeconds(locked)};
-    if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
-        // Also under this spelling of the e-mail, for rememberedFor().
-        mRemembered.remember(stored->accountId, stored->hash, emailKey, password);
-        return {Result::Accepted};
-    }
+    if (auto const quick = quickVerdict(email, password, client, stored, now))
+        return *quick;
+    Keys const keys = keysFor(email, client, now);
+    HashingSlots::Lane const lane = client.holdsDeviceToken || mKnown.addressKnown(keys.address, now)
+                                        ? HashingSlots::Lane::Trusted
+                                        : HashingSlots::Lane::Ordinary;
 
-    std::string const key = flightKey(emailKey, password);
+    std::string const key = flightKey(keys, password);
     std::shared_ptr<Flight> flight;
     {
         std::unique_lock lock(mFlightMutex);
@@ -115,7 +155,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         mFlightDone.notify_all();
     };
     try {
-        SignInVerdict const verdict = checkOnce(emailKey, addressKey, password, stored, now);
+        SignInVerdict const verdict = checkOnce(keys, lane, password, stored, now);
         land(verdict);
         return verdict;
     } catch (...) {
@@ -124,48 +164,62 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     }
 }
 
-SignInVerdict PasswordChecks::checkOnce(std::string const& emailKey, std::string const& addressKey,
-                                        std::string_view password, std::optional<StoredPassword> const& stored,
-                                        double now)
+SignInVerdict PasswordChecks::checkOnce(Keys const& keys, HashingSlots::Lane lane, std::string_view password,
+                                        std::optional<StoredPassword> const& stored, double now)
 {
     using Result = SignInVerdict::Result;
 
     // Counted as failed until the hash says otherwise, so that attempts made at once are limited
-    // as if made one after another.
-    FailureCounters::Attempt const byEmail = mPerEmail.countAttempt(emailKey, now);
-    if (byEmail.lockedFor > 0)
-        return {Result::TooManyFailures, wholeSeconds(byEmail.lockedFor)};
-    FailureCounters::Attempt const byAddress = mPerClientAddress.countAttempt(addressKey, now);
-    if (byAddress.lockedFor > 0) {
-        mPerEmail.withdrawAttempt(emailKey, byEmail);
-        return {Result::TooManyFailures, wholeSeconds(byAddress.lockedFor)};
-    }
-    auto withdraw = [&] {
-        mPerEmail.withdrawAttempt(emailKey, byEmail);
-        mPerClientAddress.withdrawAttempt(addressKey, byAddress);
+    // as if made one after another. Each counter refuses while its key is locked; the attempts
+    // counted before it are taken back then.
+    struct Counted
+    {
+        FailureCounters* counters;
+        std::string const* key;
+        FailureCounters::Attempt attempt;
     };
-    std::optional<HashingSlots::Slot> slot = mSlots.acquire();
+    std::vector<Counted> counted;
+    auto withdraw = [&] {
+        for (Counted const& each : counted)
+            each.counters->withdrawAttempt(*each.key, each.attempt);
+    };
+    std::pair<FailureCounters*, std::string const*> const everyCount[] = {
+        {&mPerEmailAndAddress, &keys.emailAndAddress},
+        {&mPerClientAddress, &keys.address},
+        {keys.trusted ? nullptr : &mPerEmail, &keys.email},
+    };
+    for (auto const& [counters, key] : everyCount) {
+        if (!counters)
+            continue;
+        FailureCounters::Attempt const attempt = counters->countAttempt(*key, now);
+        if (attempt.lockedFor > 0) {
+            withdraw();
+            return {Result::TooManyFailures, wholeSeconds(attempt.lockedFor)};
+        }
+        counted.push_back({counters, key, attempt});
+    }
+    std::optional<HashingSlots::Slot> slot = mSlots.acquire(lane);
     if (!slot) {
         withdraw();
         return {Result::Busy, 1};
     }
-    bool const accepted = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
+    bool const right = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
     slot.reset();
-    if (!accepted)
+    if (!right)
         return {Result::Refused};
     withdraw();
-    mRemembered.remember(stored->accountId, stored->hash, emailKey, password);
+    accepted(keys, *stored, password, now);
     return {Result::Accepted};
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
                                                             std::string_view clientAddress, double now)
 {
-    std::string const emailKey = lowerAscii(email);
+    Keys const keys = keysFor(email, SignInClient{clientAddress}, now);
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.
-    if (mPerEmail.lockedFor(emailKey, now) > 0 || mPerClientAddress.lockedFor(clientAddressKey(clientAddress), now) > 0)
+    if (lockedFor(keys, now) > 0)
         return std::nullopt;
-    auto remembered = mRemembered.rememberedFor(emailKey, password);
+    auto remembered = mRemembered.rememberedFor(keys.email, password);
     if (!remembered)
         return std::nullopt;
     return StoredPassword{remembered->accountId, std::move(remembered->storedHash)};
@@ -176,9 +230,13 @@ void PasswordChecks::forgetRemembered(std::string_view email, std::string_view p
     mRemembered.forget(lowerAscii(email), password);
 }
 
-std::optional<std::string> PasswordChecks::hashNew(std::string_view password)
+std::optional<std::string> PasswordChecks::hashNew(std::string_view password, std::string_view clientAddress,
+                                                   double now)
 {
-    std::optional<HashingSlots::Slot> const slot = mSlots.acquire();
+    HashingSlots::Lane const lane = mKnown.addressKnown(clientAddressKey(clientAddress), now)
+                                        ? HashingSlots::Lane::Trusted
+                                        : HashingSlots::Lane::Ordinary;
+    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(lane);
     if (!slot)
         return std::nullopt;
     return hashPassword(password);

@@ -24,9 +24,10 @@ std::string wallNewsBody(std::string const& posterName, std::string const& owner
     return posterName + " wrote on " + ownerName + "'s wall: " + body;
 }
 
-StoredComment storeInTransaction(RouteContext& context, Connection& connection, NewComment const& comment)
+StoredComment storeInTransaction(RouteContext& context, Database::Lease& lease, NewComment const& comment)
 {
-    Account const poster = context.requireCaller(connection);
+    Account const poster = context.requireCaller(lease);
+    Connection& connection = *lease;
     // Writes take turns on this connection: the checks run in the write transaction.
     WriteTransaction transaction(connection);
     std::string ownerName;
@@ -160,14 +161,14 @@ std::string oneStatement(CallerMatch const& caller, NewComment const& comment, d
     return sql;
 }
 
-StoredComment storeInOneStatement(RouteContext& context, Connection& connection, NewComment const& comment)
+StoredComment storeInOneStatement(RouteContext& context, Database::Lease& connection, NewComment const& comment)
 {
     CallerMatch caller = context.callerMatch(connection);
     for (;;) {
         double const now = context.now();
         std::vector<SqlValue> values;
         std::string const sql = oneStatement(caller, comment, now, values);
-        SqlRows const rows = connection.run(sql, values);
+        SqlRows const rows = connection->run(sql, values);
         if (rows.empty()) {
             if (!caller.remembered)
                 throw RequestRefused{ServiceReply::unauthorised()};
@@ -191,7 +192,7 @@ StoredComment storeInOneStatement(RouteContext& context, Connection& connection,
 
 } // namespace
 
-StoredComment storeComment(RouteContext& context, Connection& connection, NewComment const& comment)
+StoredComment storeComment(RouteContext& context, Database::Lease& connection, NewComment const& comment)
 {
     if (context.database.dialect() == Dialect::Postgres)
         return storeInOneStatement(context, connection, comment);

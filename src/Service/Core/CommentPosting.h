@@ -32,7 +32,8 @@ struct StoredComment
 // ghost that is not the poster's and 404 for an unknown duel result, in that order; nothing is
 // stored then. On PostgreSQL the caller's account, the checks and both rows are one statement
 // (one round trip, its own transaction); where writes take turns on one connection (SQLite) the
-// checks run inside the write transaction.
-StoredComment storeComment(RouteContext& context, Connection& connection, NewComment const& comment);
+// checks run inside the write transaction. The connection is given back while a password check
+// runs (see RouteContext).
+StoredComment storeComment(RouteContext& context, Database::Lease& connection, NewComment const& comment);
 
 } // namespace quelm::service

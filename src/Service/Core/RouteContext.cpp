@@ -117,10 +117,10 @@ FormFields RouteContext::bodyFields() const
     return *fields;
 }
 
-std::optional<Account> RouteContext::caller(Connection& connection)
+std::optional<Account> RouteContext::caller(Database::Lease& connection)
 {
     if (!request.authorization)
-        return deviceTokenHolder(connection);
+        return deviceTokenHolder(*connection);
     return passwordHolder(connection);
 }
 
@@ -142,7 +142,7 @@ std::optional<Account> RouteContext::deviceTokenHolder(Connection& connection) c
     return accountFromRow(rows);
 }
 
-Account RouteContext::requirePasswordHolder(Connection& connection)
+Account RouteContext::requirePasswordHolder(Database::Lease& connection)
 {
     if (!request.authorization)
         throw RequestRefused{ServiceReply::unauthorised()};
@@ -159,31 +159,40 @@ BasicCredentials RouteContext::basicCredentials() const
     return std::move(*credentials);
 }
 
-Account RouteContext::passwordHolder(Connection& connection)
+Account RouteContext::passwordHolder(Database::Lease& connection)
 {
     BasicCredentials const credentials = basicCredentials();
-    SqlRows const rows = connection.run(
-        "SELECT id, device_identifier, email, name, password_hash FROM accounts WHERE lower(email) = lower(?)",
-        {credentials.user});
+    SqlRows const rows = connection->run("SELECT id, device_identifier, email, name, password_hash, device_token_hash "
+                                         "FROM accounts WHERE lower(email) = lower(?)",
+                                         {credentials.user});
     std::optional<StoredPassword> stored;
     if (!rows.empty())
         stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4)};
-    SignInVerdict const verdict =
-        mPasswords.check(credentials.user, credentials.password, request.clientAddress, stored, now());
-    switch (verdict.result) {
+    SignInClient const client{request.clientAddress,
+                              !rows.empty() && hasUsableDeviceToken() &&
+                                  digestsEqual(rows.text(0, 5), tokenDigest(*request.deviceToken))};
+    std::optional<SignInVerdict> verdict =
+        mPasswords.quickVerdict(credentials.user, credentials.password, client, stored, now());
+    if (!verdict) {
+        // The hash (and the wait for a slot) runs without a database connection: waiting
+        // sign-ins must not take the connections every other request needs.
+        connection.giveBackForNow();
+        verdict = mPasswords.check(credentials.user, credentials.password, client, stored, now());
+    }
+    switch (verdict->result) {
     case SignInVerdict::Result::Accepted:
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:
         break;
     case SignInVerdict::Result::TooManyFailures:
-        throw RequestRefused{ServiceReply::tryAgainLater(429, "too many failed sign-ins", verdict.retryAfterSeconds)};
+        throw RequestRefused{ServiceReply::tryAgainLater(429, "too many failed sign-ins", verdict->retryAfterSeconds)};
     case SignInVerdict::Result::Busy:
-        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", verdict.retryAfterSeconds)};
+        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", verdict->retryAfterSeconds)};
     }
     throw RequestRefused{ServiceReply::unauthorised()};
 }
 
-Account RouteContext::requireCaller(Connection& connection)
+Account RouteContext::requireCaller(Database::Lease& connection)
 {
     auto account = caller(connection);
     if (!account)
@@ -191,7 +200,7 @@ Account RouteContext::requireCaller(Connection& connection)
     return *account;
 }
 
-CallerMatch RouteContext::callerMatch(Connection& connection)
+CallerMatch RouteContext::callerMatch(Database::Lease& connection)
 {
     if (!request.authorization) {
         if (!hasUsableDeviceToken())
@@ -209,7 +218,7 @@ CallerMatch RouteContext::callerMatch(Connection& connection)
     return {"id = ?", {passwordHolder(connection).id}};
 }
 
-CallerMatch RouteContext::recheckedCaller(Connection& connection)
+CallerMatch RouteContext::recheckedCaller(Database::Lease& connection)
 {
     if (request.authorization) {
         BasicCredentials const credentials = basicCredentials();
@@ -218,15 +227,17 @@ CallerMatch RouteContext::recheckedCaller(Connection& connection)
     return {"id = ?", {requireCaller(connection).id}};
 }
 
-std::string RouteContext::hashNewPassword(std::string_view password)
+std::string RouteContext::hashNewPassword(Database::Lease& connection, std::string_view password)
 {
-    auto hash = mPasswords.hashNew(password);
+    // As for a sign-in: no connection is held while the hash runs or waits.
+    connection.giveBackForNow();
+    auto hash = mPasswords.hashNew(password, request.clientAddress, now());
     if (!hash)
         throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
     return *hash;
 }
 
-Account RouteContext::requireDevice(Connection& connection, std::string const& deviceIdentifier, bool adopting)
+Account RouteContext::requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting)
 {
     if (!isValidDeviceIdentifier(deviceIdentifier))
         refuse(404, "no such device");
@@ -236,7 +247,7 @@ Account RouteContext::requireDevice(Connection& connection, std::string const& d
             requireOwnDevice(account, deviceIdentifier);
         return account;
     }
-    SqlRows const rows = connection.run(
+    SqlRows const rows = connection->run(
         "SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE device_identifier = ?",
         {deviceIdentifier});
     // Without the device's token the account's e-mail and password are asked for: a second

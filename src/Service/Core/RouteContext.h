@@ -61,35 +61,39 @@ public:
 
     double now() const { return mClock(); }
 
+    // Those taking a lease give its connection back while a password check waits or hashes (the
+    // next use of the lease takes one again): call them outside any transaction.
+    //
     // The account named by valid Basic credentials; refused with wrong ones (401), after too many
     // wrong ones (429), when no password check can run now (503) and for an e-mail with control
     // bytes or a password with a NUL (400). Without credentials, the account whose device token
     // the request carries (a token is the account's credentials from its device); none without
     // either (an unknown token is no token).
-    std::optional<Account> caller(Connection& connection);
+    std::optional<Account> caller(Database::Lease& connection);
     // As caller(), but an account is required (401 without one).
-    Account requireCaller(Connection& connection);
+    Account requireCaller(Database::Lease& connection);
     // What requireCaller() checks, for a statement that finds the account itself: the same
     // refusals for malformed or missing credentials, and for wrong ones where the password is
     // not one this instance remembers accepting for the e-mail (the full check runs then, as
     // requireCaller() runs it). A statement that finds no account for a match that is not
     // `remembered` has a caller without an account (401).
-    CallerMatch callerMatch(Connection& connection);
+    CallerMatch callerMatch(Database::Lease& connection);
     // After a statement found no account for a `remembered` match: the remembered credentials
     // are forgotten and the full check runs (refusing as requireCaller() does).
-    CallerMatch recheckedCaller(Connection& connection);
+    CallerMatch recheckedCaller(Database::Lease& connection);
     // The account named by valid Basic credentials only: what needs the current e-mail and
     // password (changing them) takes no device token (401 without them).
-    Account requirePasswordHolder(Connection& connection);
+    Account requirePasswordHolder(Database::Lease& connection);
     // The account of the device in the path: by valid credentials (the caller's account), or by
     // the device's token. 401 with a challenge for wrong credentials and without a matching token
     // (also for a device the service does not know, so that a guess learns nothing): a client
     // that holds the e-mail and password answers with them. Credentials of an account that does
     // not hold the device are refused (403), unless `adopting` (the caller then makes the device
     // the account's own).
-    Account requireDevice(Connection& connection, std::string const& deviceIdentifier, bool adopting = false);
-    // The stored form of a new password; refused (503) when no hash can run now.
-    std::string hashNewPassword(std::string_view password);
+    Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
+    // The stored form of a new password; refused (503) when no hash can run now. The connection
+    // is given back meanwhile (taken again on its next use): call it outside any transaction.
+    std::string hashNewPassword(Database::Lease& connection, std::string_view password);
 
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.
@@ -102,7 +106,7 @@ public:
 
 private:
     std::optional<Account> deviceTokenHolder(Connection& connection) const;
-    Account passwordHolder(Connection& connection);
+    Account passwordHolder(Database::Lease& connection);
     // The Basic credentials of the request, refused (401, 400) as passwordHolder() refuses them.
     BasicCredentials basicCredentials() const;
     bool hasUsableDeviceToken() const;

@@ -12,8 +12,9 @@ double WebService::systemClock()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock)
-    : mDatabase(std::move(database)), mClock(std::move(clock)), mOutage(mClock, &writeServiceLogLine)
+WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock, unsigned int hashingSlots)
+    : mDatabase(std::move(database)), mClock(std::move(clock)), mOutage(mClock, &writeServiceLogLine),
+      mPasswords(hashingSlots)
 {
     addAccountRoutes(mRouter);
     addCharacterRoutes(mRouter);
@@ -45,6 +46,9 @@ ServiceReply WebService::handle(ServiceRequest const& request)
     } catch (RequestRefused const& refused) {
         noteReached();
         return refused.reply;
+    } catch (ConnectionsBusy const&) {
+        // Every connection of this instance's pool stayed in use for the whole wait.
+        return ServiceReply::tryAgainLater(503, "busy", 1);
     } catch (DatabaseError const& error) {
         if (error.kind() == DatabaseError::Kind::Unreachable) {
             // Every request fails alike while the database is away: the outage is told as a whole.

@@ -20,7 +20,9 @@ public:
     // Seconds since 1970 by the system clock.
     static double systemClock();
 
-    explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock);
+    // `hashingSlots`: password hashes run at once (64 MiB each).
+    explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock,
+                        unsigned int hashingSlots = PasswordChecks::kDefaultHashingSlots);
 
     // Before serving: the relay and address for forgotten-password mail (none by default).
     void setPasswordResetSettings(PasswordResetSettings settings) { *mPasswordReset = std::move(settings); }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@ namespace {
 char const* const kUsage =
     "Usage: quelm-service --database URL [--listen ADDR:PORT] [--tls-cert FILE --tls-key FILE]\n"
     "                     [--smtp-url URL --mail-from ADDRESS [--smtp-login-file FILE]] [--public-url URL]\n"
+    "                     [--database-connections N] [--hashing-slots N]\n"
     "\n"
     "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
     "\n"
@@ -43,6 +45,10 @@ char const* const kUsage =
     "  --smtp-login-file FILE  one line USER:PASSWORD for the relay's login (keep it private)\n"
     "  --public-url URL   the service's address as players reach it, used in the mailed links\n"
     "                     (default: the address it listens on)\n"
+    "  --database-connections N  database connections this instance opens at most (default 20;\n"
+    "                     a request waits up to 5 s for one, else gets 503): all instances together\n"
+    "                     must stay below the database server's limit (PostgreSQL: max_connections)\n"
+    "  --hashing-slots N  password hashes run at once, 64 MiB each (default 2)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
@@ -59,6 +65,16 @@ int fail(int status, std::string const& message)
 }
 
 bool readable(std::string const& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+// A whole decimal number from 1 to `most`; none otherwise.
+std::optional<unsigned int> countOption(std::string const& text, unsigned int most)
+{
+    unsigned int value = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
+        return std::nullopt;
+    return value;
+}
 
 // "USER:PASSWORD" on the file's first line; none when unreadable or without a colon.
 std::optional<std::pair<std::string, std::string>> readRelayLogin(std::string const& path)
@@ -92,6 +108,8 @@ int runServiceProgram(int argc, char** argv)
     std::string mailFrom;
     std::string smtpLoginFile;
     std::string publicUrl;
+    std::string databaseConnections = std::to_string(PoolLimits::kDefaultMostConnections);
+    std::string hashingSlots = std::to_string(PasswordChecks::kDefaultHashingSlots);
     for (int i = 1; i < argc; ++i) {
         std::string const option = argv[i];
         if (option == "--help") {
@@ -102,15 +120,17 @@ int runServiceProgram(int argc, char** argv)
             std::printf("quelm-service %s\n", QUELM_VERSION);
             return kExitOk;
         }
-        std::string* value = option == "--listen"            ? &listen
-                             : option == "--database"        ? &database
-                             : option == "--tls-cert"        ? &certificate
-                             : option == "--tls-key"         ? &key
-                             : option == "--smtp-url"        ? &smtpUrl
-                             : option == "--mail-from"       ? &mailFrom
-                             : option == "--smtp-login-file" ? &smtpLoginFile
-                             : option == "--public-url"      ? &publicUrl
-                                                             : nullptr;
+        std::string* value = option == "--listen"                 ? &listen
+                             : option == "--database"             ? &database
+                             : option == "--tls-cert"             ? &certificate
+                             : option == "--tls-key"              ? &key
+                             : option == "--smtp-url"             ? &smtpUrl
+                             : option == "--mail-from"            ? &mailFrom
+                             : option == "--smtp-login-file"      ? &smtpLoginFile
+                             : option == "--public-url"           ? &publicUrl
+                             : option == "--database-connections" ? &databaseConnections
+                             : option == "--hashing-slots"        ? &hashingSlots
+                                                                  : nullptr;
         if (!value)
             return fail(kExitUsage, "unknown option " + option + " (see --help)");
         if (i + 1 == argc)
@@ -125,6 +145,12 @@ int runServiceProgram(int argc, char** argv)
         return fail(kExitUsage, "--smtp-url and --mail-from go together");
     if (smtpUrl.empty() && !smtpLoginFile.empty())
         return fail(kExitUsage, "--smtp-login-file needs --smtp-url");
+    auto const mostConnections = countOption(databaseConnections, 10000);
+    if (!mostConnections)
+        return fail(kExitUsage, "--database-connections wants a number from 1 to 10000: " + databaseConnections);
+    auto const slots = countOption(hashingSlots, 64);
+    if (!slots)
+        return fail(kExitUsage, "--hashing-slots wants a number from 1 to 64: " + hashingSlots);
     PasswordResetSettings passwordReset;
     if (!smtpUrl.empty()) {
         MailRelaySettings relay{smtpUrl, mailFrom, "", ""};
@@ -163,6 +189,7 @@ int runServiceProgram(int argc, char** argv)
     std::unique_ptr<Database> storage;
     try {
         storage = openDatabase(database);
+        storage->setPoolLimits(PoolLimits{*mostConnections});
         migrate(*storage);
     } catch (std::invalid_argument const& error) {
         return fail(kExitUsage, error.what());
@@ -195,7 +222,7 @@ int runServiceProgram(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    WebService service(std::move(storage));
+    WebService service(std::move(storage), &WebService::systemClock, *slots);
     HttpLimits limits;
     // Reading, writing and TLS for every connection: half the cores, at least two.
     limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);

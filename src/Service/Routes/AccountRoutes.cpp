@@ -61,8 +61,7 @@ bool deviceTaken(Connection& connection, std::string const& device)
 
 // A new account's name and e-mail codes as `connection` sees the accounts: "not unique" for one
 // another account holds; codes other than "accepted" stay.
-void markTaken(Connection& connection, std::string const& name, std::string const& email, int& nameCode,
-               int& emailCode)
+void markTaken(Connection& connection, std::string const& name, std::string const& email, int& nameCode, int& emailCode)
 {
     if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
         nameCode = kNotUnique;
@@ -116,7 +115,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
         refuseTakenDevice();
     } else if (nameCode == kAccepted && emailCode == kAccepted && isAcceptablePassword(password)) {
         // The slow hash is made outside any transaction.
-        std::string const passwordHash = context.hashNewPassword(password);
+        std::string const passwordHash = context.hashNewPassword(connection, password);
         token = newDeviceToken();
         try {
             WriteTransaction transaction(*connection);
@@ -222,7 +221,7 @@ std::optional<std::string> adoptDevice(Connection& connection, Account const& ac
 ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
 {
     Database::Lease connection = context.database.acquire();
-    Account account = context.requireDevice(*connection, segments[1], true);
+    Account account = context.requireDevice(connection, segments[1], true);
     std::optional<std::string> issuedToken;
     if (context.request.authorization) {
         issuedToken = adoptDevice(*connection, account, segments[1]);
@@ -244,7 +243,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
         refuse(400, "account_xml holds control bytes");
     UploadedCharacter const character = readUploadedCharacter(*document);
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireDevice(*connection, segments[1]);
+    Account const account = context.requireDevice(connection, segments[1]);
     WriteTransaction transaction(*connection);
     connection->run("UPDATE accounts SET account_xml = ?, num_challenges_completed = ?, longest_chain = ?, "
                     "largest_combo = ?, tutorial_index = ?, all_hints_completed = ?, viewed_hints = ?, "
@@ -263,7 +262,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
 ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
 {
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireDevice(*connection, segments[1]);
+    Account const account = context.requireDevice(connection, segments[1]);
     WriteTransaction transaction(*connection);
     connection->run("UPDATE accounts SET account_xml = NULL, num_challenges_completed = 0, longest_chain = 0, "
                     "largest_combo = 0, unlockable_levels = '' WHERE id = ?",
@@ -282,7 +281,7 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments
     std::string const again = fieldValue(fields, "obfuscated_query_parameter_three").value_or("");
     Database::Lease connection = context.database.acquire();
     // Changing them needs the current ones (a device token does not do).
-    Account const account = context.requirePasswordHolder(*connection);
+    Account const account = context.requirePasswordHolder(connection);
     requireOwnDevice(account, segments[1]);
     int code = kAccepted;
     std::optional<std::string> token;
@@ -293,7 +292,7 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments
     else if (!isAcceptablePassword(password))
         code = 0;
     if (code == kAccepted) {
-        std::string const hash = context.hashNewPassword(password);
+        std::string const hash = context.hashNewPassword(connection, password);
         token = newDeviceToken();
         WriteTransaction transaction(*connection);
         try {
@@ -316,7 +315,7 @@ ServiceReply relationshipStatus(RouteContext& context, Segments const& segments)
 {
     int64_t const other = pathId(segments[1]);
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
         refuse(404, "no such character");
     SqlRows const rows =
@@ -339,7 +338,7 @@ ServiceReply updateName(RouteContext& context, Segments const&)
     FormFields const fields = context.bodyFields();
     std::string const name = fieldValue(fields, "name").value_or("");
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     int status = kAccepted;
     if (!isAcceptableName(name))
         status = kNameNotSaved;
@@ -364,7 +363,7 @@ ServiceReply updateName(RouteContext& context, Segments const&)
 ServiceReply authenticate(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     XmlWriter writer("authentication");
     unsigned int id = static_cast<unsigned int>(account.id);
     writer.io("character_id", id);

@@ -92,7 +92,7 @@ ServiceReply ghostList(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
     if (context.query("friends_leaderboard").value_or("") == "1") {
-        Account const account = context.requireCaller(*connection);
+        Account const account = context.requireCaller(connection);
         return recordPage<ArenaGhostRecord>(
             *connection, context, kGhostSelect, kGhostCountFrom,
             "g.active = 1 AND (g.character_id = ? OR g.character_id IN (SELECT target_id FROM friendships WHERE "
@@ -121,7 +121,7 @@ ServiceReply activeGhost(RouteContext& context, Segments const&)
     Database::Lease connection = context.database.acquire();
     std::optional<int64_t> character = context.queryId("character_id");
     if (!character)
-        character = context.requireCaller(*connection).id;
+        character = context.requireCaller(connection).id;
     SqlRows const rows = connection->run(std::string(kGhostSelect) +
                                              " WHERE g.character_id = ? AND g.active = 1 ORDER BY g.id DESC LIMIT 1",
                                          {*character});

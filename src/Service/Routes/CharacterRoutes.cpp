@@ -31,7 +31,7 @@ ServiceReply showCharacter(RouteContext& context, Segments const& segments)
 {
     int64_t const id = pathId(withoutXml(segments[1]));
     Database::Lease connection = context.database.acquire();
-    std::optional<Account> const viewer = context.caller(*connection);
+    std::optional<Account> const viewer = context.caller(connection);
     auto summary = loadSummary(*connection, id, viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
     if (!summary)
         refuse(404, "no such character");
@@ -41,7 +41,7 @@ ServiceReply showCharacter(RouteContext& context, Segments const& segments)
 ServiceReply showCharacterOfDevice(RouteContext& context, Segments const& segments)
 {
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireDevice(*connection, segments[1]);
+    Account const account = context.requireDevice(connection, segments[1]);
     auto summary = loadSummary(*connection, account.id, account.id);
     if (!summary)
         refuse(404, "no such character");
@@ -51,7 +51,7 @@ ServiceReply showCharacterOfDevice(RouteContext& context, Segments const& segmen
 ServiceReply friends(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     return summaryPage(*connection, context,
                        "a.id IN (SELECT target_id FROM friendships WHERE requester_id = ? AND accepted = 1 "
                        "UNION SELECT requester_id FROM friendships WHERE target_id = ? AND accepted = 1)",
@@ -61,7 +61,7 @@ ServiceReply friends(RouteContext& context, Segments const&)
 ServiceReply incomingFriends(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     return summaryPage(*connection, context,
                        "a.id IN (SELECT requester_id FROM friendships WHERE target_id = ? AND accepted = 0)",
                        {account.id}, "lower(a.name), a.id", account.id);
@@ -85,7 +85,7 @@ ServiceReply search(RouteContext& context, Segments const&)
     if (utf8Length(query) > kMaxSearchLength)
         refuse(400, "query too long");
     Database::Lease connection = context.database.acquire();
-    std::optional<Account> const viewer = context.caller(*connection);
+    std::optional<Account> const viewer = context.caller(connection);
     return summaryPage(*connection, context, "lower(a.name) LIKE lower(?) ESCAPE '\\'", {likePattern(query)},
                        "lower(a.name), a.id", viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
 }
@@ -94,7 +94,7 @@ ServiceReply addFriend(RouteContext& context, Segments const& segments)
 {
     int64_t const other = pathId(segments[1]);
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     if (other == account.id)
         refuse(400, "a character cannot befriend itself");
     WriteTransaction transaction(*connection);
@@ -123,7 +123,7 @@ ServiceReply removeFriend(RouteContext& context, Segments const& segments)
 {
     int64_t const other = pathId(segments[1]);
     Database::Lease connection = context.database.acquire();
-    Account const account = context.requireCaller(*connection);
+    Account const account = context.requireCaller(connection);
     WriteTransaction transaction(*connection);
     if (connection->run("SELECT id FROM accounts WHERE id = ?", {other}).empty())
         refuse(404, "no such character");
@@ -133,8 +133,9 @@ ServiceReply removeFriend(RouteContext& context, Segments const& segments)
                                             {account.id, other, other, account.id});
     // Turning down a request tells the one who asked.
     if (!removed.empty() && removed.integer(0, 0) == other && removed.integer(0, 1) == 0)
-        recordNews(*connection, NewsEntry{context.now(), account.name, account.name + " turned down your friend request",
-                                          kFriendshipDeniedType, 0, 0, 0, account.id, other, false, true});
+        recordNews(*connection,
+                   NewsEntry{context.now(), account.name, account.name + " turned down your friend request",
+                             kFriendshipDeniedType, 0, 0, 0, account.id, other, false, true});
     transaction.commit();
     return ServiceReply::empty();
 }

@@ -92,7 +92,7 @@ ServiceReply postComment(RouteContext& context, Segments const&)
     comment.ghostId = ghost;
     comment.duelResultId = duelResult;
     Database::Lease connection = context.database.acquire();
-    StoredComment const stored = storeComment(context, *connection, comment);
+    StoredComment const stored = storeComment(context, connection, comment);
     WallCommentRecord const record{stored.id, stored.timestamp, body, wallOwner, stored.posterId, ghost, duelResult};
     return ServiceReply::xml(singleRecordDocument(record));
 }

@@ -44,15 +44,15 @@ bool flag(RouteContext& context, char const* name)
 // credentials only when challenged, so a feed asked for without credentials is challenged when
 // it holds private items: the owner answers and sees them; anyone else answers and sees the
 // public part. A feed without private items answers everybody at once.
-ServiceReply characterFeed(RouteContext& context, Connection& connection, int64_t character)
+ServiceReply characterFeed(RouteContext& context, Database::Lease& connection, int64_t character)
 {
     std::optional<Account> const viewer = context.caller(connection);
     if (!viewer &&
-        !connection.run("SELECT 1 FROM news_items WHERE audience_id = ? AND is_private = 1 LIMIT 1", {character})
+        !connection->run("SELECT 1 FROM news_items WHERE audience_id = ? AND is_private = 1 LIMIT 1", {character})
              .empty())
         throw RequestRefused{ServiceReply::unauthorised()};
     int64_t const ownReader = viewer && viewer->id == character ? character : int64_t{0};
-    return newestRecordPage<NewsItemRecord>(connection, context, kNewsSelect, kNewsTable, "n",
+    return newestRecordPage<NewsItemRecord>(*connection, context, kNewsSelect, kNewsTable, "n",
                                             {{"n.character_id = ? AND n.is_private = 0", {character}},
                                              {"n.audience_id = ? AND n.is_private = 1", {ownReader}}},
                                             newsFromRow);
@@ -62,8 +62,8 @@ ServiceReply newsList(RouteContext& context, Segments const&)
 {
     Database::Lease connection = context.database.acquire();
     if (auto const character = context.queryId("character_id"))
-        return characterFeed(context, *connection, *character);
-    Account const account = context.requireCaller(*connection);
+        return characterFeed(context, connection, *character);
+    Account const account = context.requireCaller(connection);
     std::vector<ListBranch> branches{{"n.audience_id = ?", {account.id}}};
     if (flag(context, "include_world"))
         branches.push_back({"n.is_world = 1", {}});
@@ -83,7 +83,7 @@ ServiceReply showNews(RouteContext& context, Segments const& segments)
 {
     int64_t const id = pathId(withoutXml(segments[1]));
     Database::Lease connection = context.database.acquire();
-    std::optional<Account> const viewer = context.caller(*connection);
+    std::optional<Account> const viewer = context.caller(connection);
     SqlRows const rows =
         connection->run(std::string(kNewsSelect) + " WHERE n.id = ? AND (n.is_private = 0 OR n.audience_id = ?)",
                         {id, viewer ? viewer->id : int64_t{0}});

@@ -7,48 +7,97 @@ namespace quelm::service {
 namespace {
 // More idle connections than this are closed: a burst should not keep its connections.
 constexpr size_t kMaxIdleConnections = 64;
+
+void tellDropped(size_t dropped)
+{
+    if (dropped)
+        std::fprintf(stderr, "quelm-service: database: %zu idle connection%s lost by the server, reconnecting\n",
+                     dropped, dropped == 1 ? " was" : "s were");
+}
 } // namespace
+
+void PooledDatabase::setPoolLimits(PoolLimits const& limits)
+{
+    {
+        std::lock_guard lock(mMutex);
+        mLimits = limits;
+        if (mLimits.mostConnections == 0)
+            mLimits.mostConnections = 1;
+    }
+    mReturned.notify_all();
+}
+
+std::unique_ptr<Connection> PooledDatabase::takeIdle(size_t& dropped)
+{
+    while (!mIdle.empty()) {
+        std::unique_ptr<Connection> connection = std::move(mIdle.back());
+        mIdle.pop_back();
+        if (isAlive(*connection))
+            return connection;
+        // One lost connection (a server restart, say) usually means all idle ones are lost:
+        // they are all looked at now, so that the event is noticed and told once.
+        ++dropped;
+        for (auto it = mIdle.begin(); it != mIdle.end();) {
+            if (isAlive(**it)) {
+                ++it;
+            } else {
+                it = mIdle.erase(it);
+                ++dropped;
+            }
+        }
+    }
+    return nullptr;
+}
 
 Database::Lease PooledDatabase::acquire()
 {
     std::unique_ptr<Connection> connection;
     size_t dropped = 0;
+    bool room = false;
     {
-        std::lock_guard lock(mMutex);
-        while (!connection && !mIdle.empty()) {
-            connection = std::move(mIdle.back());
-            mIdle.pop_back();
-            if (isAlive(*connection))
+        std::unique_lock lock(mMutex);
+        auto const deadline = std::chrono::steady_clock::now() + mLimits.longestWait;
+        for (;;) {
+            connection = takeIdle(dropped);
+            room = !connection && hasRoom();
+            if (connection || room)
                 break;
-            // One lost connection (a server restart, say) usually means all idle ones are lost:
-            // they are all looked at now, so that the event is noticed and told once.
-            connection.reset();
-            ++dropped;
-            for (auto it = mIdle.begin(); it != mIdle.end();) {
-                if (isAlive(**it)) {
-                    ++it;
-                } else {
-                    it = mIdle.erase(it);
-                    ++dropped;
-                }
-            }
+            if (!mReturned.wait_until(lock, deadline, [this] { return !mIdle.empty() || hasRoom(); }))
+                break;
         }
+        if (connection || room)
+            ++mLeased;
     }
-    if (dropped)
-        std::fprintf(stderr, "quelm-service: database: %zu idle connection%s lost by the server, reconnecting\n",
-                     dropped, dropped == 1 ? " was" : "s were");
+    tellDropped(dropped);
     if (connection)
         return Lease(this, std::move(connection));
-    return Lease(this, openConnection());
+    if (!room)
+        throw ConnectionsBusy();
+    try {
+        return Lease(this, openConnection());
+    } catch (...) {
+        {
+            std::lock_guard lock(mMutex);
+            --mLeased;
+        }
+        mReturned.notify_one();
+        throw;
+    }
 }
 
 void PooledDatabase::giveBack(std::unique_ptr<Connection> connection)
 {
-    if (!isReusable(*connection))
-        return;
-    std::lock_guard lock(mMutex);
-    if (mIdle.size() < kMaxIdleConnections)
-        mIdle.push_back(std::move(connection));
+    bool const reusable = isReusable(*connection);
+    {
+        std::lock_guard lock(mMutex);
+        // A connection given back that was never leased is one a database opened before serving.
+        if (mLeased > 0)
+            --mLeased;
+        if (reusable && mIdle.size() < kMaxIdleConnections && mLeased + mIdle.size() < mLimits.mostConnections)
+            mIdle.push_back(std::move(connection));
+    }
+    mReturned.notify_one();
+    // A connection not kept is closed here, outside the lock.
 }
 
 } // namespace quelm::service

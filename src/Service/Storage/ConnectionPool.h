@@ -1,8 +1,10 @@
 #pragma once
-// Idle connections kept for reuse; a new one is opened when none is idle.
+// Connections kept for reuse, at most PoolLimits::mostConnections open at once: a request that
+// finds none idle opens one while there is room, else waits for one to be given back.
 
 #include "Service/Storage/Database.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -12,6 +14,7 @@ class PooledDatabase : public Database
 {
 public:
     Lease acquire() override;
+    void setPoolLimits(PoolLimits const& limits) override;
 
 protected:
     virtual std::unique_ptr<Connection> openConnection() = 0;
@@ -23,8 +26,16 @@ protected:
     void giveBack(std::unique_ptr<Connection> connection) override;
 
 private:
+    // An idle connection the server still holds, or none; counts those found lost.
+    std::unique_ptr<Connection> takeIdle(size_t& dropped);
+    bool hasRoom() const { return mLeased + mIdle.size() < mLimits.mostConnections; }
+
     std::mutex mMutex;
+    std::condition_variable mReturned;
+    PoolLimits mLimits;
     std::vector<std::unique_ptr<Connection>> mIdle;
+    // Connections handed out and not yet given back.
+    size_t mLeased = 0;
 };
 
 } // namespace quelm::service

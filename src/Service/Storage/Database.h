@@ -4,6 +4,7 @@
 // service runs is written once, in the dialect both accept. A Database hands out connections
 // from a pool; a transaction lives on one connection.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,6 +55,23 @@ private:
     Kind mKind;
 };
 
+// No connection of the pool came free in time: the database is busy, not unreachable.
+class ConnectionsBusy : public std::runtime_error
+{
+public:
+    ConnectionsBusy() : std::runtime_error("no database connection came free in time") {}
+};
+
+// How many connections one instance opens at most, and how long a request waits for one of them
+// when all are in use. A database server serves a bounded number of connections to all its
+// clients (PostgreSQL's max_connections): several instances must fit in it together.
+struct PoolLimits
+{
+    static constexpr size_t kDefaultMostConnections = 20;
+    size_t mostConnections = kDefaultMostConnections;
+    std::chrono::milliseconds longestWait{5000};
+};
+
 class Connection
 {
 public:
@@ -96,21 +114,34 @@ public:
         }
         Lease(Lease&&) = default;
         Lease& operator=(Lease&&) = delete;
-        ~Lease()
+        ~Lease() { giveBackForNow(); }
+        // The connection; one is taken from the pool again after giveBackForNow().
+        Connection* operator->() const { return &**this; }
+        Connection& operator*() const
+        {
+            if (!mConnection && mOwner)
+                mConnection = std::move(mOwner->acquire().mConnection);
+            return *mConnection;
+        }
+        // Gives the connection back while the holder waits for something else (a password
+        // hash), so that waiting requests do not hold connections others need. Never inside a
+        // transaction.
+        void giveBackForNow()
         {
             if (mOwner && mConnection)
                 mOwner->giveBack(std::move(mConnection));
         }
-        Connection* operator->() const { return mConnection.get(); }
-        Connection& operator*() const { return *mConnection; }
 
     private:
         Database* mOwner;
-        std::unique_ptr<Connection> mConnection;
+        mutable std::unique_ptr<Connection> mConnection;
     };
 
-    // A connection of the pool, opened when none is free.
+    // A connection of the pool: an idle one, a new one while fewer than the limit are open, else
+    // the first given back within the limit's wait. Throws ConnectionsBusy when none came.
     virtual Lease acquire() = 0;
+    // Before serving.
+    virtual void setPoolLimits(PoolLimits const& limits) = 0;
 
     // Write transactions waiting for their turn, where the engine's writes take turns on one
     // connection and are committed in groups; 0 elsewhere.

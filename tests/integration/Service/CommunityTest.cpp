@@ -244,7 +244,8 @@ TEST_P(ServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.tracked_activity_type"), "comment_posted");
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.comment.id"), commentId);
     // The feed row shows only the body: it names who wrote on the wall.
-    EXPECT_EQ(feed.value("tracked_activities.tracked_activity.body"), "Bobby wrote on Alice's wall: Nice & <bold> 100%");
+    EXPECT_EQ(feed.value("tracked_activities.tracked_activity.body"),
+              "Bobby wrote on Alice's wall: Nice & <bold> 100%");
     EXPECT_EQ(feed.value("tracked_activities.tracked_activity.header"), "Bobby");
     HttpReply ticker = service().get("tracked_activities.xml?include_world=1&per_page=10", alice.credentials);
     EXPECT_EQ(ticker.value("tracked_activities.num_elements"), "2");
@@ -346,9 +347,10 @@ TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
         accepted(c.to, token, c.what);
     }
 
-    // Wrong passwords lock the e-mail: the right one is refused then, remembered or not.
+    // Wrong passwords lock the e-mail from their address: the right one is refused there then,
+    // remembered or not.
     Credentials const current = changes[1].to;
-    for (unsigned int i = 0; i < quelm::service::PasswordChecks::kPerEmail.freeFailures; ++i)
+    for (unsigned int i = 0; i < quelm::service::PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
         ASSERT_EQ(post(Credentials{current.email, "wrong-" + std::to_string(i)}), 401);
     EXPECT_EQ(post(current), 429);
     // Device tokens are no passwords: the device goes on meanwhile.

@@ -151,10 +151,14 @@ void allowOpenFiles(unsigned long count)
     }
 }
 
-HttpReply fetchOnce(int port, std::string const& target, std::string const& from)
+HttpReply fetchOnce(int port, std::string const& target, std::string const& from,
+                    std::vector<std::pair<std::string, std::string>> const& headers)
 {
     LoopbackSocket socket(port, from);
-    if (!socket.connected() || !socket.send("GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"))
+    std::string request = "GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (auto const& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    if (!socket.connected() || !socket.send(request + "\r\n"))
         return {};
     return socket.readReply();
 }

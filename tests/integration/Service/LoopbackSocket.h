@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quelm::test {
 
@@ -39,7 +41,9 @@ private:
 // Opens the files a test with many connections needs (both ends live in the test's process).
 void allowOpenFiles(unsigned long count);
 
-// One request on a connection of its own: "GET /<target>" and its reply (status 0 on failure).
-HttpReply fetchOnce(int port, std::string const& target, std::string const& from = "127.0.0.1");
+// One request on a connection of its own: "GET /<target>" with the headers, and its reply
+// (status 0 on failure).
+HttpReply fetchOnce(int port, std::string const& target, std::string const& from = "127.0.0.1",
+                    std::vector<std::pair<std::string, std::string>> const& headers = {});
 
 } // namespace quelm::test

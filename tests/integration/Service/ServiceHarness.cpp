@@ -118,9 +118,7 @@ HttpReply ServiceHarness::send(std::string const& request)
     return reply;
 }
 
-namespace {
-
-std::string basic(Credentials const& credentials)
+std::string basicAuthorization(Credentials const& credentials)
 {
     std::string const plain = credentials.email + ":" + credentials.password;
     std::string encoded(sodium_base64_encoded_len(plain.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -130,12 +128,14 @@ std::string basic(Credentials const& credentials)
     return "Basic " + encoded;
 }
 
+namespace {
+
 std::string head(std::string const& method, std::string const& target, std::optional<Credentials> const& as,
                  std::vector<std::pair<std::string, std::string>> const& headers)
 {
     std::string text = method + " /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (as)
-        text += "Authorization: " + basic(*as) + "\r\n";
+        text += "Authorization: " + basicAuthorization(*as) + "\r\n";
     for (auto const& [name, value] : headers)
         text += name + ": " + value + "\r\n";
     return text;

@@ -111,6 +111,9 @@ private:
     int mSeeded = 0;
 };
 
+// The Authorization header's value for the credentials ("Basic ...").
+std::string basicAuthorization(Credentials const& credentials);
+
 // Percent-escaping as the game's parameter writer does it.
 std::string escaped(std::string const& text);
 

@@ -1,15 +1,21 @@
-// What password guessing costs: hashes run a few at a time, failed sign-ins lock the e-mail and
-// the client address for doubling times, an unknown e-mail is treated as a known one.
+// What password guessing costs: hashes run a few at a time, failed sign-ins lock the e-mail from
+// the client address, the client address and (far later) the e-mail for doubling times, an
+// unknown e-mail is treated as a known one, and known players never wait behind a spray.
 
-#include "ServiceHarness.h"
+#include "LoopbackSocket.h"
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"
 #include "Service/Auth/PasswordChecks.h"
+#include "Service/Auth/Secrets.h"
+#include "ServiceHarness.h"
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <future>
+#include <thread>
 
 using namespace quelm::test;
 using quelm::service::SignInVerdict;
@@ -116,11 +122,11 @@ TEST(PasswordChecks, ASignInThatReadTheClockBeforeAFailureFromItsAddressIsAccept
     quelm::service::PasswordChecks checks;
     quelm::service::StoredPassword const alice{1, quickHash("right-one")};
     quelm::service::StoredPassword const bob{2, quickHash("right-two")};
-    ASSERT_EQ(checks.check("bob@example.org", "wrong", "192.0.2.1", bob, 1000.5).result,
+    ASSERT_EQ(checks.check("bob@example.org", "wrong", {"192.0.2.1"}, bob, 1000.5).result,
               SignInVerdict::Result::Refused);
-    EXPECT_EQ(checks.check("alice@example.org", "right-one", "192.0.2.1", alice, 1000).result,
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {"192.0.2.1"}, alice, 1000).result,
               SignInVerdict::Result::Accepted);
-    EXPECT_EQ(checks.check("bob@example.org", "right-two", "192.0.2.1", bob, 1000).result,
+    EXPECT_EQ(checks.check("bob@example.org", "right-two", {"192.0.2.1"}, bob, 1000).result,
               SignInVerdict::Result::Accepted);
 }
 
@@ -129,12 +135,12 @@ TEST(PasswordChecks, AttemptsMadeAtOnceAreLimitedAsIfMadeOneByOne)
     quelm::service::PasswordChecks checks;
     quelm::service::StoredPassword const stored{1, quickHash("right-one")};
     double const now = 1000;
-    ASSERT_EQ(checks.check("Alice@example.org", "right-one", "192.0.2.1", stored, now).result,
+    ASSERT_EQ(checks.check("Alice@example.org", "right-one", {"192.0.2.1"}, stored, now).result,
               SignInVerdict::Result::Accepted);
     std::vector<std::future<SignInVerdict>> guesses;
     for (int i = 0; i < 16; ++i)
         guesses.push_back(std::async(std::launch::async, [&, i] {
-            return checks.check("alice@EXAMPLE.org", "guess-" + std::to_string(i), "192.0.2.1", stored, now);
+            return checks.check("alice@EXAMPLE.org", "guess-" + std::to_string(i), {"192.0.2.1"}, stored, now);
         }));
     int refused = 0, locked = 0;
     for (auto& guess : guesses) {
@@ -145,12 +151,15 @@ TEST(PasswordChecks, AttemptsMadeAtOnceAreLimitedAsIfMadeOneByOne)
             EXPECT_EQ(verdict.retryAfterSeconds, 1);
         }
     }
-    EXPECT_EQ(refused, static_cast<int>(quelm::service::PasswordChecks::kPerEmail.freeFailures));
+    EXPECT_EQ(refused, static_cast<int>(quelm::service::PasswordChecks::kPerEmailAndAddress.freeFailures));
     EXPECT_EQ(refused + locked, 16);
-    // The lock holds for the right password too, even one already seen to be right.
-    EXPECT_EQ(checks.check("alice@example.org", "right-one", "198.51.100.7", stored, now).result,
+    // The lock holds for the right password from that address too, even one already seen to be
+    // right; from another address the owner signs in.
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {"192.0.2.1"}, stored, now).result,
               SignInVerdict::Result::TooManyFailures);
-    EXPECT_EQ(checks.check("alice@example.org", "right-one", "198.51.100.7", stored, now + 1).result,
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {"198.51.100.7"}, stored, now).result,
+              SignInVerdict::Result::Accepted);
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {"192.0.2.1"}, stored, now + 1).result,
               SignInVerdict::Result::Accepted);
 }
 
@@ -162,7 +171,7 @@ TEST(PasswordChecks, AClientAddressIsLimitedAcrossEmailsAndIpv6ByItsNetwork)
     for (unsigned int i = 0; i < free; ++i) {
         quelm::service::StoredPassword const stored{i + 1, quickHash("right-one")};
         ASSERT_EQ(
-            checks.check("p" + std::to_string(i) + "@example.org", "wrong", "2001:db8:1:2::5", stored, now).result,
+            checks.check("p" + std::to_string(i) + "@example.org", "wrong", {"2001:db8:1:2::5"}, stored, now).result,
             SignInVerdict::Result::Refused);
     }
     quelm::service::StoredPassword const fresh{999, quickHash("right-one")};
@@ -178,7 +187,7 @@ TEST(PasswordChecks, AClientAddressIsLimitedAcrossEmailsAndIpv6ByItsNetwork)
         {"192.0.2.1", SignInVerdict::Result::Refused},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(checks.check("fresh@example.org", "wrong", c.address, fresh, now).result, c.result) << c.address;
+        EXPECT_EQ(checks.check("fresh@example.org", "wrong", {c.address}, fresh, now).result, c.result) << c.address;
     EXPECT_EQ(quelm::service::clientAddressKey("::ffff:192.0.2.1"), "::ffff:192.0.2.1");
     EXPECT_EQ(quelm::service::clientAddressKey("127.0.0.1"), "127.0.0.1");
 }
@@ -188,7 +197,7 @@ TEST(PasswordChecks, AClientAddressIsLimitedAcrossEmailsAndIpv6ByItsNetwork)
 TEST_P(ServiceTest, WrongPasswordsLockTheEmailKnownOrNot)
 {
     CreatedAccount const alice = service().createAccount("Alice");
-    unsigned int const free = quelm::service::PasswordChecks::kPerEmail.freeFailures;
+    unsigned int const free = quelm::service::PasswordChecks::kPerEmailAndAddress.freeFailures;
     for (char const* email : {"Alice@example.org", "nobody@example.org"}) {
         for (unsigned int i = 0; i < free; ++i) {
             HttpReply const wrong = service().get("authenticate.xml", Credentials{email, "wrong-" + std::to_string(i)});
@@ -208,4 +217,217 @@ TEST_P(ServiceTest, WrongPasswordsLockTheEmailKnownOrNot)
     // The next failure locks for twice as long.
     EXPECT_EQ(service().get("authenticate.xml", Credentials{"Alice@example.org", "wrong-again"}).status, 401);
     EXPECT_EQ(retryAfter(service().get("authenticate.xml", alice.credentials)), "2");
+}
+
+namespace {
+
+// Waits (without a clock) until the condition holds.
+template <class Condition> void spinUntil(Condition const& condition)
+{
+    while (!condition())
+        std::this_thread::yield();
+}
+
+} // namespace
+
+TEST(HashingSlots, TheTrustedLaneGetsTheNextSlotAndHasAQueueOfItsOwn)
+{
+    using quelm::service::HashingSlots;
+    using Lane = HashingSlots::Lane;
+    HashingSlots slots(1, 1, std::chrono::hours(1));
+    std::optional<HashingSlots::Slot> held = slots.acquire();
+    std::atomic<int> order{0};
+    int ordinaryTurn = 0, trustedTurn = 0;
+    std::thread ordinary([&] {
+        auto slot = slots.acquire(Lane::Ordinary);
+        ordinaryTurn = slot ? ++order : -1;
+    });
+    spinUntil([&] { return slots.waiting(Lane::Ordinary) == 1; });
+    // The ordinary queue is full; the trusted one is not.
+    EXPECT_FALSE(slots.acquire(Lane::Ordinary));
+    std::thread trusted([&] {
+        auto slot = slots.acquire(Lane::Trusted);
+        trustedTurn = slot ? ++order : -1;
+    });
+    spinUntil([&] { return slots.waiting(Lane::Trusted) == 1; });
+    // The request that waited longer comes second.
+    held.reset();
+    trusted.join();
+    ordinary.join();
+    EXPECT_EQ(trustedTurn, 1);
+    EXPECT_EQ(ordinaryTurn, 2);
+}
+
+// Guesses from one address lock the e-mail for that address only. Past the e-mail's ceiling (many
+// addresses guessing it) it is locked for every address except the owner's trusted ones: an
+// address the owner signed in from before, or a request with the account's device token.
+TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    quelm::service::PasswordChecks checks;
+    quelm::service::StoredPassword const alice{1, quickHash("right-one")};
+    double now = 1000;
+    ASSERT_EQ(checks.check("alice@example.org", "right-one", {"198.51.100.7"}, alice, now).result, Result::Accepted);
+    unsigned int const perAddress = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    for (unsigned int i = 0; i < perAddress; ++i)
+        ASSERT_EQ(checks.check("alice@example.org", "guess-" + std::to_string(i), {"203.0.113.1"}, alice, now).result,
+                  Result::Refused);
+    struct Case
+    {
+        char const* what;
+        quelm::service::SignInClient client;
+        Result result;
+    };
+    Case const oneGuesser[] = {
+        {"the guesser", {"203.0.113.1"}, Result::TooManyFailures},
+        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner elsewhere", {"192.0.2.44"}, Result::Accepted},
+    };
+    for (Case const& c : oneGuesser)
+        EXPECT_EQ(checks.check("alice@example.org", "right-one", c.client, alice, now).result, c.result) << c.what;
+
+    // Enough addresses spend their free guesses to reach the ceiling.
+    unsigned int const guessers = PasswordChecks::kPerEmail.freeFailures / perAddress;
+    for (unsigned int g = 2; g <= guessers; ++g)
+        for (unsigned int i = 0; i < perAddress; ++i)
+            ASSERT_EQ(checks
+                          .check("alice@example.org", "guess-" + std::to_string(i), {"203.0.113." + std::to_string(g)},
+                                 alice, now)
+                          .result,
+                      Result::Refused)
+                << g << " " << i;
+    std::string const unknownAddress = "192.0.2.45";
+    Case const pastTheCeiling[] = {
+        {"a new address", {unknownAddress}, Result::TooManyFailures},
+        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner's device", {unknownAddress, true}, Result::Accepted},
+    };
+    for (Case const& c : pastTheCeiling)
+        EXPECT_EQ(checks.check("alice@example.org", "right-one", c.client, alice, now).result, c.result) << c.what;
+    // The ceiling's lock lapses as any other.
+    now += 1;
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {unknownAddress}, alice, now).result, Result::Accepted);
+}
+
+namespace {
+
+// Requests from chosen loopback addresses, each on a connection of its own.
+struct SignInRequest
+{
+    std::string from;
+    Credentials credentials;
+    std::string deviceToken;
+};
+
+HttpReply signIn(int port, SignInRequest const& request, std::string const& target = "authenticate.xml")
+{
+    std::vector<std::pair<std::string, std::string>> headers{{"Authorization", basicAuthorization(request.credentials)},
+                                                             {"Connection", "close"}};
+    if (!request.deviceToken.empty())
+        headers.emplace_back("X-Quelm-Device-Token", request.deviceToken);
+    return fetchOnce(port, target, request.from, headers);
+}
+
+class SignInOverHttpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDatabase = newTestDatabase(Backend::Sqlite);
+        harness = std::make_unique<ServiceHarness>(mDatabase.url);
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        std::error_code error;
+        std::filesystem::remove_all(mDatabase.folder, error);
+    }
+
+    // An account written straight into the database with a quick hash and a device token.
+    Credentials seedPlayer(std::string const& name, std::string const& token)
+    {
+        auto connection = harness->database().acquire();
+        connection->run(
+            "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+            "created_at) VALUES (?, ?, ?, ?, ?, 0)",
+            {"device-" + name, quelm::service::tokenDigest(token), name + "@example.org", quickHash("secret-1"), name});
+        return {name + "@example.org", "secret-1"};
+    }
+
+    std::unique_ptr<ServiceHarness> harness;
+
+private:
+    TestDatabase mDatabase;
+};
+
+} // namespace
+
+// The private feed, which the game answers with the password, too.
+TEST_F(SignInOverHttpTest, TheOwnerSignsInWhileAGuesserElsewhereIsLocked)
+{
+    CreatedAccount const alice = harness->createAccount("Alice");
+    ASSERT_EQ(harness->postForm("characters/update_name?_method=put", {{"name", "Alicia"}}, alice.credentials).status,
+              200);
+    int const port = harness->port();
+    SignInRequest const guess{"127.0.9.1", {alice.credentials.email, "wrong"}, ""};
+    for (unsigned int i = 0; i < quelm::service::PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
+        ASSERT_EQ(signIn(port, guess).status, 401) << i;
+    HttpReply const locked = signIn(port, {guess.from, alice.credentials, ""});
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(retryAfter(locked), "1");
+    EXPECT_EQ(signIn(port, {"127.0.9.2", alice.credentials, ""}).status, 200);
+    std::string const feed = "tracked_activities.xml?character_id=" + std::to_string(alice.id);
+    EXPECT_EQ(signIn(port, {"127.0.9.3", alice.credentials, ""}, feed).status, 200);
+    EXPECT_EQ(signIn(port, guess).status, 429);
+}
+
+// A spray: a new unknown e-mail for every guess, from 64 addresses, at the service's own hash
+// cost, keeps both hashing slots busy and their queue full. Players whose address signed in
+// before (a household member's account) or who carry their device token sign in meanwhile.
+TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
+{
+    constexpr int kPlayers = 16;
+    std::vector<SignInRequest> players;
+    for (int i = 1; i <= kPlayers; ++i) {
+        std::string const n = std::to_string(i);
+        // The household member signs in first, from the address the player then uses.
+        Credentials const household = seedPlayer("home" + n, "home-token-" + n);
+        ASSERT_EQ(signIn(harness->port(), {"127.5.0." + n, household, ""}).status, 200);
+        players.push_back({"127.5.0." + n, seedPlayer("near" + n, "near-token-" + n), ""});
+        players.push_back({"127.6.0." + n, seedPlayer("away" + n, "away-token-" + n), "away-token-" + n});
+    }
+    int const port = harness->port();
+    std::atomic<bool> spraying{true};
+    std::atomic<int> sprayBusy{0};
+    std::atomic<int> sprayAnswered{0};
+    std::vector<std::thread> sprayers;
+    for (int s = 1; s <= 64; ++s)
+        sprayers.emplace_back([&, s] {
+            for (int i = 0; spraying.load(); ++i) {
+                std::string const email = "spray-" + std::to_string(s) + "-" + std::to_string(i) + "@example.org";
+                int const status = signIn(port, {"127.4.0." + std::to_string(s), {email, "guess"}, ""}).status;
+                sprayBusy += status == 503;
+                ++sprayAnswered;
+            }
+        });
+    // The slots' queue is full once guesses are turned away busy.
+    spinUntil([&] { return sprayBusy.load() >= 8; });
+    std::atomic<int> signedIn{0};
+    std::vector<std::thread> signing;
+    constexpr int kAtOnce = 4;
+    for (int t = 0; t < kAtOnce; ++t)
+        signing.emplace_back([&, t] {
+            for (size_t p = static_cast<size_t>(t); p < players.size(); p += kAtOnce)
+                signedIn += signIn(port, players[p]).status == 200;
+        });
+    for (auto& thread : signing)
+        thread.join();
+    int const busyDuring = sprayBusy.load();
+    spraying.store(false);
+    for (auto& thread : sprayers)
+        thread.join();
+    EXPECT_GE(signedIn.load() * 10, static_cast<int>(players.size()) * 9)
+        << signedIn.load() << " of " << players.size();
+    EXPECT_GT(busyDuring, 8) << "the spray was not turned away busy meanwhile";
 }

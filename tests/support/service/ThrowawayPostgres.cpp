@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <mutex>
 
 namespace quelm::test {
@@ -44,7 +44,7 @@ std::string findBinDir()
 
 } // namespace
 
-ThrowawayPostgres::ThrowawayPostgres(bool durable)
+ThrowawayPostgres::ThrowawayPostgres(bool durable, int maxConnections)
 {
     mBinDir = findBinDir();
     if (mBinDir.empty()) {
@@ -79,7 +79,7 @@ ThrowawayPostgres::ThrowawayPostgres(bool durable)
     std::string options = std::string("-k ") + mFolder + " -p " + kPort + " -c listen_addresses=''";
     if (!durable)
         options += " -c fsync=off -c synchronous_commit=off";
-    options += " -c max_connections=300";
+    options += " -c max_connections=" + std::to_string(maxConnections);
     // -w: pg_ctl returns once the server accepts connections.
     if (!run("pg_ctl", {"-D", data, "-w", "-t", "120", "-l", mFolder + "/server.log", "-o", options, "start"})) {
         mReason = "the server did not start (see " + mFolder + "/server.log)";
@@ -103,7 +103,7 @@ bool ThrowawayPostgres::restart()
 {
     // pg_ctl starts the server again with the options it was started with.
     return mRunning && run("pg_ctl", {"-D", mFolder + "/data", "-m", "fast", "-w", "-t", "120", "-l",
-                                         mFolder + "/server.log", "restart"});
+                                      mFolder + "/server.log", "restart"});
 }
 
 namespace {
@@ -180,7 +180,7 @@ bool ThrowawayPostgres::copyTemplateCluster(std::string const& data)
         options += std::string(option) + " ";
     std::string const version = std::filesystem::path(mBinDir).parent_path().filename().string();
     std::string const shared = "/tmp/quelm-pg-template-" + version + "-" + std::to_string(::geteuid()) + "-" +
-                               std::to_string(std::hash<std::string>{}(options) & 0xffffff);
+                               std::to_string(std::hash<std::string>{}(options)&0xffffff);
     passwd const* account = mAsPostgresUser ? ::getpwnam("postgres") : nullptr;
     if (mAsPostgresUser && !account)
         return false;

@@ -14,7 +14,9 @@ class ThrowawayPostgres
 public:
     // `durable`: keep fsync on (benchmarks); tests run without it, as only a crash of the
     // service, never of the machine, is what they check.
-    explicit ThrowawayPostgres(bool durable = false);
+    // `maxConnections`: the server's limit on connections from all its clients (its own default
+    // is 100).
+    explicit ThrowawayPostgres(bool durable = false, int maxConnections = 300);
     ~ThrowawayPostgres();
     ThrowawayPostgres(ThrowawayPostgres const&) = delete;
     ThrowawayPostgres& operator=(ThrowawayPostgres const&) = delete;

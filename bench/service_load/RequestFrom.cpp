@@ -1,0 +1,52 @@
+#include "RequestFrom.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
+                    std::vector<std::pair<std::string, std::string>> const& headers)
+{
+    auto const begin = std::chrono::steady_clock::now();
+    TimedAnswer answer;
+    int const fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return answer;
+    // A slow answer on a loaded machine is measured, not counted as none.
+    timeval const limit{60, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    sockaddr_in service{};
+    service.sin_family = AF_INET;
+    service.sin_port = htons(static_cast<uint16_t>(port));
+    service.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (auto const& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    request += "\r\n";
+    std::string reply;
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) == 1 &&
+        ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr*>(&service), sizeof service) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        // Read to the end (the service closes after its answer), so that no reset cuts it.
+        for (;;) {
+            ssize_t const got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            reply.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (reply.rfind("HTTP/1.1 ", 0) == 0 && reply.size() >= 12)
+        answer.status = std::atoi(reply.c_str() + 9);
+    answer.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return answer;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// One request on a connection of its own from a chosen loopback address (any of 127.0.0.0/8), so
+// that the bench can be many clients as the service counts them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TimedAnswer
+{
+    // 0 when no answer came.
+    int status = 0;
+    double milliseconds = 0;
+};
+
+TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
+                    std::vector<std::pair<std::string, std::string>> const& headers);
