@@ -26,13 +26,16 @@ DatabaseOutageLog::DatabaseOutageLog(std::function<double()> clock, std::functio
     : mClock(std::move(clock)), mWrite(std::move(write))
 {}
 
-void DatabaseOutageLog::refused(std::string const& cause)
+void DatabaseOutageLog::refused(std::string const& cause, uint64_t ticket)
 {
     // Lines are written under the lock, so that an outage's lines keep their order.
     std::lock_guard lock(mMutex);
     double const now = mClock();
+    mLastRefusal = now;
     if (!mOut.load()) {
-        ++mOutages;
+        if (ticket != mChanges.load())
+            return;
+        ++mChanges;
         mOut = true;
         mBegan = now;
         mLastLine = now;
@@ -57,11 +60,12 @@ void DatabaseOutageLog::reached(uint64_t ticket)
     if (!mOut.load(std::memory_order_relaxed))
         return;
     std::lock_guard lock(mMutex);
-    if (!mOut.load() || ticket != mOutages)
+    double const now = mClock();
+    if (!mOut.load() || ticket != mChanges.load() || now - mLastRefusal < kQuietBeforeEnd)
         return;
     mOut = false;
-    mWrite("database available again after " + duration(mClock() - mBegan) + "; " + requests(mRefused) +
-           " answered 503");
+    ++mChanges;
+    mWrite("database available again after " + duration(now - mBegan) + "; " + requests(mRefused) + " answered 503");
 }
 
 } // namespace quelm::service

@@ -52,7 +52,7 @@ ServiceReply WebService::handle(ServiceRequest const& request)
     } catch (DatabaseError const& error) {
         if (error.kind() == DatabaseError::Kind::Unreachable) {
             // Every request fails alike while the database is away: the outage is told as a whole.
-            mOutage.refused(error.what());
+            mOutage.refused(error.what(), outageTicket);
             ServiceReply reply = ServiceReply::error(503, "storage failed");
             reply.retryAfterSeconds = kOutageRetryAfterSeconds;
             return reply;

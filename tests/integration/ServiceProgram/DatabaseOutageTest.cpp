@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +82,13 @@ TEST(DatabaseOutageTest, AnOutageIsLoggedAsAWholeAndAnsweredWithRetryAfter)
     ASSERT_TRUE(server.restart());
     int const okBefore = counts.ok.load();
     waitFor([&] { return counts.ok.load() >= okBefore + 10 * kClients; });
+    // Its end is told once requests have got through for a while without a refusal.
+    waitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(log);
+        std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("database available again") != std::string::npos;
+    });
     stop = true;
     for (auto& client : clients)
         client.join();
