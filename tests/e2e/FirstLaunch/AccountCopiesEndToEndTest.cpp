@@ -21,6 +21,7 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Host/Foundation/Paths.h"
 #include "Host/Security/Keychain.h"
 #include "Host/UIKit/Label.h"
@@ -197,7 +198,15 @@ protected:
         }
     }
 
-    // The choice is up with both copies' figures; `button` is clicked.
+    // The day A last played, as the choice shows it (the time on the line below).
+    static std::string otherLastPlayed()
+    {
+        std::string const text = AccountCopies::lastPlayedText(1.7e9);
+        return text.substr(0, text.find(" at "));
+    }
+
+    // The choice is up with both copies' figures (each copy's column: level, crystals, games
+    // played, last played); `button` is clicked.
     void choose(ShellHarness& shell, char const* shot, std::vector<std::string> const& figures, char const* button)
     {
         ASSERT_NE(screenOf<AccountCopyChoiceController>(shell), nullptr) << "no choice between the copies";
@@ -205,6 +214,9 @@ protected:
         shell.screenshot(shot);
         ui::View* view = shell.app().getMainView();
         EXPECT_TRUE(showsText(view, AccountCopyChoiceController::kIntro));
+        for (char const* heading :
+             {AccountCopyChoiceController::kLocalHeading, AccountCopyChoiceController::kServiceHeading, "Last played"})
+            EXPECT_TRUE(showsText(view, heading)) << heading;
         for (std::string const& figure : figures)
             EXPECT_TRUE(showsText(view, figure)) << figure;
         tapButton(shell, button);
@@ -228,12 +240,14 @@ protected:
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
     }
 
-    // The copy the service holds now, as this installation downloads it.
+    // The copy the service holds now, as this installation downloads it with its device token
+    // (a download with the e-mail and password would hand it a new one).
     onPointer<PlayerAccount> serviceCopy(std::string& revision)
     {
         httplib::Client client("127.0.0.1", mPort);
-        client.set_basic_auth(kEmail, kPassword);
-        auto reply = client.Get(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/init_account.xml").c_str());
+        auto reply = client.Get(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/init_account.xml").c_str(),
+                                httplib::Headers{{AccountRepository::kDeviceTokenHeader,
+                                                  AccountRepository::Instance()->getLocalDeviceToken().str()}});
         if (!reply || reply->status != 200)
             return {};
         revision = reply->get_header_value("X-Quelm-Account-Revision");
@@ -304,10 +318,10 @@ TEST_F(AccountCopiesTest, ThisInstallationsProgressReplacesTheServicesWhenChosen
     ASSERT_NO_FATAL_FAILURE(otherInstallationPlaysOn(7, 1));
     ASSERT_NO_FATAL_FAILURE(playOffline(shell, 1, 3));
     ASSERT_NO_FATAL_FAILURE(takeTheAccountBack(shell));
-    ASSERT_NO_FATAL_FAILURE(choose(shell, "account-copies-choice-games",
-                                   {"Crystals 13", "Crystals 19", "Games played 9", "Games played 7",
-                                    "Last played " + AccountCopies::lastPlayedText(1.7e9)},
-                                   AccountCopyChoiceController::kKeepLocal));
+    ASSERT_NO_FATAL_FAILURE(
+        choose(shell, "account-copies-choice-games",
+               {"Crystals 13", "Crystals 19", "Games played 9", "Games played 7", otherLastPlayed()},
+               AccountCopyChoiceController::kKeepLocal));
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
                                          kReplyBound))
@@ -384,6 +398,53 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
     EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 8u);
     EXPECT_GT(std::stoll(revision), mUploadedRevision);
     EXPECT_TRUE(backups(shell).empty());
+}
+
+// The service refuses an upload based on an older copy than its own (another copy was uploaded
+// meanwhile, here without a revision, as a game from before revisions sends it): nothing is lost,
+// and the next launch shows both copies before the map.
+TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    std::string revision;
+    onPointer<PlayerAccount> other = serviceCopy(revision);
+    ASSERT_TRUE(other);
+    other->getCharacter()->updateInventory(ResourceInventory(), 7);
+    onPointer<XmlWriter> writer(new XmlWriter("account"));
+    other->save(writer.get());
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_basic_auth(kEmail, kPassword);
+        auto upload =
+            client.Post(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/update_account").c_str(),
+                        "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str(),
+                        "application/x-www-form-urlencoded");
+        ASSERT_TRUE(upload);
+        ASSERT_EQ(upload->status, 200);
+    }
+    play(shell, 2, 1);
+    shell.onGameThread([] { LocalAccountSave::save(); });
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); }, kReplyBound))
+        << "the refused upload was not noted";
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 14u);
+
+    shell.relaunch();
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
+        << "the launch did not meet the service's copy";
+    ASSERT_NO_FATAL_FAILURE(choose(shell, "account-copies-choice-after-refusal",
+                                   {"Crystals 14", "Crystals 19", "Games played 7", "Games played 6"},
+                                   AccountCopyChoiceController::kKeepLocal));
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound));
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 14u);
+    EXPECT_EQ(backups(shell).size(), 1u);
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
 }
 
 } // namespace account_copies

@@ -17,32 +17,52 @@ using namespace AccountScreenParts;
 
 namespace {
 
-ns::Ref<ui::Label> line(ui::Rect const& frame, std::string const& text, ui::Font const& font)
+ns::Ref<ui::Label> cell(ui::Rect const& frame, std::string const& text, ui::Font const& font,
+                        ui::TextAlignment alignment)
 {
     ns::Ref<ui::Label> label = ui::Label::create(frame);
     label->setText(text);
     label->setFont(font);
+    label->setTextAlignment(alignment);
     label->setTextColor(ui::Color::whiteColor());
     label->setShadowColor(ui::Color::blackColor());
     label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 
-// One copy's figures, framed with its heading.
-ns::Ref<UIDecoratedView> copyCard(AccountCopies::Summary const& copy, char const* heading, UISkin* skin, float width)
+// The two copies side by side, a column each: its heading, level, crystals, games played and
+// when it was last played (the date above the time).
+ns::Ref<ui::View> comparison(AccountCopies::Summary const& local, AccountCopies::Summary const& service, float width)
 {
-    ns::Ref<ui::View> card = ui::View::create(ui::Rect(0, 0, width, 70));
-    card->setBackgroundColor(ui::Color::clearColor());
-    ui::Font const font = ui::Font::systemFontOfSize(13);
-    float const half = std::floor(width / 2);
-    card->addSubview(line(ui::Rect(8, 4, half - 8, 18), "Level " + std::to_string(copy.level), font).get());
-    card->addSubview(line(ui::Rect(half, 4, half - 4, 18), "Crystals " + std::to_string(copy.crystals), font).get());
-    card->addSubview(
-        line(ui::Rect(8, 24, width - 12, 18), "Games played " + std::to_string(copy.gamesPlayed), font).get());
-    card->addSubview(
-        line(ui::Rect(8, 44, width - 12, 18), "Last played " + AccountCopies::lastPlayedText(copy.lastPlayedAt), font)
-            .get());
-    return UIDecoratedView::decorationViewAroundView(card.get(), skin, std::string(heading));
+    constexpr float kLine = 18;
+    ns::Ref<ui::View> table = ui::View::create(ui::Rect(0, 0, width, 7 * kLine + 8));
+    table->setBackgroundColor(ui::Color::clearColor());
+    float const column = std::floor(width / 2);
+    ui::Font const font = ui::Font::systemFontOfSize(12);
+    ui::Font const bold = ui::Font::boldSystemFontOfSize(13);
+    auto addColumn = [&](float x, char const* heading, AccountCopies::Summary const& copy) {
+        std::string date = AccountCopies::lastPlayedText(copy.lastPlayedAt);
+        std::string time;
+        if (size_t const split = date.find(" at "); split != std::string::npos) {
+            time = date.substr(split + 4);
+            date.erase(split);
+        }
+        std::string const lines[] = {"Level " + std::to_string(copy.level),
+                                     "Crystals " + std::to_string(copy.crystals),
+                                     "Games played " + std::to_string(copy.gamesPlayed),
+                                     "Last played",
+                                     date,
+                                     time};
+        table->addSubview(cell(ui::Rect(x, 4, column, kLine + 4), heading, bold, ui::TextAlignment::Center).get());
+        float y = 4 + kLine + 6;
+        for (std::string const& line : lines) {
+            table->addSubview(cell(ui::Rect(x, y, column, kLine), line, font, ui::TextAlignment::Center).get());
+            y += kLine;
+        }
+    };
+    addColumn(0, AccountCopyChoiceController::kLocalHeading, local);
+    addColumn(column, AccountCopyChoiceController::kServiceHeading, service);
+    return table;
 }
 
 } // namespace
@@ -71,31 +91,22 @@ void AccountCopyChoiceController::loadView()
     scroll->addSubview(wrappedLabel(ui::Rect(10, 72, kTextWidth, introHeight), kIntro, introFont).get());
     float y = std::trunc(72 + introHeight + 12);
 
-    struct Copy
-    {
-        AccountCopies::Summary summary;
-        char const* heading;
-        char const* button;
-        void (AccountCopyChoiceController::*action)(ui::Control*);
-    };
-    Copy const copies[] = {
-        {AccountCopies::summaryOf(*local), kLocalHeading, kKeepLocal, &AccountCopyChoiceController::onKeepLocal},
-        {AccountCopies::summaryOf(*service), kServiceHeading, kKeepService,
-         &AccountCopyChoiceController::onKeepService},
-    };
-    for (Copy const& copy : copies) {
-        ns::Ref<UIDecoratedView> card = copyCard(copy.summary, copy.heading, skin.get(), cardWidth);
-        ui::Rect frame = card->frame();
-        frame.origin = ui::Point{(320 - frame.width()) / 2, y};
-        card->setFrame(frame);
-        scroll->addSubview(card.get());
-        y = std::trunc(y + frame.height() + 8);
-        auto const action = copy.action;
-        scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), copy.button, this,
-                                               [this, action](ui::Control* sender) { (this->*action)(sender); })
-                               .get());
-        y = std::trunc(y + 30 + 15);
-    }
+    ns::Ref<ui::View> table =
+        comparison(AccountCopies::summaryOf(*local), AccountCopies::summaryOf(*service), cardWidth);
+    ns::Ref<UIDecoratedView> framed = UIDecoratedView::decorationViewAroundView(table.get(), skin.get(), std::nullopt);
+    ui::Rect frame = framed->frame();
+    frame.origin = ui::Point{(320 - frame.width()) / 2, y};
+    framed->setFrame(frame);
+    scroll->addSubview(framed.get());
+    y = std::trunc(y + frame.height() + 10);
+    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepLocal, this,
+                                           [this](ui::Control* sender) { onKeepLocal(sender); })
+                           .get());
+    y = std::trunc(y + 30 + 12);
+    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepService, this,
+                                           [this](ui::Control* sender) { onKeepService(sender); })
+                           .get());
+    y = std::trunc(y + 30 + 15);
     scroll->setContentSize(ui::Size{320, y + 72});
     view()->addSubview(scroll.get());
     bringNavigationElementsToFront();

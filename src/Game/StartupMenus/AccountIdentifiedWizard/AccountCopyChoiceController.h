@@ -25,10 +25,10 @@ public:
     static constexpr char const* kIntro = "This account was played on this computer and elsewhere since they were last "
                                           "in step. Choose the progress to keep. The other is kept as a file in the "
                                           "game's data folder.";
-    static constexpr char const* kLocalHeading = "On this computer";
-    static constexpr char const* kServiceHeading = "On the game's service";
-    static constexpr char const* kKeepLocal = "Keep This Computer's";
-    static constexpr char const* kKeepService = "Keep The Service's";
+    static constexpr char const* kLocalHeading = "This computer";
+    static constexpr char const* kServiceHeading = "Elsewhere";
+    static constexpr char const* kKeepLocal = "Keep This Computer's Progress";
+    static constexpr char const* kKeepService = "Keep Progress From Elsewhere";
     static constexpr char const* kNotKept = "The other copy could not be written to the data folder, so nothing was "
                                             "changed. Free some disk space and choose again.";
 
