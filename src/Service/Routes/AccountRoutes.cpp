@@ -46,10 +46,10 @@ std::optional<int64_t> basedOnRevision(FormFields const& fields)
     std::optional<std::string> const text = fieldValue(fields, "account_revision");
     if (!text)
         return std::nullopt;
-    if (text->empty() || text->size() > 18 || text->find_first_not_of("0123456789") != std::string::npos ||
-        (*text)[0] == '0')
+    std::optional<int64_t> const revision = accountRevisionOf(*text);
+    if (!revision)
         refuse(400, "account_revision is not a revision");
-    return std::stoll(*text);
+    return revision;
 }
 
 int64_t accountRevision(Connection& connection, int64_t accountId)

@@ -4,6 +4,7 @@
 #include "unit/Accounts/AccountTestSupport.h"
 
 #include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountReplies.h"
 #include "Game/System/TransactionalSaveFile.h"
 
 #include <filesystem>
@@ -112,6 +113,31 @@ TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
     EXPECT_EQ(restored->getCharacter()->getNumCrystals(), 19u);
     EXPECT_EQ(restored->stats().mMining.mNumGamesStarted, 7u);
     EXPECT_EQ(restored->getCharacter()->getCharacterName().str(), "Wren");
+}
+
+TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)
+{
+    struct Case
+    {
+        char const* text;
+        std::optional<int64_t> expected;
+    };
+    Case const cases[] = {
+        {"1", 1},
+        {"42", 42},
+        {"999999999999999999", 999999999999999999LL},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"07", std::nullopt},
+        {"-3", std::nullopt},
+        {"+3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"3.0", std::nullopt},
+        {"1000000000000000000", std::nullopt},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(AccountReplies::parseRevision(c.text), c.expected) << '"' << c.text << '"';
 }
 
 } // namespace account_copies_test
