@@ -1,10 +1,12 @@
 // Reads arbitrary bytes as each reply of the account requests: the numbers of the device and
-// relationship status, the e-mail and rename statuses, the creation reply and its device token.
+// relationship status, the e-mail and rename statuses, the creation reply and its device token,
+// and the account revision a reply's header names.
 #include "Game/Accounts/AccountReplies.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
@@ -19,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         (void)AccountReplies::emailStatusText(reply->emailStatusCode);
         (void)AccountReplies::isDeviceToken(reply->deviceToken);
     }
+    if (auto revision = AccountReplies::parseRevision(std::string(bytes.begin(), bytes.end())))
+        if (*revision <= 0)
+            __builtin_trap();
     return 0;
 }

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as the web service reads a request: the query, url-encoded and multipart
 // form bodies (the bytes after the first line break are the body, the first line its boundary),
 // Basic credentials, the path against every route, and the operator's public address. Decoded
-// texts must be valid UTF-8.
+// texts must be valid UTF-8; a value read as an account revision is a positive number.
 #include "Service/Core/Router.h"
+#include "Service/Core/Validation.h"
 #include "Service/Http/FormFields.h"
 #include "Service/Http/HttpRequestReading.h"
 #include "Service/Http/ListenAddress.h"
@@ -37,6 +38,8 @@ void checkFields(std::optional<FormFields> const& fields)
     if (fields->size() > kMaxFormFields)
         __builtin_trap();
     for (auto const& [name, value] : *fields) {
+        if (auto revision = accountRevisionOf(value); revision && *revision <= 0)
+            __builtin_trap();
         for (std::string text : {name, value}) {
             if (isPrintableUtf8(text) && holdsControl(text))
                 __builtin_trap();

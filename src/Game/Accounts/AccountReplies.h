@@ -41,6 +41,10 @@ onPointer<PlayerAccount> parseAccount(std::span<uint8_t const> data);
 
 bool isDeviceToken(std::string const& text);
 
+// An account revision as the service writes it: a positive decimal of at most 18 digits without
+// a leading zero; nothing else.
+std::optional<int64_t> parseRevision(std::string const& text);
+
 // The e-mail status code of an address another account holds.
 inline constexpr int kEmailNotUnique = 2;
 

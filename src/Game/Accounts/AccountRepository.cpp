@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountRepository.h"
 
+#include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/BlockGame/Policies/ITurnPolicy.h"
 
@@ -170,14 +171,6 @@ void AccountRepository::replaceLocalAccount(onPointer<PlayerAccount> account)
     mLocalAccountPointer.store(mLocalAccount.get());
 }
 
-bool AccountRepository::keepsLocalAccount(PlayerAccount const& downloaded) const
-{
-    if (!mLocalAccount || !mLocalAccount->isRegistered() || !mLocalAccount->isCharacterSetup())
-        return false;
-    unsigned int const id = mLocalAccount->remoteCharacterId();
-    return id != 0 && id == downloaded.remoteCharacterId() && !downloaded.hasProgressBeyond(*mLocalAccount);
-}
-
 void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
@@ -287,6 +280,11 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
     if (s->supportsKeys()) {
         bool uptodate = mRemoteUptodate.load();
         s->io("remote_uptodate", uptodate);
+        int64_t const known = hasLocalAccount ? mRemoteRevision.load() : 0;
+        std::string revision = known > 0 ? std::to_string(known) : std::string();
+        s->io("remote_revision", revision);
+        bool toMeet = hasLocalAccount && mServiceCopyToMeet.load();
+        s->io("remote_copy_newer", toMeet);
     }
 }
 
@@ -308,6 +306,13 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         bool uptodate = false;
         s->io("remote_uptodate", uptodate);
         mRemoteUptodate.store(uptodate);
+        // A file from before revisions has none: the next upload is taken as an older game's.
+        std::string revision;
+        s->io("remote_revision", revision);
+        mRemoteRevision.store(hasLocalAccount ? AccountReplies::parseRevision(revision).value_or(0) : 0);
+        bool toMeet = false;
+        s->io("remote_copy_newer", toMeet);
+        mServiceCopyToMeet.store(hasLocalAccount && toMeet);
     }
 }
 

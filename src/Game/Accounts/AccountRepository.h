@@ -21,6 +21,7 @@
 #include "Network/HTTP/IHttpRequestUserData.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,6 +97,9 @@ public:
     static constexpr char const* kDeviceTokenItem = "VeyrithAccountDeviceTokenId";
     // The header that carries the device token on every account request.
     static constexpr char const* kDeviceTokenHeader = ResourceCredentials::kDeviceTokenHeader;
+    // The header in which the service tells the revision of the account a reply is about; an
+    // upload names the revision its copy was based on in its field "account_revision".
+    static constexpr char const* kAccountRevisionHeader = "X-Quelm-Account-Revision";
 
     static void Initialize();
     static AccountRepository* Instance();
@@ -113,6 +117,24 @@ public:
     bool isRemoteAccountUptodateNow() const;
     // The service accepted the current account (the upload's reply).
     void onRemoteAccountUploaded();
+
+    // The service's revision of the account that the local copy was last in step with (0 when
+    // not known: the account file predates revisions, or the service named none).
+    int64_t remoteRevision() const { return mRemoteRevision.load(); }
+
+    // Two copies of the account met at a download and both went on since they were last in step
+    // (see AccountCopies): the local one stays until the player chooses; the service's waits here.
+    bool hasCopiesToChoose() const;
+    // The service's copy that waits for the choice (null when none).
+    onPointer<PlayerAccount> serviceCopyToChoose() const;
+    // The player's choice. The copy not chosen is written to a file of its own in the data folder
+    // first; when that fails nothing changes and the answer is false. Keeping the local copy
+    // uploads it as the successor of the service's.
+    bool keepServiceCopy();
+    bool keepLocalCopy();
+    // The service refused an upload as based on an older copy than its own (409), or a choice
+    // between two copies was left open: the next launch downloads the service's copy to meet it.
+    bool hasServiceCopyToMeet() const { return mServiceCopyToMeet.load(); }
 
     onRetainedPtr<NSString> getLocalEmail() const;
     onRetainedPtr<NSString> getLocalUserPassword() const;
@@ -180,9 +202,11 @@ private:
     AccountRepository();
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
-    // Whether a downloaded account leaves the local one in place: the same character, and the
-    // download has gone no further anywhere (a copy the service kept from before, or none).
-    bool keepsLocalAccount(PlayerAccount const& downloaded) const;
+    // A downloaded account meets the local one (lock held): it replaces it, leaves it in place
+    // (true: the local one is then uploaded), or waits for the player's choice.
+    bool meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision);
+    // The revision a reply of the service names (0 when none).
+    static int64_t revisionOf(HttpServiceRequestContainer const& container);
     bool writeAccountFileLocked();
     void startRequest(std::string const& path, std::string const& method, HttpRequest::Body const& body,
                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
@@ -198,6 +222,10 @@ private:
     std::vector<onPointer<PlayerAccount>> mRetiredAccounts;
     onPointer<TransactionalSaveFile> mSaveFile;
     std::atomic<bool> mRemoteUptodate{false};
+    std::atomic<int64_t> mRemoteRevision{0};
+    std::atomic<bool> mServiceCopyToMeet{false};
+    onPointer<PlayerAccount> mServiceCopy;
+    int64_t mServiceCopyRevision = 0;
     std::unique_ptr<KeychainEntryWrapper> mEmailItem;
     std::unique_ptr<KeychainEntryWrapper> mPasswordItem;
     std::unique_ptr<KeychainEntryWrapper> mDeviceTokenItem;

@@ -236,6 +236,7 @@ void AccountRepository::resetRemoteAccountInventories(onOCDelegate const& succes
 void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& success, onOCDelegate const& failure)
 {
     std::string document;
+    int64_t basedOn = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         if (!mLocalAccount) {
@@ -249,8 +250,13 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        basedOn = mRemoteRevision.load();
     }
     std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
+    // The service refuses (409) a copy based on an older revision than it holds; a copy whose
+    // base is not known goes without one and is taken as an older game's.
+    if (basedOn > 0)
+        body += "&account_revision=" + std::to_string(basedOn);
     startRequest(devicePath("accounts/%s/update_account"), "POST", std::vector<uint8_t>(body.begin(), body.end()),
                  getLocalEmail(), getLocalUserPassword(),
                  onPointer<HttpRequestData>(new HttpRequestData(success, failure, kUploadAccount)));
@@ -279,6 +285,13 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // A refusal by the service (an HTTP status) is told apart from no answer at all, so a
     // screen never reports a network failure as a wrong password.
     int const status = container->mRequest ? container->mRequest->statusCode() : 0;
+    // An upload based on an older copy than the service's: both copies stay as they are, and
+    // this one is still to be handed over.
+    if (data->mKind == kUploadAccount && status == 409) {
+        mRemoteUptodate.store(false);
+        mServiceCopyToMeet.store(true);
+        writeAccountFile();
+    }
     data->mFailure.invoke(status > 0 ? number(status).get() : nullptr);
 }
 
@@ -326,24 +339,22 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 failed = true;
                 break;
             }
-            if (keepsLocalAccount(*account)) {
-                // The same character as the local one: this installation's progress stays, and
-                // the service gets it.
-                mRemoteUptodate.store(false);
-                uploadAfter = true;
-            } else {
-                replaceLocalAccount(account);
-            }
+            uploadAfter = meetServiceCopy(account, revisionOf(*container));
             writeAccountFileLocked();
             break;
         }
         case kUploadAccount:
             mRemoteUptodate.store(true);
+            mServiceCopyToMeet.store(false);
+            if (int64_t const revision = revisionOf(*container))
+                mRemoteRevision.store(revision);
             writeAccountFileLocked();
             break;
         case kResetCharacter:
             if (mLocalAccount)
                 mLocalAccount->onResetCompleted();
+            if (int64_t const revision = revisionOf(*container))
+                mRemoteRevision.store(revision);
             writeAccountFileLocked();
             break;
         case kForgotPassword:
@@ -405,6 +416,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             replaceLocalAccount(created);
             mLocalAccount->setCharacterSummaryByRemoteId(
                 ResourceId<CharacterSummary>(static_cast<unsigned int>(reply->characterId), IResourceId::kRemote));
+            mRemoteRevision.store(revisionOf(*container));
             if (reply->deviceToken.empty())
                 ns::logWarning("The service created the account without a device token");
             else

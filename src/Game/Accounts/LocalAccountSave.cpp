@@ -2,6 +2,8 @@
 
 #include "Game/Accounts/AccountRepository.h"
 
+#include <chrono>
+
 namespace LocalAccountSave {
 
 bool save()
@@ -9,6 +11,11 @@ bool save()
     AccountRepository* accounts = AccountRepository::Instance();
     if (!accounts || !accounts->doesLocalAccountExist())
         return false;
+    // The statistics of the game just played are news to the service too. When it was played is
+    // shown when two copies of the account meet and the player chooses one.
+    accounts->setRemoteAccountNotUptodate();
+    accounts->getLocalAccount()->notePlayedAt(
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
     accounts->saveAccountData();
     return true;
 }

@@ -23,8 +23,10 @@ void PlayerAccount::Specification::serialize(ISerializer* s)
     s->io("id", mId);
     s->io("phone_number", mPhoneNumber);
     s->io("email_address", mEmailAddress);
-    if (s->supportsKeys())
+    if (s->supportsKeys()) {
         s->io("isAwaitingReset", mIsAwaitingReset);
+        s->io("last_played_at", mLastPlayedAt);
+    }
 }
 
 PlayerAccount::PlayerAccount(unsigned int classId, onRetainedPtr<NSString> characterName)
@@ -100,25 +102,6 @@ unsigned int PlayerAccount::remoteCharacterId() const
 {
     IResourceId const& id = mCharacterSummary.getCurrentId();
     return id.hasValidRemoteId() ? id.getRemoteId() : mSpecification.mId;
-}
-
-bool PlayerAccount::hasProgressBeyond(PlayerAccount const& other) const
-{
-    if (!mCharacter)
-        return false;
-    if (!other.mCharacter)
-        return true;
-    auto levels = [](CharacterDescriptor const& character) {
-        unsigned long long sum = 0;
-        for (unsigned int level : character.getUnlockableGroupLevels())
-            sum += level;
-        return sum;
-    };
-    CharacterDescriptor const& mine = *mCharacter;
-    CharacterDescriptor const& theirs = *other.mCharacter;
-    return mine.getNumCompletedChallenges() > theirs.getNumCompletedChallenges() || levels(mine) > levels(theirs) ||
-           mine.getTutorialIndex() > theirs.getTutorialIndex() ||
-           mine.getViewedHints().size() > theirs.getViewedHints().size();
 }
 
 void PlayerAccount::takeOverUnregisteredProgress(PlayerAccount const& older)

@@ -32,6 +32,8 @@ public:
         onRetainedPtr<NSString> mDeviceIdentifier;
         bool mIsAwaitingReset = false;
         unsigned int mId = 0;
+        // When the player last played with this copy (seconds since 1970; 0 when not recorded).
+        double mLastPlayedAt = 0;
     };
 
     // A new account the server has just created.
@@ -54,6 +56,8 @@ public:
     void setCharacterSummaryByRemoteId(ResourceId<CharacterSummary> const& id);
     void onResetRequested();
     bool isAwaitingReset() const { return mSpecification.mIsAwaitingReset; }
+    double lastPlayedAt() const { return mSpecification.mLastPlayedAt; }
+    void notePlayedAt(double secondsSince1970) { mSpecification.mLastPlayedAt = secondsSince1970; }
     void onResetCompleted() { mSpecification.mIsAwaitingReset = false; }
 
     // Whether the service knows this account (it came from the service or was created there).
@@ -64,9 +68,6 @@ public:
     void takeOverUnregisteredProgress(PlayerAccount const& older);
     // The service's id of the account's character (0 when the service does not know it).
     unsigned int remoteCharacterId() const;
-    // Whether this account's character has gone further than the other's anywhere the player
-    // sees progress (challenges, levels, tutorial, hints seen).
-    bool hasProgressBeyond(PlayerAccount const& other) const;
 
     // This installation's identifier (a random UUID made at the first launch); every account
     // request that names the device uses it, not the stored one.

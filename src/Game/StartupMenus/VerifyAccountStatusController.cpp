@@ -5,6 +5,7 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountInformationController.h"
@@ -35,7 +36,10 @@ void VerifyAccountStatusController::_onFinishedFindingAccountForDevice(ns::Objec
         pushAccountIdentifiedFlow(mRemoteAccountStatusCode);
         break;
     case AccountStatusRoute::LaunchGame:
-        launchGame();
+        if (accounts && accounts->hasServiceCopyToMeet())
+            meetServiceCopy();
+        else
+            launchGame();
         break;
     case AccountStatusRoute::CharacterSetup:
         pushCharacterSetupFlow();
@@ -105,3 +109,25 @@ void VerifyAccountStatusController::sendStatusCheck()
 }
 
 void VerifyAccountStatusController::launchGame() { AccountScreenParts::launchGame(); }
+
+void VerifyAccountStatusController::meetServiceCopy()
+{
+    showLoadingScreenWithMessage("Attempting to download your account data");
+    AccountRepository::Instance()->getAccountFromServerForDevice(
+        onOCDelegate(this, &VerifyAccountStatusController::_onServiceCopyDownloaded),
+        onOCDelegate(this, &VerifyAccountStatusController::_onServiceCopyNotDownloaded));
+}
+
+void VerifyAccountStatusController::_onServiceCopyDownloaded(ns::Object*)
+{
+    hideLoadingScreen();
+    // The choice between the two copies when both went on, then the game.
+    FlowAfterCredentials::continueFrom(*this);
+}
+
+void VerifyAccountStatusController::_onServiceCopyNotDownloaded(ns::Object*)
+{
+    hideLoadingScreen();
+    // The local copy plays on; the next launch meets the service's copy again.
+    launchGame();
+}

@@ -24,6 +24,11 @@ public:
     void launchGame();
     // The connection page's "Retry": back to this screen and ask the service again.
     void retryStatusCheck();
+    // The service holds a newer copy of the account than the one this installation's uploads
+    // were based on: it is downloaded to meet the local one before the game starts.
+    void meetServiceCopy();
+    void _onServiceCopyDownloaded(ns::Object*);
+    void _onServiceCopyNotDownloaded(ns::Object*);
 
     int remoteAccountStatusCode() const { return mRemoteAccountStatusCode; }
 

@@ -5,6 +5,7 @@
 
 #include "Service/Http/FormFields.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ struct ServiceReply
     std::optional<std::string> deviceToken;
     // Seconds after which a refused request may be tried again (header Retry-After).
     std::optional<int> retryAfterSeconds;
+    // The revision of the account the reply tells of (header X-Quelm-Account-Revision).
+    std::optional<int64_t> accountRevision;
 
     static ServiceReply xml(std::string body, bool paginated = false)
     {

@@ -32,4 +32,14 @@ bool isAcceptablePassword(std::string const& password)
     return password.size() >= kMinPasswordLength && password.size() <= kMaxPasswordLength;
 }
 
+std::optional<int64_t> accountRevisionOf(std::string const& text)
+{
+    if (text.empty() || text.size() > 18 || text[0] == '0' || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int64_t value = 0;
+    for (char digit : text)
+        value = value * 10 + (digit - '0');
+    return value;
+}
+
 } // namespace quelm::service

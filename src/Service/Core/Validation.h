@@ -1,6 +1,8 @@
 #pragma once
 // What the service accepts as a character name, an e-mail address, a password and a text.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quelm::service {
@@ -19,5 +21,8 @@ constexpr size_t kMaxAccountDocument = 256 * 1024;
 bool isAcceptableName(std::string const& name);
 bool isAcceptableEmail(std::string const& email);
 bool isAcceptablePassword(std::string const& password);
+// An account revision as an upload names it: a positive decimal of at most 18 digits without a
+// leading zero; nullopt for anything else.
+std::optional<int64_t> accountRevisionOf(std::string const& text);
 
 } // namespace quelm::service

@@ -38,6 +38,25 @@ constexpr int kNoFriendship = 1;
 constexpr int kTheyAsked = 2;
 constexpr int kCallerAsked = 3;
 
+// The revision an upload names as the one its copy was based on (field "account_revision"):
+// nullopt when the installation sends none (it predates revisions); a value that is not a
+// revision is refused.
+std::optional<int64_t> basedOnRevision(FormFields const& fields)
+{
+    std::optional<std::string> const text = fieldValue(fields, "account_revision");
+    if (!text)
+        return std::nullopt;
+    std::optional<int64_t> const revision = accountRevisionOf(*text);
+    if (!revision)
+        refuse(400, "account_revision is not a revision");
+    return revision;
+}
+
+int64_t accountRevision(Connection& connection, int64_t accountId)
+{
+    return connection.run("SELECT revision FROM accounts WHERE id = ?", {accountId}).integer(0, 0);
+}
+
 // A document whose element holds one number (the writer's elements hold other elements).
 std::string singleValueDocument(char const* element, int value)
 {
@@ -154,15 +173,23 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     writer.io("email_status_code", emailCode);
     if (saved)
         writer.io("device_token", token);
-    return ServiceReply::xml(writer.buildAndGetDocument());
+    ServiceReply reply = ServiceReply::xml(writer.buildAndGetDocument());
+    if (saved)
+        reply.accountRevision = accountRevision(*connection, characterId);
+    return reply;
 }
 
-// The account as last uploaded, or, before any upload, as the service knows it.
+// The account as last uploaded, or, before any upload, as the service knows it, with the
+// revision it is.
 ServiceReply accountDocument(Connection& connection, Account const& account)
 {
-    SqlRows const rows = connection.run("SELECT account_xml, classification FROM accounts WHERE id = ?", {account.id});
-    if (!rows.isNull(0, 0))
-        return ServiceReply::xml(rows.text(0, 0));
+    SqlRows const rows =
+        connection.run("SELECT account_xml, classification, revision FROM accounts WHERE id = ?", {account.id});
+    if (!rows.isNull(0, 0)) {
+        ServiceReply reply = ServiceReply::xml(rows.text(0, 0));
+        reply.accountRevision = rows.integer(0, 2);
+        return reply;
+    }
     XmlWriter writer("account");
     {
         ISerializer::Scope specification(&writer, "specification");
@@ -187,7 +214,9 @@ ServiceReply accountDocument(Connection& connection, Account const& account)
         std::string name = account.name;
         writer.io("name", name);
     }
-    return ServiceReply::xml(writer.buildAndGetDocument());
+    ServiceReply reply = ServiceReply::xml(writer.buildAndGetDocument());
+    reply.accountRevision = rows.integer(0, 2);
+    return reply;
 }
 
 // A download with the account's e-mail and password makes the named device the account's own
@@ -241,22 +270,44 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
         refuse(400, "account_xml missing or too large");
     if (!isPrintableUtf8(*document, true))
         refuse(400, "account_xml holds control bytes");
+    std::optional<int64_t> const basedOn = basedOnRevision(fields);
     UploadedCharacter const character = readUploadedCharacter(*document);
     Database::Lease connection = context.database.acquire();
     Account const account = context.requireDevice(connection, segments[1]);
     WriteTransaction transaction(*connection);
-    connection->run("UPDATE accounts SET account_xml = ?, num_challenges_completed = ?, longest_chain = ?, "
-                    "largest_combo = ?, tutorial_index = ?, all_hints_completed = ?, viewed_hints = ?, "
-                    "unlockable_levels = ? WHERE id = ?",
-                    {*document, int64_t{character.numChallengesCompleted}, int64_t{character.longestChain},
-                     int64_t{character.largestCombo}, int64_t{character.tutorialIndex},
-                     int64_t{character.allHintsCompleted ? 1 : 0}, joinNumbers(character.viewedHints),
-                     joinNumbers(character.unlockableLevels), account.id});
+    // One statement checks the revision and advances it, so two uploads based on the same
+    // revision cannot both pass. An upload without one (an older game) is taken as before.
+    std::string sql = "UPDATE accounts SET account_xml = ?, num_challenges_completed = ?, longest_chain = ?, "
+                      "largest_combo = ?, tutorial_index = ?, all_hints_completed = ?, viewed_hints = ?, "
+                      "unlockable_levels = ?, revision = revision + 1 WHERE id = ?";
+    std::vector<SqlValue> values{*document,
+                                 int64_t{character.numChallengesCompleted},
+                                 int64_t{character.longestChain},
+                                 int64_t{character.largestCombo},
+                                 int64_t{character.tutorialIndex},
+                                 int64_t{character.allHintsCompleted ? 1 : 0},
+                                 joinNumbers(character.viewedHints),
+                                 joinNumbers(character.unlockableLevels),
+                                 account.id};
+    if (basedOn) {
+        sql += " AND revision <= ?";
+        values.emplace_back(*basedOn);
+    }
+    SqlRows const advanced = connection->run(sql + " RETURNING revision", values);
+    if (advanced.empty()) {
+        // Based on an older copy than the one held: another installation's progress is there,
+        // which this copy lacks. Nothing is applied; the reply names the revision held.
+        ServiceReply refused = ServiceReply::error(409, "the account has a newer revision than this upload's");
+        refused.accountRevision = accountRevision(*connection, account.id);
+        return refused;
+    }
     if (character.classification == 0 || character.classification == 1)
         connection->run("UPDATE accounts SET classification = ? WHERE id = ?",
                         {int64_t{character.classification}, account.id});
     transaction.commit();
-    return ServiceReply::empty();
+    ServiceReply reply = ServiceReply::empty();
+    reply.accountRevision = advanced.integer(0, 0);
+    return reply;
 }
 
 ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
@@ -264,11 +315,17 @@ ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
     Database::Lease connection = context.database.acquire();
     Account const account = context.requireDevice(connection, segments[1]);
     WriteTransaction transaction(*connection);
-    connection->run("UPDATE accounts SET account_xml = NULL, num_challenges_completed = 0, longest_chain = 0, "
-                    "largest_combo = 0, unlockable_levels = '' WHERE id = ?",
-                    {account.id});
+    // A reset is a new copy of the account too: copies based on the one before it are older.
+    SqlRows const advanced =
+        connection->run("UPDATE accounts SET account_xml = NULL, num_challenges_completed = 0, longest_chain = 0, "
+                        "largest_combo = 0, unlockable_levels = '', revision = revision + 1 WHERE id = ? "
+                        "RETURNING revision",
+                        {account.id});
     transaction.commit();
-    return ServiceReply::empty();
+    ServiceReply reply = ServiceReply::empty();
+    if (!advanced.empty())
+        reply.accountRevision = advanced.integer(0, 0);
+    return reply;
 }
 
 // A new e-mail or password revokes the account's device token (one per account): the device that

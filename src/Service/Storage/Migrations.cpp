@@ -158,6 +158,12 @@ CREATE INDEX accounts_device_token ON accounts (device_token_hash);
     R"SQL(
 {PARTIAL_REFERENCE_INDEXES}
 )SQL",
+    // 8: each account's revision, which every accepted upload advances: an upload based on an
+    // older revision than the one held is refused instead of overwriting another installation's
+    // progress. Every account starts at 1, so 0 never names a revision.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN revision BIGINT NOT NULL DEFAULT 1;
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(

@@ -41,6 +41,7 @@ void expectAccount(ExpectedStream& e, PlayerAccount& account)
         .s("phone_number", spec.mPhoneNumber.str())
         .s("email_address", spec.mEmailAddress.str())
         .b("isAwaitingReset", spec.mIsAwaitingReset)
+        .d("last_played_at", spec.mLastPlayedAt)
         .close();
     e.open("statistic");
     expectGame(e, "mining", st.mMining);
@@ -104,7 +105,7 @@ TEST_F(AccountTreeTest, ANewAccountIsSavedKeyByKeyInTheStatedOrder)
     ExpectedStream expected;
     expected.b("hasLocalAccount", true).open("localPlayer");
     expectAccount(expected, *account);
-    expected.close().b("remote_uptodate", false);
+    expected.close().b("remote_uptodate", false).s("remote_revision", "").b("remote_copy_newer", false);
     std::string const written = keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); });
     EXPECT_EQ(written, expected.finish());
     // The summary reference of a new account is its local id; the character has no progress.
@@ -116,7 +117,10 @@ TEST_F(AccountTreeTest, ANewAccountIsSavedKeyByKeyInTheStatedOrder)
 TEST_F(AccountTreeTest, WithoutAnAccountOnlyTheFlagsAreSaved)
 {
     ExpectedStream expected;
-    expected.b("hasLocalAccount", false).b("remote_uptodate", false);
+    expected.b("hasLocalAccount", false)
+        .b("remote_uptodate", false)
+        .s("remote_revision", "")
+        .b("remote_copy_newer", false);
     EXPECT_EQ(keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); }), expected.finish());
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/MainMenuPageSettings.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedSynchronizeInstructionsController.h"
@@ -176,8 +177,14 @@ void AccountIdentifiedPromptController::onAccountSynced(ns::Object*)
     if (CharacterSummary* character = mCharacter.getOrLoadFromInMemoryCache())
         if (accounts && !character->getOwnerName().empty())
             accounts->saveLocalEmail(onRetainedPtr<NSString>(character->getOwnerName()));
-    if (VYUINavigationController* navigation = getNavigationController())
-        navigation->pushViewController(ns::make<AccountEmailPasswordSetupController>(mRemoteStatus).get(), true);
+    int const status = mRemoteStatus;
+    auto const toSetup = [status](VYUIViewController& from) {
+        if (VYUINavigationController* navigation = from.getNavigationController())
+            navigation->pushViewController(ns::make<AccountEmailPasswordSetupController>(status).get(), true);
+    };
+    // Two copies of the account to choose between come first.
+    if (!pushAccountCopyChoiceIfAny(*this, toSetup))
+        toSetup(*this);
 }
 
 void AccountIdentifiedPromptController::onAccountFailedSyncing(ns::Object* refusal)

@@ -2,6 +2,7 @@
 
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountInformationController.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 
@@ -9,6 +10,9 @@ namespace FlowAfterCredentials {
 
 void continueFrom(VYUIViewController& screen)
 {
+    // Two copies of the account to choose between come first.
+    if (pushAccountCopyChoiceIfAny(screen, [](VYUIViewController& choice) { continueFrom(choice); }))
+        return;
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* account = accounts ? accounts->getLocalAccount() : nullptr;
     VYUINavigationController* navigation = screen.getNavigationController();

@@ -1,0 +1,170 @@
+#include "Game/Accounts/AccountCopies.h"
+
+#include "Game/Accounts/PlayerAccount.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/Log.h"
+#include "Kernel/IO/BinaryFileSink.h"
+#include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "Kernel/IO/ISerializer.h"
+#include "Kernel/Xml/XmlWriter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace AccountCopies {
+
+namespace {
+
+// The account's progress as text: its tree without the specification (who it is on the service,
+// which installation wrote it last, when it was last played).
+std::string progressOf(PlayerAccount& account)
+{
+    onPointer<XmlWriter> writer(new XmlWriter("account"));
+    account.save(writer.get());
+    std::string document = writer->buildAndGetDocument();
+    size_t const start = document.find("<specification>");
+    size_t const end = document.find("</specification>");
+    if (start != std::string::npos && end != std::string::npos && end > start)
+        document.erase(start, end + std::string("</specification>").size() - start);
+    return document;
+}
+
+bool gameCountsAtLeast(Statistics::Game const& one, Statistics::Game const& other)
+{
+    return one.mNumBlocksPopped >= other.mNumBlocksPopped && one.mNumGamesStarted >= other.mNumGamesStarted &&
+           one.mNumGamesFailed >= other.mNumGamesFailed && one.mNumGamesCompleted >= other.mNumGamesCompleted &&
+           one.mNumGamesCancelled >= other.mNumGamesCancelled && one.mTotalTimePlayed >= other.mTotalTimePlayed;
+}
+
+bool characterCountsAtLeast(CharacterDescriptor const& one, CharacterDescriptor const& other)
+{
+    if (one.getNumCompletedChallenges() < other.getNumCompletedChallenges())
+        return false;
+    std::vector<unsigned int> const& levels = one.getUnlockableGroupLevels();
+    std::vector<unsigned int> const& otherLevels = other.getUnlockableGroupLevels();
+    for (size_t i = 0; i < otherLevels.size(); ++i)
+        if ((i < levels.size() ? levels[i] : 0u) < otherLevels[i])
+            return false;
+    std::vector<int> const& hints = one.getViewedHints();
+    for (int hint : other.getViewedHints())
+        if (std::find(hints.begin(), hints.end(), hint) == hints.end())
+            return false;
+    return true;
+}
+
+std::string backupPath(double nowSeconds)
+{
+    std::time_t const seconds = static_cast<std::time_t>(nowSeconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::string const base = TransactionalSaveFile::getSavePathForFile(std::string(kBackupPrefix) + stamp);
+    std::string path = base + ".vyml";
+    struct stat info;
+    for (int n = 2; ::lstat(path.c_str(), &info) == 0; ++n)
+        path = base + "-" + std::to_string(n) + ".vyml";
+    return path;
+}
+
+} // namespace
+
+Outcome meet(LocalCopy const& local, ServiceCopy const& service)
+{
+    if (sameProgress(local.account, service.account))
+        return Outcome::TakeService;
+    bool const bothKnown = local.basedOnRevision != 0 && service.revision != 0;
+    if (!local.changedSinceBase) {
+        // Nothing here that the service lacks, unless its copy is older than the one this
+        // installation was last in step with (a service restored from a backup).
+        return bothKnown && service.revision < local.basedOnRevision ? Outcome::KeepLocal : Outcome::TakeService;
+    }
+    if (bothKnown)
+        return service.revision <= local.basedOnRevision ? Outcome::KeepLocal : Outcome::Choose;
+    // Without revisions on both sides the counters tell whether the local copy can have come
+    // from the service's by playing on.
+    return countsAtLeast(local.account, service.account) ? Outcome::KeepLocal : Outcome::Choose;
+}
+
+bool sameProgress(PlayerAccount& one, PlayerAccount& other) { return progressOf(one) == progressOf(other); }
+
+bool countsAtLeast(PlayerAccount& one, PlayerAccount& other)
+{
+    Statistics const& a = one.stats();
+    Statistics const& b = other.stats();
+    if (!gameCountsAtLeast(a.mMining, b.mMining) || !gameCountsAtLeast(a.mAlchemy, b.mAlchemy) ||
+        !gameCountsAtLeast(a.mSmithing, b.mSmithing) || !gameCountsAtLeast(a.mArenaCreateGhost, b.mArenaCreateGhost))
+        return false;
+    if (a.mLevelsEarned < b.mLevelsEarned || a.mNumItemsPurchased < b.mNumItemsPurchased ||
+        a.mTownMapLaunches < b.mTownMapLaunches || a.mWorldMapLaunches < b.mWorldMapLaunches ||
+        a.mArenaMapLaunches < b.mArenaMapLaunches || a.mMiningDetailsLaunches < b.mMiningDetailsLaunches ||
+        a.mSmithDetailsLaunches < b.mSmithDetailsLaunches || a.mStoreScreenLaunches < b.mStoreScreenLaunches)
+        return false;
+    onPointer<CharacterDescriptor> const mine = one.getCharacter();
+    onPointer<CharacterDescriptor> const theirs = other.getCharacter();
+    if (!theirs)
+        return true;
+    return mine && characterCountsAtLeast(*mine, *theirs);
+}
+
+Summary summaryOf(PlayerAccount& account)
+{
+    Summary summary;
+    if (onPointer<CharacterDescriptor> const character = account.getCharacter()) {
+        summary.level = character->getNumCompletedChallenges();
+        summary.crystals = character->getNumCrystals();
+    }
+    Statistics const& stats = account.stats();
+    summary.gamesPlayed = stats.mMining.mNumGamesStarted + stats.mAlchemy.mNumGamesStarted +
+                          stats.mSmithing.mNumGamesStarted + stats.mArenaCreateGhost.mNumGamesStarted;
+    summary.lastPlayedAt = account.lastPlayedAt();
+    return summary;
+}
+
+std::string lastPlayedText(double secondsSince1970)
+{
+    if (secondsSince1970 <= 0)
+        return "not recorded";
+    std::time_t const seconds = static_cast<std::time_t>(secondsSince1970);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[48];
+    std::strftime(text, sizeof text, "%b %e, %Y at %H:%M", &local);
+    std::string result = text;
+    // "%e" pads a one-digit day with a blank.
+    if (size_t const twoBlanks = result.find("  "); twoBlanks != std::string::npos)
+        result.erase(twoBlanks, 1);
+    return result;
+}
+
+std::optional<std::string> keepAsBackup(PlayerAccount& account, double nowSeconds)
+{
+    std::string const path = backupPath(nowSeconds);
+    onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
+    {
+        // The writer completes the stream when it goes.
+        onPointer<ISerializer> writer(new BinarySdbmKeyedWriter(onPointer<BinarySink>(sink), true));
+        bool hasLocalAccount = true;
+        writer->io("hasLocalAccount", hasLocalAccount);
+        {
+            ISerializer::Scope scope(writer.get(), "localPlayer");
+            account.serialize(writer.get());
+        }
+        bool uptodate = false;
+        writer->io("remote_uptodate", uptodate);
+    }
+    bool const written = !sink->hasFailed();
+    if (!sink->close() || !written) {
+        ns::logError("The account copy not chosen could not be written to %s", path.c_str());
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    ns::log("The account copy not chosen is kept in %s", path.c_str());
+    return path;
+}
+
+} // namespace AccountCopies

@@ -1,0 +1,113 @@
+// Where a downloaded account meets the local one, and the player's choice between the two when
+// both went on since they were last in step (see AccountCopies).
+
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Host/Foundation/Log.h"
+
+#include <chrono>
+
+namespace {
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+int64_t AccountRepository::revisionOf(HttpServiceRequestContainer const& container)
+{
+    if (!container.mRequest)
+        return 0;
+    onRetainedPtr<NSString> const text = container.mRequest->responseHeaderField(kAccountRevisionHeader);
+    return text ? AccountReplies::parseRevision(text.str()).value_or(0) : 0;
+}
+
+bool AccountRepository::meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision)
+{
+    // A later download answers afresh.
+    mServiceCopy = {};
+    mServiceCopyRevision = 0;
+    // Another account's character, or a local one the service never knew, is simply replaced.
+    bool const sameCharacter = mLocalAccount && mLocalAccount->isRegistered() && mLocalAccount->isCharacterSetup() &&
+                               mLocalAccount->remoteCharacterId() != 0 &&
+                               mLocalAccount->remoteCharacterId() == downloaded->remoteCharacterId();
+    AccountCopies::Outcome const outcome =
+        sameCharacter ? AccountCopies::meet({*mLocalAccount, mRemoteRevision.load(), !mRemoteUptodate.load()},
+                                            {*downloaded, revision})
+                      : AccountCopies::Outcome::TakeService;
+    // Until the player has chosen, every launch meets the service's copy again.
+    mServiceCopyToMeet.store(outcome == AccountCopies::Outcome::Choose);
+    switch (outcome) {
+    case AccountCopies::Outcome::TakeService:
+        replaceLocalAccount(downloaded);
+        mRemoteRevision.store(revision);
+        mRemoteUptodate.store(sameCharacter);
+        return false;
+    case AccountCopies::Outcome::KeepLocal:
+        // This installation's copy went on from the service's: it stays and is handed over.
+        if (revision)
+            mRemoteRevision.store(revision);
+        mRemoteUptodate.store(false);
+        return true;
+    case AccountCopies::Outcome::Choose:
+        ns::log("The account was played here and elsewhere since revision %lld (the service holds %lld): the player "
+                "chooses",
+                static_cast<long long>(mRemoteRevision.load()), static_cast<long long>(revision));
+        mServiceCopy = downloaded;
+        mServiceCopyRevision = revision;
+        return false;
+    }
+    return false;
+}
+
+bool AccountRepository::hasCopiesToChoose() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return bool(mServiceCopy);
+}
+
+onPointer<PlayerAccount> AccountRepository::serviceCopyToChoose() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mServiceCopy;
+}
+
+bool AccountRepository::keepServiceCopy()
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    if (!mServiceCopy || !mLocalAccount)
+        return false;
+    if (!AccountCopies::keepAsBackup(*mLocalAccount, secondsNow()))
+        return false;
+    replaceLocalAccount(mServiceCopy);
+    mRemoteRevision.store(mServiceCopyRevision);
+    mRemoteUptodate.store(true);
+    mServiceCopy = {};
+    mServiceCopyRevision = 0;
+    mServiceCopyToMeet.store(false);
+    writeAccountFileLocked();
+    return true;
+}
+
+bool AccountRepository::keepLocalCopy()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (!mServiceCopy || !mLocalAccount)
+            return false;
+        if (!AccountCopies::keepAsBackup(*mServiceCopy, secondsNow()))
+            return false;
+        // The local copy becomes the successor of the service's: its upload is taken.
+        mRemoteRevision.store(mServiceCopyRevision);
+        mRemoteUptodate.store(false);
+        mServiceCopy = {};
+        mServiceCopyRevision = 0;
+        mServiceCopyToMeet.store(false);
+        writeAccountFileLocked();
+    }
+    saveLocalCharacterToServerForDevice(onOCDelegate(), onOCDelegate());
+    return true;
+}

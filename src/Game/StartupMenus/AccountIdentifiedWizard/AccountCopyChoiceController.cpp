@@ -1,0 +1,145 @@
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
+
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Menus/CustomUI/UIDecoratedView.h"
+#include "Game/Menus/CustomUI/UISkin.h"
+#include "Game/Menus/MainMenuPageSettings.h"
+#include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountScreenParts.h"
+#include "Host/UIKit/Button.h"
+#include "Host/UIKit/Screen.h"
+#include "Host/UIKit/ScrollView.h"
+
+#include <cmath>
+
+using namespace AccountScreenParts;
+
+namespace {
+
+ns::Ref<ui::Label> cell(ui::Rect const& frame, std::string const& text, ui::Font const& font,
+                        ui::TextAlignment alignment)
+{
+    ns::Ref<ui::Label> label = ui::Label::create(frame);
+    label->setText(text);
+    label->setFont(font);
+    label->setTextAlignment(alignment);
+    label->setTextColor(ui::Color::whiteColor());
+    label->setShadowColor(ui::Color::blackColor());
+    label->setBackgroundColor(ui::Color::clearColor());
+    return label;
+}
+
+// The two copies side by side, a column each: its heading, level, crystals, games played and
+// when it was last played (the date above the time).
+ns::Ref<ui::View> comparison(AccountCopies::Summary const& local, AccountCopies::Summary const& service, float width)
+{
+    constexpr float kLine = 18;
+    ns::Ref<ui::View> table = ui::View::create(ui::Rect(0, 0, width, 7 * kLine + 8));
+    table->setBackgroundColor(ui::Color::clearColor());
+    float const column = std::floor(width / 2);
+    ui::Font const font = ui::Font::systemFontOfSize(12);
+    ui::Font const bold = ui::Font::boldSystemFontOfSize(13);
+    auto addColumn = [&](float x, char const* heading, AccountCopies::Summary const& copy) {
+        std::string date = AccountCopies::lastPlayedText(copy.lastPlayedAt);
+        std::string time;
+        if (size_t const split = date.find(" at "); split != std::string::npos) {
+            time = date.substr(split + 4);
+            date.erase(split);
+        }
+        std::string const lines[] = {"Level " + std::to_string(copy.level),
+                                     "Crystals " + std::to_string(copy.crystals),
+                                     "Games played " + std::to_string(copy.gamesPlayed),
+                                     "Last played",
+                                     date,
+                                     time};
+        table->addSubview(cell(ui::Rect(x, 4, column, kLine + 4), heading, bold, ui::TextAlignment::Center).get());
+        float y = 4 + kLine + 6;
+        for (std::string const& line : lines) {
+            table->addSubview(cell(ui::Rect(x, y, column, kLine), line, font, ui::TextAlignment::Center).get());
+            y += kLine;
+        }
+    };
+    addColumn(0, AccountCopyChoiceController::kLocalHeading, local);
+    addColumn(column, AccountCopyChoiceController::kServiceHeading, service);
+    return table;
+}
+
+} // namespace
+
+AccountCopyChoiceController::AccountCopyChoiceController(std::function<void(VYUIViewController&)> then)
+    : VYUIViewController(kTitle, "Progress", "BlueForestMenuBackground.png", true), mThen(std::move(then))
+{
+    setForbidBackwardsNavigation(true);
+}
+
+void AccountCopyChoiceController::loadView()
+{
+    setView(ui::View::create(ui::Screen::mainScreen().bounds()).get());
+    AccountRepository* accounts = AccountRepository::Instance();
+    PlayerAccount* local = accounts ? accounts->getLocalAccount() : nullptr;
+    onPointer<PlayerAccount> service = accounts ? accounts->serviceCopyToChoose() : onPointer<PlayerAccount>();
+    if (!local || !service)
+        return;
+
+    ns::Ref<ui::ScrollView> scroll = ns::make<ui::ScrollView>(MainMenuPageSettings::fullScreenRect);
+    ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
+    float const cardWidth = static_cast<float>(skin->getMaxContentWidthForViewOfWidth(320));
+
+    ui::Font const introFont = ui::Font::systemFontOfSize(14);
+    float const introHeight = measuredHeight(kIntro, introFont);
+    scroll->addSubview(wrappedLabel(ui::Rect(10, 72, kTextWidth, introHeight), kIntro, introFont).get());
+    float y = std::trunc(72 + introHeight + 12);
+
+    ns::Ref<ui::View> table =
+        comparison(AccountCopies::summaryOf(*local), AccountCopies::summaryOf(*service), cardWidth);
+    ns::Ref<UIDecoratedView> framed = UIDecoratedView::decorationViewAroundView(table.get(), skin.get(), std::nullopt);
+    ui::Rect frame = framed->frame();
+    frame.origin = ui::Point{(320 - frame.width()) / 2, y};
+    framed->setFrame(frame);
+    scroll->addSubview(framed.get());
+    y = std::trunc(y + frame.height() + 10);
+    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepLocal, this,
+                                           [this](ui::Control* sender) { onKeepLocal(sender); })
+                           .get());
+    y = std::trunc(y + 30 + 12);
+    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepService, this,
+                                           [this](ui::Control* sender) { onKeepService(sender); })
+                           .get());
+    y = std::trunc(y + 30 + 15);
+    scroll->setContentSize(ui::Size{320, y + 72});
+    view()->addSubview(scroll.get());
+    bringNavigationElementsToFront();
+}
+
+void AccountCopyChoiceController::onKeepLocal(ui::Control*)
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    chosen(accounts && accounts->keepLocalCopy());
+}
+
+void AccountCopyChoiceController::onKeepService(ui::Control*)
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    chosen(accounts && accounts->keepServiceCopy());
+}
+
+void AccountCopyChoiceController::chosen(bool kept)
+{
+    if (!kept) {
+        showMessage(kNotKept);
+        return;
+    }
+    if (mThen)
+        mThen(*this);
+}
+
+bool pushAccountCopyChoiceIfAny(VYUIViewController& screen, std::function<void(VYUIViewController&)> then)
+{
+    AccountRepository* accounts = AccountRepository::Instance();
+    VYUINavigationController* navigation = screen.getNavigationController();
+    if (!accounts || !navigation || !accounts->hasCopiesToChoose())
+        return false;
+    navigation->pushViewController(ns::make<AccountCopyChoiceController>(std::move(then)).get(), true);
+    return true;
+}

@@ -1,0 +1,450 @@
+// Two installations of one account on the real service, as the player meets them: this one (B,
+// driven through its screens with clicks and typed text) and another (A, whose game's requests
+// are sent over HTTP). A takes the account over and plays on; B, the account's former
+// installation, plays on offline, then takes the account back ("Authenticated!" -> "Yes", and
+// "Retrieve Account" where it holds no password). Both copies went on since they last met:
+// "Choose Progress" shows both and keeps the one clicked, the other is written to a file in the
+// data folder, and the service holds the chosen one. One installation alone (offline progress,
+// then a retrieve) is asked nothing. Screenshots of the choice are written for review.
+
+#include "FlowSteps.h"
+
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/KeychainEntryWrapper.h"
+#include "Game/Accounts/LocalAccountSave.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Host/Foundation/Paths.h"
+#include "Host/Security/Keychain.h"
+#include "Host/UIKit/Label.h"
+#include "Kernel/IO/BinaryMemorySource.h"
+#include "Kernel/IO/BinarySdbmKeyedReader.h"
+#include "Kernel/Xml/XmlWriter.h"
+#include "Platform/Email/EmailPrompter.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace quelm::test;
+
+namespace account_copies {
+
+std::string const kEmail = "tamsin@example.org";
+std::string const kPassword = "reed-and-r1ver";
+std::string const kOtherDevice = "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9";
+
+void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
+{
+    ASSERT_NE(field, nullptr);
+    tapView(shell, field);
+    ASSERT_TRUE(field->isFirstResponder());
+    shell.host().input().text(text);
+    shell.frame();
+}
+
+bool showsText(ui::View* view, std::string const& text)
+{
+    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
+        return true;
+    for (ns::Ref<ui::View> const& child : view->subviews())
+        if (showsText(child.get(), text))
+            return true;
+    return false;
+}
+
+PlayerAccount& localAccount() { return *AccountRepository::localAccountIfAny(); }
+
+// Crystals and Mine games played, as the player plays them.
+void play(ShellHarness& shell, int crystals, unsigned int mines)
+{
+    shell.onGameThread([&] {
+        localAccount().getCharacter()->updateInventory(ResourceInventory(), crystals);
+        localAccount().stats().mMining.mNumGamesStarted += mines;
+        localAccount().stats().mMining.mTotalTimePlayed += 90.0 * mines;
+    });
+}
+
+std::vector<std::filesystem::path> backups(ShellHarness& shell)
+{
+    std::vector<std::filesystem::path> found;
+    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+class AccountCopiesTest : public FirstLaunchServiceTest
+{
+protected:
+    // B: a new account made through the setup screen, played and uploaded (12 crystals, 6 Mine
+    // games); the service then holds revision 2.
+    void createPlayAndUpload(ShellHarness& shell)
+    {
+        useService();
+        shell.launch();
+        ASSERT_TRUE(
+            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        shell.frameFor(1.0);
+        AccountCreateController* create = screenOf<AccountCreateController>(shell);
+        tapView(shell, create->choiceView()->subviews()[1].get());
+        typeInto(shell, create->nameField(), "Tamsin");
+        typeInto(shell, create->emailField(), kEmail);
+        typeInto(shell, create->passwordField(), kPassword);
+        typeInto(shell, create->passwordConfField(), kPassword);
+        tapButton(shell, "Submit");
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        play(shell, 12, 6);
+        shell.onGameThread([] { LocalAccountSave::save(); });
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
+        mUploadedRevision = AccountRepository::Instance()->remoteRevision();
+        EXPECT_GE(mUploadedRevision, 2) << "the upload's revision was not kept";
+    }
+
+    // A signs in with the e-mail and password (the account moves there), plays on and uploads
+    // its copy based on the revision it downloaded: `crystals` and `mines` more than B's. (Read
+    // and written by the game's own account code, on this thread as the game's replies are.)
+    void otherInstallationPlaysOn(int crystals, unsigned int mines)
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_basic_auth(kEmail, kPassword);
+        auto download = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
+        ASSERT_TRUE(download);
+        ASSERT_EQ(download->status, 200);
+        std::string const token = download->get_header_value("X-Quelm-Device-Token");
+        std::string const revision = download->get_header_value("X-Quelm-Account-Revision");
+        ASSERT_EQ(revision, std::to_string(mUploadedRevision)) << "B's upload is what the service holds";
+        std::span<uint8_t const> bytes(reinterpret_cast<uint8_t const*>(download->body.data()), download->body.size());
+        onPointer<PlayerAccount> copy = AccountReplies::parseAccount(bytes);
+        ASSERT_TRUE(copy);
+        copy->getCharacter()->updateInventory(ResourceInventory(), crystals);
+        copy->stats().mMining.mNumGamesStarted += mines;
+        copy->stats().mMining.mTotalTimePlayed += 90.0 * mines;
+        copy->notePlayedAt(1.7e9);
+        onPointer<XmlWriter> writer(new XmlWriter("account"));
+        copy->save(writer.get());
+        std::string const body =
+            "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str() +
+            "&account_revision=" + revision;
+        httplib::Client uploader("127.0.0.1", mPort);
+        auto upload =
+            uploader.Post(("/accounts/" + kOtherDevice + "/update_account").c_str(),
+                          httplib::Headers{{"X-Quelm-Device-Token", token}}, body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(upload);
+        ASSERT_EQ(upload->status, 200) << upload->body;
+        EXPECT_EQ(upload->get_header_value("X-Quelm-Account-Revision"), std::to_string(mUploadedRevision + 1));
+    }
+
+    // B plays on while the service does not answer (its copy stays based on revision 2).
+    void playOffline(ShellHarness& shell, int crystals, unsigned int mines)
+    {
+        shell.terminate();
+        mStoppedPort = mPort;
+        mService->stop();
+        shell.relaunch();
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "offline, no map";
+        play(shell, crystals, mines);
+        shell.onGameThread([] { LocalAccountSave::save(); });
+        shell.frameFor(1.0);
+        shell.terminate();
+        startService("127.0.0.1:" + std::to_string(mStoppedPort));
+        useService();
+    }
+
+    // B launches with the service answering and takes the account back as its player does:
+    // "Yes" on the recognised character, and the password where it asks for it, until the
+    // choice (or the map) is up.
+    void takeTheAccountBack(ShellHarness& shell)
+    {
+        shell.relaunch();
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                return screenOf<AccountIdentifiedPromptController>(shell) &&
+                       findButtonTitled(shell.app().getMainView(), "Yes");
+            },
+            kReplyBound))
+            << "the character was not recognised";
+        shell.frameFor(1.0);
+        shell.screenshot("account-copies-prompt");
+        tapButton(shell, "Yes");
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+                return (retrieve && retrieve->form()) || screenOf<AccountCopyChoiceController>(shell) ||
+                       onTheMap(shell);
+            },
+            kReplyBound));
+        if (auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell)) {
+            shell.frameFor(1.0);
+            EmailPasswordView* form = retrieve->form();
+            if (form->emailField() && form->emailField()->text().empty())
+                typeInto(shell, form->emailField(), kEmail);
+            typeInto(shell, form->passwordField(), kPassword);
+            tapButton(shell, "Submit");
+            ASSERT_TRUE(shell.frameUntilAnswered(
+                [&] { return screenOf<AccountCopyChoiceController>(shell) || onTheMap(shell); }, kReplyBound));
+        }
+    }
+
+    // The day A last played, as the choice shows it (the time on the line below).
+    static std::string otherLastPlayed()
+    {
+        std::string const text = AccountCopies::lastPlayedText(1.7e9);
+        return text.substr(0, text.find(" at "));
+    }
+
+    // The choice is up with both copies' figures (each copy's column: level, crystals, games
+    // played, last played); `button` is clicked.
+    void choose(ShellHarness& shell, char const* shot, std::vector<std::string> const& figures, char const* button)
+    {
+        ASSERT_NE(screenOf<AccountCopyChoiceController>(shell), nullptr) << "no choice between the copies";
+        shell.frameFor(1.0);
+        shell.screenshot(shot);
+        ui::View* view = shell.app().getMainView();
+        EXPECT_TRUE(showsText(view, AccountCopyChoiceController::kIntro));
+        for (char const* heading :
+             {AccountCopyChoiceController::kLocalHeading, AccountCopyChoiceController::kServiceHeading, "Last played"})
+            EXPECT_TRUE(showsText(view, heading)) << heading;
+        for (std::string const& figure : figures)
+            EXPECT_TRUE(showsText(view, figure)) << figure;
+        tapButton(shell, button);
+    }
+
+    // After the choice: the e-mail and password once more where the flow asks, then the map.
+    void onToTheMap(ShellHarness& shell)
+    {
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+                return (setup && setup->form()) || onTheMap(shell);
+            },
+            kReplyBound));
+        if (auto* setup = screenOf<AccountEmailPasswordSetupController>(shell)) {
+            shell.frameFor(1.0);
+            typeInto(shell, setup->form()->passwordField(), kPassword);
+            typeInto(shell, setup->form()->passwordConfField(), kPassword);
+            tapButton(shell, "Submit");
+        }
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    }
+
+    // The copy the service holds now, as this installation downloads it with its device token
+    // (a download with the e-mail and password would hand it a new one).
+    onPointer<PlayerAccount> serviceCopy(std::string& revision)
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        auto reply = client.Get(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/init_account.xml").c_str(),
+                                httplib::Headers{{AccountRepository::kDeviceTokenHeader,
+                                                  AccountRepository::Instance()->getLocalDeviceToken().str()}});
+        if (!reply || reply->status != 200)
+            return {};
+        revision = reply->get_header_value("X-Quelm-Account-Revision");
+        std::span<uint8_t const> bytes(reinterpret_cast<uint8_t const*>(reply->body.data()), reply->body.size());
+        return AccountReplies::parseAccount(bytes);
+    }
+
+    // The file is in the account file's form: read as the account file is.
+    static onPointer<PlayerAccount> readBackup(std::filesystem::path const& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        onPointer<BinaryMemorySource> source(
+            new BinaryMemorySource(bytes.data(), static_cast<unsigned int>(bytes.size())));
+        onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, false));
+        bool hasLocalAccount = false;
+        reader->io("hasLocalAccount", hasLocalAccount);
+        if (!hasLocalAccount)
+            return {};
+        ISerializer::Scope scope(reader.get(), "localPlayer");
+        return onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
+    }
+
+    int mStoppedPort = 0;
+    // The revision of B's last upload before it went offline.
+    int64_t mUploadedRevision = 0;
+};
+
+// A went further in crystals (19 against B's 14); B played more Mine games (8 against 7). The
+// player keeps A's copy: B plays on with it, and B's own is in the data folder.
+TEST_F(AccountCopiesTest, AnotherInstallationsProgressIsShownAndKeptWhenChosen)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    ASSERT_NO_FATAL_FAILURE(otherInstallationPlaysOn(7, 1));
+    ASSERT_NO_FATAL_FAILURE(playOffline(shell, 2, 2));
+    ASSERT_NO_FATAL_FAILURE(takeTheAccountBack(shell));
+    ASSERT_NO_FATAL_FAILURE(choose(shell, "account-copies-choice-crystals",
+                                   {"Crystals 14", "Crystals 19", "Games played 8", "Games played 7"},
+                                   AccountCopyChoiceController::kKeepService));
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    shell.frameFor(1.0);
+    shell.screenshot("account-copies-kept-service-map");
+
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u);
+    EXPECT_EQ(localAccount().stats().mMining.mNumGamesStarted, 7u);
+    std::string revision;
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 19u) << "the service lost A's progress";
+    EXPECT_EQ(revision, std::to_string(mUploadedRevision + 1)) << "A's upload is still the service's copy";
+    std::vector<std::filesystem::path> const kept = backups(shell);
+    ASSERT_EQ(kept.size(), 1u) << "B's copy is not kept";
+    onPointer<PlayerAccount> mine = readBackup(kept[0]);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->getCharacter()->getNumCrystals(), 14u);
+    EXPECT_EQ(mine->stats().mMining.mNumGamesStarted, 8u);
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
+}
+
+// The other way round: B went further in a counted measure (Mine games: 9 against 7), A in
+// crystals. The player keeps B's copy: the service takes it as the successor of A's, which is
+// in the data folder; the next launch asks nothing.
+TEST_F(AccountCopiesTest, ThisInstallationsProgressReplacesTheServicesWhenChosen)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    ASSERT_NO_FATAL_FAILURE(otherInstallationPlaysOn(7, 1));
+    ASSERT_NO_FATAL_FAILURE(playOffline(shell, 1, 3));
+    ASSERT_NO_FATAL_FAILURE(takeTheAccountBack(shell));
+    ASSERT_NO_FATAL_FAILURE(
+        choose(shell, "account-copies-choice-games",
+               {"Crystals 13", "Crystals 19", "Games played 9", "Games played 7", otherLastPlayed()},
+               AccountCopyChoiceController::kKeepLocal));
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound))
+        << "the chosen copy was not handed to the service";
+
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 13u);
+    std::string revision;
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 13u);
+    EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 9u);
+    EXPECT_EQ(revision, std::to_string(mUploadedRevision + 2)) << "B's copy was taken as the successor of A's";
+    std::vector<std::filesystem::path> const kept = backups(shell);
+    ASSERT_EQ(kept.size(), 1u) << "A's copy is not kept";
+    onPointer<PlayerAccount> theirs = readBackup(kept[0]);
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(theirs->getCharacter()->getNumCrystals(), 19u);
+
+    bool asked = false;
+    shell.relaunch();
+    EXPECT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+            return onTheMap(shell);
+        },
+        kReplyBound));
+    EXPECT_FALSE(asked);
+}
+
+// One installation alone: played and uploaded, then played on offline, then its credentials
+// were lost and "Retrieve Account" takes it back. Its copy is the successor of the service's:
+// nothing is asked, it stays and the service gets it.
+TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    ASSERT_NO_FATAL_FAILURE(playOffline(shell, 5, 2));
+    for (char const* item :
+         {AccountRepository::kEmailItem, AccountRepository::kPasswordItem, AccountRepository::kDeviceTokenItem}) {
+        sec::Keychain::remove(item, ns::userStateDirectory());
+        std::filesystem::remove(KeychainEntryWrapper::fallbackPathFor(item));
+    }
+    bool asked = false;
+    shell.relaunch();
+    AccountEmailPasswordAuthController* retrieve = nullptr;
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+            return retrieve && retrieve->form();
+        },
+        kReplyBound))
+        << "no retrieve form";
+    shell.frameFor(1.0);
+    EmailPasswordView* form = retrieve->form();
+    if (form->emailField() && form->emailField()->text().empty())
+        typeInto(shell, form->emailField(), kEmail);
+    typeInto(shell, form->passwordField(), kPassword);
+    tapButton(shell, "Submit");
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+            return onTheMap(shell);
+        },
+        kReplyBound))
+        << "no map";
+    EXPECT_FALSE(asked) << "one installation was asked which copy to keep";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound));
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 17u);
+    std::string revision;
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 17u);
+    EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 8u);
+    EXPECT_GT(std::stoll(revision), mUploadedRevision);
+    EXPECT_TRUE(backups(shell).empty());
+}
+
+// The service refuses an upload based on an older copy than its own (another copy was uploaded
+// meanwhile, here without a revision, as a game from before revisions sends it): nothing is lost,
+// and the next launch shows both copies before the map.
+TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    std::string revision;
+    onPointer<PlayerAccount> other = serviceCopy(revision);
+    ASSERT_TRUE(other);
+    other->getCharacter()->updateInventory(ResourceInventory(), 7);
+    onPointer<XmlWriter> writer(new XmlWriter("account"));
+    other->save(writer.get());
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_basic_auth(kEmail, kPassword);
+        auto upload =
+            client.Post(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/update_account").c_str(),
+                        "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str(),
+                        "application/x-www-form-urlencoded");
+        ASSERT_TRUE(upload);
+        ASSERT_EQ(upload->status, 200);
+    }
+    play(shell, 2, 1);
+    shell.onGameThread([] { LocalAccountSave::save(); });
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); }, kReplyBound))
+        << "the refused upload was not noted";
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 14u);
+
+    shell.relaunch();
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
+        << "the launch did not meet the service's copy";
+    ASSERT_NO_FATAL_FAILURE(choose(shell, "account-copies-choice-after-refusal",
+                                   {"Crystals 14", "Crystals 19", "Games played 7", "Games played 6"},
+                                   AccountCopyChoiceController::kKeepLocal));
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound));
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 14u);
+    EXPECT_EQ(backups(shell).size(), 1u);
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
+}
+
+} // namespace account_copies

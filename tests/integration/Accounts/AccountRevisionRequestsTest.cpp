@@ -1,0 +1,231 @@
+// The account's revision between the game and a loopback web service: the upload names the
+// revision its copy was based on and keeps the one the reply tells; a refused upload (409) keeps
+// both copies and has the next launch meet the service's; a download meets the local copy and
+// keeps the successor, or waits for the player's choice, whose copy not chosen goes to a file.
+
+#include "unit/Accounts/AccountTestSupport.h"
+
+#include "Config/ApplicationSaveFiles.h"
+#include "Config/Config.h"
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AuthenticationRepository.h"
+#include "Game/System/TransactionalSaveFile.h"
+#include "Kernel/Xml/XmlWriter.h"
+#include "Platform/Email/EmailPrompter.h"
+#include "support/testservice/TestService.h"
+#include "unit/Web/WebTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace account_revision_requests {
+
+using quelm::testing::RecordedRequest;
+using quelm::testing::Reply;
+using quelm::testing::TestService;
+using webtest::DelegateRecorder;
+
+Reply withRevision(Reply reply, char const* revision)
+{
+    reply.headers.emplace_back(AccountRepository::kAccountRevisionHeader, revision);
+    return reply;
+}
+
+// The value of one pair of a form body, decoded; nullopt when absent.
+std::optional<std::string> formValue(std::string const& body, std::string const& key)
+{
+    for (size_t start = 0; start < body.size();) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos)
+            end = body.size();
+        std::string const pair = body.substr(start, end - start);
+        if (size_t const eq = pair.find('='); eq != std::string::npos && pair.substr(0, eq) == key)
+            return EmailPrompter::convertFromValidParameter(onRetainedPtr<NSString>(pair.substr(eq + 1))).str();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+class AccountRevisionRequestsTest : public accounttest::AccountTest
+{
+protected:
+    void SetUp() override
+    {
+        service.start();
+        setenv("QUELM_SERVICE_URL", service.baseUrl().c_str(), 1);
+        Config::Initialize();
+        AuthenticationRepository::Initialize();
+        accounttest::AccountTest::SetUp();
+        accounts = AccountRepository::Instance();
+        device = PlayerAccount::getDeviceIdentifier();
+        service.route("POST", "authenticate.xml", Reply::xml("<ok/>"));
+        // A set-up account (character 321) with stored credentials, at revision 1.
+        service.route("POST", "accounts.xml",
+                      withRevision(Reply::xml("<response><was_account_saved>1</was_account_saved><character_id>321"
+                                              "</character_id><device_token>" +
+                                              std::string(64, 'a') + "</device_token></response>"),
+                                   "1"));
+        accounts->createRemoteAccountThenCreateLocalAccount("ivo@example.org", "secret-1", "secret-1", 1, "Ivo",
+                                                            recorder->success(), recorder->failure());
+        EXPECT_TRUE(waitForDelegates());
+        recorder = ns::make<DelegateRecorder>();
+    }
+    void TearDown() override
+    {
+        accounttest::AccountTest::TearDown();
+        AuthenticationRepository::Shutdown();
+        Config::Shutdown();
+        ApplicationSaveFiles::clear();
+        unsetenv("QUELM_SERVICE_URL");
+        service.stop();
+    }
+
+    bool waitForDelegates(size_t count = 1)
+    {
+        return webtest::runUntil([&] { return recorder->total() >= count; });
+    }
+    std::string accountPath(char const* action) { return "accounts/" + device + "/" + action; }
+    // The uploads the service received.
+    std::vector<RecordedRequest> uploads()
+    {
+        std::vector<RecordedRequest> found;
+        for (RecordedRequest const& request : service.requests())
+            if (request.path == accountPath("update_account"))
+                found.push_back(request);
+        return found;
+    }
+    // Uploads the account; the service answers `reply`.
+    void upload(Reply const& reply)
+    {
+        service.route("POST", accountPath("update_account"), reply);
+        accounts->saveAccountData(recorder->success(), recorder->failure());
+        ASSERT_TRUE(waitForDelegates());
+        recorder = ns::make<DelegateRecorder>();
+    }
+    void addCrystals(int crystals)
+    {
+        accounts->getLocalAccount()->getCharacter()->updateInventory(ResourceInventory(), crystals);
+    }
+    // The service's copy of character 321 with `crystals`, downloaded at `revision`.
+    void download(unsigned int crystals, char const* revision)
+    {
+        onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
+        remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(321u, IResourceId::kRemote));
+        remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
+        onPointer<XmlWriter> writer(new XmlWriter("account"));
+        remote->save(writer.get());
+        service.route("GET", accountPath("init_account.xml"),
+                      withRevision(Reply::xml(writer->buildAndGetDocument()), revision));
+        accounts->getAccountFromServerForDevice(recorder->success(), recorder->failure());
+        ASSERT_TRUE(waitForDelegates());
+        EXPECT_EQ(recorder->successCount(), 1u);
+        recorder = ns::make<DelegateRecorder>();
+    }
+    unsigned int localCrystals() { return accounts->getLocalAccount()->getCharacter()->getNumCrystals(); }
+    static std::vector<std::filesystem::path> backups()
+    {
+        std::vector<std::filesystem::path> found;
+        std::filesystem::path const folder =
+            std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path();
+        for (auto const& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
+    void relaunchRepository()
+    {
+        AccountRepository::Shutdown();
+        AccountRepository::Initialize();
+        accounts = AccountRepository::Instance();
+    }
+
+    TestService service;
+    AccountRepository* accounts = nullptr;
+    std::string device;
+    ns::Ref<DelegateRecorder> recorder = ns::make<DelegateRecorder>();
+};
+
+TEST_F(AccountRevisionRequestsTest, AnUploadNamesItsBaseAndKeepsTheRevisionTheReplyTells)
+{
+    EXPECT_EQ(accounts->remoteRevision(), 1) << "the creation's revision";
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "1");
+    EXPECT_EQ(accounts->remoteRevision(), 2);
+    relaunchRepository();
+    EXPECT_EQ(accounts->remoteRevision(), 2) << "the account file keeps it";
+    // A reply that names no revision, or a malformed one, leaves the one known.
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "02")));
+    EXPECT_EQ(accounts->remoteRevision(), 2);
+    EXPECT_EQ(formValue(uploads().back().body, "account_revision"), "2");
+}
+
+TEST_F(AccountRevisionRequestsTest, ARefusedUploadKeepsBothCopiesAndTheNextLaunchMeetsTheServices)
+{
+    addCrystals(5);
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::withStatus(409, "newer"), "4")));
+    EXPECT_EQ(localCrystals(), 5u);
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_EQ(accounts->remoteRevision(), 1) << "the base stays until the copies have met";
+    EXPECT_TRUE(accounts->hasServiceCopyToMeet());
+    relaunchRepository();
+    EXPECT_TRUE(accounts->hasServiceCopyToMeet());
+    EXPECT_EQ(localCrystals(), 5u);
+    // The service's copy went on too: the player chooses.
+    ASSERT_NO_FATAL_FAILURE(download(19, "4"));
+    EXPECT_TRUE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 5u) << "nothing is replaced before the choice";
+}
+
+TEST_F(AccountRevisionRequestsTest, AServiceCopyThatWentOnToo_KeepingItWritesTheLocalCopyToAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    ASSERT_NO_FATAL_FAILURE(download(19, "3"));
+    ASSERT_TRUE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(accounts->serviceCopyToChoose()->getCharacter()->getNumCrystals(), 19u);
+    EXPECT_TRUE(backups().empty());
+    ASSERT_TRUE(accounts->keepServiceCopy());
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+    EXPECT_EQ(localCrystals(), 19u);
+    EXPECT_EQ(accounts->remoteRevision(), 3);
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_EQ(backups().size(), 1u);
+    relaunchRepository();
+    EXPECT_EQ(localCrystals(), 19u);
+}
+
+TEST_F(AccountRevisionRequestsTest, AServiceCopyThatWentOnToo_KeepingTheLocalOneUploadsItAsTheSuccessor)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    ASSERT_NO_FATAL_FAILURE(download(19, "3"));
+    service.clearRequests();
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "4"));
+    ASSERT_TRUE(accounts->keepLocalCopy());
+    EXPECT_EQ(localCrystals(), 14u);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "3");
+    EXPECT_EQ(accounts->remoteRevision(), 4);
+    EXPECT_EQ(backups().size(), 1u) << "the service's copy is kept in a file";
+}
+
+// One installation: the service still holds the copy this one was based on.
+TEST_F(AccountRevisionRequestsTest, ADownloadAtTheLocalCopysBaseKeepsItAndUploadsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    service.clearRequests();
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "3"));
+    ASSERT_NO_FATAL_FAILURE(download(0, "2"));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 14u);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
+    EXPECT_EQ(formValue(uploads().back().body, "account_revision"), "2");
+    EXPECT_TRUE(backups().empty());
+}
+
+} // namespace account_revision_requests

@@ -1,0 +1,151 @@
+// The account's revision over loopback HTTP, on both engines: every accepted upload (and a reset)
+// advances it, an upload based on an older revision than the one held is refused (409) and never
+// applied, a download tells the revision, and an upload that names none (an older game) is taken
+// as before.
+
+#include "ServiceHarness.h"
+
+#include <thread>
+
+using namespace quelm::test;
+
+namespace service_revisions {
+
+std::string accountWithChallenges(int challenges)
+{
+    return "<account><specification><device_identifier>device-Alice</device_identifier></specification>"
+           "<character_classification_id>0</character_classification_id>"
+           "<character><specification><name>Alice</name><num_challenges_completed>" +
+           std::to_string(challenges) + "</num_challenges_completed></specification></character></account>";
+}
+
+class Revisions
+{
+public:
+    explicit Revisions(ServiceHarness& service) : mService(service), mAlice(service.createAccount("Alice")) {}
+
+    // An upload with the device's token, based on `revision` when one is given.
+    HttpReply upload(std::string const& document, std::optional<std::string> const& revision)
+    {
+        std::vector<std::pair<std::string, std::string>> fields{{"account_xml", document}};
+        if (revision)
+            fields.emplace_back("account_revision", *revision);
+        return mService.postForm("accounts/device-Alice/update_account", fields, {},
+                                 {{"X-Quelm-Device-Token", mAlice.token}});
+    }
+    HttpReply download()
+    {
+        return mService.get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", mAlice.token}});
+    }
+    std::string heldChallenges()
+    {
+        return mService.get("characters/" + std::to_string(mAlice.id) + ".xml")
+            .value("character.num_challenges_completed");
+    }
+    static std::string revisionOf(HttpReply const& reply)
+    {
+        auto const found = reply.headers.find("x-quelm-account-revision");
+        return found == reply.headers.end() ? "none" : found->second;
+    }
+
+private:
+    ServiceHarness& mService;
+    CreatedAccount mAlice;
+};
+
+} // namespace service_revisions
+
+using namespace service_revisions;
+
+TEST_P(ServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
+{
+    Revisions alice(service());
+    HttpReply const first = alice.download();
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(Revisions::revisionOf(first), "1") << "a new account is revision 1";
+
+    HttpReply const accepted = alice.upload(accountWithChallenges(7), "1");
+    ASSERT_EQ(accepted.status, 200) << accepted.body;
+    EXPECT_EQ(Revisions::revisionOf(accepted), "2");
+    EXPECT_EQ(Revisions::revisionOf(alice.download()), "2");
+    EXPECT_EQ(alice.download().body, accountWithChallenges(7));
+
+    // Another copy based on revision 1 would overwrite revision 2: refused, nothing applied.
+    HttpReply const stale = alice.upload(accountWithChallenges(3), "1");
+    EXPECT_EQ(stale.status, 409);
+    EXPECT_EQ(Revisions::revisionOf(stale), "2") << "the refusal names the revision held";
+    EXPECT_EQ(alice.download().body, accountWithChallenges(7));
+    EXPECT_EQ(alice.heldChallenges(), "7");
+
+    // An upload based on the revision held, or on one the service lost (a restored database),
+    // loses nothing the service holds.
+    EXPECT_EQ(Revisions::revisionOf(alice.upload(accountWithChallenges(8), "2")), "3");
+    EXPECT_EQ(Revisions::revisionOf(alice.upload(accountWithChallenges(9), "40")), "4");
+    EXPECT_EQ(alice.heldChallenges(), "9");
+}
+
+TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
+{
+    Revisions alice(service());
+    HttpReply const older = alice.upload(accountWithChallenges(5), std::nullopt);
+    EXPECT_EQ(older.status, 200);
+    EXPECT_EQ(Revisions::revisionOf(older), "2") << "it still advances the revision";
+    EXPECT_EQ(alice.heldChallenges(), "5");
+    EXPECT_EQ(alice.upload(accountWithChallenges(6), std::nullopt).status, 200);
+    EXPECT_EQ(alice.heldChallenges(), "6");
+    // A newer game's copy based on the revision before the older game's upload is refused.
+    EXPECT_EQ(alice.upload(accountWithChallenges(1), "2").status, 409);
+    EXPECT_EQ(alice.heldChallenges(), "6");
+}
+
+TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
+{
+    Revisions alice(service());
+    for (char const* bad : {"", "0", "01", "-1", "+2", "1.0", "2x", " 2", "1234567890123456789"}) {
+        HttpReply const reply = alice.upload(accountWithChallenges(4), std::string(bad));
+        EXPECT_EQ(reply.status, 400) << '"' << bad << '"';
+    }
+    EXPECT_EQ(Revisions::revisionOf(alice.download()), "1");
+    EXPECT_EQ(alice.heldChallenges(), "0");
+}
+
+TEST_P(ServiceTest, AResetIsANewRevision)
+{
+    Revisions alice(service());
+    ASSERT_EQ(alice.upload(accountWithChallenges(7), "1").status, 200);
+    HttpReply const reset =
+        service().post("accounts/device-Alice/reset_character", "", "application/x-www-form-urlencoded",
+                       Credentials{"Alice@example.org", "secret-1"});
+    ASSERT_EQ(reset.status, 200);
+    EXPECT_EQ(Revisions::revisionOf(reset), "3");
+    EXPECT_EQ(alice.upload(accountWithChallenges(7), "2").status, 409) << "a copy from before the reset";
+    EXPECT_EQ(alice.heldChallenges(), "0");
+    EXPECT_EQ(alice.upload(accountWithChallenges(1), "3").status, 200);
+}
+
+// Uploads based on the same revision at once: exactly one is applied.
+TEST_P(ServiceTest, OfUploadsBasedOnTheSameRevisionOnlyOneIsApplied)
+{
+    Revisions alice(service());
+    constexpr int kUploads = 6;
+    std::vector<int> statuses(kUploads);
+    {
+        std::vector<std::thread> uploads;
+        for (int i = 0; i < kUploads; ++i)
+            uploads.emplace_back([&, i] { statuses[i] = alice.upload(accountWithChallenges(10 + i), "1").status; });
+        for (std::thread& upload : uploads)
+            upload.join();
+    }
+    int applied = -1;
+    for (int i = 0; i < kUploads; ++i) {
+        if (statuses[i] == 200) {
+            EXPECT_EQ(applied, -1) << "two uploads based on revision 1 were applied";
+            applied = i;
+        } else {
+            EXPECT_EQ(statuses[i], 409);
+        }
+    }
+    ASSERT_NE(applied, -1);
+    EXPECT_EQ(alice.heldChallenges(), std::to_string(10 + applied));
+    EXPECT_EQ(Revisions::revisionOf(alice.download()), "2");
+}

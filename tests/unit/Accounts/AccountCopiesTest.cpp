@@ -1,0 +1,143 @@
+// Two copies of one account meeting: which one is simply the other's successor, when the player
+// has to choose, and the file that keeps the copy not chosen (brought back by renaming it).
+
+#include "unit/Accounts/AccountTestSupport.h"
+
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/System/TransactionalSaveFile.h"
+
+#include <filesystem>
+
+namespace account_copies_test {
+
+using AccountCopies::Outcome;
+
+class AccountCopiesTest : public accounttest::AccountTest
+{
+protected:
+    // The account as the service made it, then as it was when both installations had it.
+    static onPointer<PlayerAccount> copy(unsigned int crystals, unsigned int minesStarted)
+    {
+        onPointer<PlayerAccount> account(new PlayerAccount(1u, "Wren"));
+        account->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(7u, IResourceId::kRemote));
+        account->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
+        account->stats().mMining.mNumGamesStarted = minesStarted;
+        account->stats().mMining.mTotalTimePlayed = 60.0 * minesStarted;
+        return account;
+    }
+};
+
+TEST_F(AccountCopiesTest, TheSuccessorIsKeptAndTwoCopiesThatBothWentOnAreLeftToThePlayer)
+{
+    struct Case
+    {
+        char const* what;
+        unsigned int localCrystals, localMines;
+        int64_t localBase;
+        bool localChanged;
+        unsigned int serviceCrystals, serviceMines;
+        int64_t serviceRevision;
+        Outcome expected;
+    };
+    Case const cases[] = {
+        {"the same progress", 12, 6, 3, true, 12, 6, 5, Outcome::TakeService},
+        {"nothing played here since the base", 12, 6, 3, false, 19, 7, 5, Outcome::TakeService},
+        {"nothing played here, the service lost revisions", 12, 6, 5, false, 9, 5, 3, Outcome::KeepLocal},
+        {"one installation: played on offline", 14, 8, 5, true, 12, 6, 5, Outcome::KeepLocal},
+        {"another installation ahead in crystals", 14, 7, 3, true, 19, 7, 5, Outcome::Choose},
+        {"this installation ahead in games, the other in crystals", 12, 9, 3, true, 19, 7, 5, Outcome::Choose},
+        {"this installation ahead in everything, the service moved on", 30, 9, 3, true, 19, 7, 5, Outcome::Choose},
+        {"no base known: counts show this copy came from the other", 14, 8, 0, true, 19, 6, 5, Outcome::KeepLocal},
+        {"no base known: the other played more", 14, 6, 0, true, 19, 7, 5, Outcome::Choose},
+        {"a service without revisions, this copy counts more", 14, 8, 0, true, 19, 6, 0, Outcome::KeepLocal},
+    };
+    for (Case const& c : cases) {
+        onPointer<PlayerAccount> local = copy(c.localCrystals, c.localMines);
+        onPointer<PlayerAccount> service = copy(c.serviceCrystals, c.serviceMines);
+        EXPECT_EQ(AccountCopies::meet({*local, c.localBase, c.localChanged}, {*service, c.serviceRevision}), c.expected)
+            << c.what;
+    }
+}
+
+TEST_F(AccountCopiesTest, HintsSeenAndMasteryLevelsCountAsProgress)
+{
+    onPointer<PlayerAccount> local = copy(12, 6);
+    onPointer<PlayerAccount> service = copy(12, 6);
+    service->getCharacter()->setHintViewed(4);
+    EXPECT_FALSE(AccountCopies::countsAtLeast(*local, *service)) << "a hint seen only elsewhere";
+    local->getCharacter()->setHintViewed(9);
+    EXPECT_FALSE(AccountCopies::countsAtLeast(*local, *service)) << "another hint is not the same hint";
+    local->getCharacter()->setHintViewed(4);
+    EXPECT_TRUE(AccountCopies::countsAtLeast(*local, *service));
+    EXPECT_FALSE(AccountCopies::sameProgress(*local, *service));
+    // Where the copies were last played is no progress.
+    onPointer<PlayerAccount> later = copy(12, 6);
+    later->notePlayedAt(1.8e9);
+    EXPECT_TRUE(AccountCopies::sameProgress(*later, *copy(12, 6)));
+}
+
+TEST_F(AccountCopiesTest, TheSummaryShowsLevelCrystalsGamesAndWhenLastPlayed)
+{
+    onPointer<PlayerAccount> account = copy(19, 7);
+    account->stats().mSmithing.mNumGamesStarted = 2;
+    account->notePlayedAt(1.7e9);
+    AccountCopies::Summary const summary = AccountCopies::summaryOf(*account);
+    EXPECT_EQ(summary.crystals, 19u);
+    EXPECT_EQ(summary.gamesPlayed, 9u);
+    EXPECT_EQ(summary.level, account->getCharacter()->getNumCompletedChallenges());
+    EXPECT_EQ(summary.lastPlayedAt, 1.7e9);
+    EXPECT_EQ(AccountCopies::lastPlayedText(0), "not recorded");
+    EXPECT_NE(AccountCopies::lastPlayedText(1.7e9).find("2023"), std::string::npos);
+}
+
+// The copy not chosen is a file of its own; renamed to the account file it is the account again.
+TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
+{
+    onPointer<PlayerAccount> notChosen = copy(19, 7);
+    std::optional<std::string> const first = AccountCopies::keepAsBackup(*notChosen, 1.7e9);
+    std::optional<std::string> const second = AccountCopies::keepAsBackup(*copy(3, 1), 1.7e9);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second) << "a second copy in the same second gets its own name";
+    std::filesystem::path const path(*first);
+    EXPECT_EQ(path.parent_path(), std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path());
+    EXPECT_EQ(path.filename().string().rfind(AccountCopies::kBackupPrefix, 0), 0u);
+    EXPECT_EQ(path.extension(), ".vyml");
+
+    AccountRepository::Shutdown();
+    std::filesystem::copy_file(path, TransactionalSaveFile::getSavePathForFile(AccountRepository::kSaveFileName),
+                               std::filesystem::copy_options::overwrite_existing);
+    AccountRepository::Initialize();
+    PlayerAccount* restored = AccountRepository::Instance()->getLocalAccount();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getCharacter()->getNumCrystals(), 19u);
+    EXPECT_EQ(restored->stats().mMining.mNumGamesStarted, 7u);
+    EXPECT_EQ(restored->getCharacter()->getCharacterName().str(), "Wren");
+}
+
+TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)
+{
+    struct Case
+    {
+        char const* text;
+        std::optional<int64_t> expected;
+    };
+    Case const cases[] = {
+        {"1", 1},
+        {"42", 42},
+        {"999999999999999999", 999999999999999999LL},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"07", std::nullopt},
+        {"-3", std::nullopt},
+        {"+3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"3.0", std::nullopt},
+        {"1000000000000000000", std::nullopt},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(AccountReplies::parseRevision(c.text), c.expected) << '"' << c.text << '"';
+}
+
+} // namespace account_copies_test
