@@ -76,14 +76,15 @@ bool isBusy(ns::Object* failure)
 
 std::string waitNotice(ns::Object* failure)
 {
+    // One line of the forms' notice: short.
     auto* status = dynamic_cast<AccountReplyNumber*>(failure);
     int const seconds = status ? status->retryAfterSeconds() : 0;
-    std::string const wait = seconds > 0 ? "Please wait " + std::to_string(seconds) +
+    std::string const wait = seconds > 0 ? "please wait " + std::to_string(seconds) +
                                                (seconds == 1 ? " second" : " seconds") + ", then try again."
-                                         : "Please wait a moment, then try again.";
+                                         : "please wait a moment, then try again.";
     if (status && status->intValue() == 429)
-        return "Too many attempts to sign in to this account. " + wait;
-    return "The game's service is busy. " + wait;
+        return "Too many attempts: " + wait;
+    return "The service is busy: " + wait;
 }
 
 void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal, std::string const& refusalNotice,

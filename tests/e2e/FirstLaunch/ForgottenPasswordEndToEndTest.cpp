@@ -215,6 +215,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     // The account, made on another computer.
     {
         httplib::Client client("127.0.0.1", mPort);
+        client.set_read_timeout(120, 0); // the service hashes the password
         auto made = client.Post("/accounts.xml", httplib::Params{{"device_identifier", "another-computer"},
                                                                  {"character_classification_id", "0"},
                                                                  {"name", "Odile"},

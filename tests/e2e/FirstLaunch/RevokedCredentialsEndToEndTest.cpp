@@ -80,7 +80,7 @@ protected:
     // token of the account but the one it hands the asker (thrown away here).
     void changePasswordElsewhere(std::string const& device)
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = serviceClient();
         client.set_basic_auth(kEmail, kFirstPassword);
         httplib::Params const form{{"obfuscated_query_parameter_one", kEmail},
                                    {"obfuscated_query_parameter_two", kSecondPassword},
@@ -93,7 +93,7 @@ protected:
 
     std::string deviceStatus(std::string const& device, std::string const& token)
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = serviceClient();
         httplib::Headers headers;
         if (!token.empty())
             headers.emplace("X-Quelm-Device-Token", token);
@@ -104,10 +104,18 @@ protected:
     // The account as the service holds it, read with the new password.
     std::string serviceCopy(std::string const& device)
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = serviceClient();
         client.set_basic_auth(kEmail, kSecondPassword);
         auto reply = client.Get(("/accounts/" + device + "/init_account.xml").c_str());
         return reply && reply->status == 200 ? reply->body : "no copy";
+    }
+
+    // The service hashes passwords (slow on a loaded machine): replies are waited for long.
+    httplib::Client serviceClient() const
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_read_timeout(120, 0);
+        return client;
     }
 
     static onPointer<CharacterDescriptor> hero()
@@ -120,6 +128,36 @@ protected:
     {
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
         return retrieve && retrieve->form() ? retrieve : nullptr;
+    }
+
+    // Menu on the map, then the hub's "Profile": the player's own page once it has loaded.
+    void openProfile(ShellHarness& shell, ProfileMenu*& profile)
+    {
+        MapPlaces::Box const menu = MapPlaces::kMenuButton;
+        shell.tap(menu.centreX(), menu.centreY());
+        ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+        shell.frameFor(1.0);
+        ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
+        shell.tap(profileButton.midX(), profileButton.midY());
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
+                VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
+                profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
+                return profile && profile->syncButton();
+            },
+            kReplyBound));
+        shell.frameFor(1.0);
+    }
+
+    static bool showsText(ui::View* root, std::string const& text)
+    {
+        if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
+            return true;
+        for (ns::Ref<ui::View> const& child : root->subviews())
+            if (showsText(child.get(), text))
+                return true;
+        return false;
     }
 
     static std::string passwordNeededMessage()
@@ -139,22 +177,8 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     hero()->updateInventory(ResourceInventory(), 250);
 
     // Menu, Profile, "Sync With Remote".
-    MapPlaces::Box const menu = MapPlaces::kMenuButton;
-    shell.tap(menu.centreX(), menu.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
-    shell.frameFor(1.0);
-    ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
-    shell.tap(profileButton.midX(), profileButton.midY());
     ProfileMenu* profile = nullptr;
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] {
-            MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
-            VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
-            profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
-            return profile && profile->syncButton();
-        },
-        kReplyBound));
-    shell.frameFor(1.0);
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
     size_t const modalsBefore = shell.app().getMainView()->modalControllerCount();
     tapView(shell, profile->syncButton());
 
@@ -179,6 +203,17 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     AccountRepository::Instance()->saveAccountData();
     shell.frameFor(3.0);
     EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), modalsBefore + 1) << "asked twice";
+
+    // "Later" goes back to the game; "Sync With Remote" then asks again (the player's own request).
+    tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->modalControllerCount() == modalsBefore; }));
+    shell.frameFor(1.0);
+    EXPECT_TRUE(profile->syncButton()->isEnabled());
+    tapView(shell, profile->syncButton());
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+        << "no password prompt at the second sync";
+    shell.frameFor(1.0);
+    prompt = retrieveForm(shell);
 
     // The new password, typed and sent with Return.
     type(shell, prompt->form()->passwordField(), kSecondPassword);
@@ -275,7 +310,7 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     // wait told) after the service has told a wait of 2 s or more (each lock doubles the one
     // before: 1 s, 2 s, 4 s). The right password sent at once then surely meets that lock.
     auto secondsIn = [](std::string const& notice) {
-        size_t const at = notice.find("Please wait ");
+        size_t const at = notice.find("please wait ");
         return at == std::string::npos ? 0 : std::atoi(notice.c_str() + at + 12);
     };
     int longestWait = 0;
@@ -301,7 +336,7 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     shell.screenshot("retrieve-sign-in-locked");
     std::string const locked = retrieve->form()->errorLabel()->text();
     EXPECT_NE(locked, AccountScreenParts::kRefusedCredentialsNotice) << "a lock told as a wrong password";
-    EXPECT_EQ(locked.rfind("Too many attempts to sign in to this account. Please wait ", 0), 0u) << locked;
+    EXPECT_EQ(locked.rfind("Too many attempts: please wait ", 0), 0u) << locked;
     EXPECT_NE(locked.find(" seconds, then try again."), std::string::npos) << locked;
 }
 
@@ -313,7 +348,7 @@ TEST_F(RevokedCredentials, TheHowToUpdateBackArrowIsLabelled)
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
     shell.terminate();
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = serviceClient();
         client.set_basic_auth(kEmail, kFirstPassword);
         auto reply = client.Get("/accounts/another-computer/init_account.xml");
         ASSERT_TRUE(reply);
@@ -335,6 +370,26 @@ TEST_F(RevokedCredentials, TheHowToUpdateBackArrowIsLabelled)
     ASSERT_NE(back, nullptr) << "the back arrow has no label";
     tapView(shell, back);
     ASSERT_TRUE(shell.frameUntil([&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; }));
+}
+
+// "Sync With Remote" without an answer keeps its state and says why.
+TEST_F(RevokedCredentials, ASyncWithoutAnAnswerSaysTheServiceCannotBeReached)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createAccount(shell));
+    hero()->updateInventory(ResourceInventory(), 40);
+    ProfileMenu* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+    mService->stop();
+    tapView(shell, profile->syncButton());
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] { return showsText(shell.app().getMainView(), ProfileMenu::kSyncNoAnswerText); }, kReplyBound))
+        << "the failed sync said nothing";
+    shell.frameFor(0.5);
+    shell.screenshot("sync-without-an-answer");
+    EXPECT_EQ(profile->syncButton()->titleForState(ui::ControlStateNormal), "Sync With Remote");
+    EXPECT_TRUE(profile->syncButton()->isEnabled());
+    EXPECT_FALSE(AccountRepository::Instance()->isPasswordNeeded()) << "no answer is no refusal";
 }
 
 } // namespace revoked_credentials
