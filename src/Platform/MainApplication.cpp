@@ -9,6 +9,7 @@
 #include "Game/Help/HelpRepository.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/PasswordPromptOverGame.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
 #include "Game/Ticker/Ticker.h"
@@ -173,6 +174,8 @@ void MainApplication::launchGame()
                                                 onOCDelegate(), onOCDelegate());
     if (Ticker* ticker = Ticker::Instance())
         ticker->setEnabled(true);
+    // From now on a refusal of the stored credentials asks for the password over the game.
+    PasswordPromptOverGame::install();
     createHelpScreens();
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());

@@ -11,6 +11,7 @@
 #include "Game/System/TransactionalSaveFile.h"
 #include "Game/World/World.h"
 #include "Host/Foundation/Log.h"
+#include "Host/Foundation/RunLoop.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 #include "Kernel/Resource/ResourceHttpService.h"
@@ -241,9 +242,47 @@ void AccountRepository::saveLocalEmailAndPassword(onRetainedPtr<NSString> const&
         std::lock_guard<std::recursive_mutex> guard(mLock);
         mEmailItem->setData(email);
         mPasswordItem->setData(password);
+        mPasswordNeeded.store(false);
     }
     if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
         authentication->startAuthentication(email, password, onOCDelegate(), onOCDelegate());
+}
+
+void AccountRepository::setPasswordNeededHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mPasswordNeededHandler = std::move(handler);
+}
+
+bool AccountRepository::askForPassword()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        handler = mPasswordNeededHandler;
+    }
+    if (!handler)
+        return false;
+    ns::RunLoop::main().post(std::move(handler));
+    return true;
+}
+
+void AccountRepository::onStoredCredentialsRefused()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        // Neither the revoked token nor a password the service no longer takes is sent again;
+        // the e-mail stays for the prompt to fill in.
+        mPasswordItem->setData(std::string());
+        saveLocalDeviceToken(std::string());
+        if (mPasswordNeeded.exchange(true))
+            return;
+        handler = mPasswordNeededHandler;
+    }
+    ns::logInfo("The service no longer takes this installation's credentials: the password is asked for again");
+    if (handler)
+        ns::RunLoop::main().post(std::move(handler));
 }
 
 bool AccountRepository::writeAccountFileLocked() { return mSaveFile->writeAndCommit(); }
@@ -297,8 +336,8 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         ISerializer::Scope scope(s, "localPlayer");
         replaceLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(static_cast<InputSerializer*>(s))));
     } else {
-        // No credentials outlive a missing account.
-        mEmailItem->setData(std::string());
+        // No credentials outlive a missing account; the e-mail, which opens nothing alone, is
+        // kept to fill in the form that retrieves the account.
         mPasswordItem->setData(std::string());
         saveLocalDeviceToken(std::string());
     }

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,11 +53,16 @@ private:
 class AccountReplyNumber final : public ns::Object
 {
 public:
-    explicit AccountReplyNumber(int value) : mValue(value) {}
+    explicit AccountReplyNumber(int value, int retryAfterSeconds = 0)
+        : mValue(value), mRetryAfterSeconds(retryAfterSeconds)
+    {}
     int intValue() const { return mValue; }
+    // A refusal's Retry-After in seconds (a sign-in lock or a busy service); 0 when it named none.
+    int retryAfterSeconds() const { return mRetryAfterSeconds; }
 
 private:
     int mValue;
+    int mRetryAfterSeconds;
 };
 
 class AccountRepository final : public HttpServiceObserver
@@ -89,6 +95,8 @@ public:
         onRetainedPtr<NSString> mPassword;
         onRetainedPtr<NSString> mName;
         int mClassId = -1;
+        // Whether it went with stored credentials (a device token, or an e-mail and password).
+        bool mCarriedCredentials = false;
     };
 
     static constexpr char const* kSaveFileName = "QuelmAccountData.vyml";
@@ -100,6 +108,8 @@ public:
     // The header in which the service tells the revision of the account a reply is about; an
     // upload names the revision its copy was based on in its field "account_revision".
     static constexpr char const* kAccountRevisionHeader = "X-Quelm-Account-Revision";
+    // The device status of an installation whose device token the service no longer takes.
+    static constexpr int kDeviceTokenRevokedStatus = 5;
 
     static void Initialize();
     static AccountRepository* Instance();
@@ -187,6 +197,10 @@ public:
     // Mails the account of this device a link for a new password. A failure carries the
     // service's HTTP status when it answered; kMailNotSetUpStatus means it sends no mail.
     void forgotPasswordForDevice(onOCDelegate const& success, onOCDelegate const& failure);
+    // The same for the account with this e-mail address, from any installation (the service
+    // answers alike whether or not one has it); an empty e-mail asks for this device's account.
+    void forgotPasswordForEmail(onRetainedPtr<NSString> const& email, onOCDelegate const& success,
+                                onOCDelegate const& failure);
     static constexpr int kMailNotSetUpStatus = 501;
     void resetRemoteAccountInventories(onOCDelegate const& success, onOCDelegate const& failure);
     void saveLocalCharacterToServerForDevice(onOCDelegate const& success, onOCDelegate const& failure);
@@ -197,6 +211,17 @@ public:
     void onFailedDownloading(HttpServiceRequestContainer* container) override;
 
     HttpService& getHttpService() { return *mHttpService; }
+
+    // Whether the service refused this installation's stored credentials (a device token revoked
+    // by a new password, or a password changed elsewhere) since they were last stored: the
+    // password must be entered again.
+    bool isPasswordNeeded() const { return mPasswordNeeded.load(); }
+    // Told once, on the main thread, when a request sent with the stored credentials is refused
+    // (401): the first refusal after credentials were stored, never again until new ones are.
+    void setPasswordNeededHandler(std::function<void()> handler);
+    // Has the handler ask for the password now, at the player's own request (the profile's sync
+    // refused); false when no handler is set.
+    bool askForPassword();
 
 private:
     AccountRepository();
@@ -212,6 +237,9 @@ private:
                       onRetainedPtr<NSString> const& email, onRetainedPtr<NSString> const& password,
                       onPointer<HttpRequestData> data);
     void migrateLegacyLocalAccountIfAny();
+    // A request sent with the stored credentials was refused: they are forgotten (the e-mail
+    // stays, to be filled in) and the handler is told, the first time only.
+    void onStoredCredentialsRefused();
 
     mutable std::recursive_mutex mLock;
     std::unique_ptr<HttpService> mHttpService;
@@ -229,4 +257,6 @@ private:
     std::unique_ptr<KeychainEntryWrapper> mEmailItem;
     std::unique_ptr<KeychainEntryWrapper> mPasswordItem;
     std::unique_ptr<KeychainEntryWrapper> mDeviceTokenItem;
+    std::atomic<bool> mPasswordNeeded{false};
+    std::function<void()> mPasswordNeededHandler;
 };

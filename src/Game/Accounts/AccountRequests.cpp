@@ -29,6 +29,7 @@
 #include "Kernel/Xml/XmlWriter.h"
 #include "Platform/Email/EmailPrompter.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,7 @@ void AccountRepository::startRequest(std::string const& path, std::string const&
     onRetainedPtr<NSString> token = getLocalDeviceToken();
     if (token && !token->empty())
         headers.emplace_back(kDeviceTokenHeader, *token);
+    data->mCarriedCredentials = !headers.empty() || (email && !email->empty() && password && !password->empty());
     mHttpService->startRequest(path, method, body, email, password, onPointer<IHttpRequestUserData>(data.get()),
                                std::nullopt, headers);
 }
@@ -212,6 +214,20 @@ void AccountRepository::forgotPasswordForDevice(onOCDelegate const& success, onO
                  onPointer<HttpRequestData>(new HttpRequestData(success, failure, kForgotPassword)));
 }
 
+void AccountRepository::forgotPasswordForEmail(onRetainedPtr<NSString> const& email, onOCDelegate const& success,
+                                               onOCDelegate const& failure)
+{
+    HttpRequest::Body body;
+    if (email && !email->empty()) {
+        HttpQueryStringWriter writer;
+        onRetainedPtr<NSString> sent = email;
+        writer.io("email", sent);
+        body = bodyOf(writer);
+    }
+    startRequest(devicePath("accounts/%s/forgot"), "POST", body, {}, {},
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kForgotPassword)));
+}
+
 void AccountRepository::resetRemoteAccountInventories(onOCDelegate const& success, onOCDelegate const& failure)
 {
     onRetainedPtr<NSString> email, password;
@@ -281,10 +297,19 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     if (!container || !container->mUserData ||
         !container->mUserData->GetRTTI()->IsKindOf(&AccountRepository::HttpRequestData::s_RTTI))
         return;
-    auto* data = static_cast<HttpRequestData*>(container->mUserData.get());
+    onPointer<IHttpRequestUserData> keep = container->mUserData;
+    auto* data = static_cast<HttpRequestData*>(keep.get());
     // A refusal by the service (an HTTP status) is told apart from no answer at all, so a
     // screen never reports a network failure as a wrong password.
     int const status = container->mRequest ? container->mRequest->statusCode() : 0;
+    int retryAfter = 0;
+    if (container->mRequest)
+        if (onRetainedPtr<NSString> header = container->mRequest->responseHeaderField("Retry-After"))
+            retryAfter = std::clamp(AccountReplies::parseInt(header.str()).value_or(0), 0, 24 * 60 * 60);
+    // The requests that go with the stored credentials: a 401 says the service no longer takes
+    // them (a screen's own sign-in with a typed password is the screen's to report).
+    bool const storedCredentialsRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter ||
+                                          data->mKind == kRelationshipStatus || data->mKind == kRenameCharacter;
     // An upload based on an older copy than the service's: both copies stay as they are, and
     // this one is still to be handed over.
     if (data->mKind == kUploadAccount && status == 409) {
@@ -292,7 +317,9 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
         mServiceCopyToMeet.store(true);
         writeAccountFile();
     }
-    data->mFailure.invoke(status > 0 ? number(status).get() : nullptr);
+    if (status == 401 && storedCredentialsRequest && data->mCarriedCredentials)
+        onStoredCredentialsRefused();
+    data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);
 }
 
 void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* container)

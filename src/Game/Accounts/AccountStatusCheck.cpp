@@ -22,6 +22,9 @@ AccountStatusRoute AccountStatusCheck::routeForStatus(int status, AccountStatusF
         if (!facts.hasLocalAccount || !facts.hasCredentials)
             return AccountStatusRoute::NeedsAuthentication;
         return facts.isCharacterSetup ? AccountStatusRoute::LaunchGame : AccountStatusRoute::CharacterSetup;
+    case AccountRepository::kDeviceTokenRevokedStatus:
+        // The service holds the account but no longer takes this installation's token.
+        return AccountStatusRoute::NeedsAuthentication;
     default:
         return AccountStatusRoute::CreateAccount;
     }

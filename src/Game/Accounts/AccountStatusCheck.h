@@ -8,7 +8,8 @@ enum class AccountStatusRoute {
     LaunchGame,          // the local account is complete
     IdentifiedPrompt,    // the service knows a character of this device (status 1 or 2)
     CharacterSetup,      // credentials are stored, the character lacks a name or a class
-    NeedsAuthentication, // the service holds a protected account this device has no credentials for
+    NeedsAuthentication, // the service holds a protected account this device has no credentials for,
+                         // or whose token it no longer takes (status 5)
     CreateAccount,       // the service does not know the device (status 3 and any other value)
     OfflineWarning,      // no answer and no complete local account
 };

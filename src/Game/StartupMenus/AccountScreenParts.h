@@ -30,7 +30,18 @@ void setupTextField(ui::TextField& field, bool isEmail, ui::TextFieldDelegate* d
 // A request's message in a pop-up dialog with "OK"; the screen stays.
 void showMessage(std::string const& message);
 // Told instead of "sent" when the web service has no mail set up for forgotten passwords.
-inline constexpr char const* kMailNotSetUpText = "Your Password could not be sent: mail is not set up on this service.";
+inline constexpr char const* kMailNotSetUpText =
+    "The link to choose a new password could not be sent: mail is not set up on this service.";
+// The answers to "Forgot Password": the service answers alike whether or not an account has the
+// e-mail, so the game cannot say more than this.
+inline constexpr char const* kResetLinkSentText =
+    "If an account with that email exists, a link to choose a new password has been sent to it.";
+inline constexpr char const* kResetLinkNotSentText = "The link to choose a new password could not be sent.";
+// Told when a request needs the password again (the service refused this installation's
+// credentials).
+inline constexpr char const* kPasswordNeededText =
+    "This computer needs your password again: your account was used on another computer, or its "
+    "password was changed.";
 // Whether a request's failure is the web service's answer that it sends no mail.
 bool isMailNotSetUp(ns::Object* refusal);
 // Pushes the "Connection" page on `screen`'s navigation controller; `retry`, when given, is its
@@ -42,11 +53,17 @@ void pushConnectionPageBackTo(VYUIViewController& screen, std::function<void()> 
 // What a refusal of the account's credentials by the service tells the player.
 inline constexpr char const* kRefusedCredentialsNotice = "Email/Password not correct for this device's account";
 // Whether a failure delegate's object is the service refusing the request (an AccountReplyNumber
-// holding a 4xx status), as against no answer or a failing service (the "Connection" page's case).
+// holding a 4xx status other than 429), as against a lock or a busy service (isBusy) and no
+// answer or a failing service (the "Connection" page's case).
 bool isRefusal(ns::Object* failure);
-// Tells the player why an account request failed: a refusal with `refusalNotice` in a pop-up;
-// otherwise the "Connection" page, whose "Retry" and back button come back to `screen` ("Retry"
-// then runs `again`, when given).
+// Whether the service asked to wait before trying again: a sign-in lock after failed attempts
+// (429) or no password check free now (503 with a Retry-After).
+bool isBusy(ns::Object* failure);
+// What a busy answer tells the player: to wait, for the seconds the service named.
+std::string waitNotice(ns::Object* failure);
+// Tells the player why an account request failed: a refusal with `refusalNotice` in a pop-up; a
+// lock or a busy service with the wait in a pop-up; otherwise the "Connection" page, whose "Retry" and back button come
+// back to `screen` ("Retry" then runs `again`, when given).
 void reportRequestFailure(VYUIViewController& screen, ns::Object* refusal,
                           std::string const& refusalNotice = kRefusedCredentialsNotice,
                           std::function<void()> again = {});

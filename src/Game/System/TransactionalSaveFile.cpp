@@ -188,7 +188,8 @@ void TransactionalSaveFile::attemptLoad()
         reader = openWholeSave(live, why);
         if (!reader)
             moveLiveFileAside(why);
-    } else {
+    } else if (pathIsTaken(backup) || !archivesNewestFirst().empty()) {
+        // Only where an earlier version was written: a first launch has none to miss.
         ns::logInfo("Missing live version of file (%s). Attempting to load archive...", name);
     }
     if (!reader && pathIsTaken(backup)) {
@@ -211,7 +212,8 @@ void TransactionalSaveFile::attemptLoad()
         if (anyCandidate)
             ns::logWarning("No whole version of %s is left; it starts from its defaults", name);
         else if (!pathIsTaken(backup))
-            ns::logInfo("Failed to find a valid file to load %s. Critical Error.", name);
+            // A first launch: no version was ever written, which is no error.
+            ns::logInfo("No %s yet: it starts from its defaults", name);
         // With no live file this is the reader of the older unkeyed form.
         reader = createLegacyReader(live);
     }

@@ -26,9 +26,12 @@ constexpr int kInvalidEmail = 3;
 constexpr int kNameNotSaved = 4;
 
 // Device status: the service holds an account of this device, protected by e-mail and password;
-// the service knows the character this device had (the account has moved to another
-// installation since), which the player may take back; or it knows no such device.
+// it holds one, but the device token the request carries is no longer the account's (revoked by
+// a password reset or a change of the e-mail or password: the password is needed again); the
+// service knows the character this device had (the account has moved to another installation
+// since), which the player may take back; or it knows no such device.
 constexpr int kDeviceHasProtectedAccount = 4;
+constexpr int kDeviceTokenRevoked = 5;
 constexpr int kDeviceHadCharacter = 2;
 constexpr int kDeviceUnknown = 3;
 
@@ -94,10 +97,16 @@ ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
         return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", kDeviceUnknown));
     Database::Lease connection = context.database.acquire();
     int status = kDeviceUnknown;
-    if (deviceTaken(*connection, segments[1]))
-        status = kDeviceHasProtectedAccount;
-    else if (!connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {segments[1]})
-                  .empty())
+    SqlRows const holder =
+        connection->run("SELECT device_token_hash FROM accounts WHERE device_identifier = ?", {segments[1]});
+    if (!holder.empty()) {
+        // Only a token the request carries is judged: without one the installation signs in
+        // with its e-mail and password, as it always could.
+        bool const tokenRefused =
+            context.request.deviceToken && !digestsEqual(holder.text(0, 0), tokenDigest(*context.request.deviceToken));
+        status = tokenRefused ? kDeviceTokenRevoked : kDeviceHasProtectedAccount;
+    } else if (!connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {segments[1]})
+                    .empty())
         status = kDeviceHadCharacter;
     return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", status));
 }

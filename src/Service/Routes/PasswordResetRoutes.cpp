@@ -41,15 +41,29 @@ std::optional<int64_t> accountOfLink(Connection& connection, std::string const& 
     return rows.integer(0, 0);
 }
 
-// The answer is the same whether or not the device has an account, and whether or not a message
-// went out (the per-account limit), so that the request tells nobody anything about an account.
+// The account a reset is asked for: by the e-mail address in the body ("email") when there is
+// one, from any installation; otherwise the account the device in the path holds.
+SqlRows resetCandidate(RouteContext& context, Connection& connection, std::string const& device)
+{
+    FormFields const fields = context.bodyFields();
+    if (auto const email = fieldValue(fields, "email"); email && !email->empty()) {
+        if (email->size() > kMaxEmailLength || !isPrintableUtf8(*email))
+            return {};
+        return connection.run("SELECT id, email, name FROM accounts WHERE lower(email) = lower(?)", {*email});
+    }
+    if (!isValidDeviceIdentifier(device))
+        return {};
+    return connection.run("SELECT id, email, name FROM accounts WHERE device_identifier = ?", {device});
+}
+
+// The answer is the same whether or not an account has that e-mail or device, and whether or not
+// a message went out (the per-account limit), so that the request tells nobody anything about an
+// account.
 ServiceReply requestPasswordReset(RouteContext& context, Segments const& segments,
                                   PasswordResetSettings const& settings)
 {
     if (!settings.relay)
         return ServiceReply::error(501, "mail is not set up on this service");
-    if (!isValidDeviceIdentifier(segments[1]))
-        return ServiceReply::empty();
     double const now = context.now();
     std::string token;
     std::string email;
@@ -57,8 +71,7 @@ ServiceReply requestPasswordReset(RouteContext& context, Segments const& segment
     int64_t accountId = 0;
     {
         Database::Lease connection = context.database.acquire();
-        SqlRows const rows =
-            connection->run("SELECT id, email, name FROM accounts WHERE device_identifier = ?", {segments[1]});
+        SqlRows const rows = resetCandidate(context, *connection, segments[1]);
         if (rows.empty())
             return ServiceReply::empty();
         accountId = rows.integer(0, 0);

@@ -447,7 +447,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
 }
 
 // "Character Setup" (a local character without a name, after the status check): the renaming
-// refused for credentials the service no longer takes shows its notice over the screen; with no
+// refused for credentials the service no longer takes (since the status check) shows its notice
+// over the screen; with no
 // answer the connection page's "Retry" renames once the service answers again and reaches the map.
 TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
 {
@@ -457,13 +458,18 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
         SCOPED_TRACE(answered ? "refused" : "no answer");
         forgetTheCharacterName(shell);
         shell.terminate();
-        if (answered)
-            plantRefusedCredentials();
         shell.relaunch();
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountInformationController>(shell) != nullptr; },
                                              kReplyBound))
             << "no character setup";
         shell.frameFor(1.0);
+        // Refused after the status check took them (a token planted before the launch is told
+        // apart there, and leads to "Retrieve Account").
+        if (answered) {
+            AccountRepository* accounts = AccountRepository::Instance();
+            accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(std::string(64, '0')));
+            accounts->saveLocalEmailAndPassword(accounts->getLocalEmail(), onRetainedPtr<NSString>("not-the-password"));
+        }
         AccountInformationController* setup = screenOf<AccountInformationController>(shell);
         tapView(shell, setup->choiceView()->subviews()[1].get());
         typeInto(shell, setup->nameField(), "Wren");

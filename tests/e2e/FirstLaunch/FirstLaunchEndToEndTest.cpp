@@ -206,6 +206,16 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     }
 }
 
+bool labelShows(ui::View* root, std::string const& text)
+{
+    if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
+        return true;
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        if (labelShows(child.get(), text))
+            return true;
+    return false;
+}
+
 TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
 {
     int const port = mPort;
@@ -219,6 +229,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
     shell.frameFor(0.5);
     shell.screenshot("connection-page");
     EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
+    // Said to new and returning players alike: the service cannot be reached.
+    EXPECT_TRUE(labelShows(shell.app().getMainView(), AccountBrokenConnectionController::kUnreachableText));
 
     startService("127.0.0.1:" + std::to_string(port));
     tapButton(shell, "Retry");

@@ -16,10 +16,12 @@
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/ActionSheet.h"
+#include "support/WaitUntil.h"
 #include "support/browser/HeadlessChromium.h"
 #include "support/service/SmtpCatcher.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 using namespace quelm::test;
 
@@ -115,6 +117,13 @@ protected:
         EXPECT_EQ(page->title(), "Forgot Password");
         EXPECT_EQ(page->shortTitle(), "Password");
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Downloading");
+        // No e-mail here yet: the page asks for it and sends nothing without one.
+        if (!page->emailField())
+            return "no e-mail field";
+        EXPECT_EQ(page->emailField()->text(), "");
+        page->onSubmitButtonHasBeenPressed(nullptr);
+        EXPECT_EQ(page->ownLoadingScreen()->message(), "Downloading");
+        page->emailField()->setText("nobody@example.org");
         page->onSubmitButtonHasBeenPressed(nullptr);
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Transfering Account");
         std::string answer;
@@ -151,7 +160,11 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     ShellHarness shell;
     ASSERT_TRUE(reachRetrieveAccount(shell)) << "no \"Retrieve Account\" form";
     shell.screenshot("forgot-retrieve-account");
-    EXPECT_EQ(askForANewPassword(shell, "forgot-sent"), "Your Password has been sent.");
+    // The e-mail on record is kept with the lost saves, and the link goes to it.
+    auto* form = screenOf<AccountEmailPasswordAuthController>(shell)->form();
+    ASSERT_NE(form->emailLabel(), nullptr) << "the e-mail is filled in";
+    EXPECT_EQ(form->emailLabel()->text(), "odile@example.org");
+    EXPECT_EQ(askForANewPassword(shell, "forgot-sent"), AccountScreenParts::kResetLinkSentText);
     ASSERT_EQ(catcher.count(), 1u);
     CaughtMail const mail = catcher.mails()[0];
     EXPECT_EQ(mail.recipients, std::vector<std::string>{"odile@example.org"});
@@ -194,6 +207,76 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     ASSERT_TRUE(onMap) << "error line: " << retrieve->form()->errorLabel()->text();
 }
 
+// A new computer: the e-mail typed on the creation screen is another account's and the sign-in
+// with it is refused; the refusal offers "Forgot Password", whose page takes that e-mail and
+// has the link mailed to the account, though this installation never held it.
+TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
+{
+    // The account, made on another computer.
+    {
+        httplib::Client client("127.0.0.1", mPort);
+        client.set_read_timeout(120, 0); // the service hashes the password
+        auto made = client.Post("/accounts.xml", httplib::Params{{"device_identifier", "another-computer"},
+                                                                 {"character_classification_id", "0"},
+                                                                 {"name", "Odile"},
+                                                                 {"email", "odile@example.org"},
+                                                                 {"password", "first-secret"}});
+        ASSERT_TRUE(made);
+        ASSERT_NE(made->body.find("<was_account_saved>1<"), std::string::npos) << made->body;
+    }
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    AccountCreateController* create = screenOf<AccountCreateController>(shell);
+    shell.frameFor(1.0);
+    tapView(shell, create->choiceView()->subviews()[0].get());
+    type(shell, create->nameField(), "Odilon");
+    type(shell, create->emailField(), "odile@example.org");
+    type(shell, create->passwordField(), "not-the-secret");
+    type(shell, create->passwordConfField(), "not-the-secret");
+    tapButton(shell, "Submit");
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return create->actionSheet() && create->actionSheet()->superview(); },
+                                         kReplyBound));
+    tapButton(shell, "Sign In");
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            return create->actionSheet() && create->actionSheet()->superview() &&
+                   create->actionSheet()->title() == AccountCreateController::kSignInRefusedText;
+        },
+        kReplyBound))
+        << "the refusal does not offer a new password";
+    shell.frameFor(0.5);
+    shell.screenshot("new-computer-sign-in-refused");
+    tapButton(shell, "Forgot Password");
+    AccountForgotPasswordController* page = nullptr;
+    ASSERT_TRUE(shell.frameUntil([&] {
+        page = screenOf<AccountForgotPasswordController>(shell);
+        return page && page->emailField();
+    }));
+    shell.frameFor(1.0);
+    EXPECT_EQ(page->emailField()->text(), "odile@example.org") << "the e-mail typed is filled in";
+    shell.screenshot("new-computer-forgot-password");
+    tapButton(shell, "Submit");
+    std::string answer;
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            if (page->actionSheet() && page->actionSheet()->superview())
+                answer = page->actionSheet()->title();
+            return !answer.empty();
+        },
+        kReplyBound));
+    shell.frameFor(0.5);
+    shell.screenshot("new-computer-link-sent");
+    EXPECT_EQ(answer, AccountScreenParts::kResetLinkSentText);
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
+    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"odile@example.org"});
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }))
+        << "the page did not go back";
+}
+
 TEST_F(ForgottenPasswordWithoutMail, TheGameSaysTheServiceSendsNoMail)
 {
     ShellHarness shell;
@@ -206,7 +289,7 @@ TEST_F(ForgottenPassword, TheForgotPasswordPageSendsTheRequestAndGoesBackOnceSen
 {
     ShellHarness shell;
     // This installation has no account yet: the service answers as for any other.
-    EXPECT_EQ(sendFromTheForgotPasswordPage(shell, "forgot-page-sent"), AccountForgotPasswordController::kSentText);
+    EXPECT_EQ(sendFromTheForgotPasswordPage(shell, "forgot-page-sent"), AccountScreenParts::kResetLinkSentText);
     EXPECT_FALSE(mPageStillShown);
     EXPECT_EQ(catcher.count(), 0u);
 }

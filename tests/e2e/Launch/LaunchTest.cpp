@@ -154,8 +154,10 @@ TEST_F(LaunchTest, AFirstLaunchAndANormalQuitPrintNothingAndVerboseShowsTheFullL
              {{"--headless", "--frames", "3"}, {{"QUELM_HOME", fresh.string() + "2"}, {"QUELM_VERBOSE", "1"}}}}) {
         Result verbose = launch(arguments, changes, scratch());
         EXPECT_EQ(verbose.code, 0);
-        EXPECT_NE(verbose.err.find("Missing live version of file (QuelmWorldState.vyml)"), std::string::npos)
+        // A fresh folder: the save files are new, which is no error.
+        EXPECT_NE(verbose.err.find("No QuelmWorldState.vyml yet: it starts from its defaults"), std::string::npos)
             << verbose.err;
+        EXPECT_EQ(verbose.err.find("Critical Error"), std::string::npos) << verbose.err;
     }
 }
 

@@ -438,7 +438,8 @@ TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
     // Waits until the game file was read (the game is up), then hangs up.
     for (;;) {
         std::string const log = readFile(child.log);
-        if (log.find(std::string("Missing live version of file (") + kGameFile) != std::string::npos)
+        // A first launch: the game file is not there yet.
+        if (log.find(std::string("No ") + kGameFile + " yet") != std::string::npos)
             break;
         int status = 0;
         ASSERT_EQ(::waitpid(child.pid, &status, WNOHANG), 0) << log;

@@ -235,9 +235,10 @@ TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
             service().postForm(path + "update_account", {{"account_xml", "<account/>"}}, as).status,
             service().post(path + "reset_character", "", form, as).status,
             service()
-                .postForm(path + "obfuscated_action_name_two", {{"obfuscated_query_parameter_one", "x@example.org"},
-                                                                {"obfuscated_query_parameter_two", "secret-9"},
-                                                                {"obfuscated_query_parameter_three", "x@example.org"}},
+                .postForm(path + "obfuscated_action_name_two",
+                          {{"obfuscated_query_parameter_one", "x@example.org"},
+                           {"obfuscated_query_parameter_two", "secret-9"},
+                           {"obfuscated_query_parameter_three", "x@example.org"}},
                           as)
                 .status,
             service().get("characters/" + device + "/show_via_device_identifier.xml", as).status,
@@ -256,11 +257,11 @@ TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
     HttpReply const adopted = service().get("accounts/device-Bobby-2/init_account.xml", bobby.credentials);
     ASSERT_EQ(adopted.status, 200);
     EXPECT_EQ(adopted.headers.count("x-quelm-device-token"), 1u);
-    EXPECT_EQ(service()
-                  .postForm("accounts/device-Bobby-2/update_account", {{"account_xml", "<account/>"}},
-                            bobby.credentials)
-                  .status,
-              200);
+    EXPECT_EQ(
+        service()
+            .postForm("accounts/device-Bobby-2/update_account", {{"account_xml", "<account/>"}}, bobby.credentials)
+            .status,
+        200);
     EXPECT_EQ(service()
                   .postForm("accounts/device-Bobby/update_account", {{"account_xml", "<account/>"}}, bobby.credentials)
                   .status,
@@ -350,6 +351,49 @@ TEST_P(ServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
                                                 std::nullopt, tokenHeader(alice));
     EXPECT_EQ(change.status, 401);
     EXPECT_EQ(service().get("authenticate.xml", alice.credentials).status, 200);
+}
+
+// The device status tells an installation whose token the service no longer takes (a new
+// password elsewhere, a reset) from the account's own, so that it asks for the password again.
+TEST_P(ServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
+{
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto statusWith = [&](std::vector<std::pair<std::string, std::string>> const& headers) {
+        return service()
+            .get("accounts/device-Alice/device_id_exists_status", {}, headers)
+            .value("obfuscated_node_name_one");
+    };
+    struct Case
+    {
+        char const* what;
+        std::vector<std::pair<std::string, std::string>> headers;
+        char const* status;
+    };
+    Case const before[] = {
+        {"the account's token", tokenHeader(alice), "4"},
+        {"no token (signs in with e-mail and password)", {}, "4"},
+        {"another token", {{"X-Quelm-Device-Token", std::string(64, 'a')}}, "5"},
+        {"a malformed token", {{"X-Quelm-Device-Token", "zz"}}, "5"},
+    };
+    for (Case const& c : before)
+        EXPECT_EQ(statusWith(c.headers), c.status) << c.what;
+    // A device the service does not know, whatever the token.
+    EXPECT_EQ(service()
+                  .get("accounts/device-Nobody/device_id_exists_status", {}, tokenHeader(alice))
+                  .value("obfuscated_node_name_one"),
+              "3");
+
+    // The password changed by its holder: the old token is revoked, the new one is the account's.
+    HttpReply const change = service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                                {{"obfuscated_query_parameter_one", "Alice@example.org"},
+                                                 {"obfuscated_query_parameter_two", "secret-2"},
+                                                 {"obfuscated_query_parameter_three", "Alice@example.org"}},
+                                                alice.credentials);
+    ASSERT_EQ(change.value("obfuscated_node_name_one"), "1");
+    std::string const fresh = change.headers.at("x-quelm-device-token");
+    EXPECT_EQ(statusWith(tokenHeader(alice)), "5");
+    EXPECT_EQ(statusWith({{"X-Quelm-Device-Token", fresh}}), "4");
+    EXPECT_EQ(statusWith({}), "4");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

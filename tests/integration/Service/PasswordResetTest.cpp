@@ -165,6 +165,43 @@ TEST_P(PasswordResetTest, EveryDeviceGetsTheSameAnswerAndAnAccountAtMostThreeMai
         EXPECT_EQ(service().get("password_reset?token=" + bad).status, 410) << bad;
 }
 
+// Any installation asks by e-mail address (a new computer, or one the account moved away from):
+// the answer is the same whether or not an account has the address, and the limit of three
+// mails an hour holds per account however it is asked for.
+TEST_P(PasswordResetTest, AnyInstallationAsksByEmailAndHearsTheSameAnswer)
+{
+    service().createAccount("Alice");
+    auto forgotByEmail = [&](std::string const& device, std::string const& email) {
+        return service().postForm("accounts/" + device + "/forgot", {{"email", email}});
+    };
+    struct Case
+    {
+        char const* what;
+        std::string device, email;
+    };
+    Case const nobody[] = {
+        {"no account has the address", "device-New", "nobody@example.org"},
+        {"an address too long", "device-New", std::string(300, 'a') + "@example.org"},
+        {"an address with a control byte", "device-New", "alice@example.org\x01"},
+        {"the account's device, another address", "device-Alice", "nobody@example.org"},
+    };
+    for (Case const& c : nobody)
+        EXPECT_EQ(forgotByEmail(c.device, c.email).status, 200) << c.what;
+    EXPECT_EQ(catcher.count(), 0u);
+
+    // Another computer, the address in another case: the mail goes to the account's address.
+    EXPECT_EQ(forgotByEmail("device-New", "ALICE@example.org").status, 200);
+    ASSERT_EQ(tokenOfMail(0).size(), 64u);
+    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Alice@example.org"});
+    EXPECT_EQ(forgotByEmail("bad%20device", "alice@example.org").status, 200);
+    EXPECT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_EQ(tokenOfMail(2).size(), 64u);
+    // The fourth in the hour, by address or by device, is answered alike and sends nothing.
+    EXPECT_EQ(forgotByEmail("device-New", "alice@example.org").status, 200);
+    EXPECT_EQ(forgot("device-Alice").status, 200);
+    EXPECT_EQ(catcher.count(), 3u);
+}
+
 TEST_P(PasswordResetTest, ARelayThatRefusesOrIsMissingIsNotReportedAsSent)
 {
     service().createAccount("Alice");

@@ -21,11 +21,19 @@ TEST(AccountStatusCheckTest, EachStatusAndLocalStateHasItsRoute)
         Route route;
     };
     Case const cases[] = {
-        {1, none, Route::IdentifiedPrompt},     {2, complete, Route::IdentifiedPrompt},
-        {4, complete, Route::LaunchGame},       {4, noPassword, Route::NeedsAuthentication},
-        {4, none, Route::NeedsAuthentication},  {4, unnamed, Route::CharacterSetup},
-        {3, none, Route::CreateAccount},        {0, complete, Route::CreateAccount},
-        {5, none, Route::CreateAccount},        {-1, none, Route::CreateAccount},
+        {1, none, Route::IdentifiedPrompt},
+        {2, complete, Route::IdentifiedPrompt},
+        {4, complete, Route::LaunchGame},
+        {4, noPassword, Route::NeedsAuthentication},
+        {4, none, Route::NeedsAuthentication},
+        {4, unnamed, Route::CharacterSetup},
+        {3, none, Route::CreateAccount},
+        {0, complete, Route::CreateAccount},
+        {6, none, Route::CreateAccount},
+        {-1, none, Route::CreateAccount},
+        // A token the service no longer takes asks for the password, whatever is stored here.
+        {5, complete, Route::NeedsAuthentication},
+        {5, none, Route::NeedsAuthentication},
     };
     for (Case const& c : cases)
         EXPECT_EQ(AccountStatusCheck::routeForStatus(c.status, c.facts), c.route) << c.status;

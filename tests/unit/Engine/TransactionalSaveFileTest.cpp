@@ -195,8 +195,10 @@ TEST_F(TransactionalSaveFileTest, NoFileAtAllStillRunsTheLoadSelector)
     testing::internal::CaptureStderr();
     ns::Ref<Owner> loaded = load();
     std::string const log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Missing live version of file (QuelmTest.vyml)."), std::string::npos);
-    EXPECT_NE(log.find("Failed to find a valid file to load QuelmTest.vyml. Critical Error."), std::string::npos);
+    // A first launch: nothing was ever written, which the log does not call an error.
+    EXPECT_NE(log.find("No QuelmTest.vyml yet: it starts from its defaults"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Missing live version"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Critical Error"), std::string::npos) << log;
     EXPECT_EQ(loaded->loads, 1);
     EXPECT_FALSE(loaded->readKeyed); // the reader of the older unkeyed file
     EXPECT_EQ(loaded->value, -1);

@@ -21,6 +21,11 @@
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TableView.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
+#include "Platform/Controls/DialogTypes/DialogTypeSimplePopUp.h"
+#include "Platform/Controls/UIDialogBoxController.h"
+#include "Platform/FrontController.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -517,8 +522,8 @@ void ProfileMenu::onSync(ui::Control*)
     AccountRepository* accounts = AccountRepository::Instance();
     if (!accounts || !localAccount())
         return;
-    onOCDelegate const finished(this, &ProfileMenu::_onFinishedTryingToSync);
-    accounts->saveAccountData(finished, finished);
+    accounts->saveAccountData(onOCDelegate(this, &ProfileMenu::_onFinishedTryingToSync),
+                              onOCDelegate(this, &ProfileMenu::_onFailedTryingToSync));
     switchCharacterViewToLoadingView();
 }
 
@@ -526,6 +531,30 @@ void ProfileMenu::_onFinishedTryingToSync(ns::Object*)
 {
     updateSyncButtonState();
     switchLoadingViewToCharacterView();
+}
+
+void ProfileMenu::_onFailedTryingToSync(ns::Object* refusal)
+{
+    _onFinishedTryingToSync(refusal);
+    auto* status = dynamic_cast<AccountReplyNumber*>(refusal);
+    int const code = status ? status->intValue() : 0;
+    std::string text;
+    if (code == 401) {
+        // The password prompt says why itself; without one the pop-up does.
+        AccountRepository* accounts = AccountRepository::Instance();
+        if (accounts && accounts->askForPassword())
+            return;
+        text = kSyncPasswordNeededText;
+    } else if (code == 429 || (code == 503 && status->retryAfterSeconds() > 0)) {
+        text = "Your account could not be synced: the game's service is busy. Please wait " +
+               std::to_string(std::max(1, status->retryAfterSeconds())) + " seconds, then try again.";
+    } else if (code >= 400 && code < 500) {
+        text = kSyncRefusedText;
+    } else {
+        text = kSyncNoAnswerText;
+    }
+    ns::Ref<UIDialogBoxController> dialog = DialogTypeSimplePopUp::uiDialogBoxWithText(text, "OK", "");
+    FrontController::pauseGameAndOverlay(dialog.get());
 }
 
 void ProfileMenu::updateSyncButtonState()

@@ -46,6 +46,13 @@ public:
 
     static constexpr char const* kLoadFailedText =
         "Failed to download data. Please verify your internet connection and try again.";
+    // Why "Sync With Remote" failed.
+    static constexpr char const* kSyncNoAnswerText =
+        "Your account could not be synced: the game's service cannot be reached. Please try again later.";
+    static constexpr char const* kSyncPasswordNeededText =
+        "Your account could not be synced: this computer needs your password again (your account was used on "
+        "another computer, or its password was changed).";
+    static constexpr char const* kSyncRefusedText = "Your account could not be synced: the game's service refused it.";
     static constexpr char const* kResetQuestion =
         "Are you sure you want to reset your character levels?  They will not be recoverable.";
     // The rows of the second section, in order; other players' pages show the first three.
@@ -97,6 +104,8 @@ public:
     // The buttons and their completions.
     void onSync(ui::Control* sender);
     void _onFinishedTryingToSync(ns::Object* nothing);
+    // A failed sync ends like a successful one and then says why.
+    void _onFailedTryingToSync(ns::Object* refusal);
     void updateSyncButtonState();
     void onReset(ui::Control* sender);
     void onResetCharacterConfirmed();

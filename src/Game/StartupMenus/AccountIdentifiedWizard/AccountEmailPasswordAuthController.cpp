@@ -3,6 +3,7 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
+#include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
@@ -10,11 +11,13 @@
 #include "Host/UIKit/ActionSheet.h"
 #include "Host/UIKit/Screen.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
+#include "Platform/FrontController.h"
 
 using namespace AccountScreenParts;
 
-AccountEmailPasswordAuthController::AccountEmailPasswordAuthController()
-    : VYUIViewController("Retrieve Account", "Account", "BlueForestMenuBackground.png", true)
+AccountEmailPasswordAuthController::AccountEmailPasswordAuthController(Opened opened)
+    : VYUIViewController("Retrieve Account", "Account", "BlueForestMenuBackground.png", true), mOpened(opened),
+      mSavesLost(opened == Opened::InFlow && !AccountRepository::localAccountIfAny())
 {
     setForbidBackwardsNavigation(true);
 }
@@ -63,9 +66,21 @@ void AccountEmailPasswordAuthController::onAccountDownloaded(ns::Object* summary
             accounts->saveLocalEmail(onRetainedPtr<NSString>(loaded->getOwnerName()));
     if (emailPassView)
         emailPassView->removeFromSuperview();
-    emailPassView = EmailPasswordView::initValidateWithFrame(ui::Screen::mainScreen().bounds());
+    emailPassView = EmailPasswordView::initValidateWithFrame(ui::Screen::mainScreen().bounds(), mSavesLost);
     emailPassView->registerForButtonEventSubmit([this](ui::Control* sender) { onSubmitButtonHasBeenPressed(sender); });
     emailPassView->registerForButtonEventForgot([this](ui::Control* sender) { onForgotButtonHasBeenPressed(sender); });
+    if (mOpened == Opened::OverGame) {
+        // The game goes on without the password (nothing reaches the service meanwhile); the
+        // next launch asks again.
+        ui::Size size = emailPassView->contentSize();
+        emailPassView->addSubview(
+            UISkin::skinWithActiveType()
+                ->skinnedButton(ui::Rect(10, size.height, 300, 30), kLaterTitle, this,
+                                [](ui::Control*) { FrontController::unpauseGameAndPopModalController(); })
+                .get());
+        size.height += 40;
+        emailPassView->setContentSize(size);
+    }
     view()->addSubview(emailPassView.get());
     emailPassView->setNeedsDisplay();
     bringNavigationElementsToFront();
@@ -112,6 +127,11 @@ void AccountEmailPasswordAuthController::_onAccountSynced(ns::Object*)
                                             onRetainedPtr<NSString>(mSubmittedPassword));
     mSubmittedEmail.clear();
     mSubmittedPassword.clear();
+    if (mOpened == Opened::OverGame) {
+        // The download has sent the progress the service did not take meanwhile.
+        FrontController::unpauseGameAndPopModalController();
+        return;
+    }
     FlowAfterCredentials::continueFrom(*this);
 }
 
@@ -121,16 +141,26 @@ void AccountEmailPasswordAuthController::_onAccountNotSynced(ns::Object* refusal
     hideLoadingScreen();
     mSubmittedEmail.clear();
     mSubmittedPassword.clear();
-    // The service refused (it answered with a status): the password was wrong. No answer at
-    // all is a connection problem, never reported as a wrong password.
+    // The service refused (it answered with a status): the password was wrong. A lock after
+    // failed attempts, or a busy service, says how long to wait. No answer at all is a
+    // connection problem, never reported as a wrong password.
     if (isRefusal(refusal))
         emailPassView->changeFlashNotice(kWrongPasswordNotice);
+    else if (isBusy(refusal))
+        emailPassView->changeFlashNotice(waitNotice(refusal));
     else
         pushConnectionPageBackTo(*this);
 }
 
 void AccountEmailPasswordAuthController::onForgotButtonHasBeenPressed(ui::Control*)
 {
+    // The link goes to the account with the e-mail shown or typed, whichever installation asks.
+    mForgotEmail = emailPassView ? emailPassView->getEmail() : std::string();
+    if (mForgotEmail.empty()) {
+        if (emailPassView)
+            emailPassView->changeFlashNotice(kEmailFirstNotice);
+        return;
+    }
     showConfirmationActionSheet(kForgotQuestion, "Cancel", "OK", &AccountEmailPasswordAuthController::onSendPassword);
 }
 
@@ -140,21 +170,22 @@ void AccountEmailPasswordAuthController::onSendPassword()
     if (!accounts)
         return;
     showLoadingScreen();
-    accounts->forgotPasswordForDevice(onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailSent),
-                                      onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailNotSent));
+    accounts->forgotPasswordForEmail(onRetainedPtr<NSString>(mForgotEmail),
+                                     onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailSent),
+                                     onOCDelegate(this, &AccountEmailPasswordAuthController::onEmailNotSent));
 }
 
 void AccountEmailPasswordAuthController::onEmailSent(ns::Object*)
 {
     hideLoadingScreen();
-    showOneButtonSheet("Your Password has been sent.");
+    showOneButtonSheet(kResetLinkSentText);
 }
 
 void AccountEmailPasswordAuthController::onEmailNotSent(ns::Object* refusal)
 {
     hideLoadingScreen();
     // A service without mail is told as such, not as "sent" nor as a broken connection.
-    showOneButtonSheet(isMailNotSetUp(refusal) ? kMailNotSetUpText : "Your Password could not be sent.");
+    showOneButtonSheet(isMailNotSetUp(refusal) ? kMailNotSetUpText : kResetLinkNotSentText);
 }
 
 void AccountEmailPasswordAuthController::showOneButtonSheet(std::string const& title)

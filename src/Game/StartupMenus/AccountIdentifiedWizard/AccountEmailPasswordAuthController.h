@@ -1,7 +1,10 @@
 #pragma once
-// "Retrieve Account": the web service holds a password-protected account of this device but the
-// local data is missing. Shows the e-mail on record and asks for the password; the account is
-// downloaded with it, or a new password can be mailed.
+// "Retrieve Account": the web service holds a password-protected account of this device but this
+// installation cannot sign in to it: its saves are gone, or the service no longer takes its
+// credentials (the password was changed, or the account was used on another computer). Shows
+// the e-mail on record and asks for the password; the account is downloaded with it, or a link
+// to choose a new password can be mailed. Opened by the first-launch flow, or over the running
+// game when the service refuses the stored credentials (it then goes back to the game).
 
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
@@ -11,7 +14,10 @@ class EmailPasswordView;
 class AccountEmailPasswordAuthController final : public VYUIViewController
 {
 public:
-    AccountEmailPasswordAuthController();
+    // Where it was opened: in the first-launch flow (success continues the flow) or over the
+    // running game (success goes back to the game).
+    enum class Opened { InFlow, OverGame };
+    explicit AccountEmailPasswordAuthController(Opened opened = Opened::InFlow);
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
@@ -31,7 +37,11 @@ public:
     EmailPasswordView* form() const { return emailPassView.get(); }
 
     static constexpr char const* kForgotQuestion =
-        "A new password will be sent to the email above. Send password now?";
+        "A link to choose a new password will be sent to the email above, if an account with that email "
+        "exists. Send it now?";
+    static constexpr char const* kEmailFirstNotice = "Enter your email above first.";
+    // Over the game: back to it without the password.
+    static constexpr char const* kLaterTitle = "Later";
     static constexpr char const* kWrongPasswordNotice = AccountScreenParts::kRefusedCredentialsNotice;
 
 private:
@@ -41,5 +51,10 @@ private:
     ns::Ref<EmailPasswordView> emailPassView;
     std::string mSubmittedEmail;
     std::string mSubmittedPassword;
+    std::string mForgotEmail;
     bool mRetryWhenShownAgain = false;
+    Opened mOpened;
+    // Whether this installation's saves are gone (no local account), as against credentials
+    // the service no longer takes: the form tells which.
+    bool mSavesLost;
 };

@@ -1,20 +1,25 @@
 #pragma once
-// "Forgot Password": a page that asks the web service to mail this device's account a link for a
-// new password, under its own loading panel. It has no form. No screen of the first-launch flow
-// opens it ("Retrieve Account" asks for the mail itself).
+// "Forgot Password": a page that asks the web service to mail a link for a new password to the
+// account with the e-mail typed in its field, whichever installation asks (a new computer whose
+// sign-in was refused opens it from the account creation screen). The service answers alike
+// whether or not an account has the e-mail.
 
 #include "Game/Menus/VYUIViewController.h"
+#include "Host/UIKit/TextField.h"
 
 class EmailPasswordView;
 class LoadingViewController;
 
-class AccountForgotPasswordController final : public VYUIViewController
+class AccountForgotPasswordController final : public VYUIViewController, public ui::TextFieldDelegate
 {
 public:
-    AccountForgotPasswordController();
+    // `email` fills the field in (the one whose sign-in was refused).
+    explicit AccountForgotPasswordController(std::string email = {});
+    ~AccountForgotPasswordController() override;
 
     void loadView() override;
     bool canReceiveCallbacksNow() override { return true; }
+    bool textFieldShouldReturn(ui::TextField& textField) override;
 
     void onSubmitButtonHasBeenPressed(ui::Control* sender);
     void _onFinishedSendingEmailPassword(ns::Object*);
@@ -23,12 +28,18 @@ public:
     void onBack(ui::Control* sender);
 
     LoadingViewController* ownLoadingScreen() const { return mLoadingScreen.get(); }
+    ui::TextField* emailField() const { return mEmailField.get(); }
 
-    static constexpr char const* kSentText = "Email and Password has been sent to your e-mail.";
+    static constexpr char const* kIntroText =
+        "Enter the email of your account. A link to choose a new password will be sent to it, if an account "
+        "with that email exists.";
     static constexpr char const* kNotSentText =
-        "Failed to send information. Verify your internet connection and try again.";
+        "The link to choose a new password could not be sent. Verify your internet connection and try again.";
 
 private:
-    ns::Ref<EmailPasswordView> emailPassView; // never made: the page has no form
+    std::string mEmail;
+    ns::Ref<EmailPasswordView> emailPassView; // never made: the page has its own field
     ns::Ref<LoadingViewController> mLoadingScreen;
+    ns::Ref<ui::TextField> mEmailField;
+    ns::Ref<ui::Label> mNoticeLabel;
 };

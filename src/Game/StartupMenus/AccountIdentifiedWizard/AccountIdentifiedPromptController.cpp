@@ -27,7 +27,9 @@ constexpr char const* kDownloadingText = "Attempting to download your account da
 } // namespace
 
 AccountIdentifiedPromptController::AccountIdentifiedPromptController(int statusCode)
-    : VYUIViewController("Authenticated!", "", "BlueForestMenuBackground.png", true), mRemoteStatus(statusCode)
+    // The short title labels the back arrow of the page opened by "No" ("How To Update").
+    : VYUIViewController("Authenticated!", "Authenticated!", "BlueForestMenuBackground.png", true),
+      mRemoteStatus(statusCode)
 {
     setForbidBackwardsNavigation(true);
 }
@@ -192,6 +194,10 @@ void AccountIdentifiedPromptController::onAccountFailedSyncing(ns::Object* refus
     hideLoadingScreen();
     if (isRefusal(refusal)) {
         pushRetrieveAccount();
+        return;
+    }
+    if (isBusy(refusal)) {
+        showMessage(waitNotice(refusal));
         return;
     }
     // No answer: "Retry" downloads again; the back button comes back to the question.

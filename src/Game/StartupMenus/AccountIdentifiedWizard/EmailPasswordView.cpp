@@ -25,13 +25,14 @@ ns::Ref<EmailPasswordView> EmailPasswordView::initSetupWithFrame(ui::Rect const&
     return ns::make<EmailPasswordView>(frame, kSetup, statusCode);
 }
 
-ns::Ref<EmailPasswordView> EmailPasswordView::initValidateWithFrame(ui::Rect const& frame)
+ns::Ref<EmailPasswordView> EmailPasswordView::initValidateWithFrame(ui::Rect const& frame, bool savesLost)
 {
-    return ns::make<EmailPasswordView>(frame, kValidate, 5);
+    return ns::make<EmailPasswordView>(frame, kValidate, 5, savesLost);
 }
 
-EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int statusCode)
-    : ui::ScrollView(frame), mViewType(viewType), mRemoteStatus(statusCode), mOriginalFrame(frame)
+EmailPasswordView::EmailPasswordView(ui::Rect const& frame, int viewType, int statusCode, bool savesLost)
+    : ui::ScrollView(frame), mViewType(viewType), mRemoteStatus(statusCode), mSavesLost(savesLost),
+      mOriginalFrame(frame)
 {
     setMultipleTouchEnabled(false);
     setClipsToBounds(true);
@@ -182,9 +183,11 @@ void EmailPasswordView::changeFlashNotice(std::string const& text) { mErrorLabel
 
 std::string EmailPasswordView::getMessageBasedOnViewType() const
 {
-    if (mViewType == kValidate)
+    if (mViewType == kValidate && mSavesLost)
         return "Your Veyrith save files have been corrupted or deleted.  Enter your password below to retrieve your "
                "account.";
+    if (mViewType == kValidate)
+        return std::string(kPasswordNeededText) + "  Enter your password below to continue.";
     if (mRemoteStatus == 1)
         return "Veyrith II now offers online community features. To take advantage of these please set up your "
                "email* and password.";

@@ -19,8 +19,10 @@ public:
     using ButtonEvent = std::function<void(ui::Control*)>;
 
     static ns::Ref<EmailPasswordView> initSetupWithFrame(ui::Rect const& frame, int statusCode);
-    static ns::Ref<EmailPasswordView> initValidateWithFrame(ui::Rect const& frame);
-    EmailPasswordView(ui::Rect const& frame, int viewType, int statusCode);
+    // `savesLost`: the installation's saves are gone (else the service no longer takes its
+    // credentials); the message says which.
+    static ns::Ref<EmailPasswordView> initValidateWithFrame(ui::Rect const& frame, bool savesLost = true);
+    EmailPasswordView(ui::Rect const& frame, int viewType, int statusCode, bool savesLost = true);
     ~EmailPasswordView() override;
 
     void registerForButtonEventSubmit(ButtonEvent action);
@@ -49,6 +51,7 @@ private:
 
     int mViewType;
     int mRemoteStatus;
+    bool mSavesLost;
     ns::Ref<ui::TextField> mEmailField;
     ns::Ref<ui::TextField> mPasswordField;
     ns::Ref<ui::TextField> mPasswordConfField;

@@ -20,9 +20,10 @@ public:
         "The Veyrith servers are experiencing difficulty with this computer.  If you have Veyrith II: The "
         "Skarrow you do not need this game.  If you have never played Veyrith II: The Skarrow with this device "
         "please try again later.";
+    // Said to new and returning players alike; connecting this computer cannot help when the
+    // service itself does not answer.
     static constexpr char const* kUnreachableText =
-        "The first time you play Veyrith II: The Norrowin you must be connected to the net. Please connect to "
-        "the Internet and relaunch the game!";
+        "The game's service cannot be reached. Please try again later, or relaunch the game.";
 
 private:
     std::function<void()> mRetry;

@@ -1,5 +1,7 @@
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountForgotPasswordController.h"
+
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/CustomUI/UISkin.h"
@@ -221,10 +223,22 @@ void AccountCreateController::onSignInRefused(ns::Object* refusal)
     hideLoadingScreen();
     enableFields();
     // Kept while there was no answer, for "Retry" to sign in with it again.
-    if (isRefusal(refusal))
+    if (isRefusal(refusal)) {
         mTypedPassword.clear();
+        // This computer has no other way to a forgotten password: the sheet offers it, for the
+        // e-mail just typed.
+        showConfirmationActionSheet(kSignInRefusedText, "OK", "Forgot Password",
+                                    &AccountCreateController::onForgotPassword);
+        return;
+    }
     ns::Ref<AccountCreateController> self(this);
     reportRequestFailure(*this, refusal, kSignInRefusedText, [self] { self->onSignInWithTakenEmail(); });
+}
+
+void AccountCreateController::onForgotPassword()
+{
+    if (VYUINavigationController* navigation = getNavigationController())
+        navigation->pushViewController(ns::make<AccountForgotPasswordController>(mTakenEmail).get(), true);
 }
 
 void AccountCreateController::onNoInternet(ns::Object* refusal)

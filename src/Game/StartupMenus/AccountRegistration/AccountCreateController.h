@@ -32,6 +32,8 @@ public:
     void onSignInWithTakenEmail();
     void onSignedIn(ns::Object*);
     void onSignInRefused(ns::Object* refusal);
+    // "Forgot Password" of a refused sign-in: the page that mails a link for the e-mail typed.
+    void onForgotPassword();
     void _startGame();
     void enableFields();
     void disableFields();
