@@ -8,6 +8,7 @@
 #include "Host/Foundation/Paths.h"
 #include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/SessionBus.h"
 #include "Host/Foundation/Termination.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Host.h"
@@ -237,6 +238,8 @@ int main(int argc, char** argv)
 {
     ns::configureProcessHeap();
     ns::markMainThread();
+    // Before any thread: it may set an environment variable.
+    ns::preventSessionBusAutolaunch();
     ns::AutoreleasePool pool;
     ns::installUncaughtExceptionHandler();
     // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing the

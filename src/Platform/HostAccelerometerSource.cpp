@@ -48,11 +48,14 @@ void HostAccelerometerSource::setUpdateInterval(double seconds)
 
 void HostAccelerometerSource::setDelegate(::AccelerometerDelegate* delegate)
 {
+    bool newListener = false;
     {
         std::lock_guard lock(mMutex);
+        newListener = delegate && delegate != mDelegate;
         mDelegate = delegate;
     }
-    listen(delegate != nullptr);
+    // A new listener is a new game: it starts upright, whatever tilt the last one was left at.
+    listen(delegate != nullptr, newListener);
 }
 
 void HostAccelerometerSource::resignDelegate(::AccelerometerDelegate* delegate)
@@ -64,17 +67,20 @@ void HostAccelerometerSource::resignDelegate(::AccelerometerDelegate* delegate)
             return;
         mDelegate = nullptr;
     }
-    listen(false);
+    listen(false, false);
 }
 
-void HostAccelerometerSource::listen(bool on)
+void HostAccelerometerSource::listen(bool on, bool upright)
 {
     // The host's accelerometer and its timer belong to the main thread.
     ns::performOnMainThread(
-        [this, on] {
+        [this, on, upright] {
             std::lock_guard lock(mMutex);
             bool const wanted = on && mDelegate != nullptr;
             ui::Accelerometer& host = ui::Accelerometer::sharedAccelerometer();
+            // Before the listener's first sample.
+            if (upright)
+                host.setTiltAngle(0);
             if (wanted && host.delegate() != this)
                 host.setDelegate(this);
             else if (wanted)

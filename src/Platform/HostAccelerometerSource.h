@@ -1,9 +1,10 @@
 #pragma once
 // The game's accelerometer source on the host's accelerometer and device: the tilt the window
 // (keys, mouse wheel) or a script sets reaches the board's gravity through this source, which
-// the application installs at launch and removes at its clean-up. Samples arrive on the main
-// thread; the delegate may be set or resigned from any thread, and a resigned delegate is never
-// called after resignDelegate returns.
+// the application installs at launch and removes at its clean-up. A new delegate (a new game)
+// starts with the device upright. Samples arrive on the main thread; the delegate may be set or
+// resigned from any thread, and a resigned delegate is never called after resignDelegate
+// returns.
 
 #include "Host/UIKit/Accelerometer.h"
 #include "Kernel/Accelerometer/AccelerometerSource.h"
@@ -30,7 +31,8 @@ public:
 
 private:
     HostAccelerometerSource() = default;
-    void listen(bool on);
+    // Main thread, in order: with `upright`, first puts the device upright.
+    void listen(bool on, bool upright);
 
     mutable std::recursive_mutex mMutex;
     ::AccelerometerDelegate* mDelegate = nullptr;

@@ -1,6 +1,7 @@
 #include "Host/Foundation/SDLLibrary.h"
 
 #include "Host/Foundation/DynamicLibrary.h"
+#include "Host/Foundation/SessionBus.h"
 
 #include <optional>
 
@@ -19,6 +20,9 @@ struct Opened
 
 Opened open()
 {
+    // SDL's start-up connects to the session bus (input methods, the screen saver): where there
+    // is none it must not launch one.
+    preventSessionBusAutolaunch();
     Opened opened;
     DynamicLibrary file(kLibraryName);
     SDLLibrary library{};

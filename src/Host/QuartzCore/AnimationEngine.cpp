@@ -29,8 +29,27 @@ void AnimationEngine::advance(double seconds)
         m_fixedNow += seconds;
 }
 
+void AnimationEngine::setShownTree(Layer* root)
+{
+    m_shownTreeKnown = true;
+    m_shownTree = ns::Ref<Layer>(root);
+}
+
+bool AnimationEngine::isSeen(const Layer& layer) const
+{
+    const Layer* l = &layer;
+    for (; l->superlayer(); l = l->superlayer())
+        if (l->isHidden())
+            return false;
+    if (l->isHidden())
+        return false;
+    return !m_shownTreeKnown || l == m_shownTree.get();
+}
+
 void AnimationEngine::track(Layer* layer)
 {
+    // Counted until the next tick looks again (a frame follows the addition anyway).
+    m_animatingSeen = m_animatingSeen || isSeen(*layer);
     for (const auto& l : m_layers)
         if (l.get() == layer)
             return;
@@ -84,7 +103,22 @@ void AnimationEngine::tick()
         return std::none_of(layer->animations().begin(), layer->animations().end(),
                             [](const auto& entry) { return !entry.second->runState().stopped; });
     });
-    if (!m_layers.empty())
+    // Frames for what can be seen; for the rest only a tick at its next start or end.
+    m_animatingSeen = false;
+    m_nextUnseenEvent = std::numeric_limits<double>::infinity();
+    for (const ns::Ref<Layer>& layer : m_layers) {
+        if (isSeen(*layer)) {
+            m_animatingSeen = true;
+            continue;
+        }
+        for (const auto& [key, animation] : layer->animations()) {
+            const Animation::RunState& run = animation->runState();
+            if (!run.stopped)
+                m_nextUnseenEvent =
+                    std::min(m_nextUnseenEvent, run.started ? run.start + animation->activeDuration() : run.start);
+        }
+    }
+    if (m_animatingSeen)
         setNeedsComposite();
     for (auto& notice : notices)
         notice();
@@ -92,6 +126,10 @@ void AnimationEngine::tick()
 
 void AnimationEngine::reset()
 {
+    m_shownTreeKnown = false;
+    m_shownTree = nullptr;
+    m_animatingSeen = false;
+    m_nextUnseenEvent = std::numeric_limits<double>::infinity();
     // Whatever the dropped animations' owners do as they go (stop other animations, post
     // notices) is forgotten too.
     while (!m_layers.empty() || !m_posted.empty()) {

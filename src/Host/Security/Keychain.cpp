@@ -1,10 +1,10 @@
 #include "Host/Security/Keychain.h"
 
+#include "Host/Foundation/SessionBus.h"
+
 #include <libsecret/secret.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace sec {
 
@@ -44,21 +44,7 @@ struct ErrorHolder
 
 } // namespace
 
-bool Keychain::hasSessionBus()
-{
-    char const* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    // The per-user bus of a systemd session, which libsecret finds without the variable.
-    char const* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime)
-        return false;
-    struct stat info
-    {
-    };
-    std::string const bus = std::string(runtime) + "/bus";
-    return ::stat(bus.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
+bool Keychain::hasSessionBus() { return ns::hasSessionBus(); }
 
 KeychainStatus Keychain::find(std::string const& identifier, std::string const& state, std::string& value)
 {

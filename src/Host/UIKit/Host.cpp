@@ -4,6 +4,7 @@
 
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Timer.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
 #include "Host/UIKit/Accelerometer.h"
@@ -13,6 +14,7 @@
 #include "Host/UIKit/Image.h"
 #include "Host/UIKit/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -65,6 +67,8 @@ Host::Host(Application& application, const HostOptions& options)
 
 Host::~Host()
 {
+    if (m_unseenWake)
+        m_unseenWake->invalidate();
     // Nothing ticks the animations once the host is gone: what still runs would never end.
     ca::AnimationEngine::shared().reset();
     if (m_options.fixedStep) {
@@ -99,17 +103,22 @@ int Host::run()
             frame(m_options.step);
         }
     } else {
-        FrameTimer timer(ns::RunLoop::main(), m_options.step, [this](double seconds) {
+        std::function<void()> request;
+        FrameTimer timer(ns::RunLoop::main(), m_options.step, [this, &request](double seconds) {
             frame(seconds);
+            wakeForUnseenAnimations(request);
             return !m_stopped && wantsFrames();
         });
-        const std::function<void()> request = timer.requester();
+        request = timer.requester();
         ca::setNeedsCompositeObserver(request);
         m_pollsEvents = !m_backend->watchEvents(ns::RunLoop::main(), request);
         timer.request();
         while (!m_stopped)
             ns::RunLoop::main().run();
         ca::setNeedsCompositeObserver(nullptr);
+        if (m_unseenWake)
+            m_unseenWake->invalidate();
+        m_unseenWake = nullptr;
     }
     if (!m_application.isTerminating())
         m_application.terminate();
@@ -133,8 +142,9 @@ void Host::frame(double seconds, bool gameDraws)
     // composite below shows it.
     m_application.frameGate().step(seconds, gameDraws);
     ca::AnimationEngine& engine = ca::AnimationEngine::shared();
-    engine.tick();
     Window* window = Window::keyWindow();
+    engine.setShownTree(window ? &window->layer() : nullptr);
+    engine.tick();
     if (!window)
         return;
     View::layoutTree(*window);
@@ -167,15 +177,48 @@ void Host::frame(double seconds, bool gameDraws)
 void Host::compositeNow()
 {
     if (Window* window = Window::keyWindow()) {
+        ca::AnimationEngine::shared().setShownTree(&window->layer());
         ca::AnimationEngine::shared().tick();
         View::layoutTree(*window);
         m_compositor.composite(window->layer());
     }
 }
 
+void Host::wakeForUnseenAnimations(const std::function<void()>& request)
+{
+    const ca::AnimationEngine& engine = ca::AnimationEngine::shared();
+    const double at = engine.nextUnseenEvent();
+    if (at == m_unseenWakeAt)
+        return;
+    if (m_unseenWake)
+        m_unseenWake->invalidate();
+    m_unseenWake = nullptr;
+    m_unseenWakeAt = at;
+    if (!std::isfinite(at))
+        return;
+    // A little late rather than early: a tick before the moment would find nothing due.
+    constexpr double kMargin = 0.001;
+    m_unseenWake =
+        ns::Timer::create(std::max(0.0, at - engine.now()) + kMargin, ns::Repeat::No, [this, request](ns::Timer&) {
+            m_unseenWakeAt = -1;
+            request();
+        });
+    ns::RunLoop::main().addTimer(m_unseenWake);
+}
+
 bool Host::wantsFrames() const
 {
     return m_pollsEvents || !scriptFinished() || m_input.isTilting() || ca::AnimationEngine::shared().isAnimating();
+}
+
+void Host::playScript(HeadlessScript script, const std::string& screenshotDirectory)
+{
+    m_options.script = std::move(script);
+    m_options.screenshotDirectory = screenshotDirectory;
+    m_options.quitAfterScript = false;
+    m_stepIndex = 0;
+    m_stepElapsed = 0;
+    m_stepFrames = 0;
 }
 
 void Host::runScript(double seconds)

@@ -5,10 +5,12 @@
 // main run loop's timers and the application's frame gate (the game's clock) move by exactly
 // one step per frame; the game draws one frame per step in lockstep with the display tick, so
 // scripted runs repeat exactly. In real time the display tick rests while the screen is still:
-// frames run while something animates, a tilt key is held or the script has steps left, and
-// a change to the layers (from any thread), a window event or an animation starts them again.
+// frames run while something on screen animates, a tilt key is held or the script has steps
+// left, and a change to the layers (from any thread), a window event or an animation starts them
+// again. Animations of layers nobody can see (a page kept alive off screen) ask for no frames.
 
 #include "Host/Foundation/RunLoop.h"
+#include "Host/Foundation/Timer.h"
 #include "Host/QuartzCore/Compositor.h"
 #include "Host/UIKit/HeadlessScript.h"
 #include "Host/UIKit/Input.h"
@@ -72,12 +74,16 @@ public:
     // Lays the key window out and composites it now, whether or not anything changed (a
     // screenshot's picture).
     void compositeNow();
-    // Whether the real-time display tick runs another frame after this one: something animates,
-    // a tilt key is held, the script has steps left, or window events are only seen by polling.
+    // Whether the real-time display tick runs another frame after this one: something on screen
+    // animates, a tilt key is held, the script has steps left, or window events are only seen by polling.
     bool wantsFrames() const;
     const ca::Compositor& compositor() const { return m_compositor; }
     const HostOptions& options() const { return m_options; }
     Input& input() { return m_input; }
+    // Runs `script` from the next frame on, in place of what is left of the current one, its
+    // screenshots into `screenshotDirectory`, and goes on after its end (a test that scripts a
+    // stretch of its run).
+    void playScript(HeadlessScript script, const std::string& screenshotDirectory);
     bool scriptFinished() const { return !m_options.script || m_stepIndex >= m_options.script->steps().size(); }
     // False once a script step failed (a screenshot could not be written).
     bool scriptSucceeded() const { return m_scriptOK; }
@@ -90,6 +96,9 @@ private:
     bool runStep(const ScriptStep& step, double seconds);
     // False while a play step runs and this frame's picture is not one it shows.
     bool scriptLetsTheGameDraw() const;
+    // Real time: frames rest while only animations nobody can see run; a timer calls `request`
+    // at the next start or end among them, so their notices still come on time.
+    void wakeForUnseenAnimations(const std::function<void()>& request);
 
     Application& m_application;
     HostOptions m_options;
@@ -104,6 +113,8 @@ private:
     long m_stepFrames = 0;
     bool m_scriptOK = true;
     bool m_partialComposites = true;
+    ns::Ref<ns::Timer> m_unseenWake;
+    double m_unseenWakeAt = -1;
 };
 
 } // namespace ui

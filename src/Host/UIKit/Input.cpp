@@ -1,6 +1,7 @@
 #include "Host/UIKit/Input.h"
 
 #include "Host/QuartzCore/AnimationEngine.h"
+#include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/ScrollView.h"
@@ -56,6 +57,8 @@ void Input::keyDown(Key key, bool repeat, KeyModifiers modifiers)
     case Key::Up:
         if (!repeat)
             device.setOrientation(DeviceOrientation::Portrait);
+        // Upright again, however the wheel or the tilt keys left it.
+        Accelerometer::sharedAccelerometer().setTiltAngle(0);
         break;
     case Key::Down:
         if (!repeat)
@@ -117,14 +120,27 @@ void Input::wheel(float notches)
 
 void Input::wheel(float notches, Point p)
 {
-    if (Window* window = Window::keyWindow())
-        for (View* v = window->hitTest(p, nullptr); v; v = v->superview())
-            if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsVertically()) {
-                ns::Ref<ScrollView> keep(scroll);
-                scroll->scrollBy({0, -notches * kWheelScroll});
-                return;
-            }
-    wheel(notches);
+    Window* window = Window::keyWindow();
+    View* hit = window ? window->hitTest(p, nullptr) : nullptr;
+    for (View* v = hit; v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsVertically()) {
+            ns::Ref<ScrollView> keep(scroll);
+            scroll->scrollBy({0, -notches * kWheelScroll});
+            return;
+        }
+    // Elsewhere the tilt would show nowhere and only surprise the next game.
+    if (isOverAGameInPlay(hit))
+        wheel(notches);
+}
+
+bool Input::isOverAGameInPlay(View* hit)
+{
+    if (!Accelerometer::sharedAccelerometer().delegate())
+        return false;
+    for (View* v = hit; v; v = v->superview())
+        if (dynamic_cast<const ca::EAGLLayer*>(&v->layer()))
+            return true;
+    return false;
 }
 
 void Input::update(double seconds)

@@ -2,12 +2,12 @@
 // Desktop input turned into the phone's: pointers become touches in screen points, keys turn
 // the device and tilt it, typed text goes to the first responder. Shared by the SDL backend
 // and scripted runs. Bindings (also in the README's Controls):
-//   arrow keys   device orientation: up portrait (1), down upside down (2), left
-//                landscape left (3), right landscape right (4)
+//   arrow keys   device orientation: up portrait (1) and upright (no tilt), down upside down
+//                (2), left landscape left (3), right landscape right (4)
 //   A / D        tilt left / right while held (90 degrees a second)
 //   right button two fingers side by side, dragged together (the phone's two-finger pull)
-//   mouse wheel  over a view that scrolls up and down: scrolls it; elsewhere (a game board,
-//                the map): tilt by 5 degrees a notch
+//   mouse wheel  over a view that scrolls up and down: scrolls it; over a game board in play
+//                (see isOverAGameInPlay): tilt by 5 degrees a notch; elsewhere nothing
 //   Escape       the focused text field lets go (hides the keyboard); otherwise nothing
 //   Return, Backspace and typed text go to the focused text field; while a field has the
 //   focus, its editing keys come first (left/right/up/down, Home, End, Delete, Tab,
@@ -19,6 +19,8 @@
 #include <string>
 
 namespace ui {
+
+class View;
 
 class Input
 {
@@ -47,8 +49,12 @@ public:
     // Tilts the device.
     void wheel(float notches);
     // The wheel with the pointer at `p`: scrolls the innermost view under it that scrolls up and
-    // down (positive notches towards the top), and tilts the device where none does.
+    // down (positive notches towards the top); where none does, tilts the device over a game
+    // board in play only.
     void wheel(float notches, Point p);
+    // Whether `hit` (the view under the pointer) shows a game in play: a view drawn by OpenGL
+    // (the board's surface) or inside one, while something listens to the tilt.
+    static bool isOverAGameInPlay(View* hit);
     // Advances held-key tilt by `seconds`.
     void update(double seconds);
     // Forgets held keys (focus lost).

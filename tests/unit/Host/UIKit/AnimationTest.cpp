@@ -3,7 +3,9 @@
 #include "Host/QuartzCore/Animation.h"
 #include "Host/UIKit/View.h"
 #include "Host/UIKit/ViewAnimation.h"
+#include "Host/UIKit/Window.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,85 @@ TEST_F(UIAnimation, AForeverAnimationEndsOnceNothingButTheEngineHoldsItsLayer)
     run(0);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "stop-cut"}));
     EXPECT_FALSE(ca::AnimationEngine::shared().isAnimating()) << "the display tick may rest";
+}
+
+// A page kept alive while it is not shown (as a map zone keeps the pages it opened), with a
+// button that pulses for ever and a fade under way: once the page cannot be seen, nothing of it
+// asks for frames; the pulse goes on in time and shows at the right phase when the page is back,
+// and the fade still ends at its end with its notice (the host ticks for it then).
+TEST_F(UIAnimation, AnimationsOfAPageThatCannotBeSeenAskForNoFrames)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(View& window, View& page)> hide;
+        std::function<void(View& window, View& page)> show;
+    };
+    const Case cases[] = {
+        {"in no window", [](View&, View& page) { page.removeFromSuperview(); },
+         [](View& window, View& page) { window.addSubview(&page); }},
+        {"under a hidden view", [](View&, View& page) { page.setHidden(true); },
+         [](View&, View& page) { page.setHidden(false); }},
+    };
+    auto& engine = ca::AnimationEngine::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        auto window = Window::create({0, 0, 320, 480});
+        engine.setShownTree(&window->layer());
+        auto page = View::create({0, 0, 320, 480});
+        auto button = View::create({10, 10, 100, 40});
+        auto fading = View::create({10, 60, 100, 40});
+        page->addSubview(button.get());
+        page->addSubview(fading.get());
+        window->addSubview(page.get());
+        auto pulse = ca::BasicAnimation::create("opacity");
+        pulse->fromValue = 0.0f;
+        pulse->toValue = 1.0f;
+        pulse->setDuration(1.0);
+        pulse->setAutoreverses(true);
+        pulse->setRepeatCount(100000);
+        pulse->setTimingFunction(ca::TimingFunction::linear());
+        button->layer().addAnimation(pulse, "pulse");
+        run(0.5);
+        EXPECT_TRUE(engine.isAnimating());
+        EXPECT_NEAR(button->layer().presentationState().opacity, 0.5, 0.02);
+
+        std::vector<std::string> log;
+        auto delegate = ns::make<Delegate>();
+        delegate->log = &log;
+        auto fade = ca::BasicAnimation::create("opacity");
+        fade->toValue = 0.0f;
+        fade->setDuration(3);
+        fade->setDelegate(delegate.get());
+        fading->layer().addAnimation(fade, "fade");
+        const double fadeEnds = engine.now() + 3;
+        run(0);
+        c.hide(*window, *page);
+        run(0);
+        EXPECT_FALSE(engine.isAnimating()) << "nothing that can be seen animates";
+        EXPECT_DOUBLE_EQ(engine.nextUnseenEvent(), fadeEnds);
+        ca::takeCompositeRequest();
+        run(2.5);
+        EXPECT_FALSE(ca::takeCompositeRequest().needed) << "nothing asks for a frame";
+        EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+        run(0.75);
+        EXPECT_EQ(log, (std::vector<std::string>{"start", "stop"})) << "the fade ends on time, unseen";
+        EXPECT_GT(engine.nextUnseenEvent(), engine.now() + 1000) << "only the pulse's far end is left";
+        ca::takeCompositeRequest();
+        run(7);
+        EXPECT_FALSE(ca::takeCompositeRequest().needed);
+        EXPECT_FALSE(engine.isAnimating());
+
+        // 10.75 s into the pulse (2 s a cycle, there and back): three quarters up.
+        c.show(*window, *page);
+        run(0);
+        EXPECT_TRUE(engine.isAnimating());
+        EXPECT_NEAR(button->layer().presentationState().opacity, 0.75, 0.02);
+        run(0.5);
+        EXPECT_NEAR(button->layer().presentationState().opacity, 0.75, 0.02) << "on its way back down";
+        ASSERT_NE(button->layer().animationForKey("pulse"), nullptr);
+    }
 }
 
 TEST_F(UIAnimation, TransitionRunsHalfASecondAndFinishes)

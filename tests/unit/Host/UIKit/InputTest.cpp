@@ -1,6 +1,7 @@
 #include "UITestSupport.h"
 
 #include "Host/Foundation/RunLoop.h"
+#include "Host/QuartzCore/EAGLLayer.h"
 #include "Host/UIKit/Accelerometer.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
@@ -287,7 +288,7 @@ TEST_F(UIInput, TheRightButtonPutsTwoFingersDownThatMoveAndLiftTogether)
     }
 }
 
-TEST_F(UIInput, TheWheelScrollsWhatScrollsUnderThePointerAndTiltsElsewhere)
+TEST_F(UIInput, TheWheelScrollsWhatScrollsUnderThePointerAndTiltsOnlyAGameInPlay)
 {
     auto window = Window::create({0, 0, 320, 480});
     window->makeKeyAndVisible();
@@ -311,10 +312,39 @@ TEST_F(UIInput, TheWheelScrollsWhatScrollsUnderThePointerAndTiltsElsewhere)
     EXPECT_FLOAT_EQ(list->contentOffset().y, 0);
     EXPECT_NEAR(acc.tiltAngle(), 0, 1e-9);
 
-    input.wheel(1, {160, 250});
-    EXPECT_NEAR(acc.tiltAngle(), Input::kWheelStep, 1e-9);
-    input.wheel(1, {160, 400}); // nothing under the pointer but the window
-    EXPECT_NEAR(acc.tiltAngle(), 2 * Input::kWheelStep, 1e-9);
+    // Where nothing scrolls, the wheel tilts only a game board in play: a surface the game draws
+    // (a view of an OpenGL layer, or one inside it) while a game listens to the tilt.
+    auto board = ns::make<View>(Rect{0, 300, 320, 180}, ca::EAGLLayer::create(320, 180));
+    auto onBoard = View::create({0, 0, 100, 40}); // a button of the game's, say
+    board->addSubview(onBoard.get());
+    window->addSubview(board.get());
+    Samples game;
+    struct Case
+    {
+        const char* where;
+        Point at;
+        bool inPlay;
+        bool tilts;
+    } const cases[] = {
+        {"a list with nothing to scroll", {160, 250}, false, false},
+        {"a list with nothing to scroll, a game in play", {160, 250}, true, false},
+        {"the board, no game in play", {160, 400}, false, false},
+        {"the board in play", {160, 400}, true, true},
+        {"a view on the board in play", {20, 310}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        acc.setDelegate(c.inPlay ? &game : nullptr);
+        acc.setTiltAngle(0);
+        input.wheel(1, c.at);
+        EXPECT_NEAR(acc.tiltAngle(), c.tilts ? Input::kWheelStep : 0, 1e-9);
+    }
+    // The Up arrow straightens the board.
+    input.keyDown(Key::Up);
+    input.keyUp(Key::Up);
+    EXPECT_NEAR(acc.tiltAngle(), 0, 1e-9);
+    acc.setDelegate(nullptr);
+    board->removeFromSuperview();
 
     // Covered bands: the list scrolls its end clear of the lower band and takes no touch there.
     list->setCoveredBands(40, 50);

@@ -154,6 +154,51 @@ TEST_F(UIScript, RealTimeFramesAreWantedOnlyWhileSomethingMovesOrChanges)
     app->window = nullptr;
 }
 
+// A page that leaves the window but stays alive (a map zone keeps the pages it opened) with a
+// pulse repeated a hundred thousand times: the display tick has nothing to do until the page is
+// back, then the pulse is drawn again.
+TEST_F(UIScript, RealTimeFramesRestWhileOnlyAPageOutOfTheWindowAnimates)
+{
+    HostOptions options;
+    options.headless = true;
+    auto app = ns::make<TapApp>();
+    Host host(*app, options);
+    app->finishLaunching();
+    auto page = View::create({0, 0, 320, 480});
+    auto pulse = ca::BasicAnimation::create("opacity");
+    pulse->fromValue = 0.0f;
+    pulse->toValue = 1.0f;
+    pulse->setDuration(1.0);
+    pulse->setAutoreverses(true);
+    pulse->setRepeatCount(100000);
+    page->layer().addAnimation(pulse, "pulse");
+    app->window->addSubview(page.get());
+    const double step = 1.0 / 60;
+    auto frame = [&] {
+        ca::AnimationEngine::shared().advance(step);
+        host.frame(step);
+    };
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        EXPECT_TRUE(host.wantsFrames());
+    }
+    page->removeFromSuperview();
+    frame();
+    EXPECT_FALSE(host.wantsFrames());
+    const unsigned long long composited = ca::Compositor::lastFrameNumber();
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        EXPECT_FALSE(host.wantsFrames());
+    }
+    EXPECT_EQ(ca::Compositor::lastFrameNumber(), composited) << "nothing was composited";
+    app->window->addSubview(page.get());
+    frame();
+    EXPECT_TRUE(host.wantsFrames());
+    frame();
+    EXPECT_GT(ca::Compositor::lastFrameNumber(), composited + 1) << "the pulse is drawn again";
+    app->window = nullptr;
+}
+
 TEST(UIApplication, OpensOnlyWebAddresses)
 {
     EXPECT_TRUE(Application::isOpenableURL("https://example.org/a?b=c"));
