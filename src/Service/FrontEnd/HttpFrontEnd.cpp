@@ -2,6 +2,7 @@
 
 #include "Service/FrontEnd/ConnectionsPerAddress.h"
 #include "Service/FrontEnd/HttpSession.h"
+#include "Service/FrontEnd/OpenConnections.h"
 #include "Service/FrontEnd/RefusedConnectionsLog.h"
 #include "Service/FrontEnd/TlsServerContext.h"
 
@@ -27,6 +28,7 @@ struct HttpFrontEnd::Engine
 {
     Engine(WebService& service, HttpLimits const& limits)
         : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
+          open(std::make_shared<OpenConnections>(limits.openConnections)),
           refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
     {}
     ~Engine()
@@ -41,6 +43,7 @@ struct HttpFrontEnd::Engine
     void admit(tcp::socket socket);
 
     std::shared_ptr<ConnectionsPerAddress> counter;
+    std::shared_ptr<OpenConnections> open;
     RefusedConnectionsLog refusals;
     std::unique_ptr<asio::ssl::context> tls;
     asio::io_context io;
@@ -82,13 +85,18 @@ void HttpFrontEnd::Engine::admit(tcp::socket socket)
         address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
     std::string client = address.to_string();
     std::string const key = ConnectionsPerAddress::keyOf(client);
-    auto ticket = counter->admit(key);
-    if (!ticket) {
+    ConnectionTicket ticket{counter->admit(key), nullptr};
+    if (!ticket.ofAddress) {
         // Closed unread: this address has its share of connections open.
         if (auto const line = refusals.refused(key))
             std::fprintf(stderr, "%s\n", line->c_str());
         return;
     }
+    // Closed unread when every open connection is being answered; otherwise the one that has
+    // waited longest may be dropped for it.
+    ticket.slot = open->admit();
+    if (!ticket.slot)
+        return;
     // Replies go out at once, not held back waiting for the client's acknowledgement.
     socket.set_option(tcp::no_delay(true), error);
     if (tls)

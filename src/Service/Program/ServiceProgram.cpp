@@ -3,6 +3,7 @@
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
+#include "Service/FrontEnd/OpenConnections.h"
 #include "Service/Storage/Migrations.h"
 
 #include "Host/Foundation/LogProgramName.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,9 @@ char const* const kUsage =
     "  --smtp-login-file FILE  one line USER:PASSWORD for the relay's login (keep it private)\n"
     "  --public-url URL   the service's address as players reach it, used in the mailed links\n"
     "                     (default: the address it listens on)\n"
+    "  --max-connections N  open connections as a whole; past them the one that has waited\n"
+    "                     longest for its request is dropped (default: the open-file limit\n"
+    "                     less 256 kept for the database and files, at most 4096)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
@@ -92,6 +97,7 @@ int runServiceProgram(int argc, char** argv)
     std::string mailFrom;
     std::string smtpLoginFile;
     std::string publicUrl;
+    std::string maxConnections;
     for (int i = 1; i < argc; ++i) {
         std::string const option = argv[i];
         if (option == "--help") {
@@ -110,6 +116,7 @@ int runServiceProgram(int argc, char** argv)
                              : option == "--mail-from"       ? &mailFrom
                              : option == "--smtp-login-file" ? &smtpLoginFile
                              : option == "--public-url"      ? &publicUrl
+                             : option == "--max-connections" ? &maxConnections
                                                              : nullptr;
         if (!value)
             return fail(kExitUsage, "unknown option " + option + " (see --help)");
@@ -125,6 +132,19 @@ int runServiceProgram(int argc, char** argv)
         return fail(kExitUsage, "--smtp-url and --mail-from go together");
     if (smtpUrl.empty() && !smtpLoginFile.empty())
         return fail(kExitUsage, "--smtp-login-file needs --smtp-url");
+    // Connections and database files share the open-file limit: the soft one is raised to the
+    // hard one, and connections are capped below it.
+    size_t const descriptorLimit = raiseDescriptorLimit();
+    size_t connectionCap = defaultConnectionCap(descriptorLimit);
+    if (!maxConnections.empty()) {
+        size_t const largest = largestConnectionCap(descriptorLimit);
+        auto const [end, error] =
+            std::from_chars(maxConnections.data(), maxConnections.data() + maxConnections.size(), connectionCap);
+        if (error != std::errc() || end != maxConnections.data() + maxConnections.size() || connectionCap == 0 ||
+            connectionCap > largest)
+            return fail(kExitUsage, "--max-connections must be a number from 1 to " + std::to_string(largest) +
+                                        " under the open-file limit of " + std::to_string(descriptorLimit));
+    }
     PasswordResetSettings passwordReset;
     if (!smtpUrl.empty()) {
         MailRelaySettings relay{smtpUrl, mailFrom, "", ""};
@@ -199,6 +219,7 @@ int runServiceProgram(int argc, char** argv)
     HttpLimits limits;
     // Reading, writing and TLS for every connection: half the cores, at least two.
     limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    limits.openConnections = connectionCap;
     HttpFrontEnd frontEnd(service, limits);
     switch (frontEnd.bind(*address, certificate, key)) {
     case HttpFrontEnd::StartResult::BadCertificate:
