@@ -13,7 +13,12 @@
 // sqlite-tls-idle; and, named only, guessing-sqlite and guessing-postgresql: CONNECTIONS clients
 // guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
 // public characters; reports the peak memory of the process, how the guesses were answered, and
-// the public fetches' latency. MIX is "read" (ticker polls and character fetches) or "write"
+// the public fetches' latency; search-sqlite and search-postgresql: 1,000,000 accounts
+// (QUELM_LOAD_SEARCH_ACCOUNTS) with names of syllables, searched by one client and then by
+// CONNECTIONS clients (REQUESTS searches each time), latencies by kind of query;
+// flood-1024: the quelm-service program under an open-file limit of 1,024 (soft 512) with 1,200
+// connections trickling from 30 addresses, and flood-tls-idle: the program with 8,000 idle TLS
+// connections (REQUESTS / 10 whole requests on new connections each time). MIX is "read" (ticker polls and character fetches) or "write"
 // (every request posts a comment to everybody). NEWS is the number of comments to everybody, each
 // with its news item, seeded first.
 // QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
@@ -23,6 +28,8 @@
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
+#include "FloodLoad.h"
+#include "SearchLoad.h"
 #include "SlowClients.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ThrowawayPostgres.h"
@@ -527,6 +534,24 @@ void runGuessing(char const* label, std::string const& url, int seconds, int gue
     stopInstance(*instance);
 }
 
+// The character search at `accounts` accounts: one client alone, then `connections` at once.
+void runSearch(char const* label, std::string const& url, Options const& options)
+{
+    char const* configured = std::getenv("QUELM_LOAD_SEARCH_ACCOUNTS");
+    int64_t const accounts = configured ? std::strtoll(configured, nullptr, 10) : 1'000'000;
+    auto instance = startInstance(url);
+    auto const seedStart = std::chrono::steady_clock::now();
+    seedSearchAccounts(instance->service->database(), accounts);
+    std::printf("%-26s seeded %lld accounts in %.1f s\n", label, static_cast<long long>(accounts),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count());
+    int const port = instance->frontEnd->port();
+    // The first reads bring the index into memory, as a running server holds it.
+    measureSearches("(warm-up)", port, accounts, 2000, 4);
+    measureSearches(label, port, accounts, std::min<size_t>(options.requests, 5000), 1);
+    measureSearches(label, port, accounts, options.requests, options.connections);
+    stopInstance(*instance);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -570,9 +595,19 @@ int main(int argc, char** argv)
     int const guessingSeconds = std::max(5, static_cast<int>(requests / 1000));
     if (wanted("guessing-sqlite"))
         runGuessing("guessing, sqlite", sqlite + "4.sqlite", guessingSeconds, connections);
+    if (wanted("flood-1024"))
+        runTricklingFlood(QUELM_SERVICE_EXE, folder, requests / 10, connections);
+    if (wanted("flood-tls-idle")) {
+        if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
+            runIdleTlsFlood(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key, requests / 10, connections);
+        else
+            std::printf("idle TLS flood skipped: no openssl program to make a certificate\n");
+    }
+    if (wanted("search-sqlite"))
+        runSearch("search, sqlite", sqlite + "5.sqlite", options);
     std::filesystem::remove_all(folder);
     bool const guessingPostgres = wanted("guessing-postgresql");
-    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres)
+    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -588,5 +623,7 @@ int main(int argc, char** argv)
     }
     if (guessingPostgres)
         runGuessing("guessing, postgresql", postgres.newDatabaseUrl(), guessingSeconds, connections);
+    if (wanted("search-postgresql"))
+        runSearch("search, postgresql", postgres.newDatabaseUrl(), options);
     return 0;
 }
