@@ -70,13 +70,14 @@ void runTricklingFlood(std::string const& program, std::string const& folder, si
 {
     constexpr int kFlood = 1200;
     quelm::test::ServiceProcess service("/bin/sh", {"-c", "ulimit -Sn 512 && ulimit -Hn 1024 && exec \"$0\" \"$@\"",
-                                                     program, "--listen", "127.0.0.1:0", "--database",
-                                                     "sqlite:" + folder + "/flood.sqlite"});
+                                                    program, "--listen", "127.0.0.1:0", "--database",
+                                                    "sqlite:" + folder + "/flood.sqlite"});
     if (service.port() == 0) {
         std::printf("trickling flood skipped: %s\n", service.firstLine().c_str());
         return;
     }
-    std::printf("%-26s the program under ulimit -Sn 512 -Hn 1024 (it raises its soft limit)\n", "flood, 1200 trickling");
+    std::printf("%-26s the program under ulimit -Sn 512 -Hn 1024 (it raises its soft limit)\n",
+                "flood, 1200 trickling");
     measureWholeRequests<httplib::Client>("whole requests, no flood", service.port(), requests, connections);
     {
         SlowClients flood(service.port(), kFlood, SlowClients::Kind::Trickling);
@@ -93,9 +94,9 @@ void runIdleTlsFlood(std::string const& program, std::string const& folder, std:
                      std::string const& key, size_t requests, int connections)
 {
     constexpr int kIdle = 8000;
-    quelm::test::ServiceProcess service(program, {"--listen", "127.0.0.1:0", "--database",
-                                                  "sqlite:" + folder + "/idle.sqlite", "--tls-cert", certificate,
-                                                  "--tls-key", key});
+    quelm::test::ServiceProcess service(program,
+                                        {"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder + "/idle.sqlite",
+                                         "--tls-cert", certificate, "--tls-key", key});
     if (service.port() == 0) {
         std::printf("idle TLS flood skipped: %s\n", service.firstLine().c_str());
         return;

@@ -53,8 +53,8 @@ std::string escapedQuery(std::string const& text)
 }
 
 enum Kind { Substring, WholeName, NoMatch, Short, Empty, Wildcards, kKinds };
-constexpr std::array<char const*, kKinds> kKindNames = {"substring (3-6 chars)", "whole name", "matches nothing",
-                                                         "1-2 chars", "empty", "wildcards % _"};
+constexpr std::array<char const*, kKinds> kKindNames = {
+    "substring (3-6 chars)", "whole name", "matches nothing", "1-2 chars", "empty", "% _ (1-2 chars)"};
 
 struct Search
 {
@@ -81,7 +81,7 @@ Search randomSearch(std::mt19937& random, int64_t accounts)
         return {Short, name.substr(random() % (name.size() - 1), 1 + random() % 2)};
     if (roll < 96)
         return {Empty, ""};
-    static char const* const wild[] = {"%", "_", "a_1", "%a", "__"};
+    static char const* const wild[] = {"%", "_", "_1", "%a", "__"};
     return {Wildcards, wild[random() % std::size(wild)]};
 }
 
@@ -97,6 +97,9 @@ double percentile(std::vector<double>& values, int p)
 
 void seedSearchAccounts(Database& database, int64_t accounts)
 {
+    // Names are given in a scattered order, as players sign up: one name's neighbours by name
+    // are far apart by id.
+    int64_t const stride = accounts % 7919 == 0 ? 7927 : 7919;
     auto connection = database.acquire();
     WriteTransaction transaction(*connection);
     constexpr int64_t kRowsPerStatement = 500;
@@ -109,7 +112,7 @@ void seedSearchAccounts(Database& database, int64_t accounts)
             sql += n == first ? "(?, '', ?, '', ?, 0)" : ", (?, '', ?, '', ?, 0)";
             values.push_back("search-" + std::to_string(n));
             values.push_back("s" + std::to_string(n) + "@example.org");
-            values.push_back(nameOf(n));
+            values.push_back(nameOf((n - 1) * stride % accounts + 1));
         }
         connection->run(sql, values);
     }
@@ -142,7 +145,8 @@ void measureSearches(char const* label, int port, int64_t accounts, size_t reque
                 if (!reply || reply->status != 200) {
                     if (failures++ < 3)
                         std::fprintf(stderr, "search failed: %s\n",
-                                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
+                                     reply ? std::to_string(reply->status).c_str()
+                                           : httplib::to_string(reply.error()).c_str());
                 }
                 mine[search.kind].push_back(std::chrono::duration<double, std::milli>(end - begin).count());
             }
@@ -151,19 +155,26 @@ void measureSearches(char const* label, int port, int64_t accounts, size_t reque
         client.join();
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<double> all;
-    std::printf("%-26s %zu searches at %lld accounts, %d clients: %.0f searches/s, failures %zu\n", label,
-                requests, static_cast<long long>(accounts), connections, static_cast<double>(requests) / seconds,
+    // What the trigram index serves: the kinds before Short.
+    std::vector<double> indexed;
+    std::printf("%-26s %zu searches at %lld accounts, %d clients: %.0f searches/s, failures %zu\n", label, requests,
+                static_cast<long long>(accounts), connections, static_cast<double>(requests) / seconds,
                 failures.load());
     for (int kind = 0; kind < kKinds; ++kind) {
         std::vector<double> ofKind;
         for (auto const& mine : latencies)
             ofKind.insert(ofKind.end(), mine[static_cast<size_t>(kind)].begin(), mine[static_cast<size_t>(kind)].end());
         all.insert(all.end(), ofKind.begin(), ofKind.end());
+        if (kind < Short)
+            indexed.insert(indexed.end(), ofKind.begin(), ofKind.end());
         size_t const count = ofKind.size();
         double const p50 = percentile(ofKind, 50);
-        std::printf("%-26s   %-22s %6zu  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms\n", "", kKindNames[kind], count,
-                    p50, percentile(ofKind, 99), ofKind.empty() ? 0 : ofKind.back());
+        std::printf("%-26s   %-22s %6zu  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms\n", "", kKindNames[kind], count, p50,
+                    percentile(ofKind, 99), ofKind.empty() ? 0 : ofKind.back());
     }
+    double const indexedP50 = percentile(indexed, 50);
+    std::printf("%-26s   %-22s %6zu  p50 %6.2f ms  p99 %6.2f ms\n", "", "3 characters or more", indexed.size(),
+                indexedP50, percentile(indexed, 99));
     double const p50 = percentile(all, 50);
     std::printf("%-26s   %-22s %6zu  p50 %6.2f ms  p99 %6.2f ms\n", "", "all searches", all.size(), p50,
                 percentile(all, 99));

@@ -8,8 +8,8 @@
 #include <string>
 
 // Adds `accounts` accounts named from syllables (unique, as a name must be; some with a number
-// after an underscore) straight into the database, then its statistics as a running server
-// keeps them.
+// after an underscore), in an order that scatters neighbouring names, straight into the database, then its statistics
+// as a running server keeps them.
 void seedSearchAccounts(quelm::service::Database& database, int64_t accounts);
 
 // `requests` searches from `connections` clients on kept connections: substrings of existing

@@ -18,18 +18,18 @@
 // CONNECTIONS clients (REQUESTS searches each time), latencies by kind of query;
 // flood-1024: the quelm-service program under an open-file limit of 1,024 (soft 512) with 1,200
 // connections trickling from 30 addresses, and flood-tls-idle: the program with 8,000 idle TLS
-// connections (REQUESTS / 10 whole requests on new connections each time). MIX is "read" (ticker polls and character fetches) or "write"
-// (every request posts a comment to everybody). NEWS is the number of comments to everybody, each
-// with its news item, seeded first.
+// connections (REQUESTS / 10 whole requests on new connections each time). MIX is "read"
+// (ticker polls and character fetches) or "write" (every request posts a comment to everybody).
+// NEWS is the number of comments to everybody, each with its news item, seeded first.
 // QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
 // CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
 
+#include "FloodLoad.h"
+#include "SearchLoad.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
 #include "Service/Storage/Migrations.h"
-#include "FloodLoad.h"
-#include "SearchLoad.h"
 #include "SlowClients.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ThrowawayPostgres.h"

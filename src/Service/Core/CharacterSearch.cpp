@@ -31,14 +31,17 @@ MatchCondition throughIndex(Dialect dialect, std::string const& query)
     return {"accounts a", "lower(a.name) LIKE lower(?) ESCAPE '\\'", {containsPattern(query)}};
 }
 
-// The same names as a plain substring test, which no trigram index serves: read along the name
-// index, it finds the first pages of a query that many names hold after a few rows. SQLite reads
-// the lower() the test needs from that index (its planner would read the table).
-MatchCondition inNameOrder(Dialect dialect, std::string const& query)
+// The ids of the same names by a plain substring test (no trigram index serves it), in name
+// order, with LIMIT and OFFSET; the query is the first value. Read along an index that holds
+// each name's lower() (on PostgreSQL the name too, for the test) and not from the accounts, it
+// reaches the first pages of a query that many names hold after a few entries.
+std::string idsInNameOrder(Dialect dialect)
 {
-    if (dialect == Dialect::Postgres)
-        return {"accounts a", "strpos(lower(a.name), lower(?)) > 0", {query}};
-    return {"accounts a INDEXED BY accounts_name", "instr(lower(a.name), lower(?)) > 0", {query}};
+    return dialect == Dialect::Postgres
+               ? "SELECT b.id FROM accounts b WHERE strpos(lower(b.name), lower(?)) > 0 "
+                 "ORDER BY lower(b.name), b.id LIMIT ? OFFSET ?"
+               : "SELECT b.id FROM accounts b INDEXED BY accounts_name WHERE instr(lower(b.name), lower(?)) > 0 "
+                 "ORDER BY lower(b.name), b.id LIMIT ? OFFSET ?";
 }
 
 // kSummaryColumns of the accounts `a`, apart from the index's own columns.
@@ -76,32 +79,41 @@ ServiceReply characterSearchPage(Connection& connection, Dialect dialect, Paging
                                  std::string const& query, std::optional<int64_t> viewer)
 {
     bool const indexed = utf8Length(query) >= kShortestIndexedQuery;
-    // A short query is counted along the name index too: on SQLite that index holds the lower()
-    // the test reads, so no account is read for it.
-    MatchCondition const counted = indexed ? throughIndex(dialect, query) : inNameOrder(dialect, query);
-    std::vector<SqlValue> values = counted.values;
-    values.push_back(int64_t{kMostListedRecords});
-    int64_t const total = connection
-                              .run("SELECT COUNT(*) FROM (SELECT 1 FROM " + counted.from + " WHERE " + counted.where +
-                                       " LIMIT ?) counted",
-                                   values)
-                              .integer(0, 0);
+    MatchCondition const found = throughIndex(dialect, query);
+    int64_t total = 0;
+    if (indexed) {
+        // SQLite's index alone counts its matches (they are exact), without reading accounts.
+        std::vector<SqlValue> values = found.values;
+        values.push_back(int64_t{kMostListedRecords});
+        std::string const from = dialect == Dialect::Sqlite ? "accounts_name_search s" : found.from;
+        total = connection
+                    .run("SELECT COUNT(*) FROM (SELECT 1 FROM " + from + " WHERE " + found.where + " LIMIT ?) counted",
+                         values)
+                    .integer(0, 0);
+    } else {
+        total = connection
+                    .run("SELECT COUNT(*) FROM (" + idsInNameOrder(dialect) + ") counted",
+                         {query, int64_t{kMostListedRecords}, int64_t{0}})
+                    .integer(0, 0);
+    }
     PageWindow const window = pageWindow(paging);
     SqlRows rows;
-    if (!window.empty()) {
-        // Fewer matches than a list holds: all of them, sorted. More: they are common enough that
-        // the name order reaches the page's soon.
-        MatchCondition const reading =
-            indexed && total < kMostListedRecords ? throughIndex(dialect, query) : inNameOrder(dialect, query);
-        values = reading.values;
+    if (!window.empty() && indexed && total < kMostListedRecords) {
+        // Fewer matches than a list holds: all of them, sorted.
+        std::vector<SqlValue> values = found.values;
         values.push_back(window.limit);
         values.push_back(window.offset);
-        rows = connection.run("SELECT " + summaryColumnsOfAccounts() + " FROM " + reading.from + " WHERE " +
-                                  reading.where + " ORDER BY lower(a.name), a.id LIMIT ? OFFSET ?",
+        rows = connection.run("SELECT " + summaryColumnsOfAccounts() + " FROM " + found.from + " WHERE " + found.where +
+                                  " ORDER BY lower(a.name), a.id LIMIT ? OFFSET ?",
                               values);
+    } else if (!window.empty()) {
+        // More, or a short query: common enough that the name order reaches the page's soon.
+        rows = connection.run("SELECT " + summaryColumnsOfAccounts() + " FROM accounts a WHERE a.id IN (" +
+                                  idsInNameOrder(dialect) + ") ORDER BY lower(a.name), a.id",
+                              {query, window.limit, window.offset});
     }
-    return pageReply<CharacterSummaryRecord>(paging, total, rows, [viewer](SqlRows const& found, size_t row) {
-        return summaryFromRow(found, row, viewer);
+    return pageReply<CharacterSummaryRecord>(paging, total, rows, [viewer](SqlRows const& matched, size_t row) {
+        return summaryFromRow(matched, row, viewer);
     });
 }
 

@@ -28,8 +28,8 @@ struct HttpFrontEnd::Engine
 {
     Engine(WebService& service, HttpLimits const& limits)
         : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
-          open(std::make_shared<OpenConnections>(limits.openConnections)),
-          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
+          open(std::make_shared<OpenConnections>(limits.openConnections)), refusals(limits.connectionsPerAddress),
+          io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
     {}
     ~Engine()
     {

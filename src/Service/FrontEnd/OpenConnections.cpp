@@ -35,8 +35,8 @@ size_t raiseDescriptorLimit()
 
 size_t largestConnectionCap(size_t descriptorLimit)
 {
-    size_t const room = descriptorLimit > kReservedDescriptors * 2 ? descriptorLimit - kReservedDescriptors
-                                                                   : descriptorLimit / 2;
+    size_t const room =
+        descriptorLimit > kReservedDescriptors * 2 ? descriptorLimit - kReservedDescriptors : descriptorLimit / 2;
     return std::max(room, kFewestConnections);
 }
 

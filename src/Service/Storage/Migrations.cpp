@@ -190,10 +190,12 @@ CREATE TRIGGER accounts_name_search_update AFTER UPDATE OF name ON accounts BEGI
 END;
 )SQL";
 
-// pg_trgm is a trusted extension: the database's owner may create it.
+// pg_trgm is a trusted extension: the database's owner may create it. The search reads names in
+// order from an index that holds them too, without a visit to each account's row.
 constexpr char const* kPostgresNameSearchIndex = R"SQL(
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE INDEX accounts_name_trigrams ON accounts USING gin (lower(name) gin_trgm_ops);
+CREATE INDEX accounts_name_order ON accounts (lower(name), id) INCLUDE (name);
 )SQL";
 
 std::string forDialect(std::string sql, Dialect dialect)

@@ -51,9 +51,11 @@ TEST_P(ServiceTest, CharacterSearchFindsWhatThePlainQueryFound)
         "SELECT 'bulk-' || i, '', 'bulk' || i || '@example.org', '', 'Seed' || (5000 - i), 0 FROM seq");
 
     char const* const queries[] = {
-        "", "a", "A", "an", "ann", "ANN", "aNnI", "_", "%", "\\", "'", "\"", "n_1", "n%2", "k\\s", "'Br", "e\"d",
-        "0%o", "e_c", "a_b", "__", "%%", "zo\u00eb", "ZO\u00cb", "\u00e9mi", "\u00c9MI", "mil", "r\u00e9e",
-        "seed", "SEED", "eed4", "d49", "4999", "1", "99", "xyz", "seed0", "  ", "bob ", "'; DROP TABLE accounts; --"};
+        "",         "a",        "A",   "an",       "ann",   "ANN",  "aNnI",     "_",
+        "%",        "\\",       "'",   "\"",       "n_1",   "n%2",  "k\\s",     "'Br",
+        "e\"d",     "0%o",      "e_c", "a_b",      "__",    "%%",   "zo\u00eb", "ZO\u00cb",
+        "\u00e9mi", "\u00c9MI", "mil", "r\u00e9e", "seed",  "SEED", "eed4",     "d49",
+        "4999",     "1",        "99",  "xyz",      "seed0", "  ",   "bob ",     "'; DROP TABLE accounts; --"};
     struct Window
     {
         int page, perPage;
@@ -63,9 +65,9 @@ TEST_P(ServiceTest, CharacterSearchFindsWhatThePlainQueryFound)
         int64_t const listed = std::min<int64_t>(static_cast<int64_t>(expected.size()), 1000);
         for (Window const window : {Window{1, 10}, Window{2, 50}, Window{50, 20}, Window{51, 20}}) {
             SCOPED_TRACE(std::string("query \"") + query + "\" page " + std::to_string(window.page));
-            HttpReply const reply = service().get("characters.xml?query=" + escaped(query) + "&page=" +
-                                                  std::to_string(window.page) +
-                                                  "&per_page=" + std::to_string(window.perPage));
+            HttpReply const reply =
+                service().get("characters.xml?query=" + escaped(query) + "&page=" + std::to_string(window.page) +
+                              "&per_page=" + std::to_string(window.perPage));
             ASSERT_EQ(reply.status, 200);
             int64_t const from = std::min<int64_t>(int64_t{window.page - 1} * window.perPage, listed);
             int64_t const to = std::min<int64_t>(from + window.perPage, listed);

@@ -4,8 +4,8 @@
 // idle TLS connections took goes back to the system when they close.
 
 #include "LoopbackSocket.h"
-#include "ServiceHarness.h"
 #include "Service/FrontEnd/OpenConnections.h"
+#include "ServiceHarness.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/WaitUntil.h"
 #include "support/service/ServiceProcess.h"
@@ -166,9 +166,9 @@ TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
     if (!makeLoopbackCertificate(key, certificate))
         GTEST_SKIP() << "no openssl program to make a test certificate";
     allowOpenFiles(kIdle + 256);
-    ServiceProcess service(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", mDatabase.url, "--tls-cert",
-                                               certificate, "--tls-key", key, "--max-connections",
-                                               std::to_string(kCap)});
+    ServiceProcess service(QUELM_SERVICE_EXE,
+                           {"--listen", "127.0.0.1:0", "--database", mDatabase.url, "--tls-cert", certificate,
+                            "--tls-key", key, "--max-connections", std::to_string(kCap)});
     ASSERT_NE(service.port(), 0) << service.firstLine();
     double const before = residentMegabytes(service.pid());
 
@@ -190,7 +190,7 @@ TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
     idle.clear();
     // Back near the start once they are gone (the heap trimmed after the burst).
     EXPECT_TRUE(waitUntil([&] { return residentMegabytes(service.pid()) < before + 16; }, 60))
-        << residentMegabytes(service.pid()) << " MB after the connections closed, " << before << " MB at the start, peak "
-        << peak << " MB";
+        << residentMegabytes(service.pid()) << " MB after the connections closed, " << before
+        << " MB at the start, peak " << peak << " MB";
     EXPECT_EQ(service.stop(), 0);
 }
