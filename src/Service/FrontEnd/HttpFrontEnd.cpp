@@ -6,9 +6,9 @@
 #include "Service/FrontEnd/RefusedConnectionsLog.h"
 #include "Service/FrontEnd/TlsServerContext.h"
 
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -28,8 +28,11 @@ struct HttpFrontEnd::Engine
 {
     Engine(WebService& service, HttpLimits const& limits)
         : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
-          open(std::make_shared<OpenConnections>(limits.openConnections)), refusals(limits.connectionsPerAddress),
-          io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
+          // The heap is trimmed on a worker: the io threads go on serving meanwhile.
+          open(std::make_shared<OpenConnections>(limits.openConnections,
+                                                 [this] { asio::post(workers, &OpenConnections::trimHeap); })),
+          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)),
+          workers(limits.workerThreads), shared{service, limits, workers}
     {}
     ~Engine()
     {
@@ -37,6 +40,8 @@ struct HttpFrontEnd::Engine
         // with the io context.
         io.stop();
         workers.join();
+        // Connections that close from here on trim on their own thread: the workers are gone.
+        open->setGiveMemoryBack(&OpenConnections::trimHeap);
     }
 
     void accept();

@@ -19,6 +19,18 @@ constexpr size_t kFewestConnections = 16;
 
 } // namespace
 
+OpenConnections::OpenConnections(size_t cap, std::function<void()> giveMemoryBack)
+    : mCap(cap), mGiveMemoryBack(giveMemoryBack ? std::move(giveMemoryBack) : std::function<void()>(&trimHeap))
+{}
+
+void OpenConnections::trimHeap() { ::malloc_trim(0); }
+
+void OpenConnections::setGiveMemoryBack(std::function<void()> giveMemoryBack)
+{
+    std::lock_guard lock(mMutex);
+    mGiveMemoryBack = std::move(giveMemoryBack);
+}
+
 size_t raiseDescriptorLimit()
 {
     rlimit limit{};
@@ -77,7 +89,7 @@ size_t OpenConnections::open() const
 
 void OpenConnections::release(Slot& slot)
 {
-    bool trim = false;
+    std::function<void()> giveMemoryBack;
     {
         std::lock_guard lock(mMutex);
         if (slot.mWaiting)
@@ -85,19 +97,20 @@ void OpenConnections::release(Slot& slot)
         if (slot.mDropping)
             --mDropping;
         --mOpen;
-        // A burst is closing: what its connections took is free in the heap, which keeps it from
-        // the system unless told. Each halving is given back, and the rest when the last closes.
-        if (mPeak >= kBurstToTrim && mOpen <= mPeak / 2) {
+        // A burst has mostly closed: what its connections took is free in the heap, which keeps
+        // it from the system unless told. Told again when the last one closes. (Each trim walks
+        // the whole heap: not at every step down.)
+        if (mPeak >= kBurstToTrim && mOpen <= mPeak / 8) {
             mPeak = mOpen;
             mTrimmedSinceIdle = true;
-            trim = true;
+            giveMemoryBack = mGiveMemoryBack;
         } else if (mOpen == 0 && mTrimmedSinceIdle) {
             mTrimmedSinceIdle = false;
-            trim = true;
+            giveMemoryBack = mGiveMemoryBack;
         }
     }
-    if (trim)
-        ::malloc_trim(0);
+    if (giveMemoryBack)
+        giveMemoryBack();
 }
 
 OpenConnections::Slot::~Slot() { mOwner->release(*this); }

@@ -17,7 +17,15 @@ namespace quelm::service {
 class OpenConnections : public std::enable_shared_from_this<OpenConnections>
 {
 public:
-    explicit OpenConnections(size_t cap) : mCap(cap) {}
+    // `giveMemoryBack` is called when a burst has closed; by default it trims the heap at once.
+    explicit OpenConnections(size_t cap, std::function<void()> giveMemoryBack = {});
+
+    // Replaces what is called when a burst has closed.
+    void setGiveMemoryBack(std::function<void()> giveMemoryBack);
+
+    // Gives the heap's free memory back to the system (slow on a large heap: keep it off the
+    // threads that serve connections).
+    static void trimHeap();
 
     class Slot;
     // Null when the cap is reached and every connection is busy. Otherwise the new connection's
@@ -59,6 +67,7 @@ private:
     void release(Slot& slot);
 
     size_t mCap;
+    std::function<void()> mGiveMemoryBack;
     mutable std::mutex mMutex;
     size_t mOpen = 0;
     // Asked to close, not closed yet: they no longer count against the cap.
