@@ -13,7 +13,12 @@
 // sqlite-tls-idle; and, named only, guessing-sqlite and guessing-postgresql: CONNECTIONS clients
 // guess one account's password for REQUESTS / 1000 seconds (at least 5) while 4 others fetch
 // public characters; reports the peak memory of the process, how the guesses were answered, and
-// the public fetches' latency. Also named only, on a PostgreSQL server with its default
+// the public fetches' latency; search-sqlite and search-postgresql: 1,000,000 accounts
+// (QUELM_LOAD_SEARCH_ACCOUNTS) with names of syllables, searched by one client and then by
+// CONNECTIONS clients (REQUESTS searches each time), latencies by kind of query;
+// flood-1024: the quelm-service program under an open-file limit of 1,024 (soft 512) with 1,200
+// connections trickling from 30 addresses, and flood-tls-idle: the program with 8,000 idle TLS
+// connections (REQUESTS / 10 whole requests on new connections each time). Also named only, on a PostgreSQL server with its default
 // max_connections (100): postgresql2-default, the two-instance run, and
 // signins-postgresql2-default, 128 connections signing in (each a hash) to two instances while 8
 // others read; and spray-sqlite, 64 addresses guessing a new unknown e-mail each time while known
@@ -22,7 +27,9 @@
 // item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
 // CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
 
+#include "FloodLoad.h"
 #include "RequestFrom.h"
+#include "SearchLoad.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
@@ -743,6 +750,24 @@ void runSpray(char const* label, std::string const& url, int seconds, int spraye
     stopInstance(*instance);
 }
 
+// The character search at `accounts` accounts: one client alone, then `connections` at once.
+void runSearch(char const* label, std::string const& url, Options const& options)
+{
+    char const* configured = std::getenv("QUELM_LOAD_SEARCH_ACCOUNTS");
+    int64_t const accounts = configured ? std::strtoll(configured, nullptr, 10) : 1'000'000;
+    auto instance = startInstance(url);
+    auto const seedStart = std::chrono::steady_clock::now();
+    seedSearchAccounts(instance->service->database(), accounts);
+    std::printf("%-26s seeded %lld accounts in %.1f s\n", label, static_cast<long long>(accounts),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count());
+    int const port = instance->frontEnd->port();
+    // The first reads bring the index into memory, as a running server holds it.
+    measureSearches("(warm-up)", port, accounts, 2000, 4);
+    measureSearches(label, port, accounts, std::min<size_t>(options.requests, 5000), 1);
+    measureSearches(label, port, accounts, options.requests, options.connections);
+    stopInstance(*instance);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -788,6 +813,16 @@ int main(int argc, char** argv)
         runGuessing("guessing, sqlite", sqlite + "4.sqlite", guessingSeconds, connections);
     if (wanted("spray-sqlite"))
         runSpray("spray, sqlite", sqlite + "5.sqlite", guessingSeconds, 64);
+    if (wanted("flood-1024"))
+        runTricklingFlood(QUELM_SERVICE_EXE, folder, requests / 10, connections);
+    if (wanted("flood-tls-idle")) {
+        if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
+            runIdleTlsFlood(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key, requests / 10, connections);
+        else
+            std::printf("idle TLS flood skipped: no openssl program to make a certificate\n");
+    }
+    if (wanted("search-sqlite"))
+        runSearch("search, sqlite", sqlite + "6.sqlite", options);
     std::filesystem::remove_all(folder);
     bool const guessingPostgres = wanted("guessing-postgresql");
     bool const atDefaultLimit = wanted("postgresql2-default") || wanted("signins-postgresql2-default");
@@ -805,7 +840,7 @@ int main(int argc, char** argv)
         if (wanted("signins-postgresql2-default"))
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
-    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres)
+    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -821,5 +856,7 @@ int main(int argc, char** argv)
     }
     if (guessingPostgres)
         runGuessing("guessing, postgresql", postgres.newDatabaseUrl(), guessingSeconds, connections);
+    if (wanted("search-postgresql"))
+        runSearch("search, postgresql", postgres.newDatabaseUrl(), options);
     return 0;
 }

@@ -2,12 +2,13 @@
 
 #include "Service/FrontEnd/ConnectionsPerAddress.h"
 #include "Service/FrontEnd/HttpSession.h"
+#include "Service/FrontEnd/OpenConnections.h"
 #include "Service/FrontEnd/RefusedConnectionsLog.h"
 #include "Service/FrontEnd/TlsServerContext.h"
 
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -27,7 +28,11 @@ struct HttpFrontEnd::Engine
 {
     Engine(WebService& service, HttpLimits const& limits)
         : counter(std::make_shared<ConnectionsPerAddress>(limits.connectionsPerAddress)),
-          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)), workers(limits.workerThreads), shared{service, limits, workers}
+          // The heap is trimmed on a worker: the io threads go on serving meanwhile.
+          open(std::make_shared<OpenConnections>(limits.openConnections,
+                                                 [this] { asio::post(workers, &OpenConnections::trimHeap); })),
+          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)),
+          workers(limits.workerThreads), shared{service, limits, workers}
     {}
     ~Engine()
     {
@@ -35,12 +40,15 @@ struct HttpFrontEnd::Engine
         // with the io context.
         io.stop();
         workers.join();
+        // Connections that close from here on trim on their own thread: the workers are gone.
+        open->setGiveMemoryBack(&OpenConnections::trimHeap);
     }
 
     void accept();
     void admit(tcp::socket socket);
 
     std::shared_ptr<ConnectionsPerAddress> counter;
+    std::shared_ptr<OpenConnections> open;
     RefusedConnectionsLog refusals;
     std::unique_ptr<asio::ssl::context> tls;
     asio::io_context io;
@@ -82,13 +90,18 @@ void HttpFrontEnd::Engine::admit(tcp::socket socket)
         address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
     std::string client = address.to_string();
     std::string const key = ConnectionsPerAddress::keyOf(client);
-    auto ticket = counter->admit(key);
-    if (!ticket) {
+    ConnectionTicket ticket{counter->admit(key), nullptr};
+    if (!ticket.ofAddress) {
         // Closed unread: this address has its share of connections open.
         if (auto const line = refusals.refused(key))
             std::fprintf(stderr, "%s\n", line->c_str());
         return;
     }
+    // Closed unread when every open connection is being answered; otherwise the one that has
+    // waited longest may be dropped for it.
+    ticket.slot = open->admit();
+    if (!ticket.slot)
+        return;
     // Replies go out at once, not held back waiting for the client's acknowledgement.
     socket.set_option(tcp::no_delay(true), error);
     if (tls)

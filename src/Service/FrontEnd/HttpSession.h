@@ -5,6 +5,7 @@
 // strand of the io threads.
 
 #include "Service/FrontEnd/ConnectionsPerAddress.h"
+#include "Service/FrontEnd/OpenConnections.h"
 #include "Service/Http/HttpLimits.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -26,7 +27,13 @@ struct SessionShared
     boost::asio::thread_pool& workers;
 };
 
-using ConnectionTicket = std::unique_ptr<ConnectionsPerAddress::Ticket>;
+// What a connection holds while it is open: its place among its address's connections and
+// among all of them.
+struct ConnectionTicket
+{
+    std::unique_ptr<ConnectionsPerAddress::Ticket> ofAddress;
+    std::unique_ptr<OpenConnections::Slot> slot;
+};
 
 // `client` is the peer's address as the service is told it.
 void startPlainSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,

@@ -71,6 +71,15 @@ public:
 
     void start()
     {
+        // Dropped to make room for a newer connection: closed on its strand, where everything
+        // else it does runs; what it was waiting for ends aborted.
+        mTicket.slot->setDrop([weak = this->weak_from_this(), executor = mStream.get_executor()] {
+            asio::post(executor, [weak] {
+                if (auto const self = weak.lock())
+                    self->socketLayer().close();
+            });
+        });
+        mTicket.slot->waiting();
         if constexpr (kTls) {
             // An idle connection that never starts its handshake is closed at the deadline.
             socketLayer().expires_after(mShared.limits.handshakeDeadline);
@@ -89,6 +98,7 @@ private:
 
     void readRequest()
     {
+        mTicket.slot->waiting();
         mParser.emplace();
         applyLimits(*mParser, mShared.limits);
         // One deadline for the wait, the headers and the body together: a client that trickles
@@ -144,6 +154,7 @@ private:
 
     void dispatch()
     {
+        mTicket.slot->busy();
         HttpRequest const request = mParser->release();
         mParser.reset();
         mVersion = request.version();
@@ -173,6 +184,7 @@ private:
 
     void send(ServiceReply reply, bool keepAlive)
     {
+        mTicket.slot->busy();
         mReply = httpReplyOf(std::move(reply), mVersion, keepAlive, mHead);
         socketLayer().expires_after(mShared.limits.replyDeadline);
         http::async_write(mStream, mReply,
@@ -190,6 +202,7 @@ private:
     // is read and dropped until it closes too, or the linger deadline passes.
     void close()
     {
+        mTicket.slot->waiting();
         socketLayer().expires_after(mShared.limits.lingerDeadline);
         if constexpr (kTls) {
             mStream.async_shutdown([self = this->shared_from_this()](beast::error_code) {});

@@ -27,6 +27,9 @@ struct HttpLimits
     std::chrono::milliseconds lingerDeadline{2'000};
     // Open connections from one IPv4 address or one IPv6 /64; more are closed on accept.
     size_t connectionsPerAddress = 64;
+    // Open connections as a whole, below the descriptor limit; past it the connection that has
+    // waited longest for a request (or in one) is dropped for the new one.
+    size_t openConnections = 4096;
     size_t keepAliveRequests = 1000;
     // Threads that read and write every connection; none of them waits on the database.
     unsigned ioThreads = 2;

@@ -3,6 +3,7 @@
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
+#include "Service/FrontEnd/OpenConnections.h"
 #include "Service/Storage/Migrations.h"
 
 #include "Host/Foundation/LogProgramName.h"
@@ -49,6 +50,9 @@ char const* const kUsage =
     "                     a request waits up to 5 s for one, else gets 503): all instances together\n"
     "                     must stay below the database server's limit (PostgreSQL: max_connections)\n"
     "  --hashing-slots N  password hashes run at once, 64 MiB each (default 2)\n"
+    "  --max-connections N  open connections as a whole; past them the one that has waited\n"
+    "                     longest for its request is dropped (default: the open-file limit\n"
+    "                     less 256 kept for the database and files, at most 4096)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
@@ -110,6 +114,7 @@ int runServiceProgram(int argc, char** argv)
     std::string publicUrl;
     std::string databaseConnections = std::to_string(PoolLimits::kDefaultMostConnections);
     std::string hashingSlots = std::to_string(PasswordChecks::kDefaultHashingSlots);
+    std::string maxConnections;
     for (int i = 1; i < argc; ++i) {
         std::string const option = argv[i];
         if (option == "--help") {
@@ -130,6 +135,7 @@ int runServiceProgram(int argc, char** argv)
                              : option == "--public-url"           ? &publicUrl
                              : option == "--database-connections" ? &databaseConnections
                              : option == "--hashing-slots"        ? &hashingSlots
+                             : option == "--max-connections"      ? &maxConnections
                                                                   : nullptr;
         if (!value)
             return fail(kExitUsage, "unknown option " + option + " (see --help)");
@@ -151,6 +157,19 @@ int runServiceProgram(int argc, char** argv)
     auto const slots = countOption(hashingSlots, 64);
     if (!slots)
         return fail(kExitUsage, "--hashing-slots wants a number from 1 to 64: " + hashingSlots);
+    // Connections and database files share the open-file limit: the soft one is raised to the
+    // hard one, and connections are capped below it.
+    size_t const descriptorLimit = raiseDescriptorLimit();
+    size_t connectionCap = defaultConnectionCap(descriptorLimit);
+    if (!maxConnections.empty()) {
+        size_t const largest = largestConnectionCap(descriptorLimit);
+        auto const [end, error] =
+            std::from_chars(maxConnections.data(), maxConnections.data() + maxConnections.size(), connectionCap);
+        if (error != std::errc() || end != maxConnections.data() + maxConnections.size() || connectionCap == 0 ||
+            connectionCap > largest)
+            return fail(kExitUsage, "--max-connections must be a number from 1 to " + std::to_string(largest) +
+                                        " under the open-file limit of " + std::to_string(descriptorLimit));
+    }
     PasswordResetSettings passwordReset;
     if (!smtpUrl.empty()) {
         MailRelaySettings relay{smtpUrl, mailFrom, "", ""};
@@ -226,6 +245,7 @@ int runServiceProgram(int argc, char** argv)
     HttpLimits limits;
     // Reading, writing and TLS for every connection: half the cores, at least two.
     limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    limits.openConnections = connectionCap;
     HttpFrontEnd frontEnd(service, limits);
     switch (frontEnd.bind(*address, certificate, key)) {
     case HttpFrontEnd::StartResult::BadCertificate:

@@ -2,7 +2,9 @@
 // search, and asking for, accepting or ending a friendship.
 
 #include "Service/Core/CharacterQueries.h"
+#include "Service/Core/CharacterSearch.h"
 #include "Service/Core/NewsFeed.h"
+#include "Service/Core/RecordPage.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
 #include "Service/Storage/Migrations.h"
@@ -11,20 +13,14 @@ namespace quelm::service {
 
 namespace {
 
+// The friend lists, bounded as every list is.
 ServiceReply summaryPage(Connection& connection, RouteContext& context, std::string const& where,
-                         std::vector<SqlValue> values, std::string const& order, std::optional<int64_t> viewer)
+                         std::vector<SqlValue> values, char const* order, std::optional<int64_t> viewer)
 {
-    Paging const paging = context.paging();
-    int64_t const total = connection.run("SELECT COUNT(*) FROM accounts a WHERE " + where, values).integer(0, 0);
-    values.push_back(int64_t{paging.perPage});
-    values.push_back(paging.offset());
-    SqlRows const rows = connection.run(std::string("SELECT ") + kSummaryColumns + " FROM accounts a WHERE " + where +
-                                            " ORDER BY " + order + " LIMIT ? OFFSET ?",
-                                        values);
-    std::vector<CharacterSummaryRecord> records;
-    for (size_t i = 0; i < rows.rows.size(); ++i)
-        records.push_back(summaryFromRow(rows, i, viewer));
-    return ServiceReply::xml(pageDocument(std::move(records), paging.info(total)), true);
+    static std::string const select = std::string("SELECT ") + kSummaryColumns + " FROM accounts a";
+    return recordPage<CharacterSummaryRecord>(
+        connection, context, select.c_str(), "FROM accounts a", where, std::move(values), order,
+        [viewer](SqlRows const& rows, size_t row) { return summaryFromRow(rows, row, viewer); });
 }
 
 ServiceReply showCharacter(RouteContext& context, Segments const& segments)
@@ -67,18 +63,6 @@ ServiceReply incomingFriends(RouteContext& context, Segments const&)
                        {account.id}, "lower(a.name), a.id", account.id);
 }
 
-// LIKE patterns take the query literally: its own "%", "_" and "\" are escaped.
-std::string likePattern(std::string const& query)
-{
-    std::string pattern = "%";
-    for (char c : query) {
-        if (c == '%' || c == '_' || c == '\\')
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "%";
-}
-
 ServiceReply search(RouteContext& context, Segments const&)
 {
     std::string const query = context.query("query").value_or("");
@@ -86,8 +70,8 @@ ServiceReply search(RouteContext& context, Segments const&)
         refuse(400, "query too long");
     Database::Lease connection = context.database.acquire();
     std::optional<Account> const viewer = context.caller(connection);
-    return summaryPage(*connection, context, "lower(a.name) LIKE lower(?) ESCAPE '\\'", {likePattern(query)},
-                       "lower(a.name), a.id", viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
+    return characterSearchPage(*connection, context.database.dialect(), context.paging(), query,
+                               viewer ? std::optional<int64_t>(viewer->id) : std::nullopt);
 }
 
 ServiceReply addFriend(RouteContext& context, Segments const& segments)

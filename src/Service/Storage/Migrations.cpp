@@ -164,6 +164,11 @@ CREATE INDEX accounts_device_token ON accounts (device_token_hash);
     R"SQL(
 ALTER TABLE accounts ADD COLUMN revision BIGINT NOT NULL DEFAULT 1;
 )SQL",
+    // 9: the character search finds a name by any part of it through an index of the names'
+    // trigrams: SQLite's FTS5 (kept up to date by triggers), PostgreSQL's pg_trgm.
+    R"SQL(
+{NAME_SEARCH_INDEX}
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(
@@ -175,6 +180,32 @@ DROP INDEX comments_duel_result;
 CREATE INDEX comments_duel_result ON comments (duel_result_id, id) WHERE duel_result_id IS NOT NULL;
 DROP INDEX news_items_audience;
 CREATE INDEX news_items_audience ON news_items (audience_id, id) WHERE audience_id IS NOT NULL;
+)SQL";
+
+// The index holds each name as SQLite's lower() gives it and matches case-sensitively: a phrase
+// of it matches exactly the names whose lower() holds it, as "lower(name) LIKE" does. It keeps no
+// copy of the names (content ''): triggers tell it the old name of one changed or removed.
+constexpr char const* kSqliteNameSearchIndex = R"SQL(
+CREATE VIRTUAL TABLE accounts_name_search USING fts5 (name, content = '', tokenize = 'trigram case_sensitive 1');
+INSERT INTO accounts_name_search (rowid, name) SELECT id, lower(name) FROM accounts;
+CREATE TRIGGER accounts_name_search_insert AFTER INSERT ON accounts BEGIN
+  INSERT INTO accounts_name_search (rowid, name) VALUES (new.id, lower(new.name));
+END;
+CREATE TRIGGER accounts_name_search_delete AFTER DELETE ON accounts BEGIN
+  INSERT INTO accounts_name_search (accounts_name_search, rowid, name) VALUES ('delete', old.id, lower(old.name));
+END;
+CREATE TRIGGER accounts_name_search_update AFTER UPDATE OF name ON accounts BEGIN
+  INSERT INTO accounts_name_search (accounts_name_search, rowid, name) VALUES ('delete', old.id, lower(old.name));
+  INSERT INTO accounts_name_search (rowid, name) VALUES (new.id, lower(new.name));
+END;
+)SQL";
+
+// pg_trgm is a trusted extension: the database's owner may create it. The search reads names in
+// order from an index that holds them too, without a visit to each account's row.
+constexpr char const* kPostgresNameSearchIndex = R"SQL(
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+CREATE INDEX accounts_name_trigrams ON accounts USING gin (lower(name) gin_trgm_ops);
+CREATE INDEX accounts_name_order ON accounts (lower(name), id) INCLUDE (name);
 )SQL";
 
 std::string forDialect(std::string sql, Dialect dialect)
@@ -191,6 +222,7 @@ std::string forDialect(std::string sql, Dialect dialect)
                                               "CREATE INDEX friendships_requester ON friendships (requester_id, target_id);"
                                             : "");
     replaceAll("{PARTIAL_REFERENCE_INDEXES}", dialect == Dialect::Postgres ? kPartialReferenceIndexes : "");
+    replaceAll("{NAME_SEARCH_INDEX}", dialect == Dialect::Postgres ? kPostgresNameSearchIndex : kSqliteNameSearchIndex);
     return sql;
 }
 

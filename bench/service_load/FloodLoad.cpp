@@ -1,0 +1,138 @@
+#include "FloodLoad.h"
+
+#include "SlowClients.h"
+#include "support/service/ServiceProcess.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+constexpr char const* kStatusTarget = "/accounts/device-x/device_id_exists_status";
+
+double residentMegabytes(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
+// `requests` whole requests from `connections` clients, each on a new connection.
+template <class Client> void measureWholeRequests(char const* what, int port, size_t requests, int connections)
+{
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
+    std::atomic<size_t> failures{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < connections; ++c)
+        clients.emplace_back([&, c] {
+            for (size_t i = 0; i < requests / static_cast<size_t>(connections); ++i) {
+                Client client("127.0.0.1", port);
+                if constexpr (std::is_same_v<Client, httplib::SSLClient>)
+                    client.enable_server_certificate_verification(false);
+                client.set_keep_alive(false);
+                client.set_read_timeout(30, 0);
+                auto const begin = std::chrono::steady_clock::now();
+                httplib::Result const reply = client.Get(kStatusTarget);
+                auto const end = std::chrono::steady_clock::now();
+                if (!reply || reply->status != 200)
+                    ++failures;
+                latencies[static_cast<size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(end - begin).count());
+            }
+        });
+    for (auto& client : clients)
+        client.join();
+    std::vector<double> all;
+    for (auto const& mine : latencies)
+        all.insert(all.end(), mine.begin(), mine.end());
+    std::sort(all.begin(), all.end());
+    if (all.empty())
+        return;
+    std::printf("%-26s %-28s %zu requests: p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms  failures %zu\n", "", what,
+                all.size(), all[all.size() / 2], all[std::min(all.size() - 1, all.size() * 99 / 100)], all.back(),
+                failures.load());
+}
+
+} // namespace
+
+void runTricklingFlood(std::string const& program, std::string const& folder, size_t requests, int connections)
+{
+    constexpr int kFlood = 1200;
+    quelm::test::ServiceProcess service("/bin/sh", {"-c", "ulimit -Sn 512 && ulimit -Hn 1024 && exec \"$0\" \"$@\"",
+                                                    program, "--listen", "127.0.0.1:0", "--database",
+                                                    "sqlite:" + folder + "/flood.sqlite"});
+    if (service.port() == 0) {
+        std::printf("trickling flood skipped: %s\n", service.firstLine().c_str());
+        return;
+    }
+    std::printf("%-26s the program under ulimit -Sn 512 -Hn 1024 (it raises its soft limit)\n",
+                "flood, 1200 trickling");
+    measureWholeRequests<httplib::Client>("whole requests, no flood", service.port(), requests, connections);
+    {
+        SlowClients flood(service.port(), kFlood, SlowClients::Kind::Trickling);
+        measureWholeRequests<httplib::Client>("whole requests, 1200 trickle", service.port(), requests, connections);
+        std::printf("%-26s trickling connections open at the end: %d of %d; opened again after the service "
+                    "dropped them: %d\n",
+                    "", flood.stillOpen(), kFlood, flood.reopened());
+    }
+    service.stop();
+    std::fflush(stdout);
+}
+
+void runIdleTlsFlood(std::string const& program, std::string const& folder, std::string const& certificate,
+                     std::string const& key, size_t requests, int connections)
+{
+    constexpr int kIdle = 8000;
+    quelm::test::ServiceProcess service(program,
+                                        {"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder + "/idle.sqlite",
+                                         "--tls-cert", certificate, "--tls-key", key});
+    if (service.port() == 0) {
+        std::printf("idle TLS flood skipped: %s\n", service.firstLine().c_str());
+        return;
+    }
+    int const pid = service.pid();
+    measureWholeRequests<httplib::SSLClient>("https requests, no flood", service.port(), requests / 4, connections);
+    double const before = residentMegabytes(pid);
+    double peak = before;
+    {
+        std::atomic<bool> sampling{true};
+        std::atomic<double> sampledPeak{before};
+        std::thread sampler([&] {
+            while (sampling.load()) {
+                sampledPeak.store(std::max(sampledPeak.load(), residentMegabytes(pid)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        SlowClients flood(service.port(), kIdle, SlowClients::Kind::Silent);
+        measureWholeRequests<httplib::SSLClient>("https requests, 8000 idle", service.port(), requests / 4,
+                                                 connections);
+        std::printf("%-26s idle connections open at the end: %d of %d; opened again after the service dropped "
+                    "them: %d\n",
+                    "", flood.stillOpen(), kIdle, flood.reopened());
+        sampling.store(false);
+        sampler.join();
+        peak = sampledPeak.load();
+    }
+    auto const closed = std::chrono::steady_clock::now();
+    double after = residentMegabytes(pid);
+    while (after > before + 16 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(60)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = residentMegabytes(pid);
+    }
+    std::printf("%-26s resident memory: %.0f MB before, peak %.0f MB, %.0f MB %.1f s after they closed\n",
+                "flood, 8000 idle https", before, peak, after,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count());
+    service.stop();
+    std::fflush(stdout);
+}
