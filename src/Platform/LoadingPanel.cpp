@@ -99,8 +99,8 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
     panel.spinner->startAnimating();
     root->addSubview(panel.spinner.get());
 
-    panel.tapLabel =
-        ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Click to Continue", font, ui::Color::whiteColor());
+    panel.tapLabel = ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Click to Continue", font,
+                                                 ui::Color::whiteColor());
     panel.tapLabel->setAlpha(0.0f);
     root->addSubview(panel.tapLabel.get());
 

@@ -150,7 +150,8 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
 
     // The strip shows Ann's item: the newest seen is her second, exactly.
     TickerView* strip = shell.app().getMainView()->getTickerView();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOnStrip(*strip) == annsItem; }, 60)) << "Ann's item never showed";
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOnStrip(*strip) == annsItem; }, 60))
+        << "Ann's item never showed";
     EXPECT_EQ(Ticker::Instance()->getLastSeenNewsItemTimeStamp(), kAnnsComment);
     shell.frameFor(0.5);
 

@@ -20,9 +20,9 @@ TEST(LastSeenTime, StoredFloatIsTheNearestAndNothingSeenStaysTheLowest)
         double seconds;
         float stored;
     } const cases[] = {
-        {kDecember2026, 1797000064.0f},     // 47 s later: why the float alone is not enough
-        {1796999999.0, 1796999936.0f},      // 63 s earlier
-        {1300000000.0, 1300000000.0f},      // a multiple of the step stays
+        {kDecember2026, 1797000064.0f}, // 47 s later: why the float alone is not enough
+        {1796999999.0, 1796999936.0f},  // 63 s earlier
+        {1300000000.0, 1300000000.0f},  // a multiple of the step stays
         {1000.0, 1000.0f},
         {LastSeenTime::kNothingSeen, std::numeric_limits<float>::lowest()},
         {-1e300, std::numeric_limits<float>::lowest()},

@@ -77,7 +77,8 @@ void addBackgrounds(Catalogue& c)
         roundedRect(k.cr, 6, 6, 308, 68, 6);
         strokeLine(k.cr, {1, 1, 1}, 1, 0.5);
         cairo_new_path(k.cr);
-        text(k.cr, Face::SansBold, 11, 300, 70, "Click to learn more", Align::Right, {1, 1, 1}, 0.9, 1.2, hex(0x1c1630));
+        text(k.cr, Face::SansBold, 11, 300, 70, "Click to learn more", Align::Right, {1, 1, 1}, 0.9, 1.2,
+             hex(0x1c1630));
     });
     addPicture(c, "ad_arena_summon_ghost.png", Kind::MenuImage, 320, 480, [](Canvas& k) {
         summoningScene(k.cr, 320, 480, 32);
