@@ -188,13 +188,13 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<ArenaRecordsHallChoicesView>(shell) == hall; }));
         shell.frameFor(0.6);
         tapMiddleOf(shell, hall->friendsButton());
+        // (By its title: the world board is gone, and the new page may take its address.)
         ASSERT_TRUE(shell.frameUntil([&] {
             auto* board = screenOnTop<ArenaLeaderBoardView>(shell);
-            return board && board != world;
+            return board && board->title() == "Friends Leaderboard";
         }));
         ArenaLeaderBoardView* friends = screenOnTop<ArenaLeaderBoardView>(shell);
         shell.frameFor(1.0);
-        EXPECT_EQ(friends->title(), "Friends Leaderboard");
         expectTitleCentred(friends);
         shell.screenshot("arena-screens-friends");
         shell.terminate();
