@@ -192,7 +192,7 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     // A relaunch: the polls bring both items again, and the strip shows neither, nor a count.
     shell.relaunch();
     shell.frameFor(0.3);
-    ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown after the relaunch";
+    shell.frameFor(1.0); // the game comes back as it was left: the hub over the map
     signInAsBob(bob);
     ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30));
     EXPECT_EQ(Ticker::Instance()->getLastSeenNewsItemTimeStamp(), kAnnsComment);
@@ -209,7 +209,7 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     EXPECT_EQ(Ticker::Instance()->getAllItems().size(), 2u) << "the polls did not bring the items back";
     EXPECT_TRUE(shown.empty()) << "shown again: " << *shown.begin();
     EXPECT_EQ(Ticker::Instance()->getNumberOfUnreadNewsItems(), 0);
-    shell.screenshot("news-times-relaunched-map");
+    shell.screenshot("news-times-after-relaunch"); // the hub, restored as it was left
     shell.terminate();
     std::filesystem::remove_all(folder);
 }
