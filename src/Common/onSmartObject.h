@@ -11,7 +11,7 @@ class onDeleter;
 class onSmartObject
 {
 public:
-    // Slot order matters to nobody in C++, but GetRTTI is declared first as in the records.
+    // GetRTTI comes first so that every class's type record is asked for the same way.
     virtual onRTTI const* GetRTTI() const { return &s_RTTI; }
     virtual ~onSmartObject();
 

@@ -67,7 +67,8 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
                 .get());
         root->addSubview(
             ns::make<UIQuartzFontLabel>(ui::Rect(0, 50, w, 45), tip->name(), font, 45, ui::Color::whiteColor()).get());
-        y = 50 + 45 - 15;
+        // The picture goes below the title's box, so the title's descenders stay whole.
+        y = 50 + 45 + 5;
     }
     if (tip && !tip->imageFileName().empty()) {
         // A picture missing from the bundle takes no room but the gap below it still counts.
@@ -98,8 +99,8 @@ Panel build(std::shared_ptr<LoadingScreenObserver> observer)
     panel.spinner->startAnimating();
     root->addSubview(panel.spinner.get());
 
-    panel.tapLabel =
-        ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Tap to Continue", font, ui::Color::whiteColor());
+    panel.tapLabel = ns::make<UIQuartzFontLabel>(ui::Rect(0, h - 30 - 15, w, 30), "Click to Continue", font,
+                                                 ui::Color::whiteColor());
     panel.tapLabel->setAlpha(0.0f);
     root->addSubview(panel.tapLabel.get());
 

@@ -1,6 +1,6 @@
 #pragma once
 // The loading screen's panel, as the shell builds it on the main thread: a help tip of the
-// current game mode ("Academy Tip"), a spinner and, once loading is over, "Tap to Continue",
+// current game mode ("Academy Tip"), a spinner and, once loading is over, "Click to Continue",
 // shown as a modal over the game without pausing it. An invisible button over the whole panel
 // passes the tap to the loading screen's observer.
 //
@@ -18,7 +18,7 @@ class LoadingPanel
 public:
     // Posts the construction of the panel for `screen`.
     static void show(LoadingScreen const* screen, std::shared_ptr<LoadingScreenObserver> observer);
-    // Posts: "Tap to Continue" fades in over 1 s, the spinner stops, the button is enabled.
+    // Posts: "Click to Continue" fades in over 1 s, the spinner stops, the button is enabled.
     static void loaded(LoadingScreen const* screen);
     // Posts: the panel's popping is unlocked and the shell lets go of it.
     static void release(LoadingScreen const* screen);

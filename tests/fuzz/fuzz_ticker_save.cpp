@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Ticker::Initialize();
     Ticker* ticker = Ticker::Instance();
-    float const lastSeen = ticker->getLastSeenNewsItemTimeStamp();
+    double const lastSeen = ticker->getLastSeenNewsItemTimeStamp();
     ticker->setHasSeenNewsItemWithTimeStamp(lastSeen);
     (void)ticker->getNumberOfUnreadNewsItems();
     Ticker::Shutdown();

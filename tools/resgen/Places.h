@@ -8,7 +8,8 @@ namespace resgen {
 
 // Which parallax layers of the forest to paint (all of them make the full scene).
 enum ForestLayers { kForestSky = 1, kForestFar = 2, kForestMid = 4, kForestNear = 8, kForestAll = 15 };
-void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, uint32_t seed);
+// The moon's disc is left out where pages write over the sky (its glow stays).
+void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, uint32_t seed, bool moonDisc = true);
 void mineScene(cairo_t* cr, double w, double h, uint32_t seed);
 void smithyScene(cairo_t* cr, double w, double h, uint32_t seed);
 void towerScene(cairo_t* cr, double w, double h, uint32_t seed);

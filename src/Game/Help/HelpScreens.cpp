@@ -47,7 +47,7 @@ void createHelpScreens()
     b.screen("Obtaining Weapons", "tool_icon_strategist_L1.png", gameplay, "help_tools.png", 0,
              "Weapons can be obtained by completing purchased blueprints in the Smith.");
     b.screen("Using Weapons", "tool_icon_strategist_L1.png", gameplay, "help_tool_use.png", 0,
-             "Double tap on a block to replace it with a weapon of your choice. ");
+             "Double-click on a block to replace it with a weapon of your choice. ");
     b.screen("Mana Orb", "icon_mana_orb.png", gameplay, "help_iron_meter.png", 0,
              "The Summoning Circle contains the Mana Orb, which is filled by matching blocks of the Orb's color. When "
              "full, you can trigger it by matching 5 blocks at once.");
@@ -55,7 +55,7 @@ void createHelpScreens()
              "When the ghost triggers the Mana Orb during a duel, all blocks of the Orb's color are turned to Stone "
              "and cannot be moved or matched. Pop neighboring blocks to destroy them.");
     b.screen("Instapop", "icon_instapop.png", gameplay, "help_instapop.png", 0,
-             "Tap a glowing matched block to pop it immediately and clear its space.");
+             "Click a glowing matched block to pop it immediately and clear its space.");
     b.screen("Chaining", "icon_chain.png", gameplay, "help_chain.png", 0,
              "Blocks will catch fire when those below them are about to pop. They will increase your chain multiplier "
              "if they form a match when they fall.");
@@ -122,7 +122,7 @@ void createHelpScreens()
              "The Illusionist weapon allows you to drag and drop individual blocks to any space on the board. Matches "
              "made add a bonus to your multiplier.");
     b.screen("Sorcerer", "tool_icon_sorcerer_L1.png", weapons, "help_tool_sorcerer.png", 0,
-             "The Sorcerer weapon allows you to quickly tap blocks to destroy them.");
+             "The Sorcerer weapon allows you to quickly click blocks to destroy them.");
     b.screen("Strategist", "tool_icon_strategist_L1.png", weapons, "help_tool_strategist.png", 0,
              "The Strategist weapon causes all blocks of the matched color to become super-charged. Super-charged "
              "blocks add to your multiplier when included in a match.");

@@ -23,7 +23,7 @@ public:
     // Posts the panel's construction to the main thread and shows it as a modal controller
     // without pausing the game; false when no panel can be shown.
     virtual bool showPanel(LoadingScreen& screen) { return false; }
-    // Loading is over: fade "Tap to Continue" in over 1 s, stop the spinner and enable the
+    // Loading is over: fade "Click to Continue" in over 1 s, stop the spinner and enable the
     // button (posted after the construction).
     virtual void onLoaded(LoadingScreen& screen) {}
     // The hand-over: unlock the controller's popping and release it.
@@ -32,7 +32,7 @@ public:
     virtual void unpauseGameAndPopModalController() {}
 
     // True on the fixed-step clock: loading is then waited for within the tick that sees it
-    // queued, so a scripted run reaches "Tap to Continue" on the same frame every time.
+    // queued, so a scripted run reaches "Click to Continue" on the same frame every time.
     virtual bool loadsWithinOneTick() { return false; }
     static LoadingScreenHost& current();
     // Installs `host` (not owned; null restores the default). Call before the game thread runs.

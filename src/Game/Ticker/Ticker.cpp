@@ -4,11 +4,13 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/System/ISerializerWrapper.h"
 #include "Game/System/TransactionalSaveFile.h"
+#include "Game/Ticker/LastSeenTime.h"
 #include "Host/UIKit/Application.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Network/Reachability/Reachability.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
@@ -19,14 +21,18 @@ Ticker* Ticker::s_UniqueInstance = nullptr;
 struct Ticker::SavedState
 {
     mutable std::mutex lock;
-    float lastSeenNewsItemTimestamp = std::numeric_limits<float>::lowest();
+    double lastSeenNewsItemTimestamp = LastSeenTime::kNothingSeen;
 };
 
 namespace {
 
+// The float that earlier builds read and write, and the exact seconds beside it.
 char const* const cgLastSeenKey = "last_seen_news_item_timestamp";
+char const* const cgLastSeenExactKey = "last_seen_news_item_seconds";
 
-// The save file's target: one value, read or written in the direction the stream decides.
+// The save file's target: the last seen time, read or written in the direction the stream
+// decides. A file without the exact seconds comes from an earlier build: its float counts for
+// every time that rounds to it.
 class _TickerSerialzation final : public ns::Object
 {
 public:
@@ -42,8 +48,23 @@ private:
         auto* serializerWrapper = dynamic_cast<ISerializerWrapper*>(wrapper);
         if (!serializerWrapper || !serializerWrapper->stream())
             return;
+        ISerializer* stream = serializerWrapper->stream();
         std::lock_guard guard(mRepository->lock);
-        serializerWrapper->stream()->io(cgLastSeenKey, mRepository->lastSeenNewsItemTimestamp);
+        double& lastSeen = mRepository->lastSeenNewsItemTimestamp;
+        if (!stream->isReading()) {
+            float stored = LastSeenTime::asStoredFloat(lastSeen);
+            stream->io(cgLastSeenKey, stored);
+            stream->io(cgLastSeenExactKey, lastSeen);
+            return;
+        }
+        float stored = std::numeric_limits<float>::quiet_NaN();
+        double exact = std::numeric_limits<double>::quiet_NaN();
+        stream->io(cgLastSeenKey, stored);
+        stream->io(cgLastSeenExactKey, exact);
+        if (!std::isnan(exact))
+            lastSeen = exact;
+        else if (!std::isnan(stored))
+            lastSeen = LastSeenTime::latestTimeStoredAs(stored);
     }
 
     std::shared_ptr<Ticker::SavedState> mRepository;
@@ -102,13 +123,13 @@ bool Ticker::isEnabled() const
     return accounts && accounts->doesLocalAccountExist();
 }
 
-float Ticker::getLastSeenNewsItemTimeStamp() const
+double Ticker::getLastSeenNewsItemTimeStamp() const
 {
     std::lock_guard guard(mSaved->lock);
     return mSaved->lastSeenNewsItemTimestamp;
 }
 
-void Ticker::setLastSeen(float timestamp)
+void Ticker::setLastSeen(double timestamp)
 {
     std::lock_guard guard(mSaved->lock);
     mSaved->lastSeenNewsItemTimestamp = timestamp;
@@ -252,7 +273,7 @@ onPointer<TickerItem> Ticker::getNextItem()
 bool Ticker::hasItemBeenSeen(onPointer<TickerItem> const& item) const
 {
     if (NewsItem* news = availableNewsItem(item.get()))
-        if (news->getTimestamp() < getLastSeenNewsItemTimeStamp())
+        if (LastSeenTime::isSeen(news->getTimestamp(), getLastSeenNewsItemTimeStamp()))
             return true;
     if (!mLastReturnedItem)
         return false;
@@ -283,26 +304,26 @@ bool Ticker::hasTickerItemWithNewsItem(onResourcePtr<NewsItem> const& newsItem) 
 
 int Ticker::getNumberOfUnreadNewsItems() const
 {
-    float const lastSeen = getLastSeenNewsItemTimeStamp();
+    double const lastSeen = getLastSeenNewsItemTimeStamp();
     int count = 0;
     for (onPointer<TickerItem> const& listed : mItems) {
         if (!isPriorityItem(listed.get()))
             continue;
         if (NewsItem* news = availableNewsItem(listed.get()))
-            if (news->getTimestamp() > lastSeen)
+            if (!LastSeenTime::isSeen(news->getTimestamp(), lastSeen))
                 ++count;
     }
     return count;
 }
 
-void Ticker::setHasSeenNewsItemWithTimeStamp(float timestamp)
+void Ticker::setHasSeenNewsItemWithTimeStamp(double timestamp)
 {
     if (!(timestamp > getLastSeenNewsItemTimeStamp()))
         return;
     setLastSeen(timestamp);
     for (size_t i = mLastReturnedItem ? readingIndex() : 0; i < mItems.size(); ++i) {
         NewsItem* news = availableNewsItem(mItems[i].get());
-        if (news && news->getTimestamp() <= timestamp)
+        if (news && LastSeenTime::isSeen(news->getTimestamp(), timestamp))
             mLastReturnedItem = mItems[i];
     }
 }

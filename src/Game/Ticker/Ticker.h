@@ -3,11 +3,12 @@
 // most 50 as far as additions go), the items of priority 6 that are shown at once, the reading
 // position (the item returned last; listed items up to it count as read) and the timestamp of
 // the newest news item the player has seen, the one thing kept across launches (in
-// "QuelmTicker.vyml", as a 32-bit float).
+// "QuelmTicker.vyml", exact seconds beside the 32-bit float that earlier builds read).
 //
 // Items after the reading position alternate priority items (news) and plain items (comments to
 // everyone) as far as the items at hand allow. News items count by timestamp only while they
-// are in the memory cache. A show-at-once item is listed right after the reading position when
+// are in the memory cache; one not newer than the last seen time counts as seen, so the item
+// seen last before a relaunch is not shown again. A show-at-once item is listed right after the reading position when
 // it is returned, so every listed item is returned once, in list order.
 //
 // Main thread only, except the save file's write, which runs while the main thread waits.
@@ -46,7 +47,7 @@ public:
     bool hasAttention() const { return mAttention; }
     void setListener(Listener listener) { mListener = std::move(listener); }
 
-    float getLastSeenNewsItemTimeStamp() const;
+    double getLastSeenNewsItemTimeStamp() const;
     ItemList const& getAllItems() const { return mItems; }
     onPointer<TickerItem> getLastReturnedItem() const { return mLastReturnedItem; }
     ItemList const& getShowAtOnceItems() const { return mShowAtOnce; }
@@ -61,7 +62,7 @@ public:
     // Listed items only (the show-at-once queue is not searched).
     bool hasTickerItemWithNewsItem(onResourcePtr<NewsItem> const& newsItem) const;
     int getNumberOfUnreadNewsItems() const;
-    void setHasSeenNewsItemWithTimeStamp(float timestamp);
+    void setHasSeenNewsItemWithTimeStamp(double timestamp);
     void markAllItemsAsSeen();
 
     struct SavedState;
@@ -69,7 +70,7 @@ public:
 private:
     Ticker();
 
-    void setLastSeen(float timestamp);
+    void setLastSeen(double timestamp);
     // Index of the reading position in the list; the list's size when it is not listed.
     size_t readingIndex() const;
     void removeOneForRoom();

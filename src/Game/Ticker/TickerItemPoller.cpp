@@ -2,6 +2,7 @@
 
 #include "Common/onOCDelegate.h"
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
+#include "Game/Ticker/LastSeenTime.h"
 #include "Game/Ticker/Ticker.h"
 #include "Kernel/Resource/PaginatedResourceResponse.h"
 
@@ -61,11 +62,11 @@ void TickerItemPoller::handleReply(std::vector<onResourcePtr<NewsItem>> const& p
     size_t end = page.size();
     if (mFirstPoll) {
         // Only the unread items at the new end of the page count and are shown.
-        float const lastSeen = ticker->getLastSeenNewsItemTimeStamp();
+        double const lastSeen = ticker->getLastSeenNewsItemTimeStamp();
         size_t unread = 0;
         while (unread < page.size()) {
             NewsItem* item = page[unread].getOrLoadFromInMemoryCache();
-            if (!item || !(item->getTimestamp() > lastSeen))
+            if (!item || LastSeenTime::isSeen(item->getTimestamp(), lastSeen))
                 break;
             ++unread;
         }

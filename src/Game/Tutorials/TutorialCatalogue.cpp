@@ -109,7 +109,7 @@ onPointer<TutorialFlowController> createTutorials()
                                                   "rising and you can't lose from blocks reaching the top.",
                                                   0, 3, 2u),
                            32, 0.5f);
-    flow->registerTutorial(make<PlaceWeaponTutorial>("Double tap a block to replace it with a weapon.", 0, 4), 33,
+    flow->registerTutorial(make<PlaceWeaponTutorial>("Double-click a block to replace it with a weapon.", 0, 4), 33,
                            10.0f);
 
     auto towerObjective =

@@ -24,7 +24,7 @@ public:
     // The id keys, then the record over timestamp 0, a nil text and empty references.
     explicit WallComment(ISerializer* serializer);
 
-    float getTimestamp() const { return mTimestamp; }
+    double getTimestamp() const { return mTimestamp; }
     onRetainedPtr<NSString> const& getBodyText() const { return mBodyText; }
     // Changeable, so callers can resolve the handles in place.
     onResourcePtr<CharacterSummary>& getWallOwner() { return mWallOwner; }
@@ -38,7 +38,7 @@ protected:
     void nviSerialize(ISerializer* serializer) override;
 
 private:
-    float mTimestamp = 0.0f;
+    double mTimestamp = 0.0;
     onRetainedPtr<NSString> mBodyText;
     onResourcePtr<CharacterSummary> mWallOwner;
     onResourcePtr<CharacterSummary> mPoster;

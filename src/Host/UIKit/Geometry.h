@@ -2,7 +2,8 @@
 // Points, sizes, rectangles and 2D affine transforms in floats, shaped like the platform's
 // geometry types. Transforms follow its conventions: x' = a x + c y + tx, y' = b x + d y + ty;
 // concat(t1, t2) applies t1 first; translate/scale/rotate(t, ...) apply the new step first,
-// then t (so chained calls read outermost-last, as in the original code).
+// then t, so the outermost call of a nested chain acts on a point first, as the platform's own
+// transform calls do.
 
 #include "Host/CoreGraphics/Geometry.h"
 

@@ -433,11 +433,16 @@ inline void decode(DataItem item, float& value)
             value = stored;
 }
 
+// A field that was a float in files written before it became a double reads widened.
 inline void decode(DataItem item, double& value)
 {
-    if (item.size() >= 8)
+    if (item.size() >= 8) {
         if (double const stored = LittleEndian::toDouble(LittleEndian::getU64(item.data())); std::isfinite(stored))
             value = stored;
+    } else if (item.size() == 4) {
+        if (float const stored = LittleEndian::toFloat(LittleEndian::getU32(item.data())); std::isfinite(stored))
+            value = double(stored);
+    }
 }
 
 inline void decode(DataItem item, std::string& value)

@@ -4,13 +4,16 @@
 #include "Service/Records/Reference.h"
 #include "Service/Records/WireText.h"
 
+#include <cmath>
+
 namespace quelm::service {
 
 void NewsItemRecord::serialize(ISerializer* serializer)
 {
     unsigned int number = static_cast<unsigned int>(id);
     serializer->io("id", number);
-    float time = static_cast<float>(timestamp);
+    // Whole seconds, exactly: a float would move today's times by up to 64 s.
+    double time = std::floor(timestamp);
     serializer->io(NewsItemWireKeys::kTimestamp, time);
     std::string text = wireText(header);
     serializer->io(NewsItemWireKeys::kHeader, text);

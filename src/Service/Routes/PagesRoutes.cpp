@@ -34,6 +34,10 @@ or "Help" in the main menu).</p>
 <ul>
 <li>A click is a tap; a drag moves a finger. Quick clicks in the same place count as double taps.</li>
 <li>Drag a block sideways onto its neighbour to swap them. Three or more of a colour in a row pop.</li>
+<li>Drag upwards with the right mouse button to pull new blocks up from the bottom (in the Mine,
+the Smith and the Tower): the two fingers of a phone, side by side.</li>
+<li>The mouse wheel scrolls the page or list under the pointer; over a game board it tilts the
+device 5 degrees a notch.</li>
 <li>The arrow keys turn the device; A and D (held) tilt it, and the blocks fall towards the side
 that points down.</li>
 <li>In the Smith, double-click a resting block to put one of your weapons in its place.</li>

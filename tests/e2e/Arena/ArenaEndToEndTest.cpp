@@ -233,6 +233,9 @@ TEST_F(ArenaEndToEnd, TheAdvertisementAndTheAcademyLeadToPagesTheServiceServes)
     quelm::test::HttpReply const academy = service->get("academy.html");
     EXPECT_EQ(academy.status, 200);
     EXPECT_NE(academy.body.find("The Academy"), std::string::npos);
+    // It tells of the desktop's own controls: the right-button pull and the wheel.
+    EXPECT_NE(academy.body.find("Drag upwards with the right mouse button to pull new blocks up"), std::string::npos);
+    EXPECT_NE(academy.body.find("The mouse wheel scrolls the page or list under the pointer"), std::string::npos);
     EXPECT_EQ(service->get("buy_tower.html").status, 200);
 }
 

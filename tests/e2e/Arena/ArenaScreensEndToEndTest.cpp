@@ -182,6 +182,21 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
         if (ui::TableViewCell* cell = list->cellForRowAtIndexPath(first)) {
             EXPECT_FALSE(cell->isSelected());
         }
+
+        // The friends leaderboard's long title is centred over the ornament too, whole.
+        shell.tap(30, 25);
+        ASSERT_TRUE(shell.frameUntil([&] { return screenOnTop<ArenaRecordsHallChoicesView>(shell) == hall; }));
+        shell.frameFor(0.6);
+        tapMiddleOf(shell, hall->friendsButton());
+        // (By its title: the world board is gone, and the new page may take its address.)
+        ASSERT_TRUE(shell.frameUntil([&] {
+            auto* board = screenOnTop<ArenaLeaderBoardView>(shell);
+            return board && board->title() == "Friends Leaderboard";
+        }));
+        ArenaLeaderBoardView* friends = screenOnTop<ArenaLeaderBoardView>(shell);
+        shell.frameFor(1.0);
+        expectTitleCentred(friends);
+        shell.screenshot("arena-screens-friends");
         shell.terminate();
     }
     std::filesystem::remove_all(folder);

@@ -136,7 +136,7 @@ void startTrial(ShellHarness& shell, std::vector<std::string> const& rows)
         ObjectFactoryRegistrarcreateClassPowerTrialState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new ObjectFactory::NoParameters), 3);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
-    // "Tap to Continue" shows once every queued picture and sound has loaded.
+    // "Click to Continue" shows once every queued picture and sound has loaded.
     for (int i = 0; i < 40 && LoadingPanel::count() > 0; ++i) {
         shell.frameFor(0.5);
         shell.tap(160, 240);

@@ -248,7 +248,7 @@ TEST(ClassPowersEndToEnd, SorcererShowsTheTapToPopDisplayAndTappedBlocksPop)
             return shown && inState<BlockGameStateTapToPop>(shell);
         },
         5.0));
-    // Taps count once the "Tap Blocks!" notice has gone.
+    // Taps count once the "Click Blocks!" notice has gone.
     ASSERT_TRUE(shell.frameUntil(
         [&] {
             bool waiting = true;

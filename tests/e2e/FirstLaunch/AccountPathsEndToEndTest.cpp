@@ -644,7 +644,7 @@ TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
 }
 
 // A Mine game left paused when the player quit: after a retrieve (the credentials were lost),
-// the game resumes through its loading panel, whose "Tap to Continue" answers, and no pop-up
+// the game resumes through its loading panel, whose "Click to Continue" answers, and no pop-up
 // pauses the game under the panel.
 TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
 {
@@ -681,7 +681,7 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
         shell.frameFor(0.5);
         shell.tap(160, 240);
     }
-    EXPECT_EQ(LoadingPanel::count(), 0) << "\"Tap to Continue\" did not answer";
+    EXPECT_EQ(LoadingPanel::count(), 0) << "\"Click to Continue\" did not answer";
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; }, 30))
         << "the Mine did not resume";
     shell.frameFor(1.0);

@@ -298,7 +298,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     shell.app().launchGame();
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     EXPECT_EQ(boardTypes(shell), before);
-    // (Not compared between runs: the loading panel's "Tap to Continue" follows the asset thread.)
+    // (Not compared between runs: the loading panel's "Click to Continue" follows the asset thread.)
     shell.screenshot("smith-relaunched");
     throughLoadingPanel(shell);
     shell.frameFor(1.0);

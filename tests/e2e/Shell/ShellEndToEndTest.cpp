@@ -105,7 +105,7 @@ void launchIntoMap(ShellHarness& shell)
 void tapThroughLoadingPanel(ShellHarness& shell, char const* screenshotName = nullptr)
 {
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
-    // "Tap to Continue" fades in once loading is over.
+    // "Click to Continue" fades in once loading is over.
     shell.frameFor(1.2);
     if (screenshotName) {
         shell.screenshot(screenshotName);

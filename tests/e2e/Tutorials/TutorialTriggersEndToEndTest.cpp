@@ -1,6 +1,6 @@
 // Every pop-up tutorial but the welcome (its own run is in TutorialsEndToEndTest) met as a player
 // meets it, headless on the fixed step with a fixed seed: each run walks its stops in order, and
-// at each stop the pop-up shows with its exact text, is dismissed by a tap once "Tap to Continue"
+// at each stop the pop-up shows with its exact text, is dismissed by a tap once "Click to Continue"
 // shows, and its hint is recorded. After a relaunch the same stops are walked again and nothing
 // shows. Set QUELM_TEST_SCREENSHOTS to keep the screenshots.
 
@@ -71,7 +71,7 @@ char const* const Chain = "You made a chain!\n\nWhen a block on fire falls down 
                           "multiplier. You lose your multiplier when no more matches are in play.";
 char const* const Multiplier = "While you have a multiplier, blocks pop slower, the board stops rising and you can't "
                                "lose from blocks reaching the top.";
-char const* const PlaceWeapon = "Double tap a block to replace it with a weapon.";
+char const* const PlaceWeapon = "Double-click a block to replace it with a weapon.";
 char const* const TowerObjective = "Destroy all blocks using no more than the given number of moves.";
 } // namespace Text
 

@@ -1,6 +1,6 @@
 #pragma once
 // The loading panel a started game shows, got through as a player does: wait (in frames) until
-// it is up and the asset thread has nothing left to load, then tap "Tap to Continue" until it
+// it is up and the asset thread has nothing left to load, then tap "Click to Continue" until it
 // goes. The game starts on the frame after the tap, however long loading took.
 
 #include "support/shell/ShellHarness.h"

@@ -269,7 +269,7 @@ TEST_F(ModelAndStatesTest, MiniGamesFadeInPlayFadeOutAndHandBack)
     game.tick();
     auto tap = onPointer<BlockGameStateTapToPop>(game.model->getCurrentState());
     ASSERT_TRUE(tap); // tap-to-pop wins over drag-to-swap
-    EXPECT_EQ(game.view->notices.back().first, "Tap Blocks!");
+    EXPECT_EQ(game.view->notices.back().first, "Click Blocks!");
     EXPECT_TRUE(game.view->notices.back().second);
     EXPECT_FALSE(DefaultPoppingBehavior::isDisplayingWisps());
     EXPECT_FALSE(game.model->allowInput());

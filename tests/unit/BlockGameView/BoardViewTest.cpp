@@ -195,7 +195,7 @@ TEST_F(BoardView, NoticesQueueAndHoldTheGameOneAfterTheOther)
     ViewGame game;
     game.tick();
     game.view->queueFullscreenTextNotice("Hurry!", true);
-    game.view->queueFullscreenTextNotice("Tap Blocks!", true);
+    game.view->queueFullscreenTextNotice("Click Blocks!", true);
     game.view->queueFullscreenTextNotice("Drag Blocks!", false);
     EXPECT_TRUE(game.view->shouldPauseForEffects());
     EXPECT_TRUE(game.view->areAnyEffectsPlaying());

@@ -1,4 +1,4 @@
-// The news ticker's model: its 19-byte save file, the alternation of news and comments after the
+// The news ticker's model: its save file, the alternation of news and comments after the
 // reading position, the show-at-once queue, the full-list rule, read state by position and by
 // timestamp, and the items built from news items.
 
@@ -43,7 +43,7 @@ protected:
     }
 
     // A news ticker item of the type with the timestamp, its news item held by the memory cache.
-    onPointer<TickerItem> news(std::string const& name, float timestamp, char const* type = "comment_posted")
+    onPointer<TickerItem> news(std::string const& name, double timestamp, char const* type = "comment_posted")
     {
         unsigned int const id = nextId++;
         onPointer<NewsItem> item = readXml<NewsItem>(
@@ -57,7 +57,7 @@ protected:
         return tickerItem;
     }
     // A comment to everyone (priority 0).
-    onPointer<TickerItem> plain(std::string const& name, float timestamp = 0.0f)
+    onPointer<TickerItem> plain(std::string const& name, double timestamp = 0.0)
     {
         return news(name, timestamp, "global_comment_posted");
     }
@@ -79,23 +79,78 @@ protected:
     std::map<TickerItem const*, std::string> names;
 };
 
-TEST_F(TickerModelTest, SaveFileIsNineteenBytesAndReadsBackExactly)
+std::string savedBytes()
+{
+    std::ifstream file(TransactionalSaveFile::getSavePathForFile(Ticker::kSaveFileName), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(TickerModelTest, SaveFileKeepsTheFloatOfEarlierBuildsAndTheExactSeconds)
 {
     EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), std::numeric_limits<float>::lowest());
     EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), -3.4028235e38f);
 
-    ticker->setHasSeenNewsItemWithTimeStamp(1000.0f);
+    // The float first, as earlier builds wrote and read it, then the seconds as a double.
+    ticker->setHasSeenNewsItemWithTimeStamp(1000.0);
     ASSERT_TRUE(ApplicationSaveFiles::saveAll());
-    std::ifstream file(TransactionalSaveFile::getSavePathForFile(Ticker::kSaveFileName), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string const expected("\x24\xC2\xC9\x20\xEF\x26\x9B\xB6\x3D\x2B\x04\x00\x00\x00\x00\x00\x7A\x44\x2A", 19);
-    EXPECT_EQ(bytes, expected);
+    std::string const expected("\x24\xC2\xC9\x20\xEF"
+                               "\x26\x9B\xB6\x3D\x2B\x04\x00\x00\x00\x00\x00\x7A\x44"
+                               "\x26\xE4\x73\x14\x51\x08\x00\x00\x00\x00\x00\x00\x00\x00\x40\x8F\x40\x2A",
+                               36);
+    EXPECT_EQ(savedBytes(), expected);
 
     Ticker::Shutdown();
     ApplicationSaveFiles::clear();
     Ticker::Initialize();
     ticker = Ticker::Instance();
-    EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), 1000.0f);
+    EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), 1000.0);
+}
+
+// Today's times are 1.8e9 s, where a float steps by 128 s: 1797000017 would be kept as
+// 1797000064, so a news item would show 47 s late or early, and one seen could be shown again.
+TEST_F(TickerModelTest, TheItemSeenLastIsNotShownAgainAfterARelaunch)
+{
+    double const seen = 1797000017.0;
+    double const newer = 1797000080.0; // the same float as `seen`
+    ticker->addItems({news("N1", seen)});
+    ASSERT_EQ(nameOf(ticker->getNextItem()), "N1");
+    EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), seen);
+    ASSERT_TRUE(ApplicationSaveFiles::saveAll());
+    std::string const bytes = savedBytes();
+    ASSERT_EQ(bytes.size(), 36u);
+    EXPECT_EQ(bytes.substr(14, 4), std::string("\x17\x38\xD6\x4E", 4)); // 1797000064.0f for earlier builds
+
+    Ticker::Shutdown();
+    ApplicationSaveFiles::clear();
+    Ticker::Initialize();
+    ticker = Ticker::Instance();
+    ticker->setEnabled(true);
+    EXPECT_EQ(ticker->getLastSeenNewsItemTimeStamp(), seen);
+
+    // The poll after a relaunch brings the seen item again, with one that came later.
+    ticker->addItems({news("N1 again", seen), news("N2", newer)});
+    EXPECT_EQ(nameOf(ticker->getLastReturnedItem()), "N1 again");
+    EXPECT_EQ(ticker->getNumberOfUnreadNewsItems(), 1);
+    EXPECT_EQ(nameOf(ticker->getNextItem()), "N2");
+    EXPECT_FALSE(ticker->getNextItem());
+}
+
+// A file of an earlier build holds only the float: every time that rounds to it counts as seen.
+TEST_F(TickerModelTest, AFloatOnlyFileOfAnEarlierBuildNeverShowsItsItemAgain)
+{
+    Ticker::Shutdown();
+    ApplicationSaveFiles::clear();
+    {
+        std::ofstream file(TransactionalSaveFile::getSavePathForFile(Ticker::kSaveFileName),
+                           std::ios::binary | std::ios::trunc);
+        file << std::string("\x24\xC2\xC9\x20\xEF\x26\x9B\xB6\x3D\x2B\x04\x00\x00\x00\x17\x38\xD6\x4E\x2A", 19);
+    }
+    Ticker::Initialize();
+    ticker = Ticker::Instance();
+    ticker->setEnabled(true);
+    ticker->addItems({news("N1", 1797000017.0), news("N2", 1797000127.0), news("N3", 1797000128.0)});
+    EXPECT_EQ(nameOf(ticker->getLastReturnedItem()), "N2");
+    EXPECT_EQ(nameOf(ticker->getNextItem()), "N3");
 }
 
 TEST_F(TickerModelTest, NewsAndCommentsTakeTurnsAfterTheReadingPosition)
@@ -203,12 +258,12 @@ TEST_F(TickerModelTest, ReadStateByTimestampAndByPosition)
     EXPECT_EQ(listed(), "N1 P1 N2 N3");
     EXPECT_EQ(ticker->getNumberOfUnreadNewsItems(), 3); // comments never count
 
-    // Equal to the last seen timestamp: neither unread nor seen by timestamp.
+    // Equal to the last seen timestamp: seen, and not unread.
     ticker->setHasSeenNewsItemWithTimeStamp(200.0f);
     EXPECT_EQ(ticker->getNumberOfUnreadNewsItems(), 1);
     EXPECT_EQ(nameOf(ticker->getLastReturnedItem()), "N2");
     EXPECT_TRUE(ticker->hasItemBeenSeen(ticker->getAllItems()[0]));  // 100 < 200
-    EXPECT_TRUE(ticker->hasItemBeenSeen(ticker->getAllItems()[2]));  // by position (the reading position)
+    EXPECT_TRUE(ticker->hasItemBeenSeen(ticker->getAllItems()[2]));  // 200 = 200, and the reading position
     EXPECT_FALSE(ticker->hasItemBeenSeen(ticker->getAllItems()[3])); // after it
 
     // Not newer: nothing changes; the reading position never moves backwards.

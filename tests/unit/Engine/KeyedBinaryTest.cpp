@@ -292,6 +292,29 @@ TEST(KeyedBinaryReader, PlatformStringsFromOlderFilesAreDecoded)
     EXPECT_EQ(raw, "Caf\xDD"); // byte strings stay bytes
 }
 
+TEST(KeyedBinaryReader, DoubleFieldReadsAFloatWrittenBeforeIt)
+{
+    // Files cached before a field became a double hold it as a float: it reads widened, exactly.
+    struct Case
+    {
+        char const* name;
+        std::string inner;
+        double expected;
+    };
+    std::vector<Case> const cases = {
+        {"double", "26 78 00 00 00 08 00 00 00 00 00 00 00 00 00 F0 3F", 1.0},
+        {"float 1.5", "26 78 00 00 00 04 00 00 00 00 00 C0 3F", 1.5},
+        {"float 1300000000", "26 78 00 00 00 04 00 00 00 DA F8 9A 4E", 1300000000.0},
+        {"float infinity keeps the value", "26 78 00 00 00 04 00 00 00 00 00 80 7F", 7.0},
+        {"two bytes keep the value", "26 78 00 00 00 02 00 00 00 C0 3F", 7.0},
+    };
+    for (auto const& c : cases) {
+        double value = 7.0;
+        readKeyed(framed(c.inner), [&](ISerializer* s) { s->io("x", value); });
+        EXPECT_EQ(value, c.expected) << c.name;
+    }
+}
+
 TEST(KeyedBinaryReader, DamagedStreamsNeverFail)
 {
     SerialTestModel sample = SerialTestModel::sample();

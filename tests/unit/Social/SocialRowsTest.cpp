@@ -122,7 +122,7 @@ TEST_F(SocialRowsTest, ANewsItemRowShowsTheIconOfWhatItNamesAndMarksItsTimeSeen)
     };
     // A duel result wins over a ghost; an item naming only a character gets the comment icon.
     // (The ghost is cached; an item naming both waits for the ghost only.)
-    float timestamp = 1.7e9f;
+    double timestamp = 1797000017.0; // not a float: each row keeps its time to the second
     for (Case const& c : {Case{"<ghost><id>60</id></ghost>", "icon_accessories.png"},
                           Case{"<ghost><id>60</id></ghost><duel_result><id>70</id></duel_result>", "icon_weapons.png"},
                           Case{"<character><id>52</id></character>", "icon_comment.png"}}) {
@@ -146,14 +146,46 @@ TEST_F(SocialRowsTest, ANewsItemRowShowsTheIconOfWhatItNamesAndMarksItsTimeSeen)
     }
 }
 
+TEST_F(SocialRowsTest, ANewsItemRowOfACommentToEveryoneNamesItsAuthor)
+{
+    struct Case
+    {
+        char const* type;
+        char const* header;
+        char const* body;
+        char const* shown;
+    } const cases[] = {
+        {"global_comment_posted", "Ann", "Hello all", "Ann wrote to everyone: Hello all"},
+        {"global_comment_posted", "", "Hello all", "Hello all"}, // no author to name
+        {"comment_posted", "Ann", "Ann wrote on Bo's wall: Hi", "Ann wrote on Bo's wall: Hi"},
+        {"friendship_accepted", "Bo", "Bo accepted your friend request", "Bo accepted your friend request"},
+    };
+    int id = 120;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown);
+        onResourcePtr<NewsItem> item = SocialWorld::cached<NewsItem>(
+            "<tracked_activity><id>" + std::to_string(++id) + "</id><timestamp>1797000017</timestamp><header>" +
+                c.header + "</header><body>" + c.body + "</body><tracked_activity_type>" + c.type +
+                "</tracked_activity_type></tracked_activity>",
+            "tracked_activity");
+        auto view = ns::make<NewsItemView>(290.0f, item, "News Item Not Loaded");
+        ASSERT_NE(view->bodyLabel(), nullptr);
+        EXPECT_EQ(view->bodyLabel()->text(), c.shown);
+    }
+}
+
 TEST(NewsItemDate, MediumDateAndMediumTime)
 {
     char const* previous = std::getenv("TZ");
     std::string const kept = previous ? previous : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_EQ(NewsItemView::dateText(1700000000.0f), "Nov 14, 2023 10:13:20 PM");
-    EXPECT_EQ(NewsItemView::dateText(0.0f), "Jan 1, 1970 12:00:00 AM");
+    EXPECT_EQ(NewsItemView::dateText(1700000000.0), "Nov 14, 2023 10:13:20 PM");
+    EXPECT_EQ(NewsItemView::dateText(0.0), "Jan 1, 1970 12:00:00 AM");
+    // To the second at today's times (a float would say 2:41:04 PM).
+    EXPECT_EQ(NewsItemView::dateText(1797000017.0), "Dec 11, 2026 2:40:17 PM");
+    // Nonsense from the wire stays a date.
+    EXPECT_EQ(NewsItemView::dateText(1e300), "Dec 31, 9999 11:59:59 PM");
     if (previous)
         setenv("TZ", kept.c_str(), 1);
     else

@@ -34,7 +34,8 @@ void addBackgrounds(Catalogue& c)
     addPicture(c, "BlueForestForeground.png", Kind::MenuImage, 320, 720,
                [](Canvas& k) { forestScene(k.cr, 320, 720, kHorizon, kForestNear, 11); });
     addPicture(c, "BlueForestMenuBackground.png", Kind::MenuImage, 320, 480, [](Canvas& k) {
-        forestScene(k.cr, 320, 480, kHorizon, kForestAll, 11);
+        // Menus write their texts across the sky, so the moon's disc would sit behind a word.
+        forestScene(k.cr, 320, 480, kHorizon, kForestAll, 11, false);
         // Menus lay panels over the middle: darken it a little for text.
         cairo_rectangle(k.cr, 0, 0, 320, 480);
         setColor(k.cr, hex(0x050c1c), 0.25);
@@ -62,8 +63,9 @@ void addBackgrounds(Catalogue& c)
         cairo_fill(k.cr);
         cairo_new_path(k.cr);
         potion(k.cr, 40, 70, 44, hex(0x7ae0c8));
-        text(k.cr, Face::Title, 30, 175, 40, "The Tower", Align::Centre, {1, 1, 1}, 1, 2, hex(0x1c1630));
-        text(k.cr, Face::SansBold, 12, 175, 62, "Solve magicbooks, master the elements", Align::Centre, hex(0xd8ccff));
+        // Title and caption keep to the upper part: the button's frame writes its line below them.
+        text(k.cr, Face::Title, 30, 175, 34, "The Tower", Align::Centre, {1, 1, 1}, 1, 2, hex(0x1c1630));
+        text(k.cr, Face::SansBold, 12, 175, 52, "Solve magicbooks, master the elements", Align::Centre, hex(0xd8ccff));
         cairo_rectangle(k.cr, 1, 1, 318, 78);
         strokeLine(k.cr, hex(0xa890e0), 2);
     });
@@ -75,7 +77,8 @@ void addBackgrounds(Catalogue& c)
         roundedRect(k.cr, 6, 6, 308, 68, 6);
         strokeLine(k.cr, {1, 1, 1}, 1, 0.5);
         cairo_new_path(k.cr);
-        text(k.cr, Face::SansBold, 11, 300, 70, "Tap to learn more", Align::Right, {1, 1, 1}, 0.9, 1.2, hex(0x1c1630));
+        text(k.cr, Face::SansBold, 11, 300, 70, "Click to learn more", Align::Right, {1, 1, 1}, 0.9, 1.2,
+             hex(0x1c1630));
     });
     addPicture(c, "ad_arena_summon_ghost.png", Kind::MenuImage, 320, 480, [](Canvas& k) {
         summoningScene(k.cr, 320, 480, 32);

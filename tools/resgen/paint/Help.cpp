@@ -267,7 +267,7 @@ void addHelp(Catalogue& c)
         finger(cr, 100, 100, true);
         arrow(cr, 190, 100, 215, 100, hex(0xffe080));
         blockAt(cr, '2', 225, 80, 40);
-        label(cr, 140, 28, "Double tap a block");
+        label(cr, 140, 28, "Double-click a block");
         label(cr, 245, 140, "Weapon!", 11);
     });
     addHelpPicture(c, "help_iron_meter.png", [](cairo_t* cr) {
@@ -293,7 +293,7 @@ void addHelp(Catalogue& c)
         }
         board(cr, 100, 80, 40, {"fff"});
         finger(cr, 160, 100, true);
-        label(cr, 140, 28, "Tap a glowing match");
+        label(cr, 140, 28, "Click a glowing match");
     });
     addHelpPicture(c, "help_chain.png", [](cairo_t* cr) {
         frame(cr, kBoardTop, kBoardBottom);
@@ -528,7 +528,7 @@ void addHelp(Catalogue& c)
             cairo_fill(cr);
         }
         finger(cr, 199, 99, true);
-        label(cr, 140, 180, "Tap blocks quickly to destroy them", 11);
+        label(cr, 140, 180, "Click blocks quickly to destroy them", 11);
     });
     addHelpPicture(c, "help_tool_strategist.png", [](cairo_t* cr) {
         frame(cr, kBoardTop, kBoardBottom);

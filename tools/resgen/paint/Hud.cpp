@@ -225,7 +225,7 @@ void addHud(Catalogue& c)
         glow(cr, 160, 40, 140, hex(0xff6a1a), 0.35);
         paintEmblem(cr, Emblem::Bomb, 160, 26, 30, classColor(kSorcerer));
         text(cr, Face::Title, 20, 60, 30, "Sorcerer", Align::Centre, hex(0xffe0b0), 1, 1.5, hex(0x2a0a04));
-        text(cr, Face::SansBold, 11, 262, 30, "Tap to pop!", Align::Centre, hex(0xffe0b0), 1, 1.2, hex(0x2a0a04));
+        text(cr, Face::SansBold, 11, 262, 30, "Click to pop!", Align::Centre, hex(0xffe0b0), 1, 1.2, hex(0x2a0a04));
     });
     addPicture(c, "sorcerer_HUD_bottom.png", Kind::Texture, 320, 60, [](Canvas& k) {
         cairo_t* cr = k.cr;

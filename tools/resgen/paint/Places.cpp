@@ -6,7 +6,7 @@
 
 namespace resgen {
 
-void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, uint32_t seed)
+void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, uint32_t seed, bool moonDisc)
 {
     Rng rng(seed);
     const Palette& p = kForest;
@@ -18,8 +18,10 @@ void forestScene(cairo_t* cr, double w, double h, double horizon, int layers, ui
         // and clear of the tall near pine.
         const double moonX = w * 0.31, moonY = horizon * 0.5;
         glow(cr, moonX, moonY, w * 0.55, hex(0x9cc4ff), 0.35);
-        cairo_arc(cr, moonX, moonY, 16, 0, 2 * kPi);
-        fillLit(cr, p.accent, moonX - 16, moonY - 16, 32, 32);
+        if (moonDisc) {
+            cairo_arc(cr, moonX, moonY, 16, 0, 2 * kPi);
+            fillLit(cr, p.accent, moonX - 16, moonY - 16, 32, 32);
+        }
         cairo_new_path(cr);
     }
     Rng layerRng(seed + 1);

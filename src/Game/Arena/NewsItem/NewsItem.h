@@ -29,7 +29,7 @@ public:
     // The id keys, then the record over timestamp 0, nil texts and empty references.
     explicit NewsItem(ISerializer* serializer);
 
-    float getTimestamp() const { return mTimestamp; }
+    double getTimestamp() const { return mTimestamp; }
     onRetainedPtr<NSString> const& getHeaderText() const { return mHeaderText; }
     onRetainedPtr<NSString> const& getBodyText() const { return mBodyText; }
     // Nil when the record had none (it then matches no type).
@@ -51,7 +51,7 @@ protected:
     void nviSerialize(ISerializer* serializer) override;
 
 private:
-    float mTimestamp = 0.0f;
+    double mTimestamp = 0.0;
     onRetainedPtr<NSString> mHeaderText;
     onRetainedPtr<NSString> mBodyText;
     onRetainedPtr<NSString> mActivityType;

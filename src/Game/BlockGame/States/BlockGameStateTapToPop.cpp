@@ -58,7 +58,7 @@ void BlockGameStateTapToPop::nviOnActivated(onPointer<BlockGameView> view)
     view->showTapToPopHud(
         tapToPopTimeFraction(mData->getRemainingTapToPopMiniGameTime(), mData->getTotalTapToPopMiniGameTime()),
         isRestoring() ? 0.0f : 0.5f);
-    view->queueFullscreenTextNotice("Tap Blocks!", true);
+    view->queueFullscreenTextNotice("Click Blocks!", true);
 }
 
 void BlockGameStateTapToPop::nviTickPlaying(float dt, onPointer<BlockGameView> view,

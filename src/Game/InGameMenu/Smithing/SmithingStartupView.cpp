@@ -178,7 +178,7 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
     if (section == 0) {
         header = SmithScreens::plainView(ui::Rect(0, 0, 300, 167));
         ns::Ref<ui::Label> hint = ns::make<ui::Label>(ui::Rect(20, 72, 280, 15));
-        hint->setText("Tap the boxes to choose weapons");
+        hint->setText("Click the boxes to choose weapons");
         hint->setFont(ui::Font::systemFontOfSize(18));
         hint->setTextColor(ui::Color::whiteColor());
         hint->setBackgroundColor(ui::Color::clearColor());

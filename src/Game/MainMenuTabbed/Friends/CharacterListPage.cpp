@@ -50,7 +50,8 @@ ns::Ref<ui::View> CharacterListPage::createHeader(UISkin*)
     auto header = ns::make<ui::View>(ui::Rect(0, 0, 300, 105));
     header->setBackgroundColor(ui::Color::clearColor());
     header->setOpaque(false);
-    auto label = ns::make<ui::Label>(ui::Rect(20, 20, 280, 80));
+    // Below the band that the title bar covers at the top of the list.
+    auto label = ns::make<ui::Label>(ui::Rect(20, 72, 280, 33));
     label->setFont(ui::Font::boldSystemFontOfSize(14));
     label->setTextColor(ui::Color::whiteColor());
     label->setBackgroundColor(ui::Color::clearColor());

@@ -11,6 +11,8 @@
 #include "Host/UIKit/Image.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 NewsItemView::NewsItemView(float maxWidth, onResourcePtr<NewsItem> item, std::string const& loadFailedText)
@@ -89,9 +91,13 @@ void NewsItemView::onFailed(ns::Object*)
     onFailedToLoadResource();
 }
 
-std::string NewsItemView::dateText(float timestamp)
+std::string NewsItemView::dateText(double timestamp)
 {
-    std::time_t const seconds = static_cast<std::time_t>(static_cast<double>(timestamp));
+    // Whole seconds as the service sends them; a time beyond the years 1 to 9999 is held at the end.
+    double const kFirst = -62135596800.0;
+    double const kLast = 253402300799.0;
+    double const whole = std::isfinite(timestamp) ? std::clamp(std::floor(timestamp), kFirst, kLast) : 0.0;
+    std::time_t const seconds = static_cast<std::time_t>(whole);
     std::tm local{};
     localtime_r(&seconds, &local);
     char date[64];
@@ -108,6 +114,17 @@ std::string NewsItemView::dateText(float timestamp)
     return day + " " + clock;
 }
 
+std::string NewsItemView::bodyText(NewsItem const& item)
+{
+    std::string const body = item.getBodyText().str();
+    std::string const author = item.getHeaderText().str();
+    // The service words every other row with its author; a comment to everyone is the poster's
+    // own text, with the poster in the header only.
+    if (item.isOfType(NewsItem::smGlobalCommentType) && !author.empty())
+        return author + " wrote to everyone: " + body;
+    return body;
+}
+
 void NewsItemView::setUpView()
 {
     ns::Ref<NewsItemView> keep(this);
@@ -122,8 +139,7 @@ void NewsItemView::setUpView()
     int const y = static_cast<int>(date->frame().height() + 1);
     mIconName = item->hasDuelResult() ? kDuelIcon : item->hasGhost() ? kGhostIcon : kCommentIcon;
     ns::Ref<UILiteImageView> icon = ItemViewParts::icon(ui::Rect(0, float(y), 20, 20), mIconName);
-    ns::Ref<UILiteLabel> body =
-        ItemViewParts::wrappedLabel(width - 30, {30, float(y + 3)}, item->getBodyText().str(), 12);
+    ns::Ref<UILiteLabel> body = ItemViewParts::wrappedLabel(width - 30, {30, float(y + 3)}, bodyText(*item), 12);
     container->addChild(icon.get());
     container->addChild(date.get());
     container->addChild(body.get());

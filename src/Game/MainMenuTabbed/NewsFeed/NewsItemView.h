@@ -33,7 +33,9 @@ public:
     void setUpView();
 
     // The date line's text: medium date and medium time, local time ("Dec 14, 2026 8:30:00 AM").
-    static std::string dateText(float timestamp);
+    static std::string dateText(double timestamp);
+    // The row's text: the body, with its author before a comment to everyone.
+    static std::string bodyText(NewsItem const& item);
 
     onResourcePtr<NewsItem> const& newsItem() const { return mNewsItem; }
     UILiteLabel* dateLabel() const { return mDateLabel; }

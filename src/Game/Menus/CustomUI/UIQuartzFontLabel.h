@@ -34,7 +34,9 @@ public:
     // open span instead (and drawn smaller as needed), so no letter goes under a button. A
     // smaller text keeps the baseline of the full size.
     void setCoveredEnds(float left, float right);
-    static constexpr int kSmallestFittedSize = 14;
+    // Small enough that every title of the game fits centred between the bar's widest buttons
+    // ("Friends Leaderboard" between two 110-point buttons).
+    static constexpr int kSmallestFittedSize = 10;
 
     // Where the text goes in bounds of that width: its centre x and its size.
     struct Placement

@@ -31,7 +31,7 @@ void DialogTypeAnchorPopUp::loadView()
 {
     if (mPopUpEffect)
         mPopUpEffect->play();
-    mAnchorOverlay = ns::make<AnchorOverlay>(mText, "Tap to Continue", 20.0f);
+    mAnchorOverlay = ns::make<AnchorOverlay>(mText, "Click to Continue", 20.0f);
     mAnchorOverlay->setFont(ui::Font::systemFontOfSize(ui::Font::labelFontSize()));
     mAnchorOverlay->setTextColor(ui::Color::whiteColor());
     mAnchorOverlay->setBalloonBackgroundColor(ui::Color::rgba(0.1f, 0.15f, 0.25f, 0.9f));

@@ -111,7 +111,7 @@ inline void beginMining(ShellHarness& shell)
     ui::Rect const start = MarathonStartupView::kStartButtonFrame;
     shell.tap(start.x() + start.width() / 2, start.y() + start.height() / 2);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
-    // "Tap to Continue" answers once the assets are in.
+    // "Click to Continue" answers once the assets are in.
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
         shell.frameFor(0.5);
         shell.tap(160, 240);
