@@ -58,6 +58,10 @@ constexpr double cgIdleRunLoopSlice = 1.0 / 60.0;
 // How often the game thread offers free heap back (the driver's per-frame copies reuse smaller
 // holes than the amount worth a trim).
 constexpr double cgGameThreadHeapReleaseInterval = 2.0;
+// In lockstep, how long a turn waits for the pictures earlier turns asked for: a guard against
+// a hung load only (a loaded sanitizer build takes seconds for a zone's pack), within the
+// frame gate's patience for a pass.
+constexpr double cgLockstepAssetPatience = 60.0;
 
 // A picture is queued or being loaded: the frame after it lands shows it.
 bool assetsLoading()
@@ -209,6 +213,11 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
                 continue;
             runLoop.advanceClock(gate.turnSeconds());
             runLoop.runPending();
+            // The pictures earlier turns asked for land before this one goes ahead: the asset
+            // thread runs in real time, and a pass that found them still loading would draw
+            // every frame meanwhile and so pace its frames after the machine's speed.
+            if (!AssetRepository::waitUntilEverythingQueuedIsLoaded(cgLockstepAssetPatience))
+                ns::logWarning("Pictures did not load within a minute");
             _tickPass(gate.turnDraws());
             gate.endTurn();
         } else if (_tickPass()) {
@@ -283,7 +292,6 @@ bool MainApplication::_tickPass(bool mayDraw)
             mWholeFrameDue = false;
             mLastDrawnGame = mMainGame.get();
             mMainGame->draw(area);
-            mLastFrameDrawnWhileLoading = !still || assetsLoading();
         }
     }
     if (!ticked)

@@ -15,7 +15,8 @@
 // world and game ticks, touch dispatch, drawing, saving and freeing memory run on the game
 // thread. The main thread never blocks on the game-ticking lock: what needs it tries it and
 // re-posts itself when it is busy. In fixed-step runs the game thread runs in lockstep with the
-// display tick through the application's frame gate: one pass per display frame.
+// display tick through the application's frame gate: one pass per display frame, each after the
+// assets earlier passes queued have loaded.
 
 #include "Common/Callbackable.h"
 #include "Common/onPointer.h"
@@ -81,10 +82,6 @@ public:
     // turns nobody looked at, see ui::FrameGate::step), so the picture shows the game as its
     // last pass left it; true when it drew one.
     bool drawOwedFrame();
-    // Whether pictures were still loading around the game's last frame (before or after it was
-    // drawn): its picture then depends on when the asset thread, which runs in real time, got
-    // to them. Read between frames (tests that compare runs).
-    bool lastFrameDrawnWhileLoading() const { return mLastFrameDrawnWhileLoading.load(); }
     bool isDisplayingAnOverlay() const;
     bool canReceiveCallbacksNow() override { return true; }
     void alertView(ns::Object* alertView, int buttonIndex) {}
@@ -235,7 +232,6 @@ private:
     std::atomic<bool> mWholeFrameDue{true};
     // Game thread: the game the last frame drew (compared only).
     Game const* mLastDrawnGame = nullptr;
-    std::atomic<bool> mLastFrameDrawnWhileLoading{false};
 };
 
 // True while a game saved under the main menu is being restored (the loading screen reads it).

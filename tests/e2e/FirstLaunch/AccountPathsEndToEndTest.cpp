@@ -31,6 +31,7 @@
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/Pasteboard.h"
 #include "Platform/LoadingPanel.h"
+#include "support/service/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -98,7 +99,7 @@ protected:
     // The player's account, made on the service from another installation.
     void createTheAccountOnAnotherDevice()
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = quelm::test::loopbackClient(mPort);
         httplib::Params form{{"device_identifier", "7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"},
                              {"character_classification_id", "1"},
                              {"name", "Wren"},
@@ -172,7 +173,7 @@ protected:
     // revoked and its next status check recognises the character (status 2).
     void anotherInstallationTakesTheAccount()
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = quelm::test::loopbackClient(mPort);
         client.set_basic_auth(kEmail, kPassword);
         auto reply = client.Get("/accounts/0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9/init_account.xml");
         ASSERT_TRUE(reply);
@@ -257,7 +258,7 @@ protected:
     }
     std::string serviceAccount()
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = quelm::test::loopbackClient(mPort);
         client.set_basic_auth(kEmail, kPassword);
         auto reply = client.Get(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/init_account.xml").c_str());
         return reply && reply->status == 200 ? reply->body : "no reply";

@@ -13,6 +13,7 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "support/service/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -38,7 +39,7 @@ class SecondInstallation : public FirstLaunchServiceTest
 protected:
     std::string deviceStatus(std::string const& device)
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = quelm::test::loopbackClient(mPort);
         auto reply = client.Get(("/accounts/" + device + "/device_id_exists_status").c_str());
         return reply ? reply->body : "no reply";
     }
@@ -67,7 +68,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
 
     // Another installation signs in with the e-mail and password (its retrieve download).
     {
-        httplib::Client client("127.0.0.1", mPort);
+        httplib::Client client = quelm::test::loopbackClient(mPort);
         client.set_basic_auth(kSecondInstallationEmail, kSecondInstallationPassword);
         auto reply = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
         ASSERT_TRUE(reply);

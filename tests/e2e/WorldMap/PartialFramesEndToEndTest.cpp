@@ -40,16 +40,14 @@ uint64_t hashBytes(unsigned char const* bytes, size_t size, uint64_t h = 1469598
     return h;
 }
 
-// What one frame showed: the GL view's picture and the window's composite, and whether pictures
-// were loading around the game's last frame: the asset thread runs in real time, so such a
-// frame may show a picture in one run and not yet in the other (whole frames in both runs, and
-// so in two runs of whole frames alike); it is not compared.
+// What one frame showed: the GL view's picture and the window's composite. Every frame is
+// compared, those drawn while the zones' pictures load too: in lockstep they land before the
+// next turn, whenever the asset thread gets to them.
 struct Frame
 {
     uint64_t gl = 0;
     uint64_t composite = 0;
-    bool loading = false;
-    bool operator==(Frame const& other) const { return gl == other.gl && composite == other.composite; }
+    bool operator==(Frame const&) const = default;
 };
 
 bool runsIn(ShellHarness& shell, onRetainedPtr<NSString> const& zone)
@@ -111,7 +109,6 @@ private:
         cairo_surface_flush(image);
         f.composite = hashBytes(cairo_image_surface_get_data(image),
                                 size_t(cairo_image_surface_get_stride(image)) * size_t(cairo_image_surface_get_height(image)));
-        f.loading = mShell.app().lastFrameDrawnWhileLoading();
         frames.push_back(f);
         if (pulsing && !mCounting)
             checkDrawnArea();
@@ -253,20 +250,17 @@ TEST(PartialFrames, ShowTheSamePixelsAsWholeFramesOnThePulsingMapThroughATouchAF
     EXPECT_TRUE(inTown);
     ASSERT_EQ(p.frames.size(), whole.size());
     std::vector<size_t> differing;
-    size_t leftOut = 0;
     for (size_t i = 0; i < whole.size(); ++i)
-        if (p.frames[i].loading || whole[i].loading)
-            ++leftOut;
-        else if (!(p.frames[i] == whole[i]))
+        if (!(p.frames[i] == whole[i]))
             differing.push_back(i);
-    EXPECT_LT(leftOut, whole.size() / 10) << "too few frames compared";
     std::string list;
     for (size_t i = 0; i < differing.size() && i < 12; ++i)
         list += " " + std::to_string(differing[i]) + (p.frames[differing[i]].gl != whole[differing[i]].gl ? "(gl)" : "");
     EXPECT_TRUE(differing.empty()) << differing.size() << " of " << whole.size() << " frames differ:" << list;
     // Most frames of the pulsing stretches drew part of the screen, all of it inside the glows.
     EXPECT_GT(p.partialFrames, 60);
-    std::printf("partial frames %d of %zu; waits of %d and %d frames; %zu frames drawn while pictures loaded\n", p.partialFrames, p.frames.size(), counts[0], counts[1], leftOut);
+    std::printf("partial frames %d of %zu; waits of %d and %d frames\n", p.partialFrames, p.frames.size(), counts[0],
+                counts[1]);
     EXPECT_TRUE(p.outsideGlows.empty()) << p.outsideGlows.size() << " boxes outside the glows, the first "
                                         << p.outsideGlows.front();
 }
