@@ -7,6 +7,7 @@
 #include "Service/FrontEnd/OpenConnections.h"
 #include "ServiceHarness.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
+#include "support/SanitizerBuild.h"
 #include "support/WaitUntil.h"
 #include "support/service/ServiceProcess.h"
 
@@ -184,13 +185,19 @@ TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
     for (size_t i = 0; i < kIdle - kCap; ++i)
         ASSERT_TRUE(idle[i].waitUntilClosed()) << i;
     peak = std::max(peak, residentMegabytes(service.pid()));
-    // An idle TLS connection takes tens of kilobytes: the cap's worth, not the flood's.
-    EXPECT_LT(peak - before, kCap * 0.25) << "MB over " << before << " MB at the start";
+    // A sanitizer's allocator keeps freed memory in quarantine and is not trimmed: there the
+    // memory says nothing of the service's own, and only the cap's closing is checked.
+    if (!kSanitizerBuild) {
+        // An idle TLS connection takes tens of kilobytes: the cap's worth, not the flood's.
+        EXPECT_LT(peak - before, kCap * 0.25) << "MB over " << before << " MB at the start";
+    }
 
     idle.clear();
-    // Back near the start once they are gone (the heap trimmed after the burst).
-    EXPECT_TRUE(waitUntil([&] { return residentMegabytes(service.pid()) < before + 16; }, 60))
-        << residentMegabytes(service.pid()) << " MB after the connections closed, " << before
-        << " MB at the start, peak " << peak << " MB";
+    if (!kSanitizerBuild) {
+        // Back near the start once they are gone (the heap trimmed after the burst).
+        EXPECT_TRUE(waitUntil([&] { return residentMegabytes(service.pid()) < before + 16; }, 60))
+            << residentMegabytes(service.pid()) << " MB after the connections closed, " << before
+            << " MB at the start, peak " << peak << " MB";
+    }
     EXPECT_EQ(service.stop(), 0);
 }
