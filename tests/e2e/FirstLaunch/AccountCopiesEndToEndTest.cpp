@@ -20,11 +20,8 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
-#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
-#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Host/Foundation/Paths.h"
 #include "Host/Security/Keychain.h"
-#include "Host/UIKit/Label.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/Xml/XmlWriter.h"
@@ -45,25 +42,6 @@ std::string const kEmail = "tamsin@example.org";
 std::string const kPassword = "reed-and-r1ver";
 std::string const kOtherDevice = "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9";
 
-void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
-{
-    ASSERT_NE(field, nullptr);
-    tapView(shell, field);
-    ASSERT_TRUE(field->isFirstResponder());
-    shell.host().input().text(text);
-    shell.frame();
-}
-
-bool showsText(ui::View* view, std::string const& text)
-{
-    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
-        return true;
-    for (ns::Ref<ui::View> const& child : view->subviews())
-        if (showsText(child.get(), text))
-            return true;
-    return false;
-}
-
 PlayerAccount& localAccount() { return *AccountRepository::localAccountIfAny(); }
 
 // Crystals and Mine games played, as the player plays them.
@@ -74,6 +52,18 @@ void play(ShellHarness& shell, int crystals, unsigned int mines)
         localAccount().stats().mMining.mNumGamesStarted += mines;
         localAccount().stats().mMining.mTotalTimePlayed += 90.0 * mines;
     });
+}
+
+// "Retrieve Account" filled in as the player does: the e-mail where the form has it empty, the
+// password, then "Submit".
+void submitTheRetrieveForm(ShellHarness& shell, AccountEmailPasswordAuthController* retrieve)
+{
+    shell.frameFor(1.0);
+    EmailPasswordView* form = retrieve->form();
+    if (form->emailField() && form->emailField()->text().empty())
+        typeIntoField(shell, form->emailField(), kEmail);
+    typeIntoField(shell, form->passwordField(), kPassword);
+    tapButton(shell, "Submit");
 }
 
 std::vector<std::filesystem::path> backups(ShellHarness& shell)
@@ -94,16 +84,7 @@ protected:
     {
         useService();
         shell.launch();
-        ASSERT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-        shell.frameFor(1.0);
-        AccountCreateController* create = screenOf<AccountCreateController>(shell);
-        tapView(shell, create->choiceView()->subviews()[1].get());
-        typeInto(shell, create->nameField(), "Tamsin");
-        typeInto(shell, create->emailField(), kEmail);
-        typeInto(shell, create->passwordField(), kPassword);
-        typeInto(shell, create->passwordConfField(), kPassword);
-        tapButton(shell, "Submit");
+        ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Tamsin", kEmail, kPassword));
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
         play(shell, 12, 6);
         shell.onGameThread([] { LocalAccountSave::save(); });
@@ -187,12 +168,7 @@ protected:
             },
             kReplyBound));
         if (auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell)) {
-            shell.frameFor(1.0);
-            EmailPasswordView* form = retrieve->form();
-            if (form->emailField() && form->emailField()->text().empty())
-                typeInto(shell, form->emailField(), kEmail);
-            typeInto(shell, form->passwordField(), kPassword);
-            tapButton(shell, "Submit");
+            submitTheRetrieveForm(shell, retrieve);
             ASSERT_TRUE(shell.frameUntilAnswered(
                 [&] { return screenOf<AccountCopyChoiceController>(shell) || onTheMap(shell); }, kReplyBound));
         }
@@ -233,8 +209,8 @@ protected:
             kReplyBound));
         if (auto* setup = screenOf<AccountEmailPasswordSetupController>(shell)) {
             shell.frameFor(1.0);
-            typeInto(shell, setup->form()->passwordField(), kPassword);
-            typeInto(shell, setup->form()->passwordConfField(), kPassword);
+            typeIntoField(shell, setup->form()->passwordField(), kPassword);
+            typeIntoField(shell, setup->form()->passwordConfField(), kPassword);
             tapButton(shell, "Submit");
         }
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
@@ -374,12 +350,7 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
         },
         kReplyBound))
         << "no retrieve form";
-    shell.frameFor(1.0);
-    EmailPasswordView* form = retrieve->form();
-    if (form->emailField() && form->emailField()->text().empty())
-        typeInto(shell, form->emailField(), kEmail);
-    typeInto(shell, form->passwordField(), kPassword);
-    tapButton(shell, "Submit");
+    submitTheRetrieveForm(shell, retrieve);
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
             asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;

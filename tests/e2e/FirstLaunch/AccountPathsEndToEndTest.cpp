@@ -28,7 +28,6 @@
 #include "Host/Foundation/UserDefaults.h"
 #include "Host/Security/Keychain.h"
 #include "Host/UIKit/ActionSheet.h"
-#include "Host/UIKit/Label.h"
 #include "Host/UIKit/Pasteboard.h"
 #include "Platform/LoadingPanel.h"
 #include "support/service/LoopbackClient.h"
@@ -47,25 +46,6 @@ namespace account_paths {
 
 std::string const kEmail = "wren@example.org";
 std::string const kPassword = "moss-and-5tone";
-
-void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text)
-{
-    ASSERT_NE(field, nullptr);
-    tapView(shell, field);
-    ASSERT_TRUE(field->isFirstResponder());
-    shell.host().input().text(text);
-    shell.frame();
-}
-
-bool showsText(ui::View* view, std::string const& text)
-{
-    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
-        return true;
-    for (ns::Ref<ui::View> const& child : view->subviews())
-        if (showsText(child.get(), text))
-            return true;
-    return false;
-}
 
 // Whatever a run keeps of the account's credentials, in a keyring or in private files.
 void forgetCredentials()
@@ -110,25 +90,11 @@ protected:
         ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
     }
 
-    void createAccount(ShellHarness& shell, std::string const& name, std::string const& email)
-    {
-        ASSERT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
-            << "no account creation screen";
-        shell.frameFor(1.0);
-        AccountCreateController* create = screenOf<AccountCreateController>(shell);
-        tapView(shell, create->choiceView()->subviews()[1].get());
-        typeInto(shell, create->nameField(), name);
-        typeInto(shell, create->emailField(), email);
-        typeInto(shell, create->passwordField(), kPassword);
-        typeInto(shell, create->passwordConfField(), kPassword);
-        tapButton(shell, "Submit");
-    }
     void createAndReachTheMap(ShellHarness& shell)
     {
         useService();
         shell.launch();
-        createAccount(shell, "Wren", kEmail);
+        createAccountOnTheSetupScreen(shell, "Wren", kEmail, kPassword);
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
             << "the map was not reached";
     }
@@ -251,9 +217,9 @@ protected:
     {
         EmailPasswordView* form = retrieve->form();
         if (form->emailField() && form->emailField()->text().empty())
-            typeInto(shell, form->emailField(), kEmail);
+            typeIntoField(shell, form->emailField(), kEmail);
         form->passwordField()->setText("");
-        typeInto(shell, form->passwordField(), password);
+        typeIntoField(shell, form->passwordField(), password);
         tapButton(shell, "Submit");
     }
     std::string serviceAccount()
@@ -402,8 +368,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
         shell.frameFor(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         tapView(shell, create->choiceView()->subviews()[1].get());
-        typeInto(shell, create->nameField(), c.name);
-        typeInto(shell, create->emailField(), c.signIn ? kEmail : std::string(c.name) + "@example.org");
+        typeIntoField(shell, create->nameField(), c.name);
+        typeIntoField(shell, create->emailField(), c.signIn ? kEmail : std::string(c.name) + "@example.org");
         if (!c.signIn && c.answered) {
             // Pasted with a NUL byte in it: the service refuses the form.
             ui::Pasteboard::setText(std::string("moss\0and-5tone", 14));
@@ -416,8 +382,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             ASSERT_EQ(create->passwordField()->text().size(), 14u);
         } else {
             std::string const password = c.signIn && c.answered ? "not-the-password" : kPassword;
-            typeInto(shell, create->passwordField(), password);
-            typeInto(shell, create->passwordConfField(), password);
+            typeIntoField(shell, create->passwordField(), password);
+            typeIntoField(shell, create->passwordConfField(), password);
         }
         if (!c.signIn && !c.answered)
             stopService();
@@ -473,7 +439,7 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
         }
         AccountInformationController* setup = screenOf<AccountInformationController>(shell);
         tapView(shell, setup->choiceView()->subviews()[1].get());
-        typeInto(shell, setup->nameField(), "Wren");
+        typeIntoField(shell, setup->nameField(), "Wren");
         if (!answered)
             stopService();
         tapButton(shell, "Submit");
@@ -629,7 +595,7 @@ TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
     ShellHarness shell;
     useService();
     shell.launch();
-    createAccount(shell, "Another", kEmail);
+    createAccountOnTheSetupScreen(shell, "Another", kEmail, kPassword);
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
         << "the refusal offers no sign-in";

@@ -12,6 +12,11 @@
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
+#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
+#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Host/UIKit/Input.h"
+#include "Host/UIKit/Label.h"
+#include "Host/UIKit/TextField.h"
 #include "Platform/FrontController.h"
 #include "Platform/MainView.h"
 
@@ -58,6 +63,27 @@ inline void tapButton(ShellHarness& shell, std::string const& title)
     tapView(shell, button);
 }
 
+// A tap gives the field the focus, then the text is typed at the end of what it holds.
+inline void typeIntoField(ShellHarness& shell, ui::TextField* field, std::string const& text)
+{
+    ASSERT_NE(field, nullptr);
+    tapView(shell, field);
+    ASSERT_TRUE(field->isFirstResponder());
+    shell.host().input().text(text);
+    shell.frame();
+}
+
+// Whether a label under `view` (itself included) shows `text` and is not hidden.
+inline bool showsText(ui::View* view, std::string const& text)
+{
+    if (auto* label = dynamic_cast<ui::Label*>(view); label && label->text() == text && !label->isHidden())
+        return true;
+    for (ns::Ref<ui::View> const& child : view->subviews())
+        if (showsText(child.get(), text))
+            return true;
+    return false;
+}
+
 // Quits, deletes the account's save files (the rest of the data folder stays) and launches again.
 inline void relaunchWithoutTheAccountSaves(ShellHarness& shell)
 {
@@ -79,6 +105,25 @@ inline bool retrieveFormOrConnectionPage(ShellHarness& shell)
 // with frameUntilAnswered: the answer itself costs no frames however long the service takes
 // (password hashing takes real time), so this bounds the game, never the machine's speed.
 inline constexpr double kReplyBound = 60;
+
+// A new player's account on the creation screen of a launch that has just begun: the second
+// class, the name, the e-mail and the password twice, then "Submit" (what follows is the
+// caller's to wait for).
+inline void createAccountOnTheSetupScreen(ShellHarness& shell, std::string const& name, std::string const& email,
+                                          std::string const& password)
+{
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+        << "no account creation screen";
+    shell.frameFor(1.0);
+    AccountCreateController* create = screenOf<AccountCreateController>(shell);
+    tapView(shell, create->choiceView()->subviews()[1].get());
+    typeIntoField(shell, create->nameField(), name);
+    typeIntoField(shell, create->emailField(), email);
+    typeIntoField(shell, create->passwordField(), password);
+    typeIntoField(shell, create->passwordConfField(), password);
+    tapButton(shell, "Submit");
+}
 
 // The service on a loopback port over a fresh SQLite file named after the running test.
 class FirstLaunchServiceTest : public ::testing::Test

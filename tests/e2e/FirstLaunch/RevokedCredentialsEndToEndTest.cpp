@@ -17,8 +17,6 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
-#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
-#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Input.h"
 #include "support/MapPlaces.h"
@@ -62,16 +60,7 @@ protected:
     {
         useService();
         shell.launch();
-        ASSERT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-        shell.frameFor(1.0);
-        AccountCreateController* create = screenOf<AccountCreateController>(shell);
-        tapView(shell, create->choiceView()->subviews()[1].get());
-        type(shell, create->nameField(), "Tamsin");
-        type(shell, create->emailField(), kEmail);
-        type(shell, create->passwordField(), kFirstPassword);
-        type(shell, create->passwordConfField(), kFirstPassword);
-        tapButton(shell, "Submit");
+        ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Tamsin", kEmail, kFirstPassword));
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
         shell.frameFor(1.0);
     }

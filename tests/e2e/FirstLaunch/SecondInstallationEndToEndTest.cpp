@@ -11,8 +11,6 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
-#include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
-#include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
 #include "support/service/LoopbackClient.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +23,6 @@ namespace {
 std::string const kSecondInstallationEmail = "orrin@example.org";
 std::string const kSecondInstallationPassword = "harbour&lamp-7";
 std::string const kOtherDevice = "0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9";
-
-void typeIntoField(ShellHarness& shell, ui::TextField* field, std::string const& text)
-{
-    tapView(shell, field);
-    ASSERT_TRUE(field->isFirstResponder());
-    shell.host().input().text(text);
-    shell.frame();
-}
 
 class SecondInstallation : public FirstLaunchServiceTest
 {
@@ -50,16 +40,8 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-    shell.frameFor(1.0);
-    AccountCreateController* create = screenOf<AccountCreateController>(shell);
-    tapView(shell, create->choiceView()->subviews()[1].get());
-    typeIntoField(shell, create->nameField(), "Orrin");
-    typeIntoField(shell, create->emailField(), kSecondInstallationEmail);
-    typeIntoField(shell, create->passwordField(), kSecondInstallationPassword);
-    typeIntoField(shell, create->passwordConfField(), kSecondInstallationPassword);
-    tapButton(shell, "Submit");
+    ASSERT_NO_FATAL_FAILURE(
+        createAccountOnTheSetupScreen(shell, "Orrin", kSecondInstallationEmail, kSecondInstallationPassword));
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     if (!AccountRepository::isKeychainAvailable())
         GTEST_SKIP() << "no keyring: the credentials last for one run only";
