@@ -140,7 +140,9 @@ protected:
     void TearDown() override
     {
         mService.reset();
-        std::filesystem::remove(mDatabase);
+        // With its write-ahead log and index, which a service stopped hard leaves beside it.
+        for (char const* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(mDatabase.string() + suffix);
     }
     void startService(std::string const& listen)
     {
