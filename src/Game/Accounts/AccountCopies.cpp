@@ -19,8 +19,8 @@ namespace AccountCopies {
 
 namespace {
 
-// The account's progress as text: its tree without the specification (who it is on the service,
-// which installation wrote it last, when it was last played).
+// The account's progress as text: its tree without the <specification> element, which says who it
+// is on the service, which installation wrote it last and when it was last played.
 std::string progressOf(PlayerAccount& account)
 {
     onPointer<XmlWriter> writer(new XmlWriter("account"));

@@ -1,6 +1,7 @@
 // quelm-service while its PostgreSQL server is away under a few clients: 503 with Retry-After,
 // a few lines in the log for the whole outage (not one per request), and its end told.
 
+#include "support/WaitUntil.h"
 #include "support/service/ServiceProcess.h"
 #include "support/service/ThrowawayPostgres.h"
 
@@ -49,11 +50,8 @@ void readUntilStopped(int port, std::atomic<bool> const& stop, OutageCounts& cou
     }
 }
 
-void waitFor(std::function<bool()> const& condition)
-{
-    while (!condition())
-        std::this_thread::yield();
-}
+// Real time only ends a wait that is failing anyway.
+void waitFor(std::function<bool()> const& condition) { ASSERT_TRUE(quelm::test::waitUntil(condition, 120.0)); }
 
 } // namespace
 
@@ -84,7 +82,6 @@ TEST(DatabaseOutageTest, AnOutageIsLoggedAsAWholeAndAnsweredWithRetryAfter)
     waitFor([&] { return counts.ok.load() >= okBefore + 10 * kClients; });
     // Its end is told once requests have got through for a while without a refusal.
     waitFor([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream in(log);
         std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return text.find("database available again") != std::string::npos;
