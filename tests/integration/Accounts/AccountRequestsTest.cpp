@@ -2,16 +2,10 @@
 // headers on the wire, and what its reply (or its failure) does to the account, the keychain
 // values, the save file and the delegates.
 
-#include "unit/Accounts/AccountTestSupport.h"
+#include "integration/Accounts/AccountServiceTest.h"
 
-#include "Config/ApplicationSaveFiles.h"
-#include "Config/Config.h"
-#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Resource/ResourceCredentials.h"
-#include "Platform/Email/EmailPrompter.h"
-#include "support/testservice/TestService.h"
-#include "unit/Web/WebTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +18,9 @@ namespace {
 
 using quelm::testing::RecordedRequest;
 using quelm::testing::Reply;
-using quelm::testing::TestService;
 using webtest::DelegateRecorder;
 
 std::string const kToken(64, 'a');
-
-std::string decoded(std::string const& text)
-{
-    return EmailPrompter::convertFromValidParameter(onRetainedPtr<NSString>(text)).str();
-}
-
-// The value of one pair of a form body, decoded; nullopt when absent.
-std::optional<std::string> formValue(std::string const& body, std::string const& key)
-{
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos)
-            end = body.size();
-        std::string pair = body.substr(start, end - start);
-        size_t eq = pair.find('=');
-        if (eq != std::string::npos && pair.substr(0, eq) == key)
-            return decoded(pair.substr(eq + 1));
-        start = end + 1;
-    }
-    return std::nullopt;
-}
 
 std::vector<std::string> formKeys(std::string const& body)
 {
@@ -71,36 +42,9 @@ std::string text(ns::Object* result)
     return box ? box->text() : std::string("<not a text>");
 }
 
-class AccountRequestsTest : public accounttest::AccountTest
+class AccountRequestsTest : public accounttest::AccountServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        service.start();
-        setenv("QUELM_SERVICE_URL", service.baseUrl().c_str(), 1);
-        Config::Initialize();
-        AuthenticationRepository::Initialize();
-        accounttest::AccountTest::SetUp();
-        accounts = AccountRepository::Instance();
-        device = PlayerAccount::getDeviceIdentifier();
-        service.route("POST", "authenticate.xml", Reply::xml("<ok/>"));
-        recorder = ns::make<DelegateRecorder>();
-    }
-    void TearDown() override
-    {
-        accounttest::AccountTest::TearDown();
-        AuthenticationRepository::Shutdown();
-        Config::Shutdown();
-        ApplicationSaveFiles::clear();
-        unsetenv("QUELM_SERVICE_URL");
-        service.stop();
-    }
-
-    bool waitForDelegates(size_t count = 1)
-    {
-        return webtest::runUntil([&] { return recorder->total() >= count; });
-    }
-
     // The one account request sent (an announcement of new credentials that may follow its
     // reply is not one).
     RecordedRequest onlyRequest()
@@ -118,8 +62,6 @@ protected:
         service.clearRequests();
         return requests.empty() ? RecordedRequest{} : requests.front();
     }
-
-    std::string accountPath(char const* action) { return "accounts/" + device + "/" + action; }
 
     // A set-up account on the device with stored credentials and a device token.
     onPointer<PlayerAccount> createAccount()
@@ -142,11 +84,6 @@ protected:
     {
         return std::filesystem::exists(TransactionalSaveFile::getSavePathForFile(AccountRepository::kSaveFileName));
     }
-
-    TestService service;
-    AccountRepository* accounts = nullptr;
-    std::string device;
-    ns::Ref<DelegateRecorder> recorder;
 };
 
 TEST_F(AccountRequestsTest, CreationSendsTheFormAndKeepsTheAccountTheCredentialsAndTheToken)

@@ -3,17 +3,11 @@
 // both copies and has the next launch meet the service's; a download meets the local copy and
 // keeps the successor, or waits for the player's choice, whose copy not chosen goes to a file.
 
-#include "unit/Accounts/AccountTestSupport.h"
+#include "integration/Accounts/AccountServiceTest.h"
 
-#include "Config/ApplicationSaveFiles.h"
-#include "Config/Config.h"
 #include "Game/Accounts/AccountCopies.h"
-#include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Xml/XmlWriter.h"
-#include "Platform/Email/EmailPrompter.h"
-#include "support/testservice/TestService.h"
-#include "unit/Web/WebTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +17,6 @@ namespace account_revision_requests {
 
 using quelm::testing::RecordedRequest;
 using quelm::testing::Reply;
-using quelm::testing::TestService;
 using webtest::DelegateRecorder;
 
 Reply withRevision(Reply reply, char const* revision)
@@ -32,34 +25,12 @@ Reply withRevision(Reply reply, char const* revision)
     return reply;
 }
 
-// The value of one pair of a form body, decoded; nullopt when absent.
-std::optional<std::string> formValue(std::string const& body, std::string const& key)
-{
-    for (size_t start = 0; start < body.size();) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos)
-            end = body.size();
-        std::string const pair = body.substr(start, end - start);
-        if (size_t const eq = pair.find('='); eq != std::string::npos && pair.substr(0, eq) == key)
-            return EmailPrompter::convertFromValidParameter(onRetainedPtr<NSString>(pair.substr(eq + 1))).str();
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-class AccountRevisionRequestsTest : public accounttest::AccountTest
+class AccountRevisionRequestsTest : public accounttest::AccountServiceTest
 {
 protected:
     void SetUp() override
     {
-        service.start();
-        setenv("QUELM_SERVICE_URL", service.baseUrl().c_str(), 1);
-        Config::Initialize();
-        AuthenticationRepository::Initialize();
-        accounttest::AccountTest::SetUp();
-        accounts = AccountRepository::Instance();
-        device = PlayerAccount::getDeviceIdentifier();
-        service.route("POST", "authenticate.xml", Reply::xml("<ok/>"));
+        accounttest::AccountServiceTest::SetUp();
         // A set-up account (character 321) with stored credentials, at revision 1.
         service.route("POST", "accounts.xml",
                       withRevision(Reply::xml("<response><was_account_saved>1</was_account_saved><character_id>321"
@@ -71,21 +42,6 @@ protected:
         EXPECT_TRUE(waitForDelegates());
         recorder = ns::make<DelegateRecorder>();
     }
-    void TearDown() override
-    {
-        accounttest::AccountTest::TearDown();
-        AuthenticationRepository::Shutdown();
-        Config::Shutdown();
-        ApplicationSaveFiles::clear();
-        unsetenv("QUELM_SERVICE_URL");
-        service.stop();
-    }
-
-    bool waitForDelegates(size_t count = 1)
-    {
-        return webtest::runUntil([&] { return recorder->total() >= count; });
-    }
-    std::string accountPath(char const* action) { return "accounts/" + device + "/" + action; }
     // The uploads the service received.
     std::vector<RecordedRequest> uploads()
     {
@@ -139,11 +95,6 @@ protected:
         AccountRepository::Initialize();
         accounts = AccountRepository::Instance();
     }
-
-    TestService service;
-    AccountRepository* accounts = nullptr;
-    std::string device;
-    ns::Ref<DelegateRecorder> recorder = ns::make<DelegateRecorder>();
 };
 
 TEST_F(AccountRevisionRequestsTest, AnUploadNamesItsBaseAndKeepsTheRevisionTheReplyTells)
