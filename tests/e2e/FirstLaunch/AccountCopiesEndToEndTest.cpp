@@ -149,16 +149,7 @@ protected:
     // choice (or the map) is up.
     void takeTheAccountBack(ShellHarness& shell)
     {
-        shell.relaunch();
-        ASSERT_TRUE(shell.frameUntilAnswered(
-            [&] {
-                return screenOf<AccountIdentifiedPromptController>(shell) &&
-                       findButtonTitled(shell.app().getMainView(), "Yes");
-            },
-            kReplyBound))
-            << "the character was not recognised";
-        shell.frameFor(1.0);
-        shell.screenshot("account-copies-prompt");
+        relaunchToTheRecognisedCharacter(shell, "account-copies-prompt");
         tapButton(shell, "Yes");
         ASSERT_TRUE(shell.frameUntilAnswered(
             [&] {

@@ -11,6 +11,7 @@
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
@@ -123,6 +124,21 @@ inline void createAccountOnTheSetupScreen(ShellHarness& shell, std::string const
     typeIntoField(shell, create->passwordField(), password);
     typeIntoField(shell, create->passwordConfField(), password);
     tapButton(shell, "Submit");
+}
+
+// Launches again until the recognised character's card asks "Yes", and takes its picture.
+inline void relaunchToTheRecognisedCharacter(ShellHarness& shell, char const* shot)
+{
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            return screenOf<AccountIdentifiedPromptController>(shell) &&
+                   findButtonTitled(shell.app().getMainView(), "Yes");
+        },
+        kReplyBound))
+        << "the character was not recognised";
+    shell.frameFor(1.0);
+    shell.screenshot(shot);
 }
 
 // The service on a loopback port over a fresh SQLite file named after the running test.

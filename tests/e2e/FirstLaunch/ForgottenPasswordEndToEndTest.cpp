@@ -54,18 +54,9 @@ protected:
     {
         useService();
         shell.launch();
-        EXPECT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-        AccountCreateController* create = screenOf<AccountCreateController>(shell);
-        if (!create)
+        createAccountOnTheSetupScreen(shell, "Odile", "odile@example.org", "first-secret");
+        if (HasFatalFailure())
             return false;
-        shell.frameFor(1.0);
-        tapView(shell, create->choiceView()->subviews()[1].get());
-        type(shell, create->nameField(), "Odile");
-        type(shell, create->emailField(), "odile@example.org");
-        type(shell, create->passwordField(), "first-secret");
-        type(shell, create->passwordConfField(), "first-secret");
-        tapButton(shell, "Submit");
         EXPECT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound));
         relaunchWithoutTheAccountSaves(shell);
         EXPECT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
@@ -99,6 +90,22 @@ protected:
         return answer;
     }
 
+    // The title of the sheet that `page` shows once the service has answered; `shot` is its picture.
+    template <typename Page> std::string sheetAnswer(ShellHarness& shell, Page* page, std::string const& shot)
+    {
+        std::string answer;
+        EXPECT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                if (page->actionSheet() && page->actionSheet()->superview())
+                    answer = page->actionSheet()->title();
+                return !answer.empty();
+            },
+            kReplyBound));
+        shell.frameFor(0.5);
+        shell.screenshot(shot);
+        return answer;
+    }
+
     // The "Forgot Password" page pushed over the creation screen (no screen of the flow opens
     // it), its request sent; the title of the sheet that answers. The page is left on "OK".
     std::string sendFromTheForgotPasswordPage(ShellHarness& shell, std::string const& shotPrefix)
@@ -126,16 +133,7 @@ protected:
         page->emailField()->setText("nobody@example.org");
         page->onSubmitButtonHasBeenPressed(nullptr);
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Transfering Account");
-        std::string answer;
-        EXPECT_TRUE(shell.frameUntilAnswered(
-            [&] {
-                if (page->actionSheet() && page->actionSheet()->superview())
-                    answer = page->actionSheet()->title();
-                return !answer.empty();
-            },
-            kReplyBound));
-        shell.frameFor(0.5);
-        shell.screenshot(shotPrefix);
+        std::string const answer = sheetAnswer(shell, page.get(), shotPrefix);
         tapButton(shell, "OK");
         shell.frameFor(1.0);
         mPageStillShown = navigation->topViewController() == page.get();
@@ -259,16 +257,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     EXPECT_EQ(page->emailField()->text(), "odile@example.org") << "the e-mail typed is filled in";
     shell.screenshot("new-computer-forgot-password");
     tapButton(shell, "Submit");
-    std::string answer;
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] {
-            if (page->actionSheet() && page->actionSheet()->superview())
-                answer = page->actionSheet()->title();
-            return !answer.empty();
-        },
-        kReplyBound));
-    shell.frameFor(0.5);
-    shell.screenshot("new-computer-link-sent");
+    std::string const answer = sheetAnswer(shell, page, "new-computer-link-sent");
     EXPECT_EQ(answer, AccountScreenParts::kResetLinkSentText);
     ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"odile@example.org"});

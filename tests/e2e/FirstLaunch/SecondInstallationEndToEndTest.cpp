@@ -59,16 +59,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     }
     EXPECT_NE(deviceStatus(device).find(">2<"), std::string::npos) << deviceStatus(device);
 
-    shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] {
-            return screenOf<AccountIdentifiedPromptController>(shell) &&
-                   findButtonTitled(shell.app().getMainView(), "Yes");
-        },
-        kReplyBound))
-        << "the character was not recognised";
-    shell.frameFor(1.0);
-    shell.screenshot("second-installation-prompt");
+    relaunchToTheRecognisedCharacter(shell, "second-installation-prompt");
 
     tapButton(shell, "Yes");
     AccountEmailPasswordSetupController* setup = nullptr;

@@ -10,7 +10,7 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
-#include "integration/Service/ServiceHarness.h"
+#include "integration/Service/SqliteServiceTest.h"
 #include "support/FirstLaunch.h"
 #include "support/StarterItems.h"
 #include "support/shell/ViewTree.h"
@@ -49,25 +49,20 @@ using namespace minetest;
 // (password hashing takes real time), so this bounds the game, never the machine's speed.
 constexpr double kReplyBound = 60;
 
-class ProfileActionsEndToEnd : public ::testing::Test
+class ProfileActionsEndToEnd : public quelm::test::SqliteServiceTest
 {
 protected:
     void SetUp() override
     {
         QUELM_REQUIRE_BUNDLE();
-        folder = fs::temp_directory_path() / ("quelm-profile-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        service = std::make_unique<ServiceHarness>("sqlite:" + (folder / "service.sqlite").string());
+        startService("profile-e2e");
         ravo = service->createAccount(quelm::test::kTestCharacterName);
     }
     void TearDown() override
     {
         shell.reset();
         unsetenv("QUELM_SERVICE_URL");
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        quelm::test::SqliteServiceTest::TearDown();
     }
 
     // Launches (or relaunches) to the map with the local account of Ravo, signed in with the
@@ -181,8 +176,6 @@ protected:
         return {rows.text(0, 0), rows.integer(0, 1), rows.isNull(0, 2) ? "" : rows.text(0, 2)};
     }
 
-    fs::path folder;
-    std::unique_ptr<ServiceHarness> service;
     CreatedAccount ravo;
     std::unique_ptr<ShellHarness> shell;
 };

@@ -7,7 +7,7 @@
 // each screen to be looked at.
 
 #include "e2e/Modes/RequiresBundle.h"
-#include "integration/Service/ServiceHarness.h"
+#include "integration/Service/SqliteServiceTest.h"
 #include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
 #include "support/shell/ViewTree.h"
@@ -61,22 +61,13 @@ onResourcePtr<CharacterSummary> remoteSummary(int64_t id)
     return onResourcePtr<CharacterSummary>(ResourceId<CharacterSummary>(unsigned(id), IResourceId::kRemote));
 }
 
-class SocialEndToEnd : public ::testing::Test
+class SocialEndToEnd : public quelm::test::SqliteServiceTest
 {
 protected:
     void SetUp() override
     {
         QUELM_REQUIRE_BUNDLE();
-        folder = fs::temp_directory_path() / ("quelm-social-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        service = std::make_unique<ServiceHarness>("sqlite:" + (folder / "service.sqlite").string());
-    }
-    void TearDown() override
-    {
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        startService("social-e2e");
     }
 
     // Ravo's friend: asked by the friend, accepted by Ravo, then writes on Ravo's wall.
@@ -136,8 +127,6 @@ protected:
         shell->frameFor(0.2);
     }
 
-    fs::path folder;
-    std::unique_ptr<ServiceHarness> service;
     std::unique_ptr<ShellHarness> shell;
 };
 

@@ -5,7 +5,7 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
-#include "integration/Service/ServiceHarness.h"
+#include "integration/Service/SqliteServiceTest.h"
 #include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
 
@@ -39,23 +39,18 @@ using quelm::test::ServiceHarness;
 using quelm::test::ShellHarness;
 using namespace minetest;
 
-class WheelTiltEndToEnd : public ::testing::Test
+class WheelTiltEndToEnd : public quelm::test::SqliteServiceTest
 {
 protected:
     void SetUp() override
     {
         QUELM_REQUIRE_BUNDLE();
-        folder = fs::temp_directory_path() / ("quelm-wheel-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        service = std::make_unique<ServiceHarness>("sqlite:" + (folder / "service.sqlite").string());
+        startService("wheel-e2e");
     }
     void TearDown() override
     {
         shell.reset();
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        quelm::test::SqliteServiceTest::TearDown();
         ui::Accelerometer::sharedAccelerometer().setTiltAngle(0);
     }
 
@@ -84,8 +79,6 @@ protected:
         return angle;
     }
 
-    fs::path folder;
-    std::unique_ptr<ServiceHarness> service;
     std::unique_ptr<ShellHarness> shell;
 };
 
