@@ -24,21 +24,8 @@ std::string const kStatusTarget = "accounts/device-x/device_id_exists_status";
 // The start of a request whose head never ends.
 std::string const kUnfinishedHead = "GET /" + kStatusTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
 
-class ConnectionCapTest : public ::testing::Test
+class ConnectionCapTest : public SqliteDatabaseTest
 {
-protected:
-    void SetUp() override
-    {
-        mDatabase = newTestDatabase(Backend::Sqlite);
-        ASSERT_FALSE(mDatabase.url.empty()) << mDatabase.skipReason;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mDatabase.folder, error);
-    }
-
-    TestDatabase mDatabase;
 };
 
 // A field of /proc/PID/status or /proc/PID/limits: the numbers after the line's label.

@@ -24,23 +24,11 @@ quelm::service::HttpLimits patientLimits()
     return limits;
 }
 
-class FrontEndTest : public ::testing::Test
+class FrontEndTest : public SqliteDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        mDatabase = newTestDatabase(Backend::Sqlite);
-        ASSERT_FALSE(mDatabase.url.empty()) << mDatabase.skipReason;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mDatabase.folder, error);
-    }
     std::string databaseUrl() const { return mDatabase.url; }
     std::string file(char const* name) const { return (mDatabase.folder / name).string(); }
-
-    TestDatabase mDatabase;
 };
 
 // `text` in chunks of `chunkBytes` (no last chunk).

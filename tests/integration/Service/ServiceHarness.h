@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <utility>
@@ -129,6 +130,24 @@ protected:
 private:
     std::filesystem::path mFolder;
     std::unique_ptr<ServiceHarness> mHarness;
+};
+
+// Test fixture with a fresh SQLite database of its own, removed when the test ends.
+class SqliteDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDatabase = newTestDatabase(Backend::Sqlite);
+        ASSERT_FALSE(mDatabase.url.empty()) << mDatabase.skipReason;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mDatabase.folder, error);
+    }
+
+    TestDatabase mDatabase;
 };
 
 } // namespace quelm::test

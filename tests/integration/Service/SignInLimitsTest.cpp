@@ -329,19 +329,18 @@ HttpReply signIn(int port, SignInRequest const& request, std::string const& targ
     return fetchOnce(port, target, request.from, headers);
 }
 
-class SignInOverHttpTest : public ::testing::Test
+class SignInOverHttpTest : public SqliteDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        mDatabase = newTestDatabase(Backend::Sqlite);
+        SqliteDatabaseTest::SetUp();
         harness = std::make_unique<ServiceHarness>(mDatabase.url);
     }
     void TearDown() override
     {
         harness.reset();
-        std::error_code error;
-        std::filesystem::remove_all(mDatabase.folder, error);
+        SqliteDatabaseTest::TearDown();
     }
 
     // An account written straight into the database with a quick hash and a device token.
@@ -356,9 +355,6 @@ protected:
     }
 
     std::unique_ptr<ServiceHarness> harness;
-
-private:
-    TestDatabase mDatabase;
 };
 
 } // namespace

@@ -35,22 +35,14 @@ std::vector<LoopbackSocket> openSlowConnections(int port)
     return sockets;
 }
 
-class SlowClientsTest : public ::testing::Test
+class SlowClientsTest : public SqliteDatabaseTest
 {
 protected:
     void SetUp() override
     {
         allowOpenFiles(4 * kSlowConnections + 256);
-        mDatabase = newTestDatabase(Backend::Sqlite);
-        ASSERT_FALSE(mDatabase.url.empty()) << mDatabase.skipReason;
+        SqliteDatabaseTest::SetUp();
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mDatabase.folder, error);
-    }
-
-    TestDatabase mDatabase;
 };
 
 } // namespace
