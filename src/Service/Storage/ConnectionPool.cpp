@@ -1,6 +1,7 @@
 #include "Service/Storage/ConnectionPool.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace quelm::service {
 
@@ -8,13 +9,28 @@ namespace {
 // More idle connections than this are closed: a burst should not keep its connections.
 constexpr size_t kMaxIdleConnections = 64;
 
-void tellDropped(size_t dropped)
-{
-    if (dropped)
-        std::fprintf(stderr, "quelm-service: database: %zu idle connection%s lost by the server, reconnecting\n",
-                     dropped, dropped == 1 ? " was" : "s were");
-}
+// Lost idle connections are told at most this often: a server that goes is found gone by one
+// request after another, each of which would otherwise add a line.
+constexpr auto kLostNoteInterval = std::chrono::minutes(1);
 } // namespace
+
+void PooledDatabase::tellDropped(size_t dropped)
+{
+    if (!dropped)
+        return;
+    size_t told = 0;
+    {
+        std::lock_guard lock(mMutex);
+        mDroppedUntold += dropped;
+        auto const now = std::chrono::steady_clock::now();
+        if (mLostNoted && now - *mLostNoted < kLostNoteInterval)
+            return;
+        mLostNoted = now;
+        told = std::exchange(mDroppedUntold, 0);
+    }
+    std::fprintf(stderr, "quelm-service: database: %zu idle connection%s lost by the server, reconnecting\n", told,
+                 told == 1 ? " was" : "s were");
+}
 
 void PooledDatabase::setPoolLimits(PoolLimits const& limits)
 {

@@ -4,9 +4,11 @@
 
 #include "Service/Storage/Database.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace quelm::service {
 
@@ -29,6 +31,8 @@ private:
     // An idle connection the server still holds, or none; counts those found lost.
     std::unique_ptr<Connection> takeIdle(size_t& dropped);
     bool hasRoom() const { return mLeased + mIdle.size() < mLimits.mostConnections; }
+    // Logs connections found lost, with those not told yet, at most once a minute.
+    void tellDropped(size_t dropped);
 
     std::mutex mMutex;
     std::condition_variable mReturned;
@@ -36,6 +40,9 @@ private:
     std::vector<std::unique_ptr<Connection>> mIdle;
     // Connections handed out and not yet given back.
     size_t mLeased = 0;
+    // Lost connections found since the last line about them, and when that line was written.
+    size_t mDroppedUntold = 0;
+    std::optional<std::chrono::steady_clock::time_point> mLostNoted;
 };
 
 } // namespace quelm::service
