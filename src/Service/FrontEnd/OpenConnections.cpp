@@ -133,13 +133,16 @@ void OpenConnections::Slot::waiting()
     mWaiting = true;
 }
 
-void OpenConnections::Slot::busy()
+bool OpenConnections::Slot::busy()
 {
     std::lock_guard lock(mOwner->mMutex);
-    if (!mWaiting)
-        return;
-    mOwner->mWaiting.erase(mInLine);
-    mWaiting = false;
+    if (mDropping)
+        return false;
+    if (mWaiting) {
+        mOwner->mWaiting.erase(mInLine);
+        mWaiting = false;
+    }
+    return true;
 }
 
 } // namespace quelm::service
