@@ -1,8 +1,7 @@
 #include "Service/Core/RouteContext.h"
 
 #include "Service/Auth/Secrets.h"
-
-#include <charconv>
+#include "Service/Core/Validation.h"
 
 namespace quelm::service {
 
@@ -11,17 +10,6 @@ namespace {
 constexpr unsigned int kDefaultPerPage = 10;
 constexpr unsigned int kMaxPerPage = 50;
 constexpr unsigned int kMaxPage = 1000000;
-
-std::optional<int64_t> parseDecimal(std::string const& text, int64_t most)
-{
-    if (text.empty() || text.size() > 12)
-        return std::nullopt;
-    int64_t value = 0;
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most)
-        return std::nullopt;
-    return value;
-}
 
 Account accountFromRow(SqlRows const& rows)
 {
