@@ -169,6 +169,8 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
     }
     switch (verdict->result) {
     case SignInVerdict::Result::Accepted:
+        // The request goes on with the database: a connection again if it was given back.
+        connection.takeBack();
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:
         break;
@@ -222,6 +224,7 @@ std::string RouteContext::hashNewPassword(Database::Lease& connection, std::stri
     auto hash = mPasswords.hashNew(password, request.clientAddress, now());
     if (!hash)
         throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
+    connection.takeBack();
     return *hash;
 }
 
