@@ -122,7 +122,9 @@ std::optional<int64_t> parseRevision(std::string const& text)
     if (text.empty() || text.size() > 18 || text[0] == '0' || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    auto const [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 

@@ -11,6 +11,18 @@ namespace {
 // Trigrams need three characters; shorter queries are matched by reading the names in order.
 constexpr size_t kShortestIndexedQuery = 3;
 
+// What "lower(a.name) LIKE lower(?) ESCAPE '\'" takes for the names that hold `query`.
+std::string containsPattern(std::string const& query)
+{
+    std::string pattern = "%";
+    for (char c : query) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
 struct MatchCondition
 {
     std::string from;
@@ -63,17 +75,6 @@ std::string const& summaryColumnsOfAccounts()
 }
 
 } // namespace
-
-std::string containsPattern(std::string const& query)
-{
-    std::string pattern = "%";
-    for (char c : query) {
-        if (c == '%' || c == '_' || c == '\\')
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "%";
-}
 
 ServiceReply characterSearchPage(Connection& connection, Dialect dialect, Paging const& paging,
                                  std::string const& query, std::optional<int64_t> viewer)

@@ -15,7 +15,4 @@ namespace quelm::service {
 ServiceReply characterSearchPage(Connection& connection, Dialect dialect, Paging const& paging,
                                  std::string const& query, std::optional<int64_t> viewer);
 
-// The condition a name meets: "lower(a.name) LIKE lower(?) ESCAPE '\'" with this pattern.
-std::string containsPattern(std::string const& query);
-
 } // namespace quelm::service

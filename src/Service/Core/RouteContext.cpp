@@ -1,8 +1,7 @@
 #include "Service/Core/RouteContext.h"
 
 #include "Service/Auth/Secrets.h"
-
-#include <charconv>
+#include "Service/Core/Validation.h"
 
 namespace quelm::service {
 
@@ -11,17 +10,6 @@ namespace {
 constexpr unsigned int kDefaultPerPage = 10;
 constexpr unsigned int kMaxPerPage = 50;
 constexpr unsigned int kMaxPage = 1000000;
-
-std::optional<int64_t> parseDecimal(std::string const& text, int64_t most)
-{
-    if (text.empty() || text.size() > 12)
-        return std::nullopt;
-    int64_t value = 0;
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most)
-        return std::nullopt;
-    return value;
-}
 
 Account accountFromRow(SqlRows const& rows)
 {
@@ -181,6 +169,8 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
     }
     switch (verdict->result) {
     case SignInVerdict::Result::Accepted:
+        // The request goes on with the database: a connection again if it was given back.
+        connection.takeBack();
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:
         break;
@@ -234,6 +224,7 @@ std::string RouteContext::hashNewPassword(Database::Lease& connection, std::stri
     auto hash = mPasswords.hashNew(password, request.clientAddress, now());
     if (!hash)
         throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
+    connection.takeBack();
     return *hash;
 }
 

@@ -2,6 +2,9 @@
 
 #include "Service/Http/FormFields.h"
 
+#include <charconv>
+#include <limits>
+
 namespace quelm::service {
 
 bool isAcceptableName(std::string const& name)
@@ -32,14 +35,23 @@ bool isAcceptablePassword(std::string const& password)
     return password.size() >= kMinPasswordLength && password.size() <= kMaxPasswordLength;
 }
 
-std::optional<int64_t> accountRevisionOf(std::string const& text)
+std::optional<int64_t> parseDecimal(std::string const& text, int64_t most, size_t longest)
 {
-    if (text.empty() || text.size() > 18 || text[0] == '0' || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > longest)
         return std::nullopt;
     int64_t value = 0;
-    for (char digit : text)
-        value = value * 10 + (digit - '0');
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most)
+        return std::nullopt;
     return value;
+}
+
+std::optional<int64_t> accountRevisionOf(std::string const& text)
+{
+    // A first digit from 1 to 9 leaves out a sign and a leading zero; 18 digits always fit.
+    if (text.empty() || text[0] < '1' || text[0] > '9')
+        return std::nullopt;
+    return parseDecimal(text, std::numeric_limits<int64_t>::max(), 18);
 }
 
 } // namespace quelm::service

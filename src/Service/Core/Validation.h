@@ -21,6 +21,9 @@ constexpr size_t kMaxAccountDocument = 256 * 1024;
 bool isAcceptableName(std::string const& name);
 bool isAcceptableEmail(std::string const& email);
 bool isAcceptablePassword(std::string const& password);
+// A number from 0 to `most` written in decimal in at most `longest` characters and nothing else
+// (leading zeros allowed); nullopt otherwise.
+std::optional<int64_t> parseDecimal(std::string const& text, int64_t most, size_t longest = 12);
 // An account revision as an upload names it: a positive decimal of at most 18 digits without a
 // leading zero; nullopt for anything else.
 std::optional<int64_t> accountRevisionOf(std::string const& text);

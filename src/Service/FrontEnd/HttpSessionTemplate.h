@@ -154,7 +154,10 @@ private:
 
     void dispatch()
     {
-        mTicket.slot->busy();
+        // Picked to make room just as its request came in whole: its close is on the way and would
+        // cut the answer, so the request is not handled at all.
+        if (!mTicket.slot->busy())
+            return socketLayer().close();
         HttpRequest const request = mParser->release();
         mParser.reset();
         mVersion = request.version();
@@ -184,7 +187,10 @@ private:
 
     void send(ServiceReply reply, bool keepAlive)
     {
-        mTicket.slot->busy();
+        // Only a refusal can find its connection being dropped (a handled request's slot is busy):
+        // its close is on the way.
+        if (!mTicket.slot->busy())
+            return socketLayer().close();
         mReply = httpReplyOf(std::move(reply), mVersion, keepAlive, mHead);
         socketLayer().expires_after(mShared.limits.replyDeadline);
         http::async_write(mStream, mReply,

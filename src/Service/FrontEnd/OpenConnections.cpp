@@ -1,5 +1,7 @@
 #include "Service/FrontEnd/OpenConnections.h"
 
+#include "Service/Http/HttpLimits.h"
+
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -12,9 +14,6 @@ namespace {
 // Descriptors kept out of the connections' cap: the database (a connection or three files per
 // worker), the log, the listening socket and connections on their way to being dropped.
 constexpr size_t kReservedDescriptors = 256;
-// Idle TLS connections cost tens of kilobytes each before their handshake: this many bound the
-// memory a flood can take to a few hundred megabytes, whatever the descriptor limit.
-constexpr size_t kMostConnectionsByDefault = 4096;
 constexpr size_t kFewestConnections = 16;
 
 } // namespace
@@ -133,13 +132,16 @@ void OpenConnections::Slot::waiting()
     mWaiting = true;
 }
 
-void OpenConnections::Slot::busy()
+bool OpenConnections::Slot::busy()
 {
     std::lock_guard lock(mOwner->mMutex);
-    if (!mWaiting)
-        return;
-    mOwner->mWaiting.erase(mInLine);
-    mWaiting = false;
+    if (mDropping)
+        return false;
+    if (mWaiting) {
+        mOwner->mWaiting.erase(mInLine);
+        mWaiting = false;
+    }
+    return true;
 }
 
 } // namespace quelm::service

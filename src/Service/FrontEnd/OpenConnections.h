@@ -45,8 +45,10 @@ public:
         void setDrop(std::function<void()> drop);
         // Waiting for a request or reading one: may be dropped, the longest waiting first.
         void waiting();
-        // Its request is being handled or answered: kept.
-        void busy();
+        // Its request is being handled or answered: kept. False when it is already being dropped
+        // (picked while it waited): its request must then not be handled, since no answer would
+        // reach the client.
+        [[nodiscard]] bool busy();
 
     private:
         friend class OpenConnections;

@@ -8,6 +8,9 @@
 namespace quelm::service {
 
 constexpr size_t kMaxBodyBytes = 1024 * 1024;
+// Idle TLS connections cost tens of kilobytes each before their handshake: this many bound the
+// memory a flood can take to a few hundred megabytes, whatever the descriptor limit.
+constexpr size_t kMostConnectionsByDefault = 4096;
 
 struct HttpLimits
 {
@@ -29,7 +32,7 @@ struct HttpLimits
     size_t connectionsPerAddress = 64;
     // Open connections as a whole, below the descriptor limit; past it the connection that has
     // waited longest for a request (or in one) is dropped for the new one.
-    size_t openConnections = 4096;
+    size_t openConnections = kMostConnectionsByDefault;
     size_t keepAliveRequests = 1000;
     // Threads that read and write every connection; none of them waits on the database.
     unsigned ioThreads = 2;

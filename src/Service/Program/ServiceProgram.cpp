@@ -32,7 +32,7 @@ namespace {
 char const* const kUsage =
     "Usage: quelm-service --database URL [--listen ADDR:PORT] [--tls-cert FILE --tls-key FILE]\n"
     "                     [--smtp-url URL --mail-from ADDRESS [--smtp-login-file FILE]] [--public-url URL]\n"
-    "                     [--database-connections N] [--hashing-slots N]\n"
+    "                     [--database-connections N] [--hashing-slots N] [--max-connections N]\n"
     "\n"
     "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
     "\n"
@@ -71,9 +71,9 @@ int fail(int status, std::string const& message)
 bool readable(std::string const& path) { return ::access(path.c_str(), R_OK) == 0; }
 
 // A whole decimal number from 1 to `most`; none otherwise.
-std::optional<unsigned int> countOption(std::string const& text, unsigned int most)
+std::optional<size_t> countOption(std::string const& text, size_t most)
 {
-    unsigned int value = 0;
+    size_t value = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
         return std::nullopt;
@@ -163,12 +163,11 @@ int runServiceProgram(int argc, char** argv)
     size_t connectionCap = defaultConnectionCap(descriptorLimit);
     if (!maxConnections.empty()) {
         size_t const largest = largestConnectionCap(descriptorLimit);
-        auto const [end, error] =
-            std::from_chars(maxConnections.data(), maxConnections.data() + maxConnections.size(), connectionCap);
-        if (error != std::errc() || end != maxConnections.data() + maxConnections.size() || connectionCap == 0 ||
-            connectionCap > largest)
+        auto const count = countOption(maxConnections, largest);
+        if (!count)
             return fail(kExitUsage, "--max-connections must be a number from 1 to " + std::to_string(largest) +
                                         " under the open-file limit of " + std::to_string(descriptorLimit));
+        connectionCap = *count;
     }
     PasswordResetSettings passwordReset;
     if (!smtpUrl.empty()) {
@@ -241,7 +240,7 @@ int runServiceProgram(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    WebService service(std::move(storage), &WebService::systemClock, *slots);
+    WebService service(std::move(storage), &WebService::systemClock, static_cast<unsigned int>(*slots));
     HttpLimits limits;
     // Reading, writing and TLS for every connection: half the cores, at least two.
     limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);

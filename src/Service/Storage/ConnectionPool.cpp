@@ -1,5 +1,6 @@
 #include "Service/Storage/ConnectionPool.h"
 
+#include <cassert>
 #include <cstdio>
 #include <utility>
 
@@ -106,14 +107,19 @@ void PooledDatabase::giveBack(std::unique_ptr<Connection> connection)
     bool const reusable = isReusable(*connection);
     {
         std::lock_guard lock(mMutex);
-        // A connection given back that was never leased is one a database opened before serving.
-        if (mLeased > 0)
-            --mLeased;
+        assert(mLeased > 0 && "a connection given back that was never leased");
+        --mLeased;
         if (reusable && mIdle.size() < kMaxIdleConnections && mLeased + mIdle.size() < mLimits.mostConnections)
             mIdle.push_back(std::move(connection));
     }
     mReturned.notify_one();
     // A connection not kept is closed here, outside the lock.
+}
+
+void PooledDatabase::keepOpened(std::unique_ptr<Connection> connection)
+{
+    std::lock_guard lock(mMutex);
+    mIdle.push_back(std::move(connection));
 }
 
 } // namespace quelm::service

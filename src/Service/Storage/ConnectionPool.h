@@ -26,6 +26,9 @@ protected:
     // before one is handed out.
     virtual bool isAlive(Connection&) { return true; }
     void giveBack(std::unique_ptr<Connection> connection) override;
+    // A connection the database opened before serving (to find an unusable one at once), kept
+    // as the first idle one; it was never leased.
+    void keepOpened(std::unique_ptr<Connection> connection);
 
 private:
     // An idle connection the server still holds, or none; counts those found lost.

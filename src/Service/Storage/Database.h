@@ -115,26 +115,33 @@ public:
         Lease(Lease&&) = default;
         Lease& operator=(Lease&&) = delete;
         ~Lease() { giveBackForNow(); }
-        // The connection; one is taken from the pool again after giveBackForNow().
+        // The connection; none between giveBackForNow() and takeBack().
         Connection* operator->() const { return &**this; }
         Connection& operator*() const
         {
-            if (!mConnection && mOwner)
-                mConnection = std::move(mOwner->acquire().mConnection);
+            if (!mConnection)
+                throw std::logic_error("a database lease used while its connection is given back");
             return *mConnection;
         }
         // Gives the connection back while the holder waits for something else (a password
         // hash), so that waiting requests do not hold connections others need. Never inside a
-        // transaction.
+        // transaction: its work would go on on another connection.
         void giveBackForNow()
         {
             if (mOwner && mConnection)
                 mOwner->giveBack(std::move(mConnection));
         }
+        // A connection from the pool again after giveBackForNow() (throws ConnectionsBusy as
+        // acquire() does); nothing when the lease holds one.
+        void takeBack()
+        {
+            if (!mConnection && mOwner)
+                mConnection = std::move(mOwner->acquire().mConnection);
+        }
 
     private:
         Database* mOwner;
-        mutable std::unique_ptr<Connection> mConnection;
+        std::unique_ptr<Connection> mConnection;
     };
 
     // A connection of the pool: an idle one, a new one while fewer than the limit are open, else

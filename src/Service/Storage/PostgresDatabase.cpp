@@ -343,7 +343,7 @@ private:
 class PostgresDatabase final : public PooledDatabase
 {
 public:
-    explicit PostgresDatabase(std::string conninfo) : mConninfo(std::move(conninfo)) { giveBack(openConnection()); }
+    explicit PostgresDatabase(std::string conninfo) : mConninfo(std::move(conninfo)) { keepOpened(openConnection()); }
     Dialect dialect() const override { return Dialect::Postgres; }
 
 protected:

@@ -279,7 +279,7 @@ public:
             std::make_unique<SqliteConnection>(mPath, true),
             [](Connection& connection) { return static_cast<SqliteConnection&>(connection).inTransaction(); },
             [](Connection& connection) { static_cast<SqliteConnection&>(connection).makeRoomInTheLog(); });
-        giveBack(std::make_unique<PooledSqliteConnection>(std::move(first), *mWriter));
+        keepOpened(std::make_unique<PooledSqliteConnection>(std::move(first), *mWriter));
     }
     Dialect dialect() const override { return Dialect::Sqlite; }
     size_t writersWaiting() override { return mWriter->waiting(); }

@@ -101,7 +101,7 @@ TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
 TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
 {
     Revisions alice(service());
-    for (char const* bad : {"", "0", "01", "-1", "+2", "1.0", "2x", " 2", "1234567890123456789"}) {
+    for (char const* bad : {"", "0", "01", "-0", "-1", "+2", "1.0", "2x", " 2", "1234567890123456789"}) {
         HttpReply const reply = alice.upload(accountWithChallenges(4), std::string(bad));
         EXPECT_EQ(reply.status, 400) << '"' << bad << '"';
     }

@@ -57,9 +57,9 @@ TEST(OpenConnections, DropsTheLongestWaitingFirstAndNeverABusyOne)
     c->waiting();
     a->waiting();
     b->waiting();
-    b->busy();
+    EXPECT_TRUE(b->busy());
     // c waits longest; a waited before c but went on waiting afresh after it.
-    c->busy();
+    EXPECT_TRUE(c->busy());
     c->waiting();
     auto d = admitted("d");
     ASSERT_NE(d, nullptr);
@@ -77,6 +77,29 @@ TEST(OpenConnections, DropsTheLongestWaitingFirstAndNeverABusyOne)
     b.reset();
     EXPECT_NE(admitted("h"), nullptr);
     EXPECT_EQ(dropped.size(), 2u);
+}
+
+// A connection picked to make room whose request then arrives whole learns it is on its way out, so
+// that the request is not handled only for its answer to be cut; it still counts until it closes.
+TEST(OpenConnections, AConnectionPickedToMakeRoomCannotTurnBusy)
+{
+    auto open = std::make_shared<OpenConnections>(1);
+    int drops = 0;
+    auto a = open->admit();
+    a->setDrop([&drops] { ++drops; });
+    a->waiting();
+    auto b = open->admit();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(drops, 1);
+    EXPECT_FALSE(a->busy());
+    // Nor does waiting again put it back in line: b, busy, leaves nothing to drop.
+    a->waiting();
+    EXPECT_TRUE(b->busy());
+    EXPECT_EQ(open->admit(), nullptr);
+    EXPECT_EQ(open->open(), 2u);
+    a.reset();
+    EXPECT_EQ(open->open(), 1u);
+    EXPECT_EQ(drops, 1);
 }
 
 TEST_F(ConnectionCapTest, AtTheCapTheOldestUnfinishedRequestsMakeRoom)

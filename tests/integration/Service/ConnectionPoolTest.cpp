@@ -23,10 +23,12 @@ TEST_P(ServiceTest, APoolHandsOutAtMostItsLimitThenAnswersBusy)
         HttpReply const busy = service().get(read);
         EXPECT_EQ(busy.status, 503);
         EXPECT_EQ(busy.headers.count("retry-after") ? busy.headers.at("retry-after") : "", "1");
-        // A lease given back for now is another request's, and taken again on its next use.
+        // A lease given back for now is another request's, and unusable until it is taken back.
         first.giveBackForNow();
         EXPECT_EQ(service().get(read).status, 200);
         EXPECT_EQ(second->run("SELECT 1").integer(0, 0), 1);
+        EXPECT_THROW(first->run("SELECT 2"), std::logic_error);
+        first.takeBack();
         EXPECT_EQ(first->run("SELECT 2").integer(0, 0), 2);
         EXPECT_THROW(database.acquire(), ConnectionsBusy);
     }
