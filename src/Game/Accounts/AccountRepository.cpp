@@ -122,6 +122,10 @@ void AccountRepository::Initialize()
     if (s_UniqueInstance && s_UniqueInstance != fresh)
         delete s_UniqueInstance;
     s_UniqueInstance = fresh;
+    ResourceCredentials::setRefusedHandler([] {
+        if (AccountRepository* accounts = Instance())
+            accounts->onStoredCredentialsRefused();
+    });
     if (!hadAccountFile)
         fresh->migrateLegacyLocalAccountIfAny();
     // Every game's end saves and uploads the account.
@@ -137,6 +141,7 @@ PlayerAccount* AccountRepository::localAccountIfAny()
 
 void AccountRepository::Shutdown()
 {
+    ResourceCredentials::setRefusedHandler({});
     delete s_UniqueInstance;
     s_UniqueInstance = nullptr;
 }
@@ -276,6 +281,8 @@ void AccountRepository::onStoredCredentialsRefused()
         // the e-mail stays for the prompt to fill in.
         mPasswordItem->setData(std::string());
         saveLocalDeviceToken(std::string());
+        // Nor by the resource requests (the ticker's polls, the friends pages).
+        ResourceCredentials::setLocalCredentials(ResourceCredentials::getLocalEmail(), {});
         if (mPasswordNeeded.exchange(true))
             return;
         handler = mPasswordNeededHandler;

@@ -1,5 +1,7 @@
 #include "Kernel/Resource/IResourceRepository.h"
 
+#include "Kernel/Resource/ResourceCredentials.h"
+
 #include "Host/Foundation/Format.h"
 #include "Host/Foundation/Log.h"
 #include "Kernel/IO/BinaryMemorySource.h"
@@ -329,6 +331,10 @@ void IResourceRepository::onFailedDownloading(HttpServiceRequestContainer* conta
     if (!container)
         return;
     auto* data = onCheckedCast<ResourceHttpRequestData>(container->mUserData.get());
+    // Credentials the service no longer takes are not sent again with every later request:
+    // each would count as a failed sign-in and soon lock the player out.
+    if (data && container->mRequest && container->mRequest->statusCode() == 401)
+        ResourceCredentials::refused(data->mSentCredentials);
     runFailurePath(data, container->mRequest ? &container->mRequest->data() : nullptr);
 }
 

@@ -10,6 +10,7 @@ struct Credentials
     onRetainedPtr<NSString> email;
     onRetainedPtr<NSString> password;
     onRetainedPtr<NSString> deviceToken;
+    std::function<void()> refusedHandler;
 };
 
 Credentials& credentials()
@@ -51,4 +52,34 @@ onRetainedPtr<NSString> ResourceCredentials::getDeviceToken()
 {
     std::lock_guard<std::mutex> guard(credentials().lock);
     return credentials().deviceToken;
+}
+
+void ResourceCredentials::setRefusedHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    credentials().refusedHandler = std::move(handler);
+}
+
+ResourceCredentials::Sent ResourceCredentials::sent()
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    return {credentials().password, credentials().deviceToken};
+}
+
+void ResourceCredentials::refused(Sent const& refusedCredentials)
+{
+    auto const text = [](onRetainedPtr<NSString> const& value) { return value.str(); };
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> guard(credentials().lock);
+        Credentials const& held = credentials();
+        bool const carried = !text(refusedCredentials.password).empty() || !text(refusedCredentials.deviceToken).empty();
+        bool const stillHeld = text(refusedCredentials.password) == text(held.password) &&
+                               text(refusedCredentials.deviceToken) == text(held.deviceToken);
+        if (!carried || !stillHeld)
+            return;
+        handler = held.refusedHandler;
+    }
+    if (handler)
+        handler();
 }

@@ -7,6 +7,8 @@
 
 #include "Common/onRetainedPtr.h"
 
+#include <functional>
+
 class ResourceCredentials
 {
 public:
@@ -19,4 +21,19 @@ public:
     // Clearing the e-mail and password leaves the token: it is the accounts side's to change.
     static void setDeviceToken(onRetainedPtr<NSString> token);
     static onRetainedPtr<NSString> getDeviceToken();
+
+    // The password and token a request went with.
+    struct Sent
+    {
+        onRetainedPtr<NSString> password;
+        onRetainedPtr<NSString> deviceToken;
+    };
+    static Sent sent();
+
+    // Called when the service refused (401) the credentials held here: the accounts side stops
+    // sending them and asks the player for the password. A request refused tells what it went
+    // with; nothing happens when that was neither a password nor a token, or when the credentials
+    // have changed since it was sent (a password typed meanwhile is not the one refused).
+    static void setRefusedHandler(std::function<void()> handler);
+    static void refused(Sent const& refusedCredentials);
 };

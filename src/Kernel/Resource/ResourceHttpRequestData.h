@@ -8,6 +8,7 @@
 #include "Common/onPointer.h"
 #include "Kernel/Resource/IResource.h"
 #include "Kernel/Resource/IResourceId.h"
+#include "Kernel/Resource/ResourceCredentials.h"
 #include "Network/HTTP/IHttpRequestUserData.h"
 
 #include <memory>
@@ -32,4 +33,6 @@ public:
     onRTTI const* mResourceType;
     onPointer<IResource> mExistingResource;
     std::unique_ptr<IResourceId> mTargetId;
+    // The credentials the request went with: a refusal speaks of these, not of any set since.
+    ResourceCredentials::Sent mSentCredentials;
 };

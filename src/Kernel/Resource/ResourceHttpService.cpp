@@ -35,16 +35,18 @@ void ResourceHttpService::startRequest(std::string const& path, std::string cons
                                        onPointer<IResource> existingResource, std::unique_ptr<IResourceId>& targetId,
                                        HttpRequest::HeaderFields const& secretHeaders)
 {
-    onPointer<IHttpRequestUserData> data(new ResourceHttpRequestData(success, failure, path, method, action,
-                                                                     std::move(userData), resourceType,
-                                                                     std::move(existingResource), std::move(targetId)));
+    auto* requestData = new ResourceHttpRequestData(success, failure, path, method, action, std::move(userData),
+                                                    resourceType, std::move(existingResource), std::move(targetId));
+    onPointer<IHttpRequestUserData> data(requestData);
+    ResourceCredentials::Sent const sent = ResourceCredentials::sent();
+    requestData->mSentCredentials = sent;
     HttpRequest::HeaderFields headers = secretHeaders;
-    onRetainedPtr<NSString> token = ResourceCredentials::getDeviceToken();
+    onRetainedPtr<NSString> const& token = sent.deviceToken;
     bool const named = std::any_of(headers.begin(), headers.end(), [](auto const& field) {
         return field.first == ResourceCredentials::kDeviceTokenHeader;
     });
     if (token && !token->empty() && !named)
         headers.emplace_back(ResourceCredentials::kDeviceTokenHeader, *token);
-    HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(),
-                              ResourceCredentials::getLocalPassword(), data, multipartBoundary, headers);
+    HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(), sent.password, data,
+                              multipartBoundary, headers);
 }

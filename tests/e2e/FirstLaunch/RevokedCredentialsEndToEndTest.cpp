@@ -18,7 +18,9 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
+#include "Game/Ticker/Ticker.h"
 #include "Host/UIKit/Input.h"
+#include "Kernel/Resource/ResourceCredentials.h"
 #include "support/MapPlaces.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +220,36 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     EXPECT_FALSE(AccountRepository::Instance()->isPasswordNeeded());
     EXPECT_NE(serviceCopy(device).find("<current_crystal_count>" + std::to_string(crystals) + "<"), std::string::npos)
         << "the service lacks the progress made meanwhile";
+}
+
+// The password changed elsewhere while this game sits on the map: the ticker's next poll is
+// refused and the prompt comes by itself. The old password is sent no more (every poll with it
+// would count as a failed sign-in and soon lock the player out), so the new one is taken at once
+// however many polls went by meanwhile.
+TEST_F(RevokedCredentials, ARefusedTickerPollAsksForThePasswordAndSendsTheOldOneNoMore)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(createAccount(shell));
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance() && Ticker::Instance()->isEnabled(); },
+                                         kReplyBound))
+        << "the ticker does not poll";
+    ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(PlayerAccount::getDeviceIdentifier()));
+
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+        << "no password prompt after the refused poll";
+    EXPECT_TRUE(ResourceCredentials::getLocalPassword().str().empty()) << "the old password is still sent";
+    EXPECT_TRUE(ResourceCredentials::getDeviceToken().str().empty()) << "the revoked token is still sent";
+    // Ten polls' worth of time: more failures than a lock allows, were the old password sent.
+    shell.frameFor(150.0);
+    shell.screenshot("revoked-by-a-poll-prompt");
+    AccountEmailPasswordAuthController* prompt = retrieveForm(shell);
+    ASSERT_NE(prompt, nullptr) << "the prompt went away by itself";
+    type(shell, prompt->form()->passwordField(), kSecondPassword);
+    pressReturn(shell);
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) == nullptr; }, kReplyBound))
+        << "the new password was not taken: " << prompt->form()->errorLabel()->text();
+    EXPECT_FALSE(AccountRepository::Instance()->isPasswordNeeded());
+    EXPECT_FALSE(ResourceCredentials::getLocalPassword().str().empty()) << "the new password is not used";
 }
 
 TEST_F(RevokedCredentials, ARelaunchAsksForThePasswordWithTheEmailFilledIn)
