@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountCopies.h"
 
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/System/TransactionalSaveFile.h"
@@ -141,21 +142,16 @@ std::string lastPlayedText(double secondsSince1970)
     return result;
 }
 
-std::optional<std::string> keepAsBackup(PlayerAccount& account, double nowSeconds)
+std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds)
 {
     std::string const path = backupPath(nowSeconds);
     onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
     {
         // The writer completes the stream when it goes.
         onPointer<ISerializer> writer(new BinarySdbmKeyedWriter(onPointer<BinarySink>(sink), true));
-        bool hasLocalAccount = true;
-        writer->io("hasLocalAccount", hasLocalAccount);
-        {
-            ISerializer::Scope scope(writer.get(), "localPlayer");
-            account.serialize(writer.get());
-        }
-        bool uptodate = false;
-        writer->io("remote_uptodate", uptodate);
+        // Restored, it is a copy the service may not hold as it is: the next download meets it
+        // with the service's, from the revision it was based on.
+        AccountRepository::writeAccountFileLayout(writer.get(), &account, false, basedOnRevision, false);
     }
     bool const written = !sink->hasFailed();
     if (!sink->close() || !written) {

@@ -80,7 +80,7 @@ bool AccountRepository::keepServiceCopy()
     std::lock_guard<std::recursive_mutex> guard(mLock);
     if (!mServiceCopy || !mLocalAccount)
         return false;
-    if (!AccountCopies::keepAsBackup(*mLocalAccount, secondsNow()))
+    if (!AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), secondsNow()))
         return false;
     replaceLocalAccount(mServiceCopy);
     mRemoteRevision.store(mServiceCopyRevision);
@@ -98,7 +98,7 @@ bool AccountRepository::keepLocalCopy()
         std::lock_guard<std::recursive_mutex> guard(mLock);
         if (!mServiceCopy || !mLocalAccount)
             return false;
-        if (!AccountCopies::keepAsBackup(*mServiceCopy, secondsNow()))
+        if (!AccountCopies::keepAsBackup(*mServiceCopy, mServiceCopyRevision, secondsNow()))
             return false;
         // The local copy becomes the successor of the service's: its upload is taken.
         mRemoteRevision.store(mServiceCopyRevision);

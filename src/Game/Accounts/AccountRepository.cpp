@@ -310,19 +310,25 @@ void AccountRepository::saveAccountData(onOCDelegate const& success, onOCDelegat
 void AccountRepository::onSaveAccountData(ISerializer* s)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    bool hasLocalAccount = bool(mLocalAccount);
+    writeAccountFileLayout(s, mLocalAccount.get(), mRemoteUptodate.load(), mRemoteRevision.load(),
+                           mServiceCopyToMeet.load());
+}
+
+void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate,
+                                               int64_t revision, bool toMeet)
+{
+    bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);
     if (hasLocalAccount) {
         ISerializer::Scope scope(s, "localPlayer");
-        mLocalAccount->serialize(s);
+        account->serialize(s);
     }
     if (s->supportsKeys()) {
-        bool uptodate = mRemoteUptodate.load();
         s->io("remote_uptodate", uptodate);
-        int64_t const known = hasLocalAccount ? mRemoteRevision.load() : 0;
-        std::string revision = known > 0 ? std::to_string(known) : std::string();
-        s->io("remote_revision", revision);
-        bool toMeet = hasLocalAccount && mServiceCopyToMeet.load();
+        int64_t const known = hasLocalAccount ? revision : 0;
+        std::string revisionText = known > 0 ? std::to_string(known) : std::string();
+        s->io("remote_revision", revisionText);
+        toMeet = hasLocalAccount && toMeet;
         s->io("remote_copy_newer", toMeet);
     }
 }

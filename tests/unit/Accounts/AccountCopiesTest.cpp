@@ -95,8 +95,8 @@ TEST_F(AccountCopiesTest, TheSummaryShowsLevelCrystalsGamesAndWhenLastPlayed)
 TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
 {
     onPointer<PlayerAccount> notChosen = copy(19, 7);
-    std::optional<std::string> const first = AccountCopies::keepAsBackup(*notChosen, 1.7e9);
-    std::optional<std::string> const second = AccountCopies::keepAsBackup(*copy(3, 1), 1.7e9);
+    std::optional<std::string> const first = AccountCopies::keepAsBackup(*notChosen, 5, 1.7e9);
+    std::optional<std::string> const second = AccountCopies::keepAsBackup(*copy(3, 1), 0, 1.7e9);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second) << "a second copy in the same second gets its own name";
     std::filesystem::path const path(*first);
@@ -113,6 +113,10 @@ TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
     EXPECT_EQ(restored->getCharacter()->getNumCrystals(), 19u);
     EXPECT_EQ(restored->stats().mMining.mNumGamesStarted, 7u);
     EXPECT_EQ(restored->getCharacter()->getCharacterName().str(), "Wren");
+    // Its upload names the revision it went on from, so the service meets it with its own copy.
+    EXPECT_EQ(AccountRepository::Instance()->remoteRevision(), 5);
+    EXPECT_FALSE(AccountRepository::Instance()->isRemoteAccountUptodateNow());
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
 }
 
 TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)
