@@ -126,22 +126,6 @@ Summary summaryOf(PlayerAccount& account)
     return summary;
 }
 
-std::string lastPlayedText(double secondsSince1970)
-{
-    if (secondsSince1970 <= 0)
-        return "not recorded";
-    std::time_t const seconds = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[48];
-    std::strftime(text, sizeof text, "%b %e, %Y at %H:%M", &local);
-    std::string result = text;
-    // "%e" pads a one-digit day with a blank.
-    if (size_t const twoBlanks = result.find("  "); twoBlanks != std::string::npos)
-        result.erase(twoBlanks, 1);
-    return result;
-}
-
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds)
 {
     std::string const path = backupPath(nowSeconds);

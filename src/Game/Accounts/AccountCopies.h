@@ -54,9 +54,6 @@ struct Summary
 };
 Summary summaryOf(PlayerAccount& account);
 
-// "Dec 16, 2026 at 16:40" in local time, or "not recorded".
-std::string lastPlayedText(double secondsSince1970);
-
 // Writes `account`, based on the service's `basedOnRevision` (0: none known), in the form of the
 // account save file, so that renaming the file to the save file's name brings it back, as
 // AccountCopyNotChosen.<date and time>.vyml in the data folder; its path, or nullopt when it

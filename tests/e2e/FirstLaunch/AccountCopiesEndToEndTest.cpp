@@ -15,6 +15,7 @@
 #include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/Menus/DateTexts.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
@@ -145,8 +146,7 @@ protected:
     // The day A last played, as the choice shows it (the time on the line below).
     static std::string otherLastPlayed()
     {
-        std::string const text = AccountCopies::lastPlayedText(1.7e9);
-        return text.substr(0, text.find(" at "));
+        return DateTexts::localDateAndTime(1.7e9, DateTexts::Clock::TwentyFourHour).date;
     }
 
     // The choice is up with both copies' figures (each copy's column: level, crystals, games

@@ -87,8 +87,6 @@ TEST_F(AccountCopiesTest, TheSummaryShowsLevelCrystalsGamesAndWhenLastPlayed)
     EXPECT_EQ(summary.gamesPlayed, 9u);
     EXPECT_EQ(summary.level, account->getCharacter()->getNumCompletedChallenges());
     EXPECT_EQ(summary.lastPlayedAt, 1.7e9);
-    EXPECT_EQ(AccountCopies::lastPlayedText(0), "not recorded");
-    EXPECT_NE(AccountCopies::lastPlayedText(1.7e9).find("2023"), std::string::npos);
 }
 
 // The copy not chosen is a file of its own; renamed to the account file it is the account again.
