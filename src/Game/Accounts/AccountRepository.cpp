@@ -343,7 +343,8 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         replaceLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(static_cast<InputSerializer*>(s))));
     } else {
         // No credentials outlive a missing account; the e-mail, which opens nothing alone, is
-        // kept to fill in the form that retrieves the account (a first launch makes it empty).
+        // kept to fill in the form that retrieves the account. A first launch (no item stored
+        // yet) writes the item, empty.
         if (!mEmailItem->getData())
             mEmailItem->setData(std::string());
         mPasswordItem->setData(std::string());
