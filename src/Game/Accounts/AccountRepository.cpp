@@ -314,8 +314,8 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
                            mServiceCopyToMeet.load());
 }
 
-void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate,
-                                               int64_t revision, bool toMeet)
+void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate, int64_t revision,
+                                               bool toMeet)
 {
     bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);

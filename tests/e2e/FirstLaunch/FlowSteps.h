@@ -175,13 +175,13 @@ inline void anotherInstallationPlaysOn(int port, std::string const& device, std:
     copy->notePlayedAt(1.7e9);
     onPointer<XmlWriter> writer(new XmlWriter("account"));
     copy->save(writer.get());
-    std::string const body = "account_xml=" +
-                             EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str() +
-                             "&account_revision=" + downloaded;
+    std::string const body =
+        "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str() +
+        "&account_revision=" + downloaded;
     httplib::Client uploader("127.0.0.1", port);
-    auto upload = uploader.Post(("/accounts/" + device + "/update_account").c_str(),
-                                httplib::Headers{{"X-Quelm-Device-Token", token}}, body,
-                                "application/x-www-form-urlencoded");
+    auto upload =
+        uploader.Post(("/accounts/" + device + "/update_account").c_str(),
+                      httplib::Headers{{"X-Quelm-Device-Token", token}}, body, "application/x-www-form-urlencoded");
     ASSERT_TRUE(upload);
     ASSERT_EQ(upload->status, 200) << upload->body;
     uploaded = upload->get_header_value("X-Quelm-Account-Revision");

@@ -187,8 +187,8 @@ protected:
         shell.frameFor(1.0);
         type(shell, retrieveForm(shell)->form()->passwordField(), kSecondPassword);
         pressReturn(shell);
-        ASSERT_TRUE(shell.frameUntilAnswered(
-            [&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
+                                             kReplyBound))
             << "no choice between the copies over the game";
         shell.frameFor(1.0);
         shell.screenshot(button == std::string(AccountCopyChoiceController::kKeepLocal)
@@ -240,8 +240,8 @@ TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsTheO
     ProfileMenu* profile = nullptr;
     size_t modalsBefore = 0;
     unsigned crystals = 0;
-    ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepService,
-                                                             profile, modalsBefore, crystals));
+    ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepService, profile,
+                                                             modalsBefore, crystals));
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
         << "the game built on the copy not kept went on";
     shell.frameFor(1.0);

@@ -91,8 +91,7 @@ void NewsItemView::onFailed(ns::Object*)
 std::string NewsItemView::dateText(double timestamp)
 {
     // Whole seconds as the service sends them.
-    DateTexts::DateAndTime const text =
-        DateTexts::localDateAndTime(timestamp, DateTexts::Clock::TwelveHourWithSeconds);
+    DateTexts::DateAndTime const text = DateTexts::localDateAndTime(timestamp, DateTexts::Clock::TwelveHourWithSeconds);
     return text.date + " " + text.time;
 }
 

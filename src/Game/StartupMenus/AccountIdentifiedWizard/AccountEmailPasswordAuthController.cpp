@@ -149,8 +149,7 @@ void AccountEmailPasswordAuthController::_onAccountSynced(ns::Object*)
         // The download has sent the progress the service did not take meanwhile, or left two
         // copies to choose between: the choice comes over the prompt, the game after it.
         PlayerAccount const* const accountInGame = mAccountInGame;
-        if (!pushAccountCopyChoiceIfAny(*this,
-                                        [accountInGame](VYUIViewController&) { backToTheGame(accountInGame); }))
+        if (!pushAccountCopyChoiceIfAny(*this, [accountInGame](VYUIViewController&) { backToTheGame(accountInGame); }))
             backToTheGame(accountInGame);
         return;
     }
