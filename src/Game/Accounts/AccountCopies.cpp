@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountCopies.h"
 
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/System/TransactionalSaveFile.h"
@@ -125,37 +126,16 @@ Summary summaryOf(PlayerAccount& account)
     return summary;
 }
 
-std::string lastPlayedText(double secondsSince1970)
-{
-    if (secondsSince1970 <= 0)
-        return "not recorded";
-    std::time_t const seconds = static_cast<std::time_t>(secondsSince1970);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[48];
-    std::strftime(text, sizeof text, "%b %e, %Y at %H:%M", &local);
-    std::string result = text;
-    // "%e" pads a one-digit day with a blank.
-    if (size_t const twoBlanks = result.find("  "); twoBlanks != std::string::npos)
-        result.erase(twoBlanks, 1);
-    return result;
-}
-
-std::optional<std::string> keepAsBackup(PlayerAccount& account, double nowSeconds)
+std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds)
 {
     std::string const path = backupPath(nowSeconds);
     onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
     {
         // The writer completes the stream when it goes.
         onPointer<ISerializer> writer(new BinarySdbmKeyedWriter(onPointer<BinarySink>(sink), true));
-        bool hasLocalAccount = true;
-        writer->io("hasLocalAccount", hasLocalAccount);
-        {
-            ISerializer::Scope scope(writer.get(), "localPlayer");
-            account.serialize(writer.get());
-        }
-        bool uptodate = false;
-        writer->io("remote_uptodate", uptodate);
+        // Restored, it is a copy the service may not hold as it is: the next download meets it
+        // with the service's, from the revision it was based on.
+        AccountRepository::writeAccountFileLayout(writer.get(), &account, false, basedOnRevision, false);
     }
     bool const written = !sink->hasFailed();
     if (!sink->close() || !written) {

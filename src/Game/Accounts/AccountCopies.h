@@ -54,13 +54,11 @@ struct Summary
 };
 Summary summaryOf(PlayerAccount& account);
 
-// "Dec 16, 2026 at 16:40" in local time, or "not recorded".
-std::string lastPlayedText(double secondsSince1970);
-
-// Writes `account` in the form of the account save file, so that renaming the file to the save
-// file's name brings it back, as AccountCopyNotChosen.<date and time>.vyml in the data folder;
-// its path, or nullopt when it could not be written whole.
-std::optional<std::string> keepAsBackup(PlayerAccount& account, double nowSeconds);
+// Writes `account`, based on the service's `basedOnRevision` (0: none known), in the form of the
+// account save file, so that renaming the file to the save file's name brings it back, as
+// AccountCopyNotChosen.<date and time>.vyml in the data folder; its path, or nullopt when it
+// could not be written whole.
+std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds);
 inline constexpr char const* kBackupPrefix = "AccountCopyNotChosen.";
 
 } // namespace AccountCopies

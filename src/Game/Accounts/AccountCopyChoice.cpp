@@ -5,17 +5,7 @@
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Host/Foundation/Log.h"
-
-#include <chrono>
-
-namespace {
-
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
+#include "Host/Foundation/Time.h"
 
 int64_t AccountRepository::revisionOf(HttpServiceRequestContainer const& container)
 {
@@ -80,7 +70,7 @@ bool AccountRepository::keepServiceCopy()
     std::lock_guard<std::recursive_mutex> guard(mLock);
     if (!mServiceCopy || !mLocalAccount)
         return false;
-    if (!AccountCopies::keepAsBackup(*mLocalAccount, secondsNow()))
+    if (!AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime()))
         return false;
     replaceLocalAccount(mServiceCopy);
     mRemoteRevision.store(mServiceCopyRevision);
@@ -98,7 +88,7 @@ bool AccountRepository::keepLocalCopy()
         std::lock_guard<std::recursive_mutex> guard(mLock);
         if (!mServiceCopy || !mLocalAccount)
             return false;
-        if (!AccountCopies::keepAsBackup(*mServiceCopy, secondsNow()))
+        if (!AccountCopies::keepAsBackup(*mServiceCopy, mServiceCopyRevision, ns::unixTime()))
             return false;
         // The local copy becomes the successor of the service's: its upload is taken.
         mRemoteRevision.store(mServiceCopyRevision);

@@ -317,19 +317,25 @@ void AccountRepository::saveAccountData(onOCDelegate const& success, onOCDelegat
 void AccountRepository::onSaveAccountData(ISerializer* s)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    bool hasLocalAccount = bool(mLocalAccount);
+    writeAccountFileLayout(s, mLocalAccount.get(), mRemoteUptodate.load(), mRemoteRevision.load(),
+                           mServiceCopyToMeet.load());
+}
+
+void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate, int64_t revision,
+                                               bool toMeet)
+{
+    bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);
     if (hasLocalAccount) {
         ISerializer::Scope scope(s, "localPlayer");
-        mLocalAccount->serialize(s);
+        account->serialize(s);
     }
     if (s->supportsKeys()) {
-        bool uptodate = mRemoteUptodate.load();
         s->io("remote_uptodate", uptodate);
-        int64_t const known = hasLocalAccount ? mRemoteRevision.load() : 0;
-        std::string revision = known > 0 ? std::to_string(known) : std::string();
-        s->io("remote_revision", revision);
-        bool toMeet = hasLocalAccount && mServiceCopyToMeet.load();
+        int64_t const known = hasLocalAccount ? revision : 0;
+        std::string revisionText = known > 0 ? std::to_string(known) : std::string();
+        s->io("remote_revision", revisionText);
+        toMeet = hasLocalAccount && toMeet;
         s->io("remote_copy_newer", toMeet);
     }
 }
@@ -344,7 +350,8 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         replaceLocalAccount(onPointer<PlayerAccount>(new PlayerAccount(static_cast<InputSerializer*>(s))));
     } else {
         // No credentials outlive a missing account; the e-mail, which opens nothing alone, is
-        // kept to fill in the form that retrieves the account (a first launch makes it empty).
+        // kept to fill in the form that retrieves the account. A first launch (no item stored
+        // yet) writes the item, empty.
         if (!mEmailItem->getData())
             mEmailItem->setData(std::string());
         mPasswordItem->setData(std::string());

@@ -172,6 +172,11 @@ public:
 
     void onSaveAccountData(ISerializer* serializer);
     void onLoadAccountData(ISerializer* serializer);
+    // The account file's layout, as onLoadAccountData reads it: `account` (none when null), whether
+    // the service holds it as it is, the service revision it is based on (0: none known) and
+    // whether the service's copy is to be met at the next launch.
+    static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account, bool uptodate, int64_t revision,
+                                       bool toMeet);
 
     // Installs an account made on this device without the service (the character kept before
     // accounts existed, or the account made when a game mode first opens while the first-launch

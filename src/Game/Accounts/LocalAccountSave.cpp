@@ -1,8 +1,7 @@
 #include "Game/Accounts/LocalAccountSave.h"
 
 #include "Game/Accounts/AccountRepository.h"
-
-#include <chrono>
+#include "Host/Foundation/Time.h"
 
 namespace LocalAccountSave {
 
@@ -14,8 +13,7 @@ bool save()
     // The statistics of the game just played are news to the service too. When it was played is
     // shown when two copies of the account meet and the player chooses one.
     accounts->setRemoteAccountNotUptodate();
-    accounts->getLocalAccount()->notePlayedAt(
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    accounts->getLocalAccount()->notePlayedAt(ns::unixTime());
     accounts->saveAccountData();
     return true;
 }

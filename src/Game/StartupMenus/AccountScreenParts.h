@@ -3,6 +3,7 @@
 // form's width, text fields with the account forms' traits, the one-button pop-up that shows a
 // request's message, and the connection page pushed when a request gets no answer.
 
+#include "Game/Accounts/AccountNotices.h"
 #include "Host/UIKit/Font.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/TextField.h"
@@ -39,9 +40,7 @@ inline constexpr char const* kResetLinkSentText =
 inline constexpr char const* kResetLinkNotSentText = "The link to choose a new password could not be sent.";
 // Told when a request needs the password again (the service refused this installation's
 // credentials).
-inline constexpr char const* kPasswordNeededText =
-    "This computer needs your password again: your account was used on another computer, or its "
-    "password was changed.";
+inline constexpr char const* kPasswordNeededText = AccountNotices::kPasswordNeededText;
 // Whether a request's failure is the web service's answer that it sends no mail.
 bool isMailNotSetUp(ns::Object* refusal);
 // Pushes the "Connection" page on `screen`'s navigation controller; `retry`, when given, is its
@@ -56,11 +55,10 @@ inline constexpr char const* kRefusedCredentialsNotice = "Email/Password not cor
 // holding a 4xx status other than 429), as against a lock or a busy service (isBusy) and no
 // answer or a failing service (the "Connection" page's case).
 bool isRefusal(ns::Object* failure);
-// Whether the service asked to wait before trying again: a sign-in lock after failed attempts
-// (429) or no password check free now (503 with a Retry-After).
-bool isBusy(ns::Object* failure);
-// What a busy answer tells the player: to wait, for the seconds the service named.
-std::string waitNotice(ns::Object* failure);
+// Whether the service asked to wait (a sign-in lock, a busy service), and what that tells the
+// player: shared with the Profile page.
+using AccountNotices::isBusy;
+using AccountNotices::waitNotice;
 // Tells the player why an account request failed: a refusal with `refusalNotice` in a pop-up; a
 // lock or a busy service with the wait in a pop-up; otherwise the "Connection" page, whose "Retry" and back button come
 // back to `screen` ("Retry" then runs `again`, when given).

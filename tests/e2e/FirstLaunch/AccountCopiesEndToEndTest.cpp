@@ -15,6 +15,7 @@
 #include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/Menus/DateTexts.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
@@ -95,37 +96,14 @@ protected:
     }
 
     // A signs in with the e-mail and password (the account moves there), plays on and uploads
-    // its copy based on the revision it downloaded: `crystals` and `mines` more than B's. (Read
-    // and written by the game's own account code, on this thread as the game's replies are.)
+    // its copy based on the revision it downloaded: `crystals` and `mines` more than B's.
     void otherInstallationPlaysOn(int crystals, unsigned int mines)
     {
-        httplib::Client client("127.0.0.1", mPort);
-        client.set_basic_auth(kEmail, kPassword);
-        auto download = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
-        ASSERT_TRUE(download);
-        ASSERT_EQ(download->status, 200);
-        std::string const token = download->get_header_value("X-Quelm-Device-Token");
-        std::string const revision = download->get_header_value("X-Quelm-Account-Revision");
-        ASSERT_EQ(revision, std::to_string(mUploadedRevision)) << "B's upload is what the service holds";
-        std::span<uint8_t const> bytes(reinterpret_cast<uint8_t const*>(download->body.data()), download->body.size());
-        onPointer<PlayerAccount> copy = AccountReplies::parseAccount(bytes);
-        ASSERT_TRUE(copy);
-        copy->getCharacter()->updateInventory(ResourceInventory(), crystals);
-        copy->stats().mMining.mNumGamesStarted += mines;
-        copy->stats().mMining.mTotalTimePlayed += 90.0 * mines;
-        copy->notePlayedAt(1.7e9);
-        onPointer<XmlWriter> writer(new XmlWriter("account"));
-        copy->save(writer.get());
-        std::string const body =
-            "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str() +
-            "&account_revision=" + revision;
-        httplib::Client uploader("127.0.0.1", mPort);
-        auto upload =
-            uploader.Post(("/accounts/" + kOtherDevice + "/update_account").c_str(),
-                          httplib::Headers{{"X-Quelm-Device-Token", token}}, body, "application/x-www-form-urlencoded");
-        ASSERT_TRUE(upload);
-        ASSERT_EQ(upload->status, 200) << upload->body;
-        EXPECT_EQ(upload->get_header_value("X-Quelm-Account-Revision"), std::to_string(mUploadedRevision + 1));
+        std::string downloaded, uploaded;
+        ASSERT_NO_FATAL_FAILURE(
+            anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, crystals, mines, downloaded, uploaded));
+        ASSERT_EQ(downloaded, std::to_string(mUploadedRevision)) << "B's upload is what the service holds";
+        EXPECT_EQ(uploaded, std::to_string(mUploadedRevision + 1));
     }
 
     // B plays on while the service does not answer (its copy stays based on revision 2).
@@ -168,8 +146,7 @@ protected:
     // The day A last played, as the choice shows it (the time on the line below).
     static std::string otherLastPlayed()
     {
-        std::string const text = AccountCopies::lastPlayedText(1.7e9);
-        return text.substr(0, text.find(" at "));
+        return DateTexts::localDateAndTime(1.7e9, DateTexts::Clock::TwentyFourHour).date;
     }
 
     // The choice is up with both copies' figures (each copy's column: level, crystals, games

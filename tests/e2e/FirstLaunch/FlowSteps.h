@@ -8,6 +8,10 @@
 #include "support/shell/ShellHarness.h"
 #include "support/shell/ViewTree.h"
 
+#include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/PlayerAccount.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/Character/ResourceInventory.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
@@ -18,10 +22,13 @@
 #include "Host/UIKit/Input.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/TextField.h"
+#include "Kernel/Xml/XmlWriter.h"
+#include "Platform/Email/EmailPrompter.h"
 #include "Platform/FrontController.h"
 #include "Platform/MainView.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <memory>
@@ -139,6 +146,45 @@ inline void relaunchToTheRecognisedCharacter(ShellHarness& shell, char const* sh
         << "the character was not recognised";
     shell.frameFor(1.0);
     shell.screenshot(shot);
+}
+
+// Another installation (`device`) signs in to the service on `port` with the e-mail and password
+// (the account moves there), plays on (`crystals` more, `mines` more Mine games, last played at
+// 1.7e9 s) and uploads its copy based on the revision it downloaded, which `downloaded` is set
+// to; `uploaded` is the revision the service names for the upload. (Read and written by the
+// game's own account code, on this thread as the game's replies are.)
+inline void anotherInstallationPlaysOn(int port, std::string const& device, std::string const& email,
+                                       std::string const& password, int crystals, unsigned int mines,
+                                       std::string& downloaded, std::string& uploaded)
+{
+    httplib::Client client("127.0.0.1", port);
+    // The service hashes passwords (slow on a loaded machine): replies are waited for long.
+    client.set_read_timeout(120, 0);
+    client.set_basic_auth(email, password);
+    auto download = client.Get(("/accounts/" + device + "/init_account.xml").c_str());
+    ASSERT_TRUE(download);
+    ASSERT_EQ(download->status, 200);
+    std::string const token = download->get_header_value("X-Quelm-Device-Token");
+    downloaded = download->get_header_value("X-Quelm-Account-Revision");
+    std::span<uint8_t const> bytes(reinterpret_cast<uint8_t const*>(download->body.data()), download->body.size());
+    onPointer<PlayerAccount> copy = AccountReplies::parseAccount(bytes);
+    ASSERT_TRUE(copy);
+    copy->getCharacter()->updateInventory(ResourceInventory(), crystals);
+    copy->stats().mMining.mNumGamesStarted += mines;
+    copy->stats().mMining.mTotalTimePlayed += 90.0 * mines;
+    copy->notePlayedAt(1.7e9);
+    onPointer<XmlWriter> writer(new XmlWriter("account"));
+    copy->save(writer.get());
+    std::string const body =
+        "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str() +
+        "&account_revision=" + downloaded;
+    httplib::Client uploader("127.0.0.1", port);
+    auto upload =
+        uploader.Post(("/accounts/" + device + "/update_account").c_str(),
+                      httplib::Headers{{"X-Quelm-Device-Token", token}}, body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(upload);
+    ASSERT_EQ(upload->status, 200) << upload->body;
+    uploaded = upload->get_header_value("X-Quelm-Account-Revision");
 }
 
 // The service on a loopback port over a fresh SQLite file named after the running test.

@@ -3,6 +3,8 @@
 // the real service (quelm-service on loopback) with real taps and keys:
 //  - the running game asks for the password once, over the game, with the e-mail filled in, and
 //    then uploads the progress the service refused meanwhile; "Sync With Remote" keeps its state;
+//  - when another installation played on meanwhile too, the password over the game shows the
+//    choice between the two copies, and the one clicked is kept;
 //  - a relaunch asks for it in the first-launch flow;
 //  - "Retrieve Account" says the saves are gone only when they are, and keeps the e-mail then;
 //  - a sign-in lock after failed attempts says to wait, not that the password is wrong.
@@ -15,6 +17,7 @@
 #include "Game/Character/ResourceInventory.h"
 #include "Game/MainMenu/Profile/ProfileMenu.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
@@ -36,6 +39,7 @@ namespace revoked_credentials {
 std::string const kEmail = "tamsin@example.org";
 std::string const kFirstPassword = "first-pass-1";
 std::string const kSecondPassword = "second-pass-2";
+std::string const kOtherDevice = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
 
 class RevokedCredentials : public FirstLaunchServiceTest
 {
@@ -155,7 +159,103 @@ protected:
     {
         return std::string(AccountScreenParts::kPasswordNeededText) + "  Enter your password below to continue.";
     }
+
+    // This installation's copy and another's both go on from the same upload: the other signs
+    // in with the new password and plays on (30 crystals more), this one plays on while the
+    // service no longer takes its token (12 more). "Sync With Remote" on the Profile page asks
+    // for the password over the game; once it is sent, "Choose Progress" comes over the prompt
+    // and `button` is clicked. `crystals` is the count both went on from.
+    void playedHereAndElsewhereThenChoose(ShellHarness& shell, char const* button, ProfileMenu*& profile,
+                                          size_t& modalsBefore, unsigned& crystals)
+    {
+        ASSERT_NO_FATAL_FAILURE(createAccount(shell));
+        shell.onGameThread([] { AccountRepository::Instance()->saveAccountData(); });
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
+        int64_t const base = AccountRepository::Instance()->remoteRevision();
+        crystals = hero()->getNumCrystals();
+        ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(PlayerAccount::getDeviceIdentifier()));
+        std::string downloaded, uploaded;
+        ASSERT_NO_FATAL_FAILURE(
+            anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kSecondPassword, 30, 1, downloaded, uploaded));
+        ASSERT_EQ(downloaded, std::to_string(base)) << "this installation's upload is what the service holds";
+        shell.onGameThread([] { hero()->updateInventory(ResourceInventory(), 12); });
+
+        ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+        modalsBefore = shell.app().getMainView()->modalControllerCount();
+        tapView(shell, profile->syncButton());
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+            << "no password prompt";
+        shell.frameFor(1.0);
+        type(shell, retrieveForm(shell)->form()->passwordField(), kSecondPassword);
+        pressReturn(shell);
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
+                                             kReplyBound))
+            << "no choice between the copies over the game";
+        shell.frameFor(1.0);
+        shell.screenshot(button == std::string(AccountCopyChoiceController::kKeepLocal)
+                             ? "revoked-choice-over-the-game-local"
+                             : "revoked-choice-over-the-game-service");
+        // Over the prompt, in its modal.
+        EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), modalsBefore + 1);
+        for (unsigned const shown : {crystals + 12, crystals + 30})
+            EXPECT_TRUE(showsText(shell.app().getMainView(), "Crystals " + std::to_string(shown))) << shown;
+        tapButton(shell, button);
+    }
 };
+
+// This computer's copy kept: the game goes on where it was (the Profile page), and the service
+// takes the copy as the successor of the other's.
+TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsThisComputersCopyWhenChosen)
+{
+    ShellHarness shell;
+    ProfileMenu* profile = nullptr;
+    size_t modalsBefore = 0;
+    unsigned crystals = 0;
+    ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepLocal, profile,
+                                                             modalsBefore, crystals));
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            return shell.app().getMainView()->modalControllerCount() == modalsBefore &&
+                   AccountRepository::Instance()->isRemoteAccountUptodateNow();
+        },
+        kReplyBound))
+        << "not back to the game, or the kept copy was not handed to the service";
+    shell.frameFor(1.0);
+    shell.screenshot("revoked-choice-kept-local");
+    EXPECT_EQ(hero()->getNumCrystals(), crystals + 12);
+    MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
+    ASSERT_NE(hub, nullptr) << "the menus under the prompt went";
+    EXPECT_EQ(hub->getNavigationController()->topViewController(), profile);
+    EXPECT_FALSE(AccountRepository::Instance()->hasCopiesToChoose());
+    EXPECT_NE(serviceCopy(PlayerAccount::getDeviceIdentifier())
+                  .find("<current_crystal_count>" + std::to_string(crystals + 12) + "<"),
+              std::string::npos)
+        << "the service does not hold the copy kept";
+}
+
+// The other installation's copy kept: it replaces the account the running game was built on,
+// so the game (here the Profile page showing the copy not kept) gives way to the map.
+TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsTheOtherCopyWhenChosen)
+{
+    ShellHarness shell;
+    ProfileMenu* profile = nullptr;
+    size_t modalsBefore = 0;
+    unsigned crystals = 0;
+    ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepService, profile,
+                                                             modalsBefore, crystals));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+        << "the game built on the copy not kept went on";
+    shell.frameFor(1.0);
+    shell.screenshot("revoked-choice-kept-service");
+    EXPECT_EQ(hero()->getNumCrystals(), crystals + 30);
+    EXPECT_EQ(shell.app().getActiveMainMenu(), nullptr);
+    EXPECT_FALSE(AccountRepository::Instance()->hasCopiesToChoose());
+    EXPECT_TRUE(AccountRepository::Instance()->isRemoteAccountUptodateNow());
+    EXPECT_NE(serviceCopy(PlayerAccount::getDeviceIdentifier())
+                  .find("<current_crystal_count>" + std::to_string(crystals + 30) + "<"),
+              std::string::npos);
+}
 
 TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatItHeld)
 {

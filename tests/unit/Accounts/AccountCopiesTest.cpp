@@ -87,16 +87,14 @@ TEST_F(AccountCopiesTest, TheSummaryShowsLevelCrystalsGamesAndWhenLastPlayed)
     EXPECT_EQ(summary.gamesPlayed, 9u);
     EXPECT_EQ(summary.level, account->getCharacter()->getNumCompletedChallenges());
     EXPECT_EQ(summary.lastPlayedAt, 1.7e9);
-    EXPECT_EQ(AccountCopies::lastPlayedText(0), "not recorded");
-    EXPECT_NE(AccountCopies::lastPlayedText(1.7e9).find("2023"), std::string::npos);
 }
 
 // The copy not chosen is a file of its own; renamed to the account file it is the account again.
 TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
 {
     onPointer<PlayerAccount> notChosen = copy(19, 7);
-    std::optional<std::string> const first = AccountCopies::keepAsBackup(*notChosen, 1.7e9);
-    std::optional<std::string> const second = AccountCopies::keepAsBackup(*copy(3, 1), 1.7e9);
+    std::optional<std::string> const first = AccountCopies::keepAsBackup(*notChosen, 5, 1.7e9);
+    std::optional<std::string> const second = AccountCopies::keepAsBackup(*copy(3, 1), 0, 1.7e9);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second) << "a second copy in the same second gets its own name";
     std::filesystem::path const path(*first);
@@ -113,6 +111,10 @@ TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
     EXPECT_EQ(restored->getCharacter()->getNumCrystals(), 19u);
     EXPECT_EQ(restored->stats().mMining.mNumGamesStarted, 7u);
     EXPECT_EQ(restored->getCharacter()->getCharacterName().str(), "Wren");
+    // Its upload names the revision it went on from, so the service meets it with its own copy.
+    EXPECT_EQ(AccountRepository::Instance()->remoteRevision(), 5);
+    EXPECT_FALSE(AccountRepository::Instance()->isRemoteAccountUptodateNow());
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
 }
 
 TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)

@@ -9,6 +9,7 @@
 #include "Game/MainMenuTabbed/NewsFeed/NewsItemView.h"
 #include "Game/MainMenuTabbed/Wall/WallCommentView.h"
 #include "Game/Menus/CustomUI/UILiteImageView.h"
+#include "Game/Menus/DateTexts.h"
 #include "Host/UIKit/Font.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,12 @@ TEST(NewsItemDate, MediumDateAndMediumTime)
     EXPECT_EQ(NewsItemView::dateText(1797000017.0), "Dec 11, 2026 2:40:17 PM");
     // Nonsense from the wire stays a date.
     EXPECT_EQ(NewsItemView::dateText(1e300), "Dec 31, 9999 11:59:59 PM");
+    // The day and a 24-hour clock apart, as the choice between two account copies shows them.
+    using DateTexts::Clock;
+    DateTexts::DateAndTime const lastPlayed = DateTexts::localDateAndTime(1797000017.0, Clock::TwentyFourHour);
+    EXPECT_EQ(lastPlayed.date, "Dec 11, 2026");
+    EXPECT_EQ(lastPlayed.time, "14:40");
+    EXPECT_EQ(DateTexts::localDateAndTime(1700031900.0, Clock::TwentyFourHour).time, "07:05");
     if (previous)
         setenv("TZ", kept.c_str(), 1);
     else

@@ -1,5 +1,6 @@
 #include "Game/MainMenu/Profile/ProfileMenu.h"
 
+#include "Game/Accounts/AccountNotices.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Arena/Ghost/ArenaGhostRepository.h"
@@ -25,7 +26,7 @@
 #include "Platform/Controls/UIDialogBoxController.h"
 #include "Platform/FrontController.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -544,10 +545,9 @@ void ProfileMenu::_onFailedTryingToSync(ns::Object* refusal)
         AccountRepository* accounts = AccountRepository::Instance();
         if (accounts && accounts->askForPassword())
             return;
-        text = kSyncPasswordNeededText;
-    } else if (code == 429 || (code == 503 && status->retryAfterSeconds() > 0)) {
-        text = "Your account could not be synced: the game's service is busy. Please wait " +
-               std::to_string(std::max(1, status->retryAfterSeconds())) + " seconds, then try again.";
+        text = std::string(kSyncFailedText) + AccountNotices::kPasswordNeededText;
+    } else if (AccountNotices::isBusy(refusal)) {
+        text = kSyncFailedText + AccountNotices::waitNotice(refusal);
     } else if (code >= 400 && code < 500) {
         text = kSyncRefusedText;
     } else {

@@ -49,9 +49,8 @@ public:
     // Why "Sync With Remote" failed.
     static constexpr char const* kSyncNoAnswerText =
         "Your account could not be synced: the game's service cannot be reached. Please try again later.";
-    static constexpr char const* kSyncPasswordNeededText =
-        "Your account could not be synced: this computer needs your password again (your account was used on "
-        "another computer, or its password was changed).";
+    // Before what a refusal of the credentials or a busy service tells (AccountNotices).
+    static constexpr char const* kSyncFailedText = "Your account could not be synced. ";
     static constexpr char const* kSyncRefusedText = "Your account could not be synced: the game's service refused it.";
     static constexpr char const* kResetQuestion =
         "Are you sure you want to reset your character levels?  They will not be recoverable.";

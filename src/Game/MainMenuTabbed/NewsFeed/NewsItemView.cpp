@@ -6,14 +6,11 @@
 #include "Game/Arena/NewsItem/NewsItemRepository.h"
 #include "Game/MainMenu/ItemViews/ItemViewParts.h"
 #include "Game/Menus/CustomUI/UILiteImageView.h"
+#include "Game/Menus/DateTexts.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/WallComment/WallCommentRepository.h"
 #include "Host/UIKit/Image.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
-
-#include <algorithm>
-#include <cmath>
-#include <ctime>
 
 NewsItemView::NewsItemView(float maxWidth, onResourcePtr<NewsItem> item, std::string const& loadFailedText)
     : UIResourceBoundLiteView(ui::Rect(), loadFailedText), mMaxWidth(maxWidth)
@@ -93,25 +90,9 @@ void NewsItemView::onFailed(ns::Object*)
 
 std::string NewsItemView::dateText(double timestamp)
 {
-    // Whole seconds as the service sends them; a time beyond the years 1 to 9999 is held at the end.
-    double const kFirst = -62135596800.0;
-    double const kLast = 253402300799.0;
-    double const whole = std::isfinite(timestamp) ? std::clamp(std::floor(timestamp), kFirst, kLast) : 0.0;
-    std::time_t const seconds = static_cast<std::time_t>(whole);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char date[64];
-    char time[32];
-    std::strftime(date, sizeof date, "%b %e, %Y", &local);
-    std::strftime(time, sizeof time, "%I:%M:%S %p", &local);
-    std::string day(date);
-    // One space between month and day, whatever padding %e gave.
-    if (auto at = day.find("  "); at != std::string::npos)
-        day.erase(at, 1);
-    std::string clock(time);
-    if (!clock.empty() && clock.front() == '0')
-        clock.erase(0, 1);
-    return day + " " + clock;
+    // Whole seconds as the service sends them.
+    DateTexts::DateAndTime const text = DateTexts::localDateAndTime(timestamp, DateTexts::Clock::TwelveHourWithSeconds);
+    return text.date + " " + text.time;
 }
 
 std::string NewsItemView::bodyText(NewsItem const& item)

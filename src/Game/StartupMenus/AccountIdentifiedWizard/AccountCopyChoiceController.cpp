@@ -4,6 +4,7 @@
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/CustomUI/UIDecoratedView.h"
 #include "Game/Menus/CustomUI/UISkin.h"
+#include "Game/Menus/DateTexts.h"
 #include "Game/Menus/MainMenuPageSettings.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
@@ -41,18 +42,15 @@ ns::Ref<ui::View> comparison(AccountCopies::Summary const& local, AccountCopies:
     ui::Font const font = ui::Font::systemFontOfSize(12);
     ui::Font const bold = ui::Font::boldSystemFontOfSize(13);
     auto addColumn = [&](float x, char const* heading, AccountCopies::Summary const& copy) {
-        std::string date = AccountCopies::lastPlayedText(copy.lastPlayedAt);
-        std::string time;
-        if (size_t const split = date.find(" at "); split != std::string::npos) {
-            time = date.substr(split + 4);
-            date.erase(split);
-        }
+        DateTexts::DateAndTime const lastPlayed =
+            copy.lastPlayedAt > 0 ? DateTexts::localDateAndTime(copy.lastPlayedAt, DateTexts::Clock::TwentyFourHour)
+                                  : DateTexts::DateAndTime{"not recorded", ""};
         std::string const lines[] = {"Level " + std::to_string(copy.level),
                                      "Crystals " + std::to_string(copy.crystals),
                                      "Games played " + std::to_string(copy.gamesPlayed),
                                      "Last played",
-                                     date,
-                                     time};
+                                     lastPlayed.date,
+                                     lastPlayed.time};
         table->addSubview(cell(ui::Rect(x, 4, column, kLine + 4), heading, bold, ui::TextAlignment::Center).get());
         float y = 4 + kLine + 6;
         for (std::string const& line : lines) {

@@ -5,6 +5,7 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/FlowAfterCredentials.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
@@ -15,9 +16,26 @@
 
 using namespace AccountScreenParts;
 
+namespace {
+
+// Back to the game once the account is settled. The running game holds the character it began
+// with (a block game's model, the open menus): when the account was replaced under it, what it
+// goes on to earn would land in the copy no longer kept, so it gives way to the map, which
+// starts with the account now kept; otherwise it simply goes on.
+void backToTheGame(PlayerAccount const* accountInGame)
+{
+    if (AccountRepository::localAccountIfAny() != accountInGame)
+        FrontController::returnToGameWorldHub();
+    else
+        FrontController::unpauseGameAndPopModalController();
+}
+
+} // namespace
+
 AccountEmailPasswordAuthController::AccountEmailPasswordAuthController(Opened opened)
     : VYUIViewController("Retrieve Account", "Account", "BlueForestMenuBackground.png", true), mOpened(opened),
-      mSavesLost(opened == Opened::InFlow && !AccountRepository::localAccountIfAny())
+      mSavesLost(opened == Opened::InFlow && !AccountRepository::localAccountIfAny()),
+      mAccountInGame(opened == Opened::OverGame ? AccountRepository::localAccountIfAny() : nullptr)
 {
     setForbidBackwardsNavigation(true);
 }
@@ -128,8 +146,11 @@ void AccountEmailPasswordAuthController::_onAccountSynced(ns::Object*)
     mSubmittedEmail.clear();
     mSubmittedPassword.clear();
     if (mOpened == Opened::OverGame) {
-        // The download has sent the progress the service did not take meanwhile.
-        FrontController::unpauseGameAndPopModalController();
+        // The download has sent the progress the service did not take meanwhile, or left two
+        // copies to choose between: the choice comes over the prompt, the game after it.
+        PlayerAccount const* const accountInGame = mAccountInGame;
+        if (!pushAccountCopyChoiceIfAny(*this, [accountInGame](VYUIViewController&) { backToTheGame(accountInGame); }))
+            backToTheGame(accountInGame);
         return;
     }
     FlowAfterCredentials::continueFrom(*this);

@@ -4,12 +4,14 @@
 // credentials (the password was changed, or the account was used on another computer). Shows
 // the e-mail on record and asks for the password; the account is downloaded with it, or a link
 // to choose a new password can be mailed. Opened by the first-launch flow, or over the running
-// game when the service refuses the stored credentials (it then goes back to the game).
+// game when the service refuses the stored credentials (it then goes back to the game, after the
+// choice between two copies of the account when the download left one).
 
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 
 class EmailPasswordView;
+class PlayerAccount;
 
 class AccountEmailPasswordAuthController final : public VYUIViewController
 {
@@ -57,4 +59,7 @@ private:
     // Whether this installation's saves are gone (no local account), as against credentials
     // the service no longer takes: the form tells which.
     bool mSavesLost;
+    // Over the game: the account the game was running with (retired accounts stay allocated,
+    // so the address names it alone).
+    PlayerAccount const* mAccountInGame;
 };

@@ -4,7 +4,6 @@
 #include "Game/LoadingMenu/LoadingViewController.h"
 #include "Game/Menus/CustomUI/UISkin.h"
 #include "Game/Menus/VYUINavigationController.h"
-#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/AccountScreenParts.h"
 #include "Host/UIKit/Screen.h"
 
@@ -89,8 +88,6 @@ void AccountForgotPasswordController::_onFinishedSendingEmailPassword(ns::Object
 void AccountForgotPasswordController::_onFailedSendingEmailPassword(ns::Object* refusal)
 {
     hideLoadingScreen();
-    if (emailPassView)
-        emailPassView->changeFlashNotice("Failed to retrieve Email and Password");
     // A service without mail is no connection problem: the player is told what it is.
     char const* text = isMailNotSetUp(refusal) ? kMailNotSetUpText : kNotSentText;
     showConfirmationActionSheet(text, "OK", "", static_cast<void (AccountForgotPasswordController::*)()>(nullptr));

@@ -7,7 +7,6 @@
 #include "Game/Menus/VYUIViewController.h"
 #include "Host/UIKit/TextField.h"
 
-class EmailPasswordView;
 class LoadingViewController;
 
 class AccountForgotPasswordController final : public VYUIViewController, public ui::TextFieldDelegate
@@ -38,7 +37,6 @@ public:
 
 private:
     std::string mEmail;
-    ns::Ref<EmailPasswordView> emailPassView; // never made: the page has its own field
     ns::Ref<LoadingViewController> mLoadingScreen;
     ns::Ref<ui::TextField> mEmailField;
     ns::Ref<ui::Label> mNoticeLabel;

@@ -1,0 +1,29 @@
+#include "Game/Accounts/AccountNotices.h"
+
+#include "Game/Accounts/AccountRepository.h"
+
+namespace AccountNotices {
+
+bool isBusy(ns::Object* failure)
+{
+    auto* status = dynamic_cast<AccountReplyNumber*>(failure);
+    if (!status)
+        return false;
+    // A 503 without a Retry-After is a service that is down, not one that is busy.
+    return status->intValue() == 429 || (status->intValue() == 503 && status->retryAfterSeconds() > 0);
+}
+
+std::string waitNotice(ns::Object* failure)
+{
+    // One line of the forms' notice: short.
+    auto* status = dynamic_cast<AccountReplyNumber*>(failure);
+    int const seconds = status ? status->retryAfterSeconds() : 0;
+    std::string const wait = seconds > 0 ? "please wait " + std::to_string(seconds) +
+                                               (seconds == 1 ? " second" : " seconds") + ", then try again."
+                                         : "please wait a moment, then try again.";
+    if (status && status->intValue() == 429)
+        return "Too many attempts: " + wait;
+    return "The service is busy: " + wait;
+}
+
+} // namespace AccountNotices

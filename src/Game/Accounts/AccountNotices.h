@@ -1,0 +1,25 @@
+#pragma once
+// What the account screens and the Profile page tell the player alike about the service's
+// answers: a busy service or a sign-in lock (how long to wait), and stored credentials the
+// service no longer takes.
+
+#include <string>
+
+namespace ns {
+class Object;
+}
+
+namespace AccountNotices {
+
+// Told when a request needs the password again (the service refused this installation's
+// credentials).
+inline constexpr char const* kPasswordNeededText =
+    "This computer needs your password again: your account was used on another computer, or its "
+    "password was changed.";
+// Whether the service asked to wait before trying again: a sign-in lock after failed attempts
+// (429) or no password check free now (503 with a Retry-After).
+bool isBusy(ns::Object* failure);
+// What a busy answer tells the player: to wait, for the seconds the service named.
+std::string waitNotice(ns::Object* failure);
+
+} // namespace AccountNotices
