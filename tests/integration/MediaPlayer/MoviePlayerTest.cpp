@@ -1,11 +1,14 @@
 // The movie player on a clock the test moves: the bundle's trailer shown frame by frame,
-// unscaled and centred on black, skipped by a click or Escape, and files it cannot play.
+// unscaled and centred on black, skipped by a click or Escape, files it cannot play, and the
+// still screen it leaves behind.
 
 #include "Host/MediaPlayer/MoviePlayer.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/MediaPlayer/MovieView.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Compositor.h"
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Host.h"
 #include "Host/UIKit/Input.h"
 #include "Host/UIKit/Window.h"
 #include "support/TempHome.h"
@@ -224,6 +227,48 @@ TEST_F(MoviePlayerTest, AFileItCannotPlayIsOneLogLineAndCountsAsFinished)
             EXPECT_EQ(countLines(log, "cannot play the movie " + c.path), 1) << log;
         }
     }
+}
+
+// A first launch in a window shows the start-up screen only after the trailer: every picture of
+// the trailer is composited, and once it is over and its view gone the screen under it is still,
+// so the frames after it composite nothing and the display tick asks for none.
+TEST_F(MoviePlayerTest, TheScreenTheTrailerLeavesIsStill)
+{
+    ui::HostOptions options;
+    options.headless = true;
+    auto application = ns::make<ui::Application>();
+    ui::Host host(*application, options);
+    auto player = makePlayer(playerTrailerPath());
+    auto frame = [&] {
+        ca::AnimationEngine::shared().advance(1.0 / 60);
+        host.frame(1.0 / 60);
+    };
+    player->play();
+    const unsigned long long before = ca::Compositor::lastFrameNumber();
+    while (player->isPlaying()) {
+        step(*player);
+        frame();
+        ASSERT_LT(now, 10.0) << "the trailer does not end";
+    }
+    EXPECT_GE(ca::Compositor::lastFrameNumber() - before, static_cast<unsigned long long>(player->framesShown()))
+        << "a composite for every picture of the trailer";
+    ns::RunLoop::main().runPending();
+    EXPECT_EQ(finishedCalls, 1);
+    player->stop();
+    player->view()->removeFromSuperview();
+    frame();
+    EXPECT_FALSE(host.wantsFrames());
+    const unsigned long long still = ca::Compositor::lastFrameNumber();
+    for (int i = 0; i < 120; ++i) {
+        now += 1.0 / 60;
+        player->update();
+        frame();
+        EXPECT_FALSE(host.wantsFrames());
+    }
+    ns::RunLoop::main().runPending();
+    EXPECT_EQ(ca::Compositor::lastFrameNumber(), still) << "nothing composited on the still screen";
+    EXPECT_EQ(finishedCalls, 1);
+    window = nullptr;
 }
 
 } // namespace
