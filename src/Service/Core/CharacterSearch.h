@@ -1,7 +1,8 @@
 #pragma once
 // The character search: characters whose name holds the query, in any case of its ASCII letters,
 // ordered by name; the query is taken literally ("%" and "_" are no wildcards). Served from the
-// names' trigram index so that it costs about the same however many accounts there are.
+// names' trigram index, or for one or two characters from the name order or an index of short
+// pieces, so that it costs about the same however many accounts there are.
 
 #include "Service/Core/RouteContext.h"
 

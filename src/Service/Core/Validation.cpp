@@ -7,15 +7,24 @@
 
 namespace quelm::service {
 
+namespace {
+
+// The characters the game blanks out of names.
+constexpr char kNeverInNames[] = "<>&";
+
+} // namespace
+
 bool isAcceptableName(std::string const& name)
 {
     size_t const length = utf8Length(name);
     if (length < kMinNameLength || length > kMaxNameLength || !isPrintableUtf8(name))
         return false;
-    if (name.find_first_of("<>&") != std::string::npos)
+    if (name.find_first_of(kNeverInNames) != std::string::npos)
         return false;
     return name.find_first_not_of(' ') != std::string::npos;
 }
+
+bool someNameMayHold(std::string const& text) { return text.find_first_of(kNeverInNames) == std::string::npos; }
 
 bool isAcceptableEmail(std::string const& email)
 {

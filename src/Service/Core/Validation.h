@@ -19,6 +19,9 @@ constexpr size_t kMaxAccountDocument = 256 * 1024;
 // 3 to 15 characters of printable UTF-8, without the characters the game blanks out of names
 // ("<", ">", "&") and not only blanks.
 bool isAcceptableName(std::string const& name);
+// Whether an accepted name, in any case, may hold `text`: not when it holds a character that
+// names never do.
+bool someNameMayHold(std::string const& text);
 bool isAcceptableEmail(std::string const& email);
 bool isAcceptablePassword(std::string const& password);
 // A number from 0 to `most` written in decimal in at most `longest` characters and nothing else

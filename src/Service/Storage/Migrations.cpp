@@ -13,6 +13,7 @@ namespace {
 // "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair,
 // "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key,
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
+// "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -169,6 +170,12 @@ ALTER TABLE accounts ADD COLUMN revision BIGINT NOT NULL DEFAULT 1;
     R"SQL(
 {NAME_SEARCH_INDEX}
 )SQL",
+    // 10: queries of one or two characters, too short for trigrams, find the names that hold them
+    // through an index of their own instead of reading every name (see kSqliteShortQueryIndex and
+    // kPostgresShortQueryIndex).
+    R"SQL(
+{SHORT_QUERY_INDEX}
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(
@@ -208,6 +215,48 @@ CREATE INDEX accounts_name_trigrams ON accounts USING gin (lower(name) gin_trgm_
 CREATE INDEX accounts_name_order ON accounts (lower(name), id) INCLUDE (name);
 )SQL";
 
+// Every trigram the names' index holds, kept three times, rotated so that each of its characters
+// leads once: the trigrams holding a query of one or two characters are those with a rotation
+// that begins with it (checked, since a rotation also joins the last character to the first).
+// Each name of three characters or more that holds such a query holds one of them, so the
+// names' index finds those names; names shorter than three characters (not accepted, but
+// possible in older data) are few and have an index of their own. A trigram stays when its last
+// name goes: it then finds nothing. The offsets reach well past the longest accepted name.
+constexpr char const* kSqliteShortQueryIndex = R"SQL(
+CREATE TABLE name_trigram_offsets (at INTEGER PRIMARY KEY);
+WITH RECURSIVE offsets(at) AS (SELECT 1 UNION ALL SELECT at + 1 FROM offsets WHERE at < 256)
+INSERT INTO name_trigram_offsets SELECT at FROM offsets;
+CREATE TABLE name_trigrams (rotation TEXT NOT NULL, trigram TEXT NOT NULL, PRIMARY KEY (rotation, trigram)) WITHOUT ROWID;
+INSERT OR IGNORE INTO name_trigrams (rotation, trigram)
+  SELECT substr(t.trigram, r.at) || substr(t.trigram, 1, r.at - 1), t.trigram
+  FROM (SELECT DISTINCT substr(lower(a.name), o.at, 3) AS trigram FROM accounts a
+        JOIN name_trigram_offsets o ON o.at <= length(a.name) - 2) t
+  JOIN name_trigram_offsets r ON r.at <= 3;
+CREATE TRIGGER name_trigrams_insert AFTER INSERT ON accounts BEGIN
+  INSERT OR IGNORE INTO name_trigrams (rotation, trigram)
+    SELECT substr(substr(lower(new.name), o.at, 3), r.at) || substr(substr(lower(new.name), o.at, 3), 1, r.at - 1),
+           substr(lower(new.name), o.at, 3)
+    FROM name_trigram_offsets o JOIN name_trigram_offsets r ON r.at <= 3 WHERE o.at <= length(new.name) - 2;
+END;
+CREATE TRIGGER name_trigrams_update AFTER UPDATE OF name ON accounts BEGIN
+  INSERT OR IGNORE INTO name_trigrams (rotation, trigram)
+    SELECT substr(substr(lower(new.name), o.at, 3), r.at) || substr(substr(lower(new.name), o.at, 3), 1, r.at - 1),
+           substr(lower(new.name), o.at, 3)
+    FROM name_trigram_offsets o JOIN name_trigram_offsets r ON r.at <= 3 WHERE o.at <= length(new.name) - 2;
+END;
+CREATE INDEX accounts_short_names ON accounts (id) WHERE length(name) < 3;
+)SQL";
+
+// Every piece of one or two characters of each name's lower(), in a GIN index (pg_trgm keeps
+// only letters and digits, and no piece shorter than three).
+constexpr char const* kPostgresShortQueryIndex = R"SQL(
+CREATE FUNCTION name_pieces(name text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT array_agg(DISTINCT substr(name, i, w)) FROM generate_series(1, length(name)) i, generate_series(1, 2) w
+  WHERE i + w - 1 <= length(name)
+$$;
+CREATE INDEX accounts_name_pieces ON accounts USING gin (name_pieces(lower(name)));
+)SQL";
+
 std::string forDialect(std::string sql, Dialect dialect)
 {
     std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -223,6 +272,7 @@ std::string forDialect(std::string sql, Dialect dialect)
                                             : "");
     replaceAll("{PARTIAL_REFERENCE_INDEXES}", dialect == Dialect::Postgres ? kPartialReferenceIndexes : "");
     replaceAll("{NAME_SEARCH_INDEX}", dialect == Dialect::Postgres ? kPostgresNameSearchIndex : kSqliteNameSearchIndex);
+    replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }
 
