@@ -8,7 +8,6 @@
 #include "Host/Foundation/Thread.h"
 #include "Host/Foundation/Time.h"
 
-#include <thread>
 
 AssetThreadOwner::AssetThreadOwner(std::shared_ptr<AssetQueues> queues) : mQueues(std::move(queues)) { startThread(); }
 
@@ -37,6 +36,11 @@ void AssetThreadOwner::startThread()
     mAssetThread->start();
 }
 
+namespace {
+// How long a quit waits for the asset thread before it is taken for hung.
+constexpr double kStopPatienceSeconds = 10.0;
+} // namespace
+
 void AssetThreadOwner::stopThread()
 {
     ns::Ref<ns::Thread> thread;
@@ -51,9 +55,11 @@ void AssetThreadOwner::stopThread()
     // The owner may go with the thread's last use of it, on the thread itself.
     if (thread.get() == ns::Thread::current())
         return;
+    // The asset being loaded is finished first: on a busy machine (or under a sanitizer) a large
+    // one takes seconds, which is no hang.
     const double start = ns::monotonicTime();
-    while (!thread->isFinished() && ns::monotonicTime() - start < 1.0)
-        std::this_thread::yield();
+    while (!thread->isFinished() && ns::monotonicTime() - start < kStopPatienceSeconds)
+        ns::sleepFor(0.001);
     if (!thread->isFinished()) {
         ns::logWarning("Asset thread failed to deactivate in time. Probably hanged");
         return;

@@ -143,7 +143,7 @@ std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnR
         ::unlink(path.c_str());
         return std::nullopt;
     }
-    ns::log("The account copy not chosen is kept in %s", path.c_str());
+    ns::logInfo("The account copy not chosen is kept in %s", path.c_str());
     return path;
 }
 

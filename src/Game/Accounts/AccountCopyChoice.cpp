@@ -43,7 +43,7 @@ bool AccountRepository::meetServiceCopy(onPointer<PlayerAccount> downloaded, int
         mRemoteUptodate.store(false);
         return true;
     case AccountCopies::Outcome::Choose:
-        ns::log("The account was played here and elsewhere since revision %lld (the service holds %lld): the player "
+        ns::logInfo("The account was played here and elsewhere since revision %lld (the service holds %lld): the player "
                 "chooses",
                 static_cast<long long>(mRemoteRevision.load()), static_cast<long long>(revision));
         mServiceCopy = downloaded;

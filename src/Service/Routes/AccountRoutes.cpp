@@ -87,8 +87,13 @@ void markTaken(Connection& connection, std::string const& name, std::string cons
 {
     if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
         nameCode = kNotUnique;
-    if (emailCode == kAccepted && emailTakenByAnother(connection, email, 0))
+    if (emailCode == kAccepted && emailTakenByAnother(connection, email, 0)) {
         emailCode = kNotUnique;
+        // An account committed between the two reads shows its e-mail and not its name: the name
+        // is read again, so that a clash is told whole.
+        if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
+            nameCode = kNotUnique;
+    }
 }
 
 ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
