@@ -7,6 +7,7 @@
 // each screen to be looked at.
 
 #include "e2e/Modes/RequiresBundle.h"
+#include "e2e/Social/SignedInLaunch.h"
 #include "integration/Service/SqliteServiceTest.h"
 #include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
@@ -140,18 +141,7 @@ TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)
     // Cy asks Ravo, who has not answered yet: the friend requests list shows it.
     ASSERT_EQ(service->post("characters/" + number(ravo.id) + "/add_friend.xml", "", "", cy.credentials).status, 200);
 
-    shell = std::make_unique<ShellHarness>();
-    setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service->port()) + "/").c_str(), 1);
-    shell->launch();
-    shell->frameFor(0.3);
-    ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
-    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
-    ASSERT_NE(account, nullptr);
-    // The account's summary takes Ravo's server id, as the account download gives it.
-    account->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
-    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
-                                             onRetainedPtr<NSString>(ravo.credentials.password));
+    ASSERT_NO_FATAL_FAILURE(quelm::test::launchSignedInAs(shell, *service, ravo));
 
     // The Friendships menu, as the main menu opens it.
     ns::Ref<VYUIViewController> friendships = CommunityPageLinks::friendships(false, "Main Menu");

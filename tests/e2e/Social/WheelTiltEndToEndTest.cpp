@@ -5,6 +5,7 @@
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
+#include "e2e/Social/SignedInLaunch.h"
 #include "integration/Service/SqliteServiceTest.h"
 #include "support/FirstLaunch.h"
 #include "support/shell/ShellHarness.h"
@@ -88,17 +89,7 @@ TEST_F(WheelTiltEndToEnd, TheWheelTiltsOnlyAGameInPlayAndTheUpArrowStraightensIt
 {
     CreatedAccount const ravo = service->createAccount("Ravo");
     service->createAccount("Bowen");
-    shell = std::make_unique<ShellHarness>();
-    setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(service->port()) + "/").c_str(), 1);
-    shell->launch();
-    shell->frameFor(0.3);
-    ASSERT_TRUE(shell->frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    ASSERT_TRUE(quelm::test::makeAccountAsTheFlowDoes());
-    PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
-    ASSERT_NE(account, nullptr);
-    account->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(unsigned(ravo.id), IResourceId::kRemote));
-    ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(ravo.credentials.email),
-                                             onRetainedPtr<NSString>(ravo.credentials.password));
+    ASSERT_NO_FATAL_FAILURE(quelm::test::launchSignedInAs(shell, *service, ravo));
     auto& device = ui::Accelerometer::sharedAccelerometer();
 
     // The map's "Menu", "Character Search", the name and "Search".
