@@ -15,22 +15,29 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace AccountCopies {
 
 namespace {
 
-// The account's progress as text: its tree without the <specification> element, which says who it
-// is on the service, which installation wrote it last and when it was last played.
+// The name of the account file's element that says who the account is on the service, which
+// installation wrote it last and when it was last played (a stored format: the name stays).
+constexpr std::string_view kIdentityElement = "specification";
+
+// The account's progress as text: its tree without the identity element.
 std::string progressOf(PlayerAccount& account)
 {
     onPointer<XmlWriter> writer(new XmlWriter("account"));
     account.save(writer.get());
     std::string document = writer->buildAndGetDocument();
-    size_t const start = document.find("<specification>");
-    size_t const end = document.find("</specification>");
+    std::string const open = "<" + std::string(kIdentityElement) + ">";
+    std::string const close = "</" + std::string(kIdentityElement) + ">";
+    size_t const start = document.find(open);
+    size_t const end = document.find(close);
     if (start != std::string::npos && end != std::string::npos && end > start)
-        document.erase(start, end + std::string("</specification>").size() - start);
+        document.erase(start, end + close.size() - start);
     return document;
 }
 

@@ -34,14 +34,14 @@ void expectGame(ExpectedStream& e, char const* scope, Statistics::Game const& g)
 void expectAccount(ExpectedStream& e, PlayerAccount& account)
 {
     Statistics& st = account.stats();
-    auto const& spec = account.getSpecification();
+    auto const& identity = account.getSpecification();
     e.open("specification")
-        .s("device_identifier", spec.mDeviceIdentifier.str())
-        .u("id", spec.mId)
-        .s("phone_number", spec.mPhoneNumber.str())
-        .s("email_address", spec.mEmailAddress.str())
-        .b("isAwaitingReset", spec.mIsAwaitingReset)
-        .d("last_played_at", spec.mLastPlayedAt)
+        .s("device_identifier", identity.mDeviceIdentifier.str())
+        .u("id", identity.mId)
+        .s("phone_number", identity.mPhoneNumber.str())
+        .s("email_address", identity.mEmailAddress.str())
+        .b("isAwaitingReset", identity.mIsAwaitingReset)
+        .d("last_played_at", identity.mLastPlayedAt)
         .close();
     e.open("statistic");
     expectGame(e, "mining", st.mMining);
@@ -207,10 +207,10 @@ TEST_F(AccountTreeTest, ALegacyAccountWithoutAClassStopsAfterItsClassAndGetsACha
 
     onPointer<BinaryReader> reader(new BinaryReader(path.c_str()));
     onPointer<PlayerAccount> account(new PlayerAccount(reader.get()));
-    auto const& spec = account->getSpecification();
-    EXPECT_EQ(spec.mDeviceIdentifier.str(), "legacy-device");
-    EXPECT_EQ(spec.mId, 5u);
-    EXPECT_EQ(spec.mEmailAddress.str(), "old@example.org");
+    auto const& identity = account->getSpecification();
+    EXPECT_EQ(identity.mDeviceIdentifier.str(), "legacy-device");
+    EXPECT_EQ(identity.mId, 5u);
+    EXPECT_EQ(identity.mEmailAddress.str(), "old@example.org");
     Statistics& st = account->stats();
     EXPECT_EQ(st.mMining.mNumBlocksPopped, 10u);
     EXPECT_EQ(st.mSmithing.mNumBlocksPopped, 20u);
@@ -284,10 +284,10 @@ TEST_F(AccountTreeTest, TheUploadIsTheSameTreeAsXmlUnderAccount)
     account->save(writer.get());
     std::string const xml = writer->buildAndGetDocument();
     EXPECT_EQ(xml.rfind("<account><specification><device_identifier>", 0), 0u) << xml;
-    size_t const spec = xml.find("<specification>"), stat = xml.find("<statistic>"),
+    size_t const identity = xml.find("<specification>"), stat = xml.find("<statistic>"),
                  cls = xml.find("<character_classification_id>1</character_classification_id>"),
                  summary = xml.find("<character_summary>"), character = xml.find("<character>");
-    EXPECT_LT(spec, stat);
+    EXPECT_LT(identity, stat);
     EXPECT_LT(stat, cls);
     EXPECT_LT(cls, summary);
     EXPECT_LT(summary, character);
