@@ -267,9 +267,10 @@ std::string forDialect(std::string sql, Dialect dialect)
     replaceAll("{ID}", id);
     replaceAll("{FRIENDSHIP_PAIR}", kFriendshipPair);
     replaceAll("{FRIENDSHIPS_PAIR_KEY_ONLY}",
-               dialect == Dialect::Postgres ? "ALTER TABLE friendships DROP CONSTRAINT friendships_pkey;\n"
-                                              "CREATE INDEX friendships_requester ON friendships (requester_id, target_id);"
-                                            : "");
+               dialect == Dialect::Postgres
+                   ? "ALTER TABLE friendships DROP CONSTRAINT friendships_pkey;\n"
+                     "CREATE INDEX friendships_requester ON friendships (requester_id, target_id);"
+                   : "");
     replaceAll("{PARTIAL_REFERENCE_INDEXES}", dialect == Dialect::Postgres ? kPartialReferenceIndexes : "");
     replaceAll("{NAME_SEARCH_INDEX}", dialect == Dialect::Postgres ? kPostgresNameSearchIndex : kSqliteNameSearchIndex);
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
@@ -296,12 +297,19 @@ int64_t migrateTo(Database& database, int64_t version)
         inspectDatabase(*connection, database.dialect(), "the database", latestSchemaVersion());
     if (ownership.kind != DatabaseOwnership::Kind::Marked)
         markDatabase(*connection, database.dialect());
+    else if (ownership.version == 0)
+        connection->runScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
     int64_t const target = std::min<int64_t>(version, latestSchemaVersion());
     for (int64_t step = ownership.version + 1; step <= target; ++step) {
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
         connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }
     transaction.commit();
+    // A SQLite file with a log beside it is taken for the service's only when the file itself
+    // carries the mark: copy the new mark in from the log now rather than at the next
+    // checkpoint, which a crash could come before.
+    if (database.dialect() == Dialect::Sqlite && ownership.kind == DatabaseOwnership::Kind::Unmarked)
+        connection->run("PRAGMA wal_checkpoint(PASSIVE)");
     return std::max(target, ownership.version);
 }
 

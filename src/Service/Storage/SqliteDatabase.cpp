@@ -11,6 +11,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <unordered_map>
 
 namespace quelm::service {
@@ -36,20 +40,58 @@ void configureSqlite()
     (void)configured;
 }
 
+// A "file:" name for `path` that SQLite reads as the file itself, whatever characters it holds.
+std::string fileUri(std::string const& path, char const* parameters)
+{
+    std::string uri = "file:";
+    char const* const digits = "0123456789ABCDEF";
+    for (unsigned char const c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += digits[c >> 4];
+            uri += digits[c & 15];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// What a read-write open would act on before anything else: a write-ahead log beside the file
+// that holds transactions (applied on open, copied into the file and removed on close) or a hot
+// rollback journal (rolled back into the file and removed). Its name, none when there is neither.
+// A log of its 32-byte header or less holds nothing (a read-only reader leaves an empty one).
+std::string logBeside(std::string const& path)
+{
+    constexpr uintmax_t kLogHeaderBytes = 32;
+    std::error_code error;
+    uintmax_t const logBytes = std::filesystem::file_size(path + "-wal", error);
+    if (!error && logBytes > kLogHeaderBytes)
+        return path + "-wal";
+    // A journal is hot when its header was not zeroed out: its first byte is no zero.
+    std::ifstream journal(path + "-journal", std::ios::binary);
+    char first = 0;
+    if (journal && journal.get(first) && first != 0)
+        return path + "-journal";
+    return {};
+}
+
 class SqliteConnection final : public Connection
 {
 public:
+    // A connection that cannot change anything: read-only, and "immutable", so that it reads the
+    // file alone, takes no lock, and neither applies nor makes a log or journal beside it.
+    static std::unique_ptr<SqliteConnection> forInspection(std::string const& path)
+    {
+        return std::unique_ptr<SqliteConnection>(new SqliteConnection(
+            path, fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+    }
+
     // `setUp`: switch to the write-ahead log and full syncs at once. The first connection is set
     // up only after the file is known to be the service's own, as switching the log writes to it.
-    SqliteConnection(std::string const& path, bool setUp) : mPath(path)
+    SqliteConnection(std::string const& path, bool setUp)
+        : SqliteConnection(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX)
     {
-        int const flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
-            std::string const message = mDb ? sqlite3_errmsg(mDb) : "out of memory";
-            sqlite3_close(mDb);
-            mDb = nullptr;
-            throw DatabaseError(DatabaseError::Kind::Unreachable, "cannot open " + path + ": " + message);
-        }
         sqlite3_busy_timeout(mDb, 10000);
         if (setUp)
             this->setUp();
@@ -74,22 +116,30 @@ public:
         }
     }
 
+    // Marks a new, empty file as the service's before the switch to the write-ahead log, so that
+    // the file itself carries the mark from then on, not only a log beside it (see
+    // SqliteDatabase).
+    void markAsOwn() { runScript("PRAGMA application_id = " + std::to_string(kSqliteApplicationId)); }
+
+    int64_t applicationId() { return run("PRAGMA application_id", {}).integer(0, 0); }
+
     // Refuses, before anything is written (the write-ahead log's switch included), a file with a
     // damaged page, another program's file and one of a newer schema.
-    void checkUntouched()
+    DatabaseOwnership checkUntouched()
     {
         SqlRows check;
         try {
             check = run("PRAGMA quick_check", {});
         } catch (DatabaseError const& error) {
-            throw DatabaseError(DatabaseError::Kind::Damaged, mPath + " is damaged or no database (" + error.what() +
-                                                                "); it was left untouched");
+            throw DatabaseError(DatabaseError::Kind::Damaged,
+                                mPath + " is damaged or no database (" + error.what() + "); it was left untouched");
         }
         if (check.empty() || check.text(0, 0) != "ok")
             throw DatabaseError(DatabaseError::Kind::Damaged,
-                                mPath + " is damaged (" + (check.empty() ? std::string("no answer") : check.text(0, 0)) +
+                                mPath + " is damaged (" +
+                                    (check.empty() ? std::string("no answer") : check.text(0, 0)) +
                                     "); it was left untouched");
-        inspectDatabase(*this, Dialect::Sqlite, mPath, latestSchemaVersion());
+        return inspectDatabase(*this, Dialect::Sqlite, mPath, latestSchemaVersion());
     }
 
     SqlRows run(std::string const& sql, std::vector<SqlValue> const& values) override
@@ -160,6 +210,16 @@ public:
     bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
 
 private:
+    SqliteConnection(std::string const& path, std::string const& name, int flags) : mPath(path)
+    {
+        if (sqlite3_open_v2(name.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
+            std::string const message = mDb ? sqlite3_errmsg(mDb) : "out of memory";
+            sqlite3_close(mDb);
+            mDb = nullptr;
+            throw DatabaseError(DatabaseError::Kind::Unreachable, "cannot open " + path + ": " + message);
+        }
+    }
+
     // The service runs a small set of statements over and over: each is compiled once per
     // connection (the composed list queries cost more to compile than to run).
     sqlite3_stmt* prepared(std::string const& sql)
@@ -271,9 +331,33 @@ public:
     explicit SqliteDatabase(std::string path) : mPath(std::move(path))
     {
         configureSqlite();
+        // Whose the file is, decided from a connection that cannot change it: a read-write one
+        // applies a log or hot journal beside the file as it opens. The file alone is the whole
+        // database when there is neither; beside one, only the service's mark in the file itself
+        // makes it the service's (new files get it before their first log, and earlier builds'
+        // files once their mark is copied in: see migrate()), and anything else is refused before
+        // a read-write connection exists.
+        std::error_code error;
+        bool const existed = std::filesystem::exists(mPath, error);
+        std::string const log = existed ? logBeside(mPath) : std::string();
+        std::optional<DatabaseOwnership> ownership;
+        if (existed) {
+            auto const inspection = SqliteConnection::forInspection(mPath);
+            if (log.empty())
+                ownership = inspection->checkUntouched();
+            else if (inspection->applicationId() != kSqliteApplicationId)
+                throw DatabaseError(DatabaseError::Kind::Other,
+                                    mPath + " is not marked as this service's, and " + log +
+                                        " beside it would be applied to it on opening: taken for another program's, "
+                                        "it was left untouched (give the service an empty database or one of its "
+                                        "own)");
+        }
         // Opening one connection at once reports an unusable file before the service listens.
         auto first = std::make_unique<SqliteConnection>(mPath, false);
-        first->checkUntouched();
+        if (!ownership)
+            ownership = first->checkUntouched();
+        if (ownership->kind == DatabaseOwnership::Kind::Empty)
+            first->markAsOwn();
         first->setUp();
         mWriter = std::make_unique<GroupCommitWriter>(
             std::make_unique<SqliteConnection>(mPath, true),

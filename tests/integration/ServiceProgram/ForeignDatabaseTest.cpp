@@ -156,6 +156,33 @@ int64_t sqliteInteger(std::string const& path, char const* sql)
     return value;
 }
 
+// Copies the files of the SQLite database at `from` (the file and whichever of its log, the
+// log's index and its journal exist) to `to`: what a crash at this moment would leave.
+void copyAsACrashLeavesIt(std::string const& from, std::string const& to)
+{
+    for (char const* suffix : {"", "-wal", "-shm", "-journal"})
+        if (std::filesystem::exists(from + suffix))
+            std::filesystem::copy_file(from + suffix, to + suffix, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The files of a snapshot and their sizes, as text.
+std::string sizes(std::map<std::string, std::string> const& files)
+{
+    std::string text;
+    for (auto const& [name, bytes] : files)
+        text += name + " " + std::to_string(bytes.size()) + " bytes, ";
+    return text;
+}
+
+void exec(sqlite3* db, std::string const& script)
+{
+    char* message = nullptr;
+    int const result = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+    std::string const text = message ? message : "";
+    sqlite3_free(message);
+    ASSERT_EQ(result, SQLITE_OK) << text;
+}
+
 // What a PostgreSQL database holds, told as text: each table's columns and rows.
 std::string postgresContents(std::string const& url)
 {
@@ -231,6 +258,76 @@ TEST_F(ForeignDatabaseTest, EachForeignLayoutIsRefusedUntouchedOnPostgres)
         expectRefusal(start(url), layout.what);
         EXPECT_EQ(postgresContents(url), before) << layout.what;
     }
+}
+
+// Another program's file that opening read-write would change before anything could be checked:
+// committed transactions still in its write-ahead log (applied on opening, copied into the file
+// and the log removed on closing), or a transaction cut short with its rollback journal (rolled
+// back and the journal removed). Refused with the file, the log and the journal as they were.
+TEST_F(ForeignDatabaseTest, AForeignFileWithALogOrHotJournalBesideItIsRefusedUntouched)
+{
+    std::filesystem::create_directory(mFolder / "db");
+    struct Case
+    {
+        char const* what;
+        char const* journalMode;
+        char const* left;
+    };
+    for (Case const& test : {Case{"committed transactions in its write-ahead log", "WAL", "-wal"},
+                             Case{"a hot rollback journal", "DELETE", "-journal"}}) {
+        std::string const scratch = file("scratch.sqlite");
+        std::string const path = file("db/other.sqlite");
+        for (char const* suffix : {"", "-wal", "-shm", "-journal"}) {
+            std::filesystem::remove(scratch + suffix);
+            std::filesystem::remove(path + suffix);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+        exec(db, std::string("PRAGMA journal_mode=") + test.journalMode +
+                     "; PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=5;"
+                     "CREATE TABLE posts (id INTEGER PRIMARY KEY, body BLOB);");
+        // Either committed and left in the log, or written past the small cache into the file
+        // under a journal, and not committed.
+        bool const commit = std::string(test.left) == "-wal";
+        exec(db, "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                 "INSERT INTO posts (body) SELECT randomblob(1000) FROM n;" +
+                     std::string(commit ? "COMMIT;" : ""));
+        copyAsACrashLeavesIt(scratch, path);
+        sqlite3_close(db);
+
+        auto const before = snapshot();
+        ASSERT_EQ(before.count(std::string("other.sqlite") + test.left), 1u) << test.what;
+        ASSERT_NE(before.at(std::string("other.sqlite") + test.left).substr(0, 1), std::string(1, '\0')) << test.what;
+        expectRefusal(start("sqlite:" + path), test.what);
+        auto const after = snapshot();
+        EXPECT_TRUE(after == before) << test.what
+                                     << ": the files were changed, removed or added to; before: " << sizes(before)
+                                     << "; after: " << sizes(after);
+    }
+}
+
+// The service's own file after a crash, with written rows still in its write-ahead log only
+// (a new file's: nothing was ever copied into the file itself): taken, and the rows are there.
+TEST_F(ForeignDatabaseTest, TheServicesOwnFileIsRecoveredFromItsLogAfterACrash)
+{
+    std::filesystem::create_directory(mFolder / "db");
+    std::string const scratch = file("own.sqlite");
+    std::string const path = file("db/own.sqlite");
+    {
+        auto database = quelm::service::openDatabase("sqlite:" + scratch);
+        quelm::service::migrate(*database);
+        auto connection = database->acquire();
+        quelm::service::WriteTransaction transaction(*connection);
+        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                        "created_at) VALUES ('device', 'token', 'kiki@example.com', 'hash', 'Kiki', 0)");
+        transaction.commit();
+        copyAsACrashLeavesIt(scratch, path);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    auto const result = start("sqlite:" + path);
+    EXPECT_EQ(result.first, 0) << result.second;
+    EXPECT_EQ(sqliteInteger(path, "SELECT COUNT(*) FROM accounts WHERE name = 'Kiki'"), 1);
+    EXPECT_EQ(sqliteInteger(path, "SELECT MAX(version) FROM schema_migrations"), quelm::service::latestSchemaVersion());
 }
 
 // The service's databases from before the mark, at each step those builds reached: taken,
