@@ -59,6 +59,43 @@ std::vector<std::string> tablesOf(Connection& connection, Dialect dialect)
     return tables;
 }
 
+// What a PostgreSQL database holds outside the system's own schemas, in any schema (its tables,
+// views, sequences, types, functions, operators, collations, extensions), as "schema.name
+// (kind)"; the few first in order. The objects of pg_trgm, which the service makes itself (or
+// which an administrator may have made for it), are left out; so are the types that come with a
+// relation or stand for another type's arrays. An empty schema holds nothing.
+std::vector<std::string> postgresObjectsOf(Connection& connection)
+{
+    SqlRows const rows = connection.run(R"SQL(
+SELECT n.nspname || '.' || o.name || ' (' || o.kind || ')' FROM (
+  SELECT 'relation' AS kind, c.relnamespace AS schema, c.relname::text AS name, 'pg_class'::regclass AS catalog,
+         c.oid AS id FROM pg_class c WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f', 'S', 'c')
+  UNION ALL
+  SELECT 'type', t.typnamespace, t.typname::text, 'pg_type'::regclass, t.oid FROM pg_type t
+    WHERE t.typrelid = 0 AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = t.oid)
+  UNION ALL
+  SELECT 'function', p.pronamespace, p.proname::text, 'pg_proc'::regclass, p.oid FROM pg_proc p
+  UNION ALL
+  SELECT 'operator', o.oprnamespace, o.oprname::text, 'pg_operator'::regclass, o.oid FROM pg_operator o
+  UNION ALL
+  SELECT 'collation', l.collnamespace, l.collname::text, 'pg_collation'::regclass, l.oid FROM pg_collation l
+  UNION ALL
+  SELECT 'extension', x.extnamespace, x.extname::text, 'pg_extension'::regclass, x.oid FROM pg_extension x
+    WHERE x.extname <> 'pg_trgm'
+) o JOIN pg_namespace n ON n.oid = o.schema
+WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_toast%'
+  AND n.nspname NOT LIKE 'pg\_temp\_%'
+  AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_extension x ON x.oid = d.refobjid
+                  WHERE d.classid = o.catalog AND d.objid = o.id AND d.refclassid = 'pg_extension'::regclass
+                    AND d.deptype = 'e' AND x.extname = 'pg_trgm')
+ORDER BY 1 LIMIT 5
+)SQL");
+    std::vector<std::string> objects;
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        objects.push_back(rows.text(i, 0));
+    return objects;
+}
+
 bool contains(std::vector<std::string> const& tables, std::string const& name)
 {
     return std::find(tables.begin(), tables.end(), name) != tables.end();
@@ -152,8 +189,14 @@ DatabaseOwnership inspectDatabase(Connection& connection, Dialect dialect, std::
                                                                 ") than this program knows");
         return {DatabaseOwnership::Kind::Marked, version};
     }
-    if (tables.empty())
+    if (tables.empty()) {
+        // Its current schema holds no table: on PostgreSQL the other schemas may still.
+        if (dialect == Dialect::Postgres) {
+            if (std::vector<std::string> const objects = postgresObjectsOf(connection); !objects.empty())
+                throw foreign(name, "holds another program's objects (" + listed(objects) + ")");
+        }
         return {DatabaseOwnership::Kind::Empty, 0};
+    }
     // An earlier build's database: exactly the tables its steps made, a step table of the
     // service's layout, and steps 1 to N, one each.
     if (contains(tables, "schema_migrations") && hasOwnStepTableLayout(connection, dialect)) {

@@ -210,6 +210,26 @@ std::string postgresContents(std::string const& url)
     return contents;
 }
 
+// Every object a PostgreSQL database holds outside the system's schemas, with its kind: what
+// a refused start must leave as it was.
+std::string postgresObjects(std::string const& url)
+{
+    auto database = quelm::service::openDatabase(url);
+    auto connection = database->acquire();
+    quelm::service::SqlRows const rows = connection->run(
+        "SELECT n.nspname || '.' || o.name FROM ("
+        "SELECT relnamespace AS schema, relname || ' ' || relkind::text AS name FROM pg_class UNION ALL "
+        "SELECT typnamespace, typname || ' type' FROM pg_type UNION ALL "
+        "SELECT pronamespace, proname || ' function' FROM pg_proc UNION ALL "
+        "SELECT extnamespace, extname || ' extension' FROM pg_extension UNION ALL "
+        "SELECT oid, 'schema' FROM pg_namespace) o JOIN pg_namespace n ON n.oid = o.schema "
+        "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1");
+    std::string objects;
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        objects += rows.text(i, 0) + "\n";
+    return objects;
+}
+
 void expectRefusal(std::pair<int, std::string> const& result, char const* what)
 {
     EXPECT_EQ(result.first, 6) << what;
@@ -328,6 +348,41 @@ TEST_F(ForeignDatabaseTest, TheServicesOwnFileIsRecoveredFromItsLogAfterACrash)
     EXPECT_EQ(result.first, 0) << result.second;
     EXPECT_EQ(sqliteInteger(path, "SELECT COUNT(*) FROM accounts WHERE name = 'Kiki'"), 1);
     EXPECT_EQ(sqliteInteger(path, "SELECT MAX(version) FROM schema_migrations"), quelm::service::latestSchemaVersion());
+}
+
+// A PostgreSQL database whose current schema holds no table but which is not empty: tables in
+// another schema only, or nothing but a sequence, a type and a function. Refused, and nothing is
+// made in it. A database that holds only pg_trgm, made for the service, is taken.
+TEST_F(ForeignDatabaseTest, ObjectsInAnySchemaMakeAPostgresDatabaseAnotherProgramsOne)
+{
+    ThrowawayPostgres& server = ThrowawayPostgres::shared();
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL: " << server.reason();
+    struct Case
+    {
+        char const* what;
+        char const* script;
+    };
+    for (Case const& test :
+         {Case{"tables in schema app only",
+               "CREATE SCHEMA app; CREATE TABLE app.flyway_schema_history (installed_rank INT PRIMARY KEY, "
+               "version VARCHAR(50), script VARCHAR(1000) NOT NULL, success BOOLEAN NOT NULL);"
+               "INSERT INTO app.flyway_schema_history VALUES (1, '1', 'V1__init.sql', true);"
+               "CREATE TABLE app.accounts (id BIGSERIAL PRIMARY KEY, owner TEXT);"},
+          Case{"a sequence, a type and a function in public",
+               "CREATE SEQUENCE tickets; CREATE TYPE mood AS ENUM ('calm', 'cross');"
+               "CREATE FUNCTION answer() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 42';"}}) {
+        std::string const url = server.newDatabaseUrl();
+        quelm::service::openDatabase(url)->acquire()->runScript(test.script);
+        std::string const before = postgresObjects(url);
+        expectRefusal(start(url), test.what);
+        EXPECT_EQ(postgresObjects(url), before) << test.what;
+    }
+
+    std::string const url = server.newDatabaseUrl();
+    quelm::service::openDatabase(url)->acquire()->runScript("CREATE EXTENSION pg_trgm");
+    auto const result = start(url);
+    EXPECT_EQ(result.first, 0) << result.second;
 }
 
 // The service's databases from before the mark, at each step those builds reached: taken,
