@@ -1,5 +1,7 @@
-// Reads arbitrary bytes as the web service reads an uploaded account document: either a refusal
-// or a character whose every number lies in its field's range.
+// Reads arbitrary bytes as the web service reads an uploaded account document: its decoded texts
+// looked at for controls, then either a refusal or a character whose every number lies in its
+// field's range.
+#include "Service/Core/DocumentText.h"
 #include "Service/Core/RouteContext.h"
 #include "Service/Core/UploadedCharacter.h"
 
@@ -13,6 +15,7 @@ using namespace quelm::service;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string const document(reinterpret_cast<char const*>(data), size);
+    (void)decodedTextHoldsControls(document);
     UploadedCharacter character;
     try {
         character = readUploadedCharacter(document);

@@ -12,6 +12,22 @@ namespace {
 // The characters the game blanks out of names.
 constexpr char kNeverInNames[] = "<>&";
 
+// Characters that change the order in which the text around them is shown (the bidirectional
+// controls: U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) and the invisible U+FEFF: with
+// them a name can be shown as another one. In UTF-8.
+constexpr char const* kHiddenInNames[] = {
+    "\xD8\x9C",     "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD",
+    "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9", "\xEF\xBB\xBF",
+};
+
+bool holdsHiddenCharacters(std::string const& name)
+{
+    for (char const* hidden : kHiddenInNames)
+        if (name.find(hidden) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isAcceptableName(std::string const& name)
@@ -19,7 +35,7 @@ bool isAcceptableName(std::string const& name)
     size_t const length = utf8Length(name);
     if (length < kMinNameLength || length > kMaxNameLength || !isPrintableUtf8(name))
         return false;
-    if (name.find_first_of(kNeverInNames) != std::string::npos)
+    if (name.find_first_of(kNeverInNames) != std::string::npos || holdsHiddenCharacters(name))
         return false;
     return name.find_first_not_of(' ') != std::string::npos;
 }

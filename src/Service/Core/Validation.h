@@ -17,7 +17,7 @@ constexpr size_t kMaxSearchLength = 64;
 constexpr size_t kMaxAccountDocument = 256 * 1024;
 
 // 3 to 15 characters of printable UTF-8, without the characters the game blanks out of names
-// ("<", ">", "&") and not only blanks.
+// ("<", ">", "&"), without bidirectional controls and U+FEFF, and not only blanks.
 bool isAcceptableName(std::string const& name);
 // Whether an accepted name, in any case, may hold `text`: not when it holds a character that
 // names never do.

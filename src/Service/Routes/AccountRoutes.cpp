@@ -7,6 +7,7 @@
 #include "Kernel/Xml/XmlWriter.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/CharacterQueries.h"
+#include "Service/Core/DocumentText.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
@@ -282,7 +283,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
     auto const document = fieldValue(fields, "account_xml");
     if (!document || document->empty() || document->size() > kMaxAccountDocument)
         refuse(400, "account_xml missing or too large");
-    if (!isPrintableUtf8(*document, true))
+    if (!isPrintableUtf8(*document, true) || decodedTextHoldsControls(*document))
         refuse(400, "account_xml holds control bytes");
     std::optional<int64_t> const basedOn = basedOnRevision(fields);
     UploadedCharacter const character = readUploadedCharacter(*document);

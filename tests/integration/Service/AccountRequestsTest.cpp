@@ -70,6 +70,18 @@ TEST_P(ServiceTest, CreationRefusalsCreateNothing)
         {"name with a C0 control", "d8", "0", "Bob\x1Bzy", "bobby@example.org", "secret-1", "4", "1"},
         {"name with a C1 control (U+0085)", "d9", "0", "Bob\xC2\x85zy", "bobby@example.org", "secret-1", "4", "1"},
         {"e-mail with a C1 control (U+0080)", "d10", "0", "Bobby", "bobby\xC2\x80@example.org", "secret-1", "1", "3"},
+        // Shown as "Bobyzz": a name that displays as another one.
+        {"name with U+202E (right-to-left override)", "d11", "0", "Bob\xE2\x80\xAEzzy", "bobby@example.org", "secret-1",
+         "4", "1"},
+        {"name with U+202A (left-to-right embedding)", "d12", "0",
+         "\xE2\x80\xAA"
+         "Bobby",
+         "bobby@example.org", "secret-1", "4", "1"},
+        {"name with U+2066 (left-to-right isolate)", "d13", "0", "Bob\xE2\x81\xA6zy", "bobby@example.org", "secret-1",
+         "4", "1"},
+        {"name with U+2069 (pop directional isolate)", "d14", "0", "Bobzy\xE2\x81\xA9", "bobby@example.org", "secret-1",
+         "4", "1"},
+        {"name with U+FEFF", "d15", "0", "Bob\xEF\xBB\xBFzy", "bobby@example.org", "secret-1", "4", "1"},
     };
     for (Case const& c : cases) {
         HttpReply const reply = service().postForm("accounts.xml", {{"device_identifier", c.device},
@@ -282,6 +294,15 @@ TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
     EXPECT_EQ(rename("A<"), "4");
     EXPECT_EQ(rename("Ali\x01zia"), "4");
     EXPECT_EQ(rename("Ali\xC2\x85zia"), "4") << "U+0085, a C1 control";
+    EXPECT_EQ(rename("Ali\xE2\x80\xAEzia"), "4") << "U+202E, a bidirectional control";
+    EXPECT_EQ(rename("Ali\xE2\x81\xA8zia"), "4") << "U+2068, a bidirectional control";
+    EXPECT_EQ(rename("\xEF\xBB\xBF"
+                     "Alizia"),
+              "4")
+        << "U+FEFF";
+    // Text of the same blocks is a name: U+2030 (per mille) and U+FE8F (an Arabic letter form).
+    EXPECT_EQ(rename("Ali\xE2\x80\xB0zia"), "1");
+    EXPECT_EQ(rename("Ali\xEF\xBA\x8Fzia"), "1");
     EXPECT_EQ(rename("Alicia"), "1");
     EXPECT_EQ(service().get("characters/" + std::to_string(alice.id) + ".xml").value("character.name"), "Alicia");
 

@@ -102,36 +102,59 @@ TEST_P(ServiceTest, NulAndControlBytesAreRefused)
         std::optional<Credentials> as;
     };
     Case const cases[] = {
-        {"e-mail of the credentials", "authenticate.xml", {}, Credentials{"Alice@example.org" + nul + "junk", "secret-1"}},
-        {"e-mail of the credentials, control byte", "authenticate.xml", {}, Credentials{"Alice@example.org\x01", "secret-1"}},
+        {"e-mail of the credentials",
+         "authenticate.xml",
+         {},
+         Credentials{"Alice@example.org" + nul + "junk", "secret-1"}},
+        {"e-mail of the credentials, control byte",
+         "authenticate.xml",
+         {},
+         Credentials{"Alice@example.org\x01", "secret-1"}},
         {"password of the credentials", "authenticate.xml", {}, Credentials{"Alice@example.org", "secret-1" + nul}},
         {"search", "characters.xml?query=Al%00", {}, std::nullopt},
         {"search, control byte", "characters.xml?query=Al%1B", {}, std::nullopt},
         {"page", "characters.xml?page=1%00", {}, std::nullopt},
-        {"new account's name", "accounts.xml",
-         {{"device_identifier", "d1"}, {"character_classification_id", "1"}, {"name", "Bob" + nul + "by"},
-          {"email", "bobby@example.org"}, {"password", "secret-1"}},
+        {"new account's name",
+         "accounts.xml",
+         {{"device_identifier", "d1"},
+          {"character_classification_id", "1"},
+          {"name", "Bob" + nul + "by"},
+          {"email", "bobby@example.org"},
+          {"password", "secret-1"}},
          std::nullopt},
-        {"new account's e-mail", "accounts.xml",
-         {{"device_identifier", "d2"}, {"character_classification_id", "1"}, {"name", "Bobby"},
-          {"email", "bobby@example.org" + nul + "x"}, {"password", "secret-1"}},
+        {"new account's e-mail",
+         "accounts.xml",
+         {{"device_identifier", "d2"},
+          {"character_classification_id", "1"},
+          {"name", "Bobby"},
+          {"email", "bobby@example.org" + nul + "x"},
+          {"password", "secret-1"}},
          std::nullopt},
-        {"new account's password", "accounts.xml",
-         {{"device_identifier", "d3"}, {"character_classification_id", "1"}, {"name", "Bobby"},
-          {"email", "bobby@example.org"}, {"password", "secret" + nul + "1"}},
+        {"new account's password",
+         "accounts.xml",
+         {{"device_identifier", "d3"},
+          {"character_classification_id", "1"},
+          {"name", "Bobby"},
+          {"email", "bobby@example.org"},
+          {"password", "secret" + nul + "1"}},
          std::nullopt},
-        {"uploaded account", "accounts/device-Alice/update_account",
-         {{"account_xml", "<account><character_classification_id>0" + nul + "</character_classification_id></account>"}},
+        {"uploaded account",
+         "accounts/device-Alice/update_account",
+         {{"account_xml",
+           "<account><character_classification_id>0" + nul + "</character_classification_id></account>"}},
          alice.credentials},
-        {"uploaded account, control byte", "accounts/device-Alice/update_account",
+        {"uploaded account, control byte",
+         "accounts/device-Alice/update_account",
          {{"account_xml", "<account><character_classification_id>0\x02</character_classification_id></account>"}},
          alice.credentials},
-        {"new e-mail", "accounts/device-Alice/obfuscated_action_name_two",
+        {"new e-mail",
+         "accounts/device-Alice/obfuscated_action_name_two",
          {{"obfuscated_query_parameter_one", "new@example.org" + nul},
           {"obfuscated_query_parameter_two", "secret-2"},
           {"obfuscated_query_parameter_three", "new@example.org" + nul}},
          alice.credentials},
-        {"new password", "accounts/device-Alice/obfuscated_action_name_two",
+        {"new password",
+         "accounts/device-Alice/obfuscated_action_name_two",
          {{"obfuscated_query_parameter_one", "new@example.org"},
           {"obfuscated_query_parameter_two", "secret" + nul + "2"},
           {"obfuscated_query_parameter_three", "new@example.org"}},
@@ -140,16 +163,36 @@ TEST_P(ServiceTest, NulAndControlBytesAreRefused)
         {"comment", "comments.xml", {{"comment[body]", "hello" + nul + "there"}}, alice.credentials},
         // C1 controls (U+0080-U+009F) as the C0 ones: U+0085 is a line break to some readers. (A
         // name or an e-mail holding one is answered as any unacceptable one: AccountRequestsTest.)
-        {"e-mail of the credentials, C1 control", "authenticate.xml", {},
+        {"e-mail of the credentials, C1 control",
+         "authenticate.xml",
+         {},
          Credentials{"Alice@example.org\xC2\x85", "secret-1"}},
         {"search, C1 control", "characters.xml?query=Al%C2%85", {}, std::nullopt},
-        {"uploaded account, C1 control", "accounts/device-Alice/update_account",
+        {"uploaded account, C1 control",
+         "accounts/device-Alice/update_account",
          {{"account_xml", "<account><character_classification_id>0</character_classification_id>\xC2\x85</account>"}},
          alice.credentials},
         {"comment, C1 control", "comments.xml", {{"comment[body]", "hello\xC2\x85there"}}, alice.credentials},
     };
-    for (Case const& c : cases)
-        EXPECT_EQ(statusOf(c.target, c.fields, c.as), 400) << c.what;
+    // The uploaded account's controls written as character references, which its reader decodes:
+    // in a number, in the character's name, in an attribute; C0 as C1.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (char const* reference : {"&#x85;", "&#x9b;", "&#x80;", "&#133;", "&#x7F;", "&#0;", "&#x1b;"}) {
+        std::string const name =
+            std::string("<character><specification><name>Al") + reference + "ice</name></specification></character>";
+        for (std::string const& document :
+             {"<account><character_classification_id>0" + std::string(reference) + "</character_classification_id>" +
+                  "</account>",
+              "<account><character_classification_id>0</character_classification_id>" + name + "</account>",
+              "<account note=\"" + std::string(reference) +
+                  "\"><character_classification_id>0</character_classification_id></account>"})
+            all.push_back({"uploaded account, a control as a character reference",
+                           "accounts/device-Alice/update_account",
+                           {{"account_xml", document}},
+                           alice.credentials});
+    }
+    for (Case const& c : all)
+        EXPECT_EQ(statusOf(c.target, c.fields, c.as), 400) << c.what << ": " << c.fields.front().second;
 
     auto connection = service().database().acquire();
     EXPECT_EQ(connection->run("SELECT COUNT(*) FROM accounts").integer(0, 0), 1);
@@ -162,4 +205,13 @@ TEST_P(ServiceTest, NulAndControlBytesAreRefused)
     // The neighbours of the C1 block are text: "\xC2\xA3" is "£", "\xC3\xAF" is "ï".
     std::string const text = "\xC2\xA3 5, na\xC3\xAFve";
     EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", text}}, alice.credentials).status, 200);
+    // References to text, tabs and line breaks are taken.
+    EXPECT_EQ(service()
+                  .postForm("accounts/device-Alice/update_account",
+                            {{"account_xml", "<account><character_classification_id>0</character_classification_id>"
+                                             "<character><specification><name>Al&#xA3;ce&#9;&#10;&#13;</name>"
+                                             "</specification></character></account>"}},
+                            alice.credentials)
+                  .status,
+              200);
 }
