@@ -1,5 +1,6 @@
 #include "Service/Storage/ConnectionPool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <utility>
@@ -66,11 +67,20 @@ std::unique_ptr<Connection> PooledDatabase::takeIdle(size_t& dropped)
     return nullptr;
 }
 
+void PooledDatabase::setReconnectClock(Clock clock)
+{
+    std::lock_guard lock(mMutex);
+    mClock = std::move(clock);
+}
+
 Database::Lease PooledDatabase::acquire()
 {
     std::unique_ptr<Connection> connection;
     size_t dropped = 0;
     bool room = false;
+    // The attempt to reconnect this request makes, if it is the one.
+    bool reconnecting = false;
+    std::optional<std::string> unreachable;
     {
         std::unique_lock lock(mMutex);
         auto const deadline = std::chrono::steady_clock::now() + mLimits.longestWait;
@@ -82,24 +92,64 @@ Database::Lease PooledDatabase::acquire()
             if (!mReturned.wait_until(lock, deadline, [this] { return !mIdle.empty() || hasRoom(); }))
                 break;
         }
+        if (room && mReconnection) {
+            if (mReconnection->underway || mClock() < mReconnection->next) {
+                unreachable = mReconnection->failure;
+                room = false;
+            } else {
+                mReconnection->underway = reconnecting = true;
+            }
+        }
         if (connection || room)
             ++mLeased;
     }
     tellDropped(dropped);
     if (connection)
         return Lease(this, std::move(connection));
+    if (unreachable)
+        throw DatabaseError(DatabaseError::Kind::Unreachable, *unreachable);
     if (!room)
         throw ConnectionsBusy();
+    std::unique_ptr<Connection> opened;
     try {
-        return Lease(this, openConnection());
+        opened = openConnection();
     } catch (...) {
         {
             std::lock_guard lock(mMutex);
             --mLeased;
+            noteFailedAttempt(std::current_exception(), reconnecting);
         }
         mReturned.notify_one();
         throw;
     }
+    {
+        std::lock_guard lock(mMutex);
+        mReconnection.reset();
+    }
+    return Lease(this, std::move(opened));
+}
+
+void PooledDatabase::noteFailedAttempt(std::exception_ptr const& failure, bool reconnecting)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (DatabaseError const& error) {
+        if (error.kind() == DatabaseError::Kind::Unreachable) {
+            // The first failure starts the pauses; later ones lengthen them only when they are
+            // the one attempt made after a pause (attempts made together as the server went
+            // count as one).
+            if (!mReconnection) {
+                mReconnection = Reconnection{{}, mClock() + kFirstReconnectPause, kFirstReconnectPause * 2, false};
+            } else if (reconnecting) {
+                mReconnection->next = mClock() + mReconnection->pause;
+                mReconnection->pause = std::min(mReconnection->pause * 2, kLongestReconnectPause);
+            }
+            mReconnection->failure = error.what();
+        }
+    } catch (...) {
+    }
+    if (reconnecting && mReconnection)
+        mReconnection->underway = false;
 }
 
 void PooledDatabase::giveBack(std::unique_ptr<Connection> connection)
