@@ -11,8 +11,8 @@ namespace quelm::service {
 
 namespace {
 
-// Descriptors kept out of the connections' cap: the database (a connection or three files per
-// worker), the log, the listening socket and connections on their way to being dropped.
+// Descriptors kept out of the connections' cap besides the database pool's: the database's
+// other files, the log, the listening socket and connections on their way to being dropped.
 constexpr size_t kReservedDescriptors = 256;
 constexpr size_t kFewestConnections = 16;
 
@@ -44,16 +44,16 @@ size_t raiseDescriptorLimit()
     return limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : static_cast<size_t>(limit.rlim_cur);
 }
 
-size_t largestConnectionCap(size_t descriptorLimit)
+size_t largestConnectionCap(size_t descriptorLimit, size_t databaseDescriptors)
 {
-    size_t const room =
-        descriptorLimit > kReservedDescriptors * 2 ? descriptorLimit - kReservedDescriptors : descriptorLimit / 2;
+    size_t const reserved = kReservedDescriptors + std::min(databaseDescriptors, SIZE_MAX / 4);
+    size_t const room = descriptorLimit > reserved * 2 ? descriptorLimit - reserved : descriptorLimit / 2;
     return std::max(room, kFewestConnections);
 }
 
-size_t defaultConnectionCap(size_t descriptorLimit)
+size_t defaultConnectionCap(size_t descriptorLimit, size_t databaseDescriptors)
 {
-    return std::min(largestConnectionCap(descriptorLimit), kMostConnectionsByDefault);
+    return std::min(largestConnectionCap(descriptorLimit, databaseDescriptors), kMostConnectionsByDefault);
 }
 
 std::unique_ptr<OpenConnections::Slot> OpenConnections::admit()

@@ -85,10 +85,11 @@ private:
 size_t raiseDescriptorLimit();
 
 // The most open connections a descriptor limit leaves room for: the rest is kept for the
-// database's connections and files, the listening socket and connections being accepted or
-// dropped.
-size_t largestConnectionCap(size_t descriptorLimit);
+// database pool (`databaseDescriptors`, see poolDescriptors()), 256 more for the database's other
+// files, the log, the listening socket and connections being accepted or dropped. Under a low
+// limit, half of it.
+size_t largestConnectionCap(size_t descriptorLimit, size_t databaseDescriptors);
 // The default cap: as large as that room, up to a number whose memory stays modest.
-size_t defaultConnectionCap(size_t descriptorLimit);
+size_t defaultConnectionCap(size_t descriptorLimit, size_t databaseDescriptors);
 
 } // namespace quelm::service

@@ -51,8 +51,9 @@ char const* const kUsage =
     "                     must stay below the database server's limit (PostgreSQL: max_connections)\n"
     "  --hashing-slots N  password hashes run at once, 64 MiB each (default 2)\n"
     "  --max-connections N  open connections as a whole; past them the one that has waited\n"
-    "                     longest for its request is dropped (default: the open-file limit\n"
-    "                     less 256 kept for the database and files, at most 4096)\n"
+    "                     longest for its request is dropped (default: the open-file limit less\n"
+    "                     the database connections' files, 3 each on SQLite and 1 on PostgreSQL,\n"
+    "                     and 256 more kept for other files, at most 4096)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
@@ -160,9 +161,10 @@ int runServiceProgram(int argc, char** argv)
     // Connections and database files share the open-file limit: the soft one is raised to the
     // hard one, and connections are capped below it.
     size_t const descriptorLimit = raiseDescriptorLimit();
-    size_t connectionCap = defaultConnectionCap(descriptorLimit);
+    size_t const databaseDescriptors = poolDescriptors(database, *mostConnections);
+    size_t connectionCap = defaultConnectionCap(descriptorLimit, databaseDescriptors);
     if (!maxConnections.empty()) {
-        size_t const largest = largestConnectionCap(descriptorLimit);
+        size_t const largest = largestConnectionCap(descriptorLimit, databaseDescriptors);
         auto const count = countOption(maxConnections, largest);
         if (!count)
             return fail(kExitUsage, "--max-connections must be a number from 1 to " + std::to_string(largest) +

@@ -162,6 +162,11 @@ protected:
 // (Unreachable) when the database cannot be opened, std::invalid_argument for another scheme.
 std::unique_ptr<Database> openDatabase(std::string const& url);
 
+// The open files a pool of at most `connections` connections to `url`'s database holds: an
+// SQLite connection its file, its write-ahead log and at times a temporary file (about 3; the
+// writer is one more connection), a PostgreSQL one its socket.
+size_t poolDescriptors(std::string const& url, size_t connections);
+
 // A write transaction on one connection, rolled back unless committed.
 class WriteTransaction
 {

@@ -19,4 +19,12 @@ std::unique_ptr<Database> openDatabase(std::string const& url)
     throw std::invalid_argument("unknown database kind (use sqlite:PATH or postgresql://...)");
 }
 
+size_t poolDescriptors(std::string const& url, size_t connections)
+{
+    constexpr size_t kSqliteConnectionFiles = 3;
+    if (url.rfind("sqlite:", 0) == 0)
+        return (connections + 1) * kSqliteConnectionFiles;
+    return connections;
+}
+
 } // namespace quelm::service

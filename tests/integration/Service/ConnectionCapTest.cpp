@@ -5,6 +5,7 @@
 
 #include "LoopbackSocket.h"
 #include "Service/FrontEnd/OpenConnections.h"
+#include "Service/Storage/Database.h"
 #include "ServiceHarness.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/SanitizerBuild.h"
@@ -133,7 +134,9 @@ TEST_F(ConnectionCapTest, AtTheCapTheOldestUnfinishedRequestsMakeRoom)
 TEST_F(ConnectionCapTest, AFloodUnderALowFileLimitLeavesWholeRequestsServed)
 {
     constexpr int kFlood = 1200;
-    constexpr size_t kCap = 1024 - 256;
+    size_t const kCap = quelm::service::defaultConnectionCap(
+        1024, quelm::service::poolDescriptors(mDatabase.url, quelm::service::PoolLimits::kDefaultMostConnections));
+    ASSERT_EQ(kCap, 1024u - 256 - 21 * 3);
     allowOpenFiles(kFlood + 256);
     ServiceProcess service("/bin/sh", {"-c", "ulimit -Sn 512 && ulimit -Hn 1024 && exec \"$0\" \"$@\"",
                                        QUELM_SERVICE_EXE, "--listen", "127.0.0.1:0", "--database", mDatabase.url});
@@ -210,4 +213,33 @@ TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
             << " MB at the start, peak " << peak << " MB";
     }
     EXPECT_EQ(service.stop(), 0);
+}
+
+// The cap leaves room for the database pool's files besides 256 others: about 3 for each SQLite
+// connection (and the writer's), 1 for each PostgreSQL one. Under a low limit, half of it.
+TEST(ConnectionCapComputation, TheDatabasePoolsFilesAreKeptOutOfTheCap)
+{
+    struct Case
+    {
+        size_t descriptorLimit;
+        char const* database;
+        size_t poolConnections;
+        size_t largest;
+        size_t byDefault;
+    };
+    for (Case const& test : {
+             Case{1024, "sqlite:/srv/quelm.sqlite", 20, 1024 - 256 - 21 * 3, 1024 - 256 - 21 * 3},
+             Case{1024, "postgresql://quelm@db/quelm", 20, 1024 - 256 - 20, 1024 - 256 - 20},
+             Case{1024, "sqlite:/srv/quelm.sqlite", 200, 512, 512},
+             Case{1024, "postgres://quelm@db/quelm", 10000, 512, 512},
+             Case{65536, "postgresql://quelm@db/quelm", 100, 65536 - 256 - 100, 4096},
+             Case{65536, "sqlite:/srv/quelm.sqlite", 10000, 65536 - 256 - 10001 * 3, 4096},
+             Case{20, "sqlite:/srv/quelm.sqlite", 20, 16, 16},
+         }) {
+        size_t const pool = quelm::service::poolDescriptors(test.database, test.poolConnections);
+        EXPECT_EQ(quelm::service::largestConnectionCap(test.descriptorLimit, pool), test.largest)
+            << test.descriptorLimit << " " << test.database << " " << test.poolConnections;
+        EXPECT_EQ(quelm::service::defaultConnectionCap(test.descriptorLimit, pool), test.byDefault)
+            << test.descriptorLimit << " " << test.database << " " << test.poolConnections;
+    }
 }
