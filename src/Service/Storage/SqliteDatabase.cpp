@@ -325,6 +325,19 @@ private:
     bool mWriting = false;
 };
 
+// Whether the file alone (the log beside it left aside) holds an earlier build's tables and steps:
+// such a file, from before the mark, still recovers from its own log after a crash. What the file
+// alone holds may be part-way through a checkpoint, so nothing it says counts as damage here.
+bool isEarlierBuildsFile(Connection& inspection)
+{
+    try {
+        return inspectDatabase(inspection, Dialect::Sqlite, "", latestSchemaVersion()).kind ==
+               DatabaseOwnership::Kind::Unmarked;
+    } catch (DatabaseError const&) {
+        return false;
+    }
+}
+
 class SqliteDatabase final : public PooledDatabase
 {
 public:
@@ -334,9 +347,9 @@ public:
         // Whose the file is, decided from a connection that cannot change it: a read-write one
         // applies a log or hot journal beside the file as it opens. The file alone is the whole
         // database when there is neither; beside one, only the service's mark in the file itself
-        // makes it the service's (new files get it before their first log, and earlier builds'
-        // files once their mark is copied in: see migrate()), and anything else is refused before
-        // a read-write connection exists.
+        // (new files get it before their first log, and earlier builds' files once their mark is
+        // copied in: see migrate()) or an earlier build's exact tables in it make it the service's,
+        // and anything else is refused before a read-write connection exists.
         std::error_code error;
         bool const existed = std::filesystem::exists(mPath, error);
         std::string const log = existed ? logBeside(mPath) : std::string();
@@ -345,7 +358,7 @@ public:
             auto const inspection = SqliteConnection::forInspection(mPath);
             if (log.empty())
                 ownership = inspection->checkUntouched();
-            else if (inspection->applicationId() != kSqliteApplicationId)
+            else if (inspection->applicationId() != kSqliteApplicationId && !isEarlierBuildsFile(*inspection))
                 throw DatabaseError(DatabaseError::Kind::Other,
                                     mPath + " is not marked as this service's, and " + log +
                                         " beside it would be applied to it on opening: taken for another program's, "

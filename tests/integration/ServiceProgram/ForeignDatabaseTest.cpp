@@ -326,28 +326,43 @@ TEST_F(ForeignDatabaseTest, AForeignFileWithALogOrHotJournalBesideItIsRefusedUnt
     }
 }
 
-// The service's own file after a crash, with written rows still in its write-ahead log only
-// (a new file's: nothing was ever copied into the file itself): taken, and the rows are there.
+// The service's own file after a crash, with written rows still in its write-ahead log only: a new
+// file's (nothing was ever copied into the file itself), and an earlier build's from before the
+// mark (its tables in the file, the mark nowhere). Taken, and the rows are there.
 TEST_F(ForeignDatabaseTest, TheServicesOwnFileIsRecoveredFromItsLogAfterACrash)
 {
     std::filesystem::create_directory(mFolder / "db");
-    std::string const scratch = file("own.sqlite");
-    std::string const path = file("db/own.sqlite");
-    {
-        auto database = quelm::service::openDatabase("sqlite:" + scratch);
-        quelm::service::migrate(*database);
-        auto connection = database->acquire();
-        quelm::service::WriteTransaction transaction(*connection);
-        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                        "created_at) VALUES ('device', 'token', 'kiki@example.com', 'hash', 'Kiki', 0)");
-        transaction.commit();
-        copyAsACrashLeavesIt(scratch, path);
+    for (bool const earlierBuild : {false, true}) {
+        char const* const what = earlierBuild ? "an earlier build's file" : "a new file";
+        std::string const name = earlierBuild ? "earlier.sqlite" : "own.sqlite";
+        std::string const scratch = file(name);
+        std::string const path = file("db/" + name);
+        {
+            auto database = quelm::service::openDatabase("sqlite:" + scratch);
+            auto connection = database->acquire();
+            if (earlierBuild) {
+                ASSERT_EQ(quelm::service::migrateTo(*database, 7), 7);
+                connection->runScript("PRAGMA application_id = 0; PRAGMA wal_checkpoint(TRUNCATE)");
+            } else {
+                quelm::service::migrate(*database);
+            }
+            quelm::service::WriteTransaction transaction(*connection);
+            connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, "
+                            "name, created_at) VALUES ('device', 'token', 'kiki@example.com', 'hash', 'Kiki', 0)");
+            transaction.commit();
+            copyAsACrashLeavesIt(scratch, path);
+        }
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal")) << what;
+        if (earlierBuild) {
+            ASSERT_EQ(sqliteInteger(path, "PRAGMA application_id"), 0) << what;
+        }
+        auto const result = start("sqlite:" + path);
+        EXPECT_EQ(result.first, 0) << what << ": " << result.second;
+        EXPECT_EQ(sqliteInteger(path, "SELECT COUNT(*) FROM accounts WHERE name = 'Kiki'"), 1) << what;
+        EXPECT_EQ(sqliteInteger(path, "SELECT MAX(version) FROM schema_migrations"),
+                  quelm::service::latestSchemaVersion())
+            << what;
     }
-    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
-    auto const result = start("sqlite:" + path);
-    EXPECT_EQ(result.first, 0) << result.second;
-    EXPECT_EQ(sqliteInteger(path, "SELECT COUNT(*) FROM accounts WHERE name = 'Kiki'"), 1);
-    EXPECT_EQ(sqliteInteger(path, "SELECT MAX(version) FROM schema_migrations"), quelm::service::latestSchemaVersion());
 }
 
 // A PostgreSQL database whose current schema holds no table but which is not empty: tables in
