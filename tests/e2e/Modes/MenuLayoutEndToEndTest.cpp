@@ -3,7 +3,7 @@
 // scroll out of sight at the bar instead of under it, a chosen magicbook lit with its "Attempt"
 // button brought into sight, the Mine's counters with tight two- and three-digit numbers
 // inside the display's top bar, and the Smith's and the Tower's "Level Up!" clear of their
-// backgrounds' props.
+// backgrounds' props, and the Smith's header whole in two lines.
 
 #include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
@@ -17,14 +17,18 @@
 #include "Game/InGameMenu/Alchemy/AlchemyGameOverViews.h"
 #include "Game/InGameMenu/Alchemy/AlchemyStartupView.h"
 #include "Game/InGameMenu/Smithing/SmithingGameOverViews.h"
+#include "Game/InGameMenu/Smithing/SmithingStartupView.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Host/UIKit/Button.h"
+#include "Host/UIKit/Label.h"
 #include "Platform/FrontController.h"
 #include "Platform/LoadingPanel.h"
 #include "support/FirstLaunch.h"
+#include "support/MapPlaces.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -262,4 +266,54 @@ TEST(MenuLayoutEndToEnd, LevelUpTitlesStandOnBareWall)
     EXPECT_EQ(countPixels(shell, title, wood), 0);
     EXPECT_GT(countPixels(shell, title, [](ShellHarness::Rgb c) { return c.r > 240 && c.g > 240; }), 500)
         << "no title drawn";
+}
+
+namespace {
+
+// The first label under `root` that shows `text`.
+ui::Label* findLabelShowing(ui::View* root, std::string const& text)
+{
+    if (!root)
+        return nullptr;
+    if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
+        return label;
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        if (ui::Label* found = findLabelShowing(child.get(), text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The Smith's location screen, opened by clicks on the map: its header says the whole
+// "Click the boxes to choose weapons" on one line, between the bar and the weapon boxes.
+TEST(MenuLayoutEndToEnd, TheSmithsHeaderShowsItsWholeText)
+{
+    QUELM_REQUIRE_BUNDLE();
+    ShellHarness shell;
+    launchIntoTown(shell);
+    quelm::test::makeAccountAsTheFlowDoes();
+    MapPlaces::Box const smith = MapPlaces::kTownSmith;
+    shell.tap(smith.centreX(), smith.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<SmithingStartupView>(shell) != nullptr; })) << "no Smith";
+    shell.frameFor(1.0);
+    shell.screenshot("layout-smith-header");
+    SmithingStartupView* screen = topScreen<SmithingStartupView>(shell);
+    ui::Label* header = findLabelShowing(screen->view(), "Click the boxes to choose weapons");
+    ASSERT_NE(header, nullptr);
+    ui::Rect const place = onScreen(header);
+    EXPECT_GE(place.y(), 56.0f) << "under the navigation bar";
+    // The text in the font it is drawn in fits the label's width: nothing is cut.
+    ui::Font font = header->font();
+    float const width = ui::widthOfString(header->text(), font);
+    if (header->adjustsFontSizeToFitWidth() && width > place.width())
+        font = font.fontWithSize(font.pointSize() * place.width() / width);
+    EXPECT_LE(ui::widthOfString(header->text(), font), place.width() + 0.5f);
+    EXPECT_GE(font.pointSize(), 16.0f) << "shrunk past reading";
+    // Light grey letters (white under the page's dimming) at both ends of the label, on the
+    // reddish wall.
+    auto white = [](ShellHarness::Rgb c) { return c.r > 130 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; };
+    ui::Rect const band{place.x(), place.midY() - 10, place.width(), 20};
+    EXPECT_GT(countPixels(shell, {band.x(), band.y(), 40, band.height()}, white), 20) << "no start at " << place.x();
+    EXPECT_GT(countPixels(shell, {band.maxX() - 40, band.y(), 40, band.height()}, white), 20) << "no end";
 }

@@ -180,9 +180,11 @@ ns::Ref<UILiteTableViewSection> SmithingStartupView::createTableSection(int sect
         ns::Ref<ui::Label> hint = ns::make<ui::Label>(ui::Rect(20, 72, 280, 15));
         hint->setText("Click the boxes to choose weapons");
         hint->setFont(ui::Font::systemFontOfSize(18));
+        // One line between the bar and the boxes: the font shrinks as far as the whole text needs.
+        hint->setAdjustsFontSizeToFitWidth(true);
         hint->setTextColor(ui::Color::whiteColor());
         hint->setBackgroundColor(ui::Color::clearColor());
-        hint->setNumberOfLines(2);
+        hint->setNumberOfLines(1);
         hint->setShadowColor(ui::Color::blackColor());
         hint->setShadowOffset(ui::Size{1, 1});
         hint->setTextAlignment(ui::TextAlignment::Center);
