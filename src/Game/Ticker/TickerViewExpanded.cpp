@@ -174,11 +174,13 @@ void TickerViewExpanded::populateView()
     float const insetX = mTableViewPadding.width;
     float const insetY = mTableViewPadding.height;
     mTableRect = ui::Rect(insetX, insetY, W - 2 * insetX, H / 2 - 2 * insetY);
-    mTextAreaRectClosed = ui::Rect(0, H / 2, W, mTextAreaHeightClosed);
+    // The one-line field leaves room for "Submit" at its right, as the open one does.
+    mTextAreaRectClosed = ui::Rect(5, H / 2, W - mInputButtonAreaWidth - 5, mTextAreaHeightClosed);
     mTextAreaRectOpen = ui::Rect(5, H / 2, W - mInputButtonAreaWidth - 5, mTextAreaHeightOpen);
     mButtonAreaRectOpen =
         ui::Rect(W - mInputButtonAreaWidth, mTextAreaRectOpen.y(), mInputButtonAreaWidth, mTextAreaHeightOpen);
-    mButtonAreaRectClosed = ui::Rect(W, mTextAreaRectClosed.y(), mInputButtonAreaWidth, mTextAreaHeightClosed);
+    mButtonAreaRectClosed =
+        ui::Rect(W - mInputButtonAreaWidth, mTextAreaRectClosed.y(), mInputButtonAreaWidth, mTextAreaHeightClosed);
     mContentRectClosed = ui::Rect(0, 0, W, H / 2 + mTextAreaHeightClosed);
     mContentRectOpen = ui::Rect(0, 0, W, H / 2 + mTextAreaHeightOpen);
 
@@ -206,7 +208,9 @@ void TickerViewExpanded::populateView()
                                   mTextAreaHeightOpen * place.centreFraction - mInputButtonSize.height / 2,
                                   mInputButtonSize.width, mInputButtonSize.height));
         mButtonArea->addSubview(button.get());
+        (place.action == &TickerViewExpanded::onSubmitPressed ? mSubmitButton : mCancelButton) = button;
     }
+    placeButtons(false);
 
     // Capitalisation of sentences (2); default keyboard, correction and return key.
     mTextArea = ns::make<PrettyTextArea>(mTextAreaRectClosed, "", 0, 2, 0, 0);
@@ -214,6 +218,8 @@ void TickerViewExpanded::populateView()
     mTextArea->setOpaque(true);
     mTextArea->setUserInteractionEnabled(false);
     mTextArea->textView()->setDelegate(this);
+    mTextArea->setOutlined(true);
+    mTextArea->setHint(kFieldHint);
 
     Ticker* ticker = Ticker::Instance();
     mTableViewController = ns::make<TickerItemTableViewController>(
@@ -274,6 +280,7 @@ void TickerViewExpanded::animateToHalfExpanded()
     mTextArea->setFrame(mTextAreaRectClosed);
     mTableViewController->view()->setFrame(mTableRect);
     mButtonArea->setFrame(mButtonAreaRectClosed);
+    placeButtons(false);
     mBottomBarImageView->setFrame(ui::Rect(0, mTextAreaRectClosed.y() - mDistBetweenTextAreanAndBar,
                                            mBottomBarImageView->frame().width(),
                                            mBottomBarImageView->frame().height()));
@@ -303,6 +310,7 @@ void TickerViewExpanded::animateToFullyExpanded()
                                            mBottomBarImageView->frame().width(),
                                            mBottomBarImageView->frame().height()));
     mButtonArea->setFrame(mButtonAreaRectOpen);
+    placeButtons(true);
     mContentView->setTransform(ui::AffineTransform::identity());
     ui::ViewAnimation::commit();
     mKeyboardExposed = true;
@@ -405,6 +413,31 @@ void TickerViewExpanded::onSubmitPressed(ui::Control*)
     comments->saveWallCommentRemotely(onResourcePtr<WallComment>(comment),
                                       onOCDelegate(this, &TickerViewExpanded::onCommentSaved),
                                       onOCDelegate(this, &TickerViewExpanded::onCommentFailedSaving));
+}
+
+void TickerViewExpanded::placeButtons(bool open)
+{
+    if (!mSubmitButton || !mCancelButton)
+        return;
+    float const height = open ? mTextAreaHeightOpen : mTextAreaHeightClosed;
+    float const submitCentre = open ? height * 0.25f : height / 2;
+    ui::Rect frame = mSubmitButton->frame();
+    frame.origin.y = submitCentre - mInputButtonSize.height / 2;
+    mSubmitButton->setFrame(frame);
+    // Nothing to cancel before typing; the one-line row has room for one button only.
+    mCancelButton->setHidden(!open);
+}
+
+void TickerViewExpanded::textViewDidBeginEditing(ui::TextView&)
+{
+    if (mTextArea)
+        mTextArea->setNeedsDisplay();
+}
+
+void TickerViewExpanded::textViewDidEndEditing(ui::TextView&)
+{
+    if (mTextArea)
+        mTextArea->setNeedsDisplay();
 }
 
 bool TickerViewExpanded::textViewShouldChangeText(ui::TextView&, size_t, size_t, std::string const& text)

@@ -3,7 +3,9 @@
 // every ticker item (new ones appended at the bottom) above a field for a comment to everyone.
 // Tapping a row opens what the item names; typing opens the panel fully above the keyboard;
 // tapping the darkened background closes it. While it is open the strip is hidden, the ticker has
-// attention (the poller polls every 5 s) and whatever arrives counts as read. Main thread only.
+// attention (the poller polls every 5 s) and whatever arrives counts as read. Half open, the
+// field is an outlined box with a hint and "Submit" beside it; typing adds "Cancel" below
+// "Submit". Main thread only.
 
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/Ticker/TickerItem.h"
@@ -29,6 +31,8 @@ public:
     static char const* const TickerViewStateClosed;
     static char const* const TickerViewStateHalfOpen;
     static char const* const TickerViewStateFullyOpen;
+    // The grey hint in the empty field.
+    static constexpr char const* kFieldHint = "Write to everyone";
 
     // initWithCompactView:
     static ns::Ref<TickerViewExpanded> create(TickerView* compactView);
@@ -67,6 +71,9 @@ public:
     // Return in the field posts, as a desktop chat field does (the phone's took a new line).
     bool textViewShouldChangeText(ui::TextView& textView, size_t location, size_t length,
                                   std::string const& text) override;
+    // The hint goes while the player types and comes back when the field is left empty.
+    void textViewDidBeginEditing(ui::TextView& textView) override;
+    void textViewDidEndEditing(ui::TextView& textView) override;
 
     // What tests and scripts look at.
     bool isPopulated() const { return mPopulatedView; }
@@ -83,12 +90,16 @@ private:
     bool beginSlide(char const* animationId);
     // Lets the field go without the keyboard's hide notice sliding the panel.
     void hideKeyboardQuietly();
+    // "Submit" beside the one-line field, or "Submit" over "Cancel" beside the open one.
+    void placeButtons(bool open);
 
     ns::Ref<TickerItemTableViewController> mTableViewController;
     ui::Size mTableViewPadding{0, 3};
     ns::Ref<ui::Button> mBackgroundButton;
     ns::Ref<ui::View> mContentView;
     ns::Ref<ui::View> mButtonArea;
+    ns::Ref<ui::Button> mSubmitButton;
+    ns::Ref<ui::Button> mCancelButton;
     ns::Ref<ui::ImageView> mBottomBarImageView;
     ns::Ref<PrettyTextArea> mTextArea;
     float mAnimationDuration = 0.35f;

@@ -1,8 +1,8 @@
 // A player writes to everyone from the Tavern as on the desktop: a click in the field, typed
 // text, a click on "Submit" (and once Return), and the comment reaches the service (in-process,
-// SQLite, loopback). The open panel keeps its field and buttons inside it with the rest of the
-// screen dimmed; closing leaves nothing of the panel behind and the next click on the map
-// works. Headless on the fixed step; QUELM_TEST_SCREENSHOTS keeps the screenshots.
+// SQLite, loopback). Half open, the field shows as a box with its hint and "Submit" beside it. The open panel keeps its
+// field and buttons inside it with the rest of the screen dimmed; closing leaves nothing of the panel behind and the
+// next click on the map works. Headless on the fixed step; QUELM_TEST_SCREENSHOTS keeps the screenshots.
 
 #include "e2e/Modes/RequiresBundle.h"
 #include "integration/Service/ServiceHarness.h"
@@ -93,9 +93,31 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
     shell.frameFor(0.3);
     shell.screenshot("tavern-post-half-open");
 
-    // A click on the one-line field at the bottom opens the panel fully, as above the phone's keyboard.
+    // Half open, the field is a box a player knows: on screen, with the grey hint and "Submit"
+    // beside it; "Submit" with nothing written sends nothing and keeps the Tavern as it is.
     ui::Rect const closedField = onScreen(tavern->textArea());
     EXPECT_GT(closedField.y(), 440.0f);
+    EXPECT_LE(closedField.maxY(), 480.0f);
+    EXPECT_TRUE(tavern->textArea()->showsHint());
+    int hintInk = 0;
+    for (int y = int(closedField.y()) + 4; y < int(closedField.maxY()) - 4; ++y)
+        for (int x = int(closedField.x()) + 6; x < int(closedField.x()) + 110; ++x) {
+            ShellHarness::Rgb const c = shell.pixel(x, y);
+            hintInk += c.r < 200 && c.r > 60 && std::abs(c.r - c.b) < 10 ? 1 : 0;
+        }
+    EXPECT_GT(hintInk, 40) << "no hint drawn in the field";
+    ui::Button* halfOpenSubmit = findButtonTitled(tavern->buttonArea(), "Submit");
+    ASSERT_NE(halfOpenSubmit, nullptr);
+    ui::Rect const submitBeside = onScreen(halfOpenSubmit);
+    EXPECT_TRUE(inside(submitBeside, {0, 0, 320, 480})) << "Submit off screen";
+    EXPECT_GE(submitBeside.x(), closedField.maxX()) << "Submit over the field";
+    EXPECT_EQ(findButtonTitled(tavern->buttonArea(), "Cancel"), nullptr) << "Cancel with nothing to cancel";
+    shell.tap(submitBeside.midX(), submitBeside.midY());
+    shell.frameFor(0.5);
+    EXPECT_EQ(tavernOf(shell), tavern);
+    EXPECT_FALSE(tavern->isKeyboardExposed());
+
+    // A click on the one-line field at the bottom opens the panel fully, as above the phone's keyboard.
     shell.tap(closedField.midX(), closedField.midY());
     ASSERT_TRUE(shell.frameUntil([&] { return tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     shell.frameFor(0.2);

@@ -3,6 +3,7 @@
 // after the table exists, and the table's append and follow rule.
 
 #include "TickerTestSupport.h"
+#include "support/shell/ViewTree.h"
 #include "unit/MenuKit/MenuKitTestSupport.h"
 
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
@@ -76,8 +77,15 @@ TEST_F(TavernTest, HalfOpenPanelSitsOnTheBottomEdgeAndReadsEverything)
     EXPECT_TRUE(menukit_test::near(tavern->backgroundButton()->backgroundColor(), ui::Color::rgba(0, 0, 0, 0.5f)));
     EXPECT_FLOAT_EQ(tavern->contentView()->transform().ty, 220);
     expectRect(tavern->tableViewController()->view()->frame(), 0, 3, 320, 234, "table");
-    expectRect(tavern->textArea()->frame(), 0, 240, 320, 20, "closed field");
-    expectRect(tavern->buttonArea()->frame(), 320, 240, 80, 20, "buttons off screen");
+    // The one-line field as a box with its hint, "Submit" beside it, no "Cancel" yet.
+    expectRect(tavern->textArea()->frame(), 5, 240, 235, 20, "closed field");
+    expectRect(tavern->buttonArea()->frame(), 240, 240, 80, 20, "Submit beside it");
+    EXPECT_TRUE(tavern->textArea()->showsHint());
+    EXPECT_EQ(tavern->textArea()->hint(), TickerViewExpanded::kFieldHint);
+    ui::Button* submit = quelm::test::findButtonTitled(tavern->buttonArea(), "Submit");
+    ASSERT_NE(submit, nullptr);
+    expectRect(submit->frame(), 10, 0, 60, 20, "Submit in the row");
+    EXPECT_EQ(quelm::test::findButtonTitled(tavern->buttonArea(), "Cancel"), nullptr);
     EXPECT_TRUE(tavern->tableViewController()->getSection(0)->isContentSelectable());
     EXPECT_TRUE(tavern->textArea()->isUserInteractionEnabled());
     EXPECT_EQ(tavern->tableViewController()->items().size(), 3u);
@@ -95,6 +103,12 @@ TEST_F(TavernTest, TheKeyboardOpensThePanelFullyAboveIt)
     expectRect(tavern->tableViewController()->view()->frame(), 0, 3, 320, 198, "table above the field");
     expectRect(tavern->textArea()->frame(), 5, 204, 235, 60, "open field");
     expectRect(tavern->buttonArea()->frame(), 240, 204, 80, 60, "buttons beside it");
+    ui::Button* submit = quelm::test::findButtonTitled(tavern->buttonArea(), "Submit");
+    ui::Button* cancel = quelm::test::findButtonTitled(tavern->buttonArea(), "Cancel");
+    ASSERT_NE(submit, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    expectRect(submit->frame(), 10, 5, 60, 20, "Submit above");
+    expectRect(cancel->frame(), 10, 35, 60, 20, "Cancel below");
     EXPECT_FALSE(tavern->tableViewController()->getSection(0)->isContentSelectable()) << "no row taps while typing";
 
     // Cancel drops the keyboard and the text and goes back to half open.
