@@ -5,7 +5,9 @@
 // "Retrieve Account" where it holds no password). Both copies went on since they last met:
 // "Choose Progress" shows both and keeps the one clicked, the other is written to a file in the
 // data folder, and the service holds the chosen one. One installation alone (offline progress,
-// then a retrieve) is asked nothing. Screenshots of the choice are written for review.
+// then a retrieve) is asked nothing. A second click after the choice changes nothing more; a
+// choice whose service copy is gone says so and leads on. Screenshots of the choice are written
+// for review.
 
 #include "FlowSteps.h"
 
@@ -215,6 +217,47 @@ protected:
         return onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
     }
 
+    // B's upload is refused, the service holding another copy with 7 crystals more (uploaded
+    // without a revision, as a game from before revisions sends it); B plays on (2 crystals, 1
+    // Mine game) and launches again: "Choose Progress" is up.
+    void launchToTheChoiceAfterARefusedUpload(ShellHarness& shell)
+    {
+        ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+        std::string revision;
+        onPointer<PlayerAccount> other = serviceCopy(revision);
+        ASSERT_TRUE(other);
+        other->getCharacter()->updateInventory(ResourceInventory(), 7);
+        onPointer<XmlWriter> writer(new XmlWriter("account"));
+        other->save(writer.get());
+        {
+            httplib::Client client("127.0.0.1", mPort);
+            client.set_basic_auth(kEmail, kPassword);
+            auto upload = client.Post(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/update_account").c_str(),
+                                      "account_xml=" +
+                                          EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str(),
+                                      "application/x-www-form-urlencoded");
+            ASSERT_TRUE(upload);
+            ASSERT_EQ(upload->status, 200);
+        }
+        play(shell, 2, 1);
+        shell.onGameThread([] { LocalAccountSave::save(); });
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); },
+                                             kReplyBound))
+            << "the refused upload was not noted";
+        EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 14u);
+
+        shell.relaunch();
+        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
+                                             kReplyBound))
+            << "the launch did not meet the service's copy";
+    }
+
+    // Whether the pop-up that says a choice changed nothing is up.
+    static bool saysNothingWasChanged(ShellHarness& shell)
+    {
+        return showsText(shell.app().getMainView(), AccountCopyChoiceController::kNotKept);
+    }
+
     int mStoppedPort = 0;
     // The revision of B's last upload before it went offline.
     int64_t mUploadedRevision = 0;
@@ -345,34 +388,8 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
 TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
 {
     ShellHarness shell;
-    ASSERT_NO_FATAL_FAILURE(createPlayAndUpload(shell));
+    ASSERT_NO_FATAL_FAILURE(launchToTheChoiceAfterARefusedUpload(shell));
     std::string revision;
-    onPointer<PlayerAccount> other = serviceCopy(revision);
-    ASSERT_TRUE(other);
-    other->getCharacter()->updateInventory(ResourceInventory(), 7);
-    onPointer<XmlWriter> writer(new XmlWriter("account"));
-    other->save(writer.get());
-    {
-        httplib::Client client("127.0.0.1", mPort);
-        client.set_basic_auth(kEmail, kPassword);
-        auto upload =
-            client.Post(("/accounts/" + PlayerAccount::getDeviceIdentifier() + "/update_account").c_str(),
-                        "account_xml=" + EmailPrompter::convertToValidParameter(writer->buildAndGetDocument()).str(),
-                        "application/x-www-form-urlencoded");
-        ASSERT_TRUE(upload);
-        ASSERT_EQ(upload->status, 200);
-    }
-    play(shell, 2, 1);
-    shell.onGameThread([] { LocalAccountSave::save(); });
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); }, kReplyBound))
-        << "the refused upload was not noted";
-    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 14u);
-
-    shell.relaunch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
-        << "the launch did not meet the service's copy";
     ASSERT_NO_FATAL_FAILURE(choose(shell, "account-copies-choice-after-refusal",
                                    {"Crystals 14", "Crystals 19", "Games played 7", "Games played 6"},
                                    AccountCopyChoiceController::kKeepLocal));
@@ -384,6 +401,73 @@ TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 14u);
     EXPECT_EQ(backups(shell).size(), 1u);
     EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
+}
+
+// A second click on the button just taken, reaching it before the screen has gone (the button is
+// held and clicked through its action, since here the map takes clicks as soon as the choice
+// leaves): the choice stands, once, and nothing says that nothing was changed.
+TEST_F(AccountCopiesTest, ASecondClickAfterTheChoiceChangesNothingMore)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(launchToTheChoiceAfterARefusedUpload(shell));
+    shell.frameFor(1.0);
+    ns::Ref<ui::Button> keep(findButtonTitled(shell.app().getMainView(), AccountCopyChoiceController::kKeepService));
+    ASSERT_TRUE(keep);
+    ui::Point const at{onScreen(keep.get()).midX(), onScreen(keep.get()).midY()};
+    shell.host().input().pointerDown(ui::Input::kMouseId, at);
+    shell.host().input().pointerUp(ui::Input::kMouseId, at);
+    shell.frame();
+    ASSERT_EQ(backups(shell).size(), 1u) << "the first click did not choose";
+    keep->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    shell.frame();
+    shell.frameFor(0.2);
+    shell.screenshot("account-copies-second-click");
+    EXPECT_FALSE(saysNothingWasChanged(shell)) << "a second click said nothing was changed";
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    EXPECT_FALSE(saysNothingWasChanged(shell));
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u);
+    EXPECT_EQ(backups(shell).size(), 1u) << "one choice, one copy kept aside";
+}
+
+// The service's copy is gone while "Choose Progress" shows (the choice was settled meanwhile):
+// a click on a button says there is nothing to choose any more and offers "Continue", which
+// goes on to the map. A choice screen that opens with no copy left shows the same way on.
+TEST_F(AccountCopiesTest, AChoiceWithNoCopyLeftSaysSoAndLeadsOn)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(launchToTheChoiceAfterARefusedUpload(shell));
+    shell.frameFor(1.0);
+    ASSERT_TRUE(AccountRepository::Instance()->keepServiceCopy()) << "settled meanwhile, as another screen would";
+    tapButton(shell, AccountCopyChoiceController::kKeepLocal);
+    shell.frameFor(0.5);
+    shell.screenshot("account-copies-nothing-left");
+    ui::View* view = shell.app().getMainView();
+    EXPECT_TRUE(showsText(view, AccountCopyChoiceController::kNothingToChoose));
+    EXPECT_FALSE(saysNothingWasChanged(shell));
+    EXPECT_EQ(findButtonTitled(view, AccountCopyChoiceController::kKeepLocal), nullptr);
+    tapButton(shell, AccountCopyChoiceController::kContinue);
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u) << "the copy kept meanwhile stays";
+    EXPECT_EQ(backups(shell).size(), 1u);
+
+    // Opened with nothing to choose: the message and "Continue", which goes on once.
+    int wentOn = 0;
+    ns::Ref<AccountCopyChoiceController> late =
+        ns::make<AccountCopyChoiceController>([&](VYUIViewController&) { ++wentOn; });
+    FrontController::stopGameAndDisplayModalController(late.get());
+    ASSERT_TRUE(shell.frameUntil([&] { return late->isViewLoaded(); }));
+    shell.frameFor(1.0);
+    shell.screenshot("account-copies-opened-with-nothing-left");
+    EXPECT_TRUE(showsText(late->view(), AccountCopyChoiceController::kNothingToChoose));
+    ui::Button* onward = findButtonTitled(late->view(), AccountCopyChoiceController::kContinue);
+    ASSERT_NE(onward, nullptr);
+    ui::Point const at{onScreen(onward).midX(), onScreen(onward).midY()};
+    for (int click = 0; click < 2; ++click) {
+        shell.host().input().pointerDown(ui::Input::kMouseId, at);
+        shell.host().input().pointerUp(ui::Input::kMouseId, at);
+    }
+    shell.frame();
+    EXPECT_EQ(wentOn, 1);
 }
 
 } // namespace account_copies

@@ -13,6 +13,7 @@
 #include "Host/UIKit/ScrollView.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace AccountScreenParts;
 
@@ -74,19 +75,22 @@ AccountCopyChoiceController::AccountCopyChoiceController(std::function<void(VYUI
 void AccountCopyChoiceController::loadView()
 {
     setView(ui::View::create(ui::Screen::mainScreen().bounds()).get());
+    mScroll = ns::make<ui::ScrollView>(MainMenuPageSettings::fullScreenRect);
+    view()->addSubview(mScroll.get());
     AccountRepository* accounts = AccountRepository::Instance();
     PlayerAccount* local = accounts ? accounts->getLocalAccount() : nullptr;
     onPointer<PlayerAccount> service = accounts ? accounts->serviceCopyToChoose() : onPointer<PlayerAccount>();
-    if (!local || !service)
+    if (!local || !service) {
+        showNothingToChoose();
         return;
+    }
 
-    ns::Ref<ui::ScrollView> scroll = ns::make<ui::ScrollView>(MainMenuPageSettings::fullScreenRect);
     ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
     float const cardWidth = static_cast<float>(skin->getMaxContentWidthForViewOfWidth(320));
 
     ui::Font const introFont = ui::Font::systemFontOfSize(14);
     float const introHeight = measuredHeight(kIntro, introFont);
-    scroll->addSubview(wrappedLabel(ui::Rect(10, 72, kTextWidth, introHeight), kIntro, introFont).get());
+    mScroll->addSubview(wrappedLabel(ui::Rect(10, 72, kTextWidth, introHeight), kIntro, introFont).get());
     float y = std::trunc(72 + introHeight + 12);
 
     ns::Ref<ui::View> table =
@@ -95,39 +99,64 @@ void AccountCopyChoiceController::loadView()
     ui::Rect frame = framed->frame();
     frame.origin = ui::Point{(320 - frame.width()) / 2, y};
     framed->setFrame(frame);
-    scroll->addSubview(framed.get());
+    mScroll->addSubview(framed.get());
     y = std::trunc(y + frame.height() + 10);
-    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepLocal, this,
-                                           [this](ui::Control* sender) { onKeepLocal(sender); })
-                           .get());
+    mScroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepLocal, this,
+                                            [this](ui::Control* sender) { onKeepLocal(sender); })
+                            .get());
     y = std::trunc(y + 30 + 12);
-    scroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepService, this,
-                                           [this](ui::Control* sender) { onKeepService(sender); })
-                           .get());
+    mScroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kKeepService, this,
+                                            [this](ui::Control* sender) { onKeepService(sender); })
+                            .get());
     y = std::trunc(y + 30 + 15);
-    scroll->setContentSize(ui::Size{320, y + 72});
-    view()->addSubview(scroll.get());
+    mScroll->setContentSize(ui::Size{320, y + 72});
     bringNavigationElementsToFront();
 }
 
-void AccountCopyChoiceController::onKeepLocal(ui::Control*)
+void AccountCopyChoiceController::showNothingToChoose()
 {
-    AccountRepository* accounts = AccountRepository::Instance();
-    chosen(accounts && accounts->keepLocalCopy());
+    for (ns::Ref<ui::View> const& child : std::vector<ns::Ref<ui::View>>(mScroll->subviews()))
+        child->removeFromSuperview();
+    ui::Font const font = ui::Font::systemFontOfSize(14);
+    float const height = measuredHeight(kNothingToChoose, font);
+    mScroll->addSubview(wrappedLabel(ui::Rect(10, 72, kTextWidth, height), kNothingToChoose, font).get());
+    float const y = std::trunc(72 + height + 15);
+    ns::Ref<UISkin> skin = UISkin::skinWithActiveType();
+    mScroll->addSubview(skin->skinnedButton(ui::Rect(10, y, 300, 30), kContinue, this,
+                                            [this](ui::Control* sender) { onContinue(sender); })
+                            .get());
+    mScroll->setContentSize(ui::Size{320, y + 30 + 15 + 72});
+    bringNavigationElementsToFront();
 }
 
-void AccountCopyChoiceController::onKeepService(ui::Control*)
-{
-    AccountRepository* accounts = AccountRepository::Instance();
-    chosen(accounts && accounts->keepServiceCopy());
-}
+void AccountCopyChoiceController::onKeepLocal(ui::Control*) { keep(&AccountRepository::keepLocalCopy); }
 
-void AccountCopyChoiceController::chosen(bool kept)
+void AccountCopyChoiceController::onKeepService(ui::Control*) { keep(&AccountRepository::keepServiceCopy); }
+
+void AccountCopyChoiceController::onContinue(ui::Control*) { goOn(); }
+
+void AccountCopyChoiceController::keep(bool (AccountRepository::*choice)())
 {
-    if (!kept) {
-        showMessage(kNotKept);
+    if (mWentOn)
+        return;
+    AccountRepository* accounts = AccountRepository::Instance();
+    if (accounts && (accounts->*choice)()) {
+        goOn();
         return;
     }
+    // A later download met the copies again after the screen showed: there was no copy to keep.
+    if (!accounts || !accounts->hasCopiesToChoose()) {
+        showNothingToChoose();
+        return;
+    }
+    showMessage(kNotKept);
+}
+
+void AccountCopyChoiceController::goOn()
+{
+    if (mWentOn)
+        return;
+    mWentOn = true;
     if (mThen)
         mThen(*this);
 }

@@ -3,11 +3,16 @@
 // were last in step, and neither holds all of the other's progress. Shows both (level,
 // crystals, games played, when last played) and keeps the one the player clicks; the other is
 // written to a file in the data folder. Then the flow goes on as it would have without the
-// question.
+// question. When the service's copy is gone by the time the screen shows or a button is clicked
+// (a later download met the two copies again), it says so and offers "Continue"; clicks after
+// a choice was taken are ignored.
 
 #include "Game/Menus/VYUIViewController.h"
+#include "Host/UIKit/ScrollView.h"
 
 #include <functional>
+
+class AccountRepository;
 
 class AccountCopyChoiceController final : public VYUIViewController
 {
@@ -29,13 +34,24 @@ public:
     static constexpr char const* kServiceHeading = "Elsewhere";
     static constexpr char const* kKeepLocal = "Keep This Computer's Progress";
     static constexpr char const* kKeepService = "Keep Progress From Elsewhere";
+    static constexpr char const* kNothingToChoose =
+        "There is nothing to choose any more: the game has met this account's two copies again meanwhile.";
+    static constexpr char const* kContinue = "Continue";
     static constexpr char const* kNotKept = "The other copy could not be written to the data folder, so nothing was "
                                             "changed. Free some disk space and choose again.";
 
+    // The screen's "Continue" when there was nothing to choose.
+    void onContinue(ui::Control* sender);
+
 private:
-    void chosen(bool kept);
+    void keep(bool (AccountRepository::*choice)());
+    void showNothingToChoose();
+    void goOn();
 
     std::function<void(VYUIViewController&)> mThen;
+    ns::Ref<ui::ScrollView> mScroll;
+    // Set once the flow went on: later clicks change nothing.
+    bool mWentOn = false;
 };
 
 // Shows the choice when a download left two copies to choose between (true), with `then` to go
