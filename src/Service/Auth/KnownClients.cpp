@@ -6,10 +6,7 @@
 namespace quelm::service {
 
 namespace {
-std::string pairKey(std::string const& emailKey, std::string const& addressKey)
-{
-    return emailKey + '\n' + addressKey;
-}
+std::string pairKey(std::string const& emailKey, std::string const& addressKey) { return emailKey + '\n' + addressKey; }
 } // namespace
 
 void KnownClients::note(Table& table, std::string key, double now)
@@ -41,14 +38,7 @@ bool KnownClients::known(Table const& table, std::string const& key, double now)
 void KnownClients::signedIn(std::string const& emailKey, std::string const& addressKey, double now)
 {
     std::lock_guard lock(mMutex);
-    note(mAddresses, addressKey, now);
     note(mPairs, pairKey(emailKey, addressKey), now);
-}
-
-bool KnownClients::addressKnown(std::string const& addressKey, double now)
-{
-    std::lock_guard lock(mMutex);
-    return known(mAddresses, addressKey, now);
 }
 
 bool KnownClients::knownFor(std::string const& emailKey, std::string const& addressKey, double now)

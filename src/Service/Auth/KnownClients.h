@@ -1,9 +1,10 @@
 #pragma once
-// Client addresses that signed in successfully, kept in memory for a month: alone (any account)
-// and with the e-mail they signed in with. A guesser sending a new e-mail each time has none of
-// them, so a player returning from home is told apart from a spray, and an account's usual
-// addresses from the addresses guessing at it. Only a successful check adds an entry, so their
-// number grows no faster than the hashes run; past a bound the oldest are forgotten.
+// The client addresses each e-mail signed in from successfully, kept in memory for a month. An
+// address is known for the e-mails it signed in with only: signing in to one account (an
+// attacker's own, say) makes it no friend of any other, so a guesser sending a new e-mail each
+// time is told apart from a player returning from home, and an account's usual addresses from
+// the addresses guessing at it. Only a successful check adds an entry, so their number grows no
+// faster than the hashes run; past a bound the oldest are forgotten.
 
 #include <cstddef>
 #include <mutex>
@@ -16,7 +17,6 @@ class KnownClients
 {
 public:
     void signedIn(std::string const& emailKey, std::string const& addressKey, double now);
-    bool addressKnown(std::string const& addressKey, double now);
     bool knownFor(std::string const& emailKey, std::string const& addressKey, double now);
 
     static constexpr double kForgetAfterSeconds = 30 * 24 * 60 * 60;
@@ -28,7 +28,6 @@ private:
     static bool known(Table const& table, std::string const& key, double now);
 
     std::mutex mMutex;
-    Table mAddresses;
     Table mPairs;
 };
 

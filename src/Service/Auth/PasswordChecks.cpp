@@ -36,14 +36,6 @@ std::string decoyHash()
            base64(digest, sizeof digest);
 }
 
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
-
 int wholeSeconds(double seconds) { return std::max(1, static_cast<int>(std::ceil(seconds))); }
 
 } // namespace
@@ -60,6 +52,14 @@ std::string clientAddressKey(std::string_view address)
     return std::string(out) + "/64";
 }
 
+std::string emailKey(std::string_view email)
+{
+    std::string out(email);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
 PasswordChecks::PasswordChecks(unsigned int hashingSlots)
     : mSlots(hashingSlots, kMostWaiting, kLongestWait), mPerEmailAndAddress(kPerEmailAndAddress),
       mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mDecoyHash(decoyHash())
@@ -70,10 +70,11 @@ PasswordChecks::PasswordChecks(unsigned int hashingSlots)
 PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client, double now)
 {
     Keys keys;
-    keys.email = lowerAscii(email);
+    keys.email = emailKey(email);
     keys.address = clientAddressKey(client.address);
     keys.emailAndAddress = keys.email + '\n' + keys.address;
     keys.trusted = client.holdsDeviceToken || mKnown.knownFor(keys.email, keys.address, now);
+    keys.home = keys.trusted || client.holdsReplacedToken;
     return keys;
 }
 
@@ -92,7 +93,7 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     crypto_generichash_state state;
     crypto_generichash_init(&state, mFlightKey, sizeof mFlightKey, crypto_generichash_BYTES);
     // The verdict depends on the address's counts as well as on the e-mail's.
-    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt\n" : "\n\n");
+    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt" : "\n") + (keys.home ? "h\n" : "\n");
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(who.data()), who.size());
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
     std::string digest(crypto_generichash_BYTES, '\0');
@@ -129,9 +130,9 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     if (auto const quick = quickVerdict(email, password, client, stored, now))
         return *quick;
     Keys const keys = keysFor(email, client, now);
-    HashingSlots::Lane const lane = client.holdsDeviceToken || mKnown.addressKnown(keys.address, now)
-                                        ? HashingSlots::Lane::Trusted
-                                        : HashingSlots::Lane::Ordinary;
+    // A password of before, already seen sent from the account's home: no hash, no count.
+    if (keys.home && stored && mRemembered.replaced(stored->accountId, stored->hash, password))
+        return {Result::Refused};
 
     std::string const key = flightKey(keys, password);
     std::shared_ptr<Flight> flight;
@@ -155,7 +156,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         mFlightDone.notify_all();
     };
     try {
-        SignInVerdict const verdict = checkOnce(keys, lane, password, stored, now);
+        SignInVerdict const verdict = checkOnce(keys, password, stored, now);
         land(verdict);
         return verdict;
     } catch (...) {
@@ -164,7 +165,17 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     }
 }
 
-SignInVerdict PasswordChecks::checkOnce(Keys const& keys, HashingSlots::Lane lane, std::string_view password,
+bool PasswordChecks::wasReplaced(StoredPassword const& stored, std::string_view password)
+{
+    for (std::string const& hash : stored.replacedHashes)
+        if (hash != stored.hash && verifyPassword(hash, password)) {
+            mRemembered.rememberReplaced(stored.accountId, stored.hash, password);
+            return true;
+        }
+    return false;
+}
+
+SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view password,
                                         std::optional<StoredPassword> const& stored, double now)
 {
     using Result = SignInVerdict::Result;
@@ -198,13 +209,24 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, HashingSlots::Lane lan
         }
         counted.push_back({counters, key, attempt});
     }
-    std::optional<HashingSlots::Slot> slot = mSlots.acquire(lane);
+    std::optional<HashingSlots::Slot> slot =
+        mSlots.acquire(keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary);
     if (!slot) {
-        withdraw();
+        // Still counted for the client address: a refusal for want of a slot is what a spray
+        // meets most, and withdrawn it would never lock the address that keeps the slots full.
+        // The e-mail's counts are given back: the password was never looked at.
+        for (Counted const& each : counted)
+            if (each.counters != &mPerClientAddress)
+                each.counters->withdrawAttempt(*each.key, each.attempt);
         return {Result::Busy, 1};
     }
     bool const right = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
+    bool const replaced = !right && stored && keys.home && wasReplaced(*stored, password);
     slot.reset();
+    if (replaced) {
+        withdraw();
+        return {Result::Refused};
+    }
     if (!right)
         return {Result::Refused};
     withdraw();
@@ -227,15 +249,14 @@ std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view ema
 
 void PasswordChecks::forgetRemembered(std::string_view email, std::string_view password)
 {
-    mRemembered.forget(lowerAscii(email), password);
+    mRemembered.forget(emailKey(email), password);
 }
 
-std::optional<std::string> PasswordChecks::hashNew(std::string_view password, std::string_view clientAddress,
-                                                   double now)
+std::optional<std::string> PasswordChecks::hashNew(std::string_view password, std::optional<std::string_view> forEmail,
+                                                   SignInClient const& client, double now)
 {
-    HashingSlots::Lane const lane = mKnown.addressKnown(clientAddressKey(clientAddress), now)
-                                        ? HashingSlots::Lane::Trusted
-                                        : HashingSlots::Lane::Ordinary;
+    bool const trusted = forEmail && keysFor(*forEmail, client, now).trusted;
+    HashingSlots::Lane const lane = trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary;
     std::optional<HashingSlots::Slot> const slot = mSlots.acquire(lane);
     if (!slot)
         return std::nullopt;

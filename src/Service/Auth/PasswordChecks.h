@@ -5,16 +5,22 @@
 //   request waits for a slot at most kLongestWait behind at most kMostWaiting others, else it is
 //   answered "busy" (503);
 // - trusted requests wait in a lane of their own (HashingSlots), ahead of the others: those
-//   from a client address that signed in successfully before (any account), and those that
-//   carry the device token of the account they sign in to. A spray of guesses (a new e-mail
-//   each time, from many addresses) has neither and waits only behind itself;
+//   that carry the device token of the account they sign in to, and those from a client address
+//   that signed in to that very account before. An address that signed in to some account is
+//   trusted for that account only: a spray of guesses (a new e-mail each time, from many
+//   addresses, primed or not) waits only behind itself;
 // - failures are counted per e-mail and client address together (IPv6 by its /64), per client
 //   address and per e-mail; past the free ones each key is locked for a doubling time (429). An
 //   e-mail is locked for one address by that address's failures, so a guesser elsewhere never
 //   locks its owner out. Its own count, a ceiling against guessing from many addresses, lies far
-//   above (kPerEmail) and does not apply to trusted requests for it: its device token, or an
-//   address it signed in from before. An attempt counts as a failure from the moment its hash
-//   starts, so many at once pass no more than one by one;
+//   above (kPerEmail) and does not apply to trusted requests for it. An attempt counts as a
+//   failure from the moment its hash starts, so many at once pass no more than one by one; one
+//   turned away busy still counts for its client address (not for the e-mail), so an address
+//   that keeps the slots full runs into its own lock;
+// - a password the account had before (its stored hash was replaced since), sent from where the
+//   account is at home (an address it signed in from, or a device token it was issued, its
+//   current one or one it replaced), is refused without counting: the owner's installations that
+//   still hold it are no guessers. Sent from anywhere else it counts as any wrong password;
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
@@ -37,6 +43,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quelm::service {
 
@@ -44,6 +51,8 @@ struct StoredPassword
 {
     int64_t accountId = 0;
     std::string hash;
+    // The stored hashes the account's password had before, newest first (a few).
+    std::vector<std::string> replacedHashes;
 };
 
 struct SignInVerdict
@@ -60,6 +69,8 @@ struct SignInClient
     std::string_view address;
     // The request carries the device token of the account it signs in to.
     bool holdsDeviceToken = false;
+    // It carries a device token the account was issued and that was replaced since.
+    bool holdsReplacedToken = false;
 };
 
 class PasswordChecks
@@ -94,9 +105,10 @@ public:
                                                 std::string_view clientAddress, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
-    // The stored form of a new password; none when no hashing slot came free in time. A client
-    // address that signed in before waits in the trusted lane.
-    std::optional<std::string> hashNew(std::string_view password, std::string_view clientAddress, double now);
+    // The stored form of a new password; none when no hashing slot came free in time. For an
+    // account's own (its e-mail `forEmail`), from a client it trusts, it waits in the trusted lane.
+    std::optional<std::string> hashNew(std::string_view password, std::optional<std::string_view> forEmail,
+                                       SignInClient const& client, double now);
 
 private:
     struct Flight
@@ -109,14 +121,18 @@ private:
         std::string email;
         std::string address;
         std::string emailAndAddress;
-        // The e-mail's ceiling does not apply.
+        // The e-mail's ceiling does not apply; the trusted hashing lane.
         bool trusted = false;
+        // Where the account is at home: its passwords of before are no guesses from here.
+        bool home = false;
     };
 
     Keys keysFor(std::string_view email, SignInClient const& client, double now);
     double lockedFor(Keys const& keys, double now);
-    SignInVerdict checkOnce(Keys const& keys, HashingSlots::Lane lane, std::string_view password,
-                            std::optional<StoredPassword> const& stored, double now);
+    SignInVerdict checkOnce(Keys const& keys, std::string_view password, std::optional<StoredPassword> const& stored,
+                            double now);
+    // Whether a wrong password is one the account had before (its hash runs in the caller's slot).
+    bool wasReplaced(StoredPassword const& stored, std::string_view password);
     void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
@@ -136,5 +152,8 @@ private:
 // The key a client address is counted under: IPv6 addresses by their /64 (one subscriber's
 // network), others as they are.
 std::string clientAddressKey(std::string_view address);
+// The key an e-mail is counted and found under: its ASCII letters in lower case, every other byte
+// as it is (as the database's e-mail index folds it).
+std::string emailKey(std::string_view email);
 
 } // namespace quelm::service

@@ -1,7 +1,9 @@
 #include "Service/Core/RouteContext.h"
 
 #include "Service/Auth/Secrets.h"
+#include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Validation.h"
+#include "Service/Storage/Migrations.h"
 
 namespace quelm::service {
 
@@ -142,7 +144,9 @@ BasicCredentials RouteContext::basicCredentials() const
     auto credentials = parseBasicAuthorization(*request.authorization);
     if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
         throw RequestRefused{ServiceReply::unauthorised()};
-    if (!isPrintableUtf8(credentials->user) || credentials->password.find('\0') != std::string::npos)
+    // An e-mail with a letter that folds into ASCII names no account (none is made with one).
+    if (!isPrintableUtf8(credentials->user) || foldsIntoAscii(credentials->user) ||
+        credentials->password.find('\0') != std::string::npos)
         refuse(400, "bad credentials");
     return std::move(*credentials);
 }
@@ -150,17 +154,25 @@ BasicCredentials RouteContext::basicCredentials() const
 Account RouteContext::passwordHolder(Database::Lease& connection)
 {
     BasicCredentials const credentials = basicCredentials();
+    Dialect const dialect = database.dialect();
     SqlRows const rows = connection->run("SELECT id, device_identifier, email, name, password_hash, device_token_hash "
-                                         "FROM accounts WHERE lower(email) = lower(?)",
+                                         "FROM accounts WHERE " +
+                                             emailKeyOf(dialect, "email") + " = " + emailKeyOf(dialect, "?"),
                                          {credentials.user});
     std::optional<StoredPassword> stored;
     if (!rows.empty())
-        stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4)};
-    SignInClient const client{request.clientAddress,
-                              !rows.empty() && hasUsableDeviceToken() &&
-                                  digestsEqual(rows.text(0, 5), tokenDigest(*request.deviceToken))};
+        stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4), {}};
+    std::string const token = hasUsableDeviceToken() ? tokenDigest(*request.deviceToken) : std::string();
+    SignInClient client{request.clientAddress, !rows.empty() && !token.empty() && digestsEqual(rows.text(0, 5), token)};
     std::optional<SignInVerdict> verdict =
         mPasswords.quickVerdict(credentials.user, credentials.password, client, stored, now());
+    if (!verdict && stored) {
+        // What the account held before tells its own installations from guessers (PasswordChecks).
+        ReplacedCredentials replaced = replacedCredentials(*connection, stored->accountId);
+        stored->replacedHashes = std::move(replaced.passwordHashes);
+        for (std::string const& digest : replaced.deviceTokenDigests)
+            client.holdsReplacedToken = client.holdsReplacedToken || (!token.empty() && digestsEqual(digest, token));
+    }
     if (!verdict) {
         // The hash (and the wait for a slot) runs without a database connection: waiting
         // sign-ins must not take the connections every other request needs.
@@ -202,7 +214,8 @@ CallerMatch RouteContext::callerMatch(Database::Lease& connection)
     // password: a changed password or e-mail matches no row, and the full check decides.
     if (auto const remembered =
             mPasswords.rememberedFor(credentials.user, credentials.password, request.clientAddress, now()))
-        return {"id = ? AND lower(email) = lower(?) AND password_hash = ?",
+        return {"id = ? AND " + emailKeyOf(database.dialect(), "email") + " = " + emailKeyOf(database.dialect(), "?") +
+                    " AND password_hash = ?",
                 {remembered->accountId, credentials.user, remembered->hash},
                 true};
     return {"id = ?", {passwordHolder(connection).id}};
@@ -217,11 +230,15 @@ CallerMatch RouteContext::recheckedCaller(Database::Lease& connection)
     return {"id = ?", {requireCaller(connection).id}};
 }
 
-std::string RouteContext::hashNewPassword(Database::Lease& connection, std::string_view password)
+std::string RouteContext::hashNewPassword(Database::Lease& connection, std::string_view password,
+                                          Account const* forAccount)
 {
     // As for a sign-in: no connection is held while the hash runs or waits.
     connection.giveBackForNow();
-    auto hash = mPasswords.hashNew(password, request.clientAddress, now());
+    std::optional<std::string_view> forEmail;
+    if (forAccount)
+        forEmail = forAccount->email;
+    auto hash = mPasswords.hashNew(password, forEmail, SignInClient{request.clientAddress}, now());
     if (!hash)
         throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
     connection.takeBack();

@@ -93,7 +93,10 @@ public:
     Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
     // The stored form of a new password; refused (503) when no hash can run now. The connection
     // is given back meanwhile (taken again on its next use): call it outside any transaction.
-    std::string hashNewPassword(Database::Lease& connection, std::string_view password);
+    // An account's new password (`forAccount`) asked for from an address it signed in from waits
+    // in the trusted hashing lane.
+    std::string hashNewPassword(Database::Lease& connection, std::string_view password,
+                                Account const* forAccount = nullptr);
 
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.

@@ -42,9 +42,17 @@ bool isAcceptableName(std::string const& name)
 
 bool someNameMayHold(std::string const& text) { return text.find_first_of(kNeverInNames) == std::string::npos; }
 
+bool foldsIntoAscii(std::string_view text)
+{
+    for (std::string_view letter : {"\u0130", "\u0131", "\u017f", "\u212a"})
+        if (text.find(letter) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 bool isAcceptableEmail(std::string const& email)
 {
-    if (email.size() < 5 || email.size() > kMaxEmailLength || !isPrintableUtf8(email))
+    if (email.size() < 5 || email.size() > kMaxEmailLength || !isPrintableUtf8(email) || foldsIntoAscii(email))
         return false;
     if (email.find_first_of(" <>&\"'") != std::string::npos)
         return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quelm::service {
 
@@ -22,7 +23,13 @@ bool isAcceptableName(std::string const& name);
 // Whether an accepted name, in any case, may hold `text`: not when it holds a character that
 // names never do.
 bool someNameMayHold(std::string const& text);
+// A plausible address of printable UTF-8, without a letter whose case folds into ASCII.
 bool isAcceptableEmail(std::string const& email);
+// Whether the text holds a letter outside ASCII whose other case is an ASCII letter (U+0130
+// dotted capital I, U+0131 dotless i, U+017F long s, U+212A Kelvin sign): engines and locales
+// fold those differently, so an e-mail holding one would be one account to one and another to
+// the next. No account is made with one, and a sign-in with one is refused.
+bool foldsIntoAscii(std::string_view text);
 bool isAcceptablePassword(std::string const& password);
 // A number from 0 to `most` written in decimal in at most `longest` characters and nothing else
 // (leading zeros allowed); nullopt otherwise.

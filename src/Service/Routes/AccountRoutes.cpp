@@ -8,9 +8,11 @@
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/CharacterQueries.h"
 #include "Service/Core/DocumentText.h"
+#include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
+#include "Service/Storage/Migrations.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,9 +69,13 @@ std::string singleValueDocument(char const* element, int value)
     return "<" + std::string(element) + ">" + std::to_string(value) + "</" + element + ">\n";
 }
 
-bool emailTakenByAnother(Connection& connection, std::string const& email, int64_t self)
+bool emailTakenByAnother(Connection& connection, Dialect dialect, std::string const& email, int64_t self)
 {
-    return !connection.run("SELECT id FROM accounts WHERE lower(email) = lower(?) AND id <> ?", {email, self}).empty();
+    return !connection
+                .run("SELECT id FROM accounts WHERE " + emailKeyOf(dialect, "email") + " = " +
+                         emailKeyOf(dialect, "?") + " AND id <> ?",
+                     {email, self})
+                .empty();
 }
 
 bool nameTakenByAnother(Connection& connection, std::string const& name, int64_t self)
@@ -84,11 +90,12 @@ bool deviceTaken(Connection& connection, std::string const& device)
 
 // A new account's name and e-mail codes as `connection` sees the accounts: "not unique" for one
 // another account holds; codes other than "accepted" stay.
-void markTaken(Connection& connection, std::string const& name, std::string const& email, int& nameCode, int& emailCode)
+void markTaken(Connection& connection, Dialect dialect, std::string const& name, std::string const& email,
+               int& nameCode, int& emailCode)
 {
     if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
         nameCode = kNotUnique;
-    if (emailCode == kAccepted && emailTakenByAnother(connection, email, 0)) {
+    if (emailCode == kAccepted && emailTakenByAnother(connection, dialect, email, 0)) {
         emailCode = kNotUnique;
         // An account committed between the two reads shows its e-mail and not its name: the name
         // is read again, so that a clash is told whole.
@@ -134,7 +141,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     int const acceptableEmailCode = isAcceptableEmail(email) ? kAccepted : kInvalidEmail;
     int nameCode = acceptableNameCode;
     int emailCode = acceptableEmailCode;
-    markTaken(*connection, name, email, nameCode, emailCode);
+    markTaken(*connection, context.database.dialect(), name, email, nameCode, emailCode);
     // A device that holds an account already answers neither code.
     auto refuseTakenDevice = [&] {
         nameCode = 0;
@@ -155,7 +162,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             WriteTransaction transaction(*connection);
             // Asked again inside the transaction: it sees the accounts made meanwhile, those
             // committed with this one included, so that a clash is told as precisely as alone.
-            markTaken(*connection, name, email, nameCode, emailCode);
+            markTaken(*connection, context.database.dialect(), name, email, nameCode, emailCode);
             if (deviceTaken(*connection, device)) {
                 refuseTakenDevice();
             } else if (nameCode == kAccepted && emailCode == kAccepted) {
@@ -174,7 +181,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             // (committed by now: the key waited for it).
             nameCode = acceptableNameCode;
             emailCode = acceptableEmailCode;
-            markTaken(*connection, name, email, nameCode, emailCode);
+            markTaken(*connection, context.database.dialect(), name, email, nameCode, emailCode);
             if (deviceTaken(*connection, device))
                 refuseTakenDevice();
         }
@@ -239,13 +246,15 @@ ServiceReply accountDocument(Connection& connection, Account const& account)
 // and the device that held the account before keeps only the e-mail and password; it is
 // remembered as a former device of the account, so that its next status check recognises the
 // character there. A device that holds another account is left as it is and gets no token.
-std::optional<std::string> adoptDevice(Connection& connection, Account const& account, std::string const& device)
+std::optional<std::string> adoptDevice(Connection& connection, Account const& account, std::string const& device,
+                                       double now)
 {
     if (device != account.deviceIdentifier && deviceTaken(connection, device))
         return std::nullopt;
     std::string token = newDeviceToken();
     WriteTransaction transaction(connection);
     try {
+        keepReplacedCredentials(connection, account.id, Replacing::DeviceToken, now);
         connection.run("UPDATE accounts SET device_identifier = ?, device_token_hash = ? WHERE id = ?",
                        {device, tokenDigest(token), account.id});
         connection.run("DELETE FROM former_devices WHERE device_identifier IN (?, ?)",
@@ -268,7 +277,7 @@ ServiceReply downloadAccount(RouteContext& context, Segments const& segments)
     Account account = context.requireDevice(connection, segments[1], true);
     std::optional<std::string> issuedToken;
     if (context.request.authorization) {
-        issuedToken = adoptDevice(*connection, account, segments[1]);
+        issuedToken = adoptDevice(*connection, account, segments[1], context.now());
         if (issuedToken)
             account.deviceIdentifier = segments[1];
     }
@@ -359,15 +368,16 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments
     std::optional<std::string> token;
     if (!isAcceptableEmail(email) || email != again)
         code = kInvalidEmail;
-    else if (emailTakenByAnother(*connection, email, account.id))
+    else if (emailTakenByAnother(*connection, context.database.dialect(), email, account.id))
         code = kNotUnique;
     else if (!isAcceptablePassword(password))
         code = 0;
     if (code == kAccepted) {
-        std::string const hash = context.hashNewPassword(connection, password);
+        std::string const hash = context.hashNewPassword(connection, password, &account);
         token = newDeviceToken();
         WriteTransaction transaction(*connection);
         try {
+            keepReplacedCredentials(*connection, account.id, Replacing::PasswordAndDeviceToken, context.now());
             connection->run("UPDATE accounts SET email = ?, password_hash = ?, device_token_hash = ? WHERE id = ?",
                             {email, hash, tokenDigest(*token), account.id});
             transaction.commit();

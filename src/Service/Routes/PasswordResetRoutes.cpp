@@ -1,9 +1,11 @@
 #include "Service/Routes/PasswordResetRoutes.h"
 
 #include "Service/Auth/Secrets.h"
+#include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
 #include "Service/Routes/PasswordResetPage.h"
+#include "Service/Storage/Migrations.h"
 
 #include <cstdio>
 
@@ -49,7 +51,10 @@ SqlRows resetCandidate(RouteContext& context, Connection& connection, std::strin
     if (auto const email = fieldValue(fields, "email"); email && !email->empty()) {
         if (email->size() > kMaxEmailLength || !isPrintableUtf8(*email))
             return {};
-        return connection.run("SELECT id, email, name FROM accounts WHERE lower(email) = lower(?)", {*email});
+        return connection.run("SELECT id, email, name FROM accounts WHERE " +
+                                  emailKeyOf(context.database.dialect(), "email") + " = " +
+                                  emailKeyOf(context.database.dialect(), "?"),
+                              {*email});
     }
     if (!isValidDeviceIdentifier(device))
         return {};
@@ -142,6 +147,7 @@ ServiceReply setPasswordFromLink(RouteContext& context, Segments const&)
         return htmlReply(410, passwordResetExpiredPage());
     int64_t const accountId = used.integer(0, 0);
     // Whoever held the account's device token no longer does: the new password is needed.
+    keepReplacedCredentials(*connection, accountId, Replacing::PasswordAndDeviceToken, context.now());
     connection->run("UPDATE accounts SET password_hash = ?, device_token_hash = '' WHERE id = ?", {hash, accountId});
     // The account's other links end with this one.
     connection->run("UPDATE password_resets SET used = 1 WHERE account_id = ?", {accountId});

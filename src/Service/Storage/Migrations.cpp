@@ -13,7 +13,8 @@ namespace {
 // "{ID}" stands for the dialect's auto-numbered key column, "{FRIENDSHIP_PAIR}" for kFriendshipPair,
 // "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key,
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
-// "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces.
+// "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces,
+// "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by emailKeyOf().
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -176,6 +177,21 @@ ALTER TABLE accounts ADD COLUMN revision BIGINT NOT NULL DEFAULT 1;
     R"SQL(
 {SHORT_QUERY_INDEX}
 )SQL",
+    // 11: the password hashes and device tokens accounts held before they were replaced, so that
+    // an installation still holding them is told from a guesser; and on PostgreSQL e-mails are
+    // unique as the service finds them, by their ASCII letters' case only (lower() folds by the
+    // locale: the Kelvin sign as "k", a dotted capital I as "i"), as on SQLite.
+    R"SQL(
+CREATE TABLE replaced_credentials (
+  id {ID},
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  password_hash TEXT NOT NULL,
+  device_token_hash TEXT NOT NULL,
+  replaced_at DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX replaced_credentials_account ON replaced_credentials (account_id, id);
+{EMAIL_KEY_INDEX}
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(
@@ -273,11 +289,23 @@ std::string forDialect(std::string sql, Dialect dialect)
                    : "");
     replaceAll("{PARTIAL_REFERENCE_INDEXES}", dialect == Dialect::Postgres ? kPartialReferenceIndexes : "");
     replaceAll("{NAME_SEARCH_INDEX}", dialect == Dialect::Postgres ? kPostgresNameSearchIndex : kSqliteNameSearchIndex);
+    replaceAll("{EMAIL_KEY_INDEX}",
+               dialect == Dialect::Postgres
+                   ? "DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (" +
+                         emailKeyOf(Dialect::Postgres, "email") + ");"
+                   : std::string());
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }
 
 } // namespace
+
+std::string emailKeyOf(Dialect dialect, std::string const& operand)
+{
+    if (dialect == Dialect::Sqlite)
+        return "lower(" + operand + ")";
+    return "translate(" + operand + ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
+}
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 

@@ -5,6 +5,8 @@
 
 #include "Service/Storage/Database.h"
 
+#include <string>
+
 namespace quelm::service {
 
 // Brings the schema up to the newest step; returns that step's number. Throws DatabaseError for
@@ -15,6 +17,12 @@ int migrate(Database& database);
 int64_t migrateTo(Database& database, int64_t version);
 // The newest step this program knows.
 int latestSchemaVersion();
+
+// The SQL of an e-mail's key, as the unique index of accounts' e-mails holds it: the ASCII letters
+// in lower case, every other character as it is, on both engines (SQLite's lower() is that;
+// PostgreSQL's folds by the locale). Lookups by e-mail compare keys, so that one e-mail has one
+// key everywhere (the sign-in counters' too, see emailKey()).
+std::string emailKeyOf(Dialect dialect, std::string const& operand);
 
 // A friendship's two ends, lower id first: the key of the unique index that holds A-B and B-A
 // as one pair, and the conflict target of the statements that rely on it.

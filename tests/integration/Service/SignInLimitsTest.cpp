@@ -329,6 +329,17 @@ HttpReply signIn(int port, SignInRequest const& request, std::string const& targ
     return fetchOnce(port, target, request.from, headers);
 }
 
+// An account written straight into the database with a quick hash and a device token.
+Credentials seedPlayer(ServiceHarness& harness, std::string const& name, std::string const& token)
+{
+    auto connection = harness.database().acquire();
+    connection->run(
+        "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+        "created_at) VALUES (?, ?, ?, ?, ?, 0)",
+        {"device-" + name, quelm::service::tokenDigest(token), name + "@example.org", quickHash("secret-1"), name});
+    return {name + "@example.org", "secret-1"};
+}
+
 class SignInOverHttpTest : public SqliteDatabaseTest
 {
 protected:
@@ -343,15 +354,9 @@ protected:
         SqliteDatabaseTest::TearDown();
     }
 
-    // An account written straight into the database with a quick hash and a device token.
     Credentials seedPlayer(std::string const& name, std::string const& token)
     {
-        auto connection = harness->database().acquire();
-        connection->run(
-            "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-            "created_at) VALUES (?, ?, ?, ?, ?, 0)",
-            {"device-" + name, quelm::service::tokenDigest(token), name + "@example.org", quickHash("secret-1"), name});
-        return {name + "@example.org", "secret-1"};
+        return ::seedPlayer(*harness, name, token);
     }
 
     std::unique_ptr<ServiceHarness> harness;
@@ -379,18 +384,22 @@ TEST_F(SignInOverHttpTest, TheOwnerSignsInWhileAGuesserElsewhereIsLocked)
 }
 
 // A spray: a new unknown e-mail for every guess, from 64 addresses, at the service's own hash
-// cost, keeps both hashing slots busy and their queue full. Players whose address signed in
-// before (a household member's account) or who carry their device token sign in meanwhile.
+// cost, keeps both hashing slots busy and their queue full. Players who signed in from their
+// address before (with a password the service has not seen since: a new one) or who carry their
+// device token sign in meanwhile.
 TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
 {
     constexpr int kPlayers = 16;
     std::vector<SignInRequest> players;
     for (int i = 1; i <= kPlayers; ++i) {
         std::string const n = std::to_string(i);
-        // The household member signs in first, from the address the player then uses.
-        Credentials const household = seedPlayer("home" + n, "home-token-" + n);
-        ASSERT_EQ(signIn(harness->port(), {"127.5.0." + n, household, ""}).status, 200);
-        players.push_back({"127.5.0." + n, seedPlayer("near" + n, "near-token-" + n), ""});
+        Credentials near = seedPlayer("near" + n, "near-token-" + n);
+        ASSERT_EQ(signIn(harness->port(), {"127.5.0." + n, near, ""}).status, 200);
+        // The password changed since (a reset, say): the next sign-in needs a hash.
+        harness->database().acquire()->run("UPDATE accounts SET password_hash = ? WHERE name = ?",
+                                           {quickHash("secret-2"), "near" + n});
+        near.password = "secret-2";
+        players.push_back({"127.5.0." + n, near, ""});
         players.push_back({"127.6.0." + n, seedPlayer("away" + n, "away-token-" + n), "away-token-" + n});
     }
     int const port = harness->port();
@@ -426,4 +435,249 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
     EXPECT_GE(signedIn.load() * 10, static_cast<int>(players.size()) * 9)
         << signedIn.load() << " of " << players.size();
     EXPECT_GT(busyDuring, 8) << "the spray was not turned away busy meanwhile";
+}
+
+// The attacker signs in to its own account once from each of 64 addresses, then sprays unknown
+// e-mails from them without pause. Those addresses are known for its account only, so the spray
+// waits in the ordinary lane, and every answer it gets (busy ones too) counts for its address:
+// each address locks itself out after its free failures, and gets one more attempt whenever its
+// lock lapses. Other players' first sign-ins go through meanwhile: with their device token even
+// while the spray's attempts of a lapse run, and from a new computer (the password alone) once
+// they are spent.
+TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
+{
+    using quelm::service::PasswordChecks;
+    ServiceHarness& harness = service();
+    int const port = harness.port();
+    constexpr int kAddresses = 64;
+    constexpr int kRounds = 3;
+    constexpr int kPlayersPerRound = 10;
+    CreatedAccount const attacker = harness.createAccount("Mallory");
+    for (int s = 1; s <= kAddresses; ++s)
+        ASSERT_EQ(signIn(port, {"127.4.0." + std::to_string(s), attacker.credentials, ""}).status, 200) << s;
+
+    std::atomic<int> round{0};
+    std::atomic<bool> spraying{true};
+    // Per address: the answers that were not a lock (each one counted), and the last round whose
+    // request came back locked.
+    std::vector<std::atomic<int>> unlocked(kAddresses);
+    std::vector<std::atomic<int>> lockedInRound(kAddresses);
+    for (int s = 0; s < kAddresses; ++s) {
+        unlocked[s] = 0;
+        lockedInRound[s] = -1;
+    }
+    std::vector<std::thread> sprayers;
+    for (int s = 0; s < kAddresses; ++s)
+        sprayers.emplace_back([&, s] {
+            for (int i = 0; spraying.load(); ++i) {
+                int const sentIn = round.load();
+                std::string const email = "spray-" + std::to_string(s) + "-" + std::to_string(i) + "@example.org";
+                int const status = signIn(port, {"127.4.0." + std::to_string(s + 1), {email, "guess"}, ""}).status;
+                if (status == 429)
+                    lockedInRound[s] = sentIn;
+                else
+                    ++unlocked[s];
+            }
+        });
+    // Each address has its free failures, then one attempt per lapse of its lock.
+    int const mostUnlocked = static_cast<int>(PasswordChecks::kPerClientAddress.freeFailures) + kRounds - 1;
+    auto overspent = [&] {
+        for (auto const& count : unlocked)
+            if (count.load() > mostUnlocked)
+                return true;
+        return false;
+    };
+    auto allLockedIn = [&](int r) {
+        for (auto const& locked : lockedInRound)
+            if (locked.load() < r)
+                return false;
+        return true;
+    };
+
+    int tried = 0, signedIn = 0;
+    for (int r = 0; r < kRounds && !overspent(); ++r) {
+        if (r > 0) {
+            // Every lock lapses: each address makes its next attempt.
+            harness.now = harness.now + PasswordChecks::kPerClientAddress.longestLockSeconds;
+            round.store(r);
+        }
+        std::vector<std::future<int>> withToken;
+        for (int p = 1; p <= kPlayersPerRound; ++p) {
+            std::string const name = "tok" + std::to_string(r) + "x" + std::to_string(p);
+            Credentials const player = seedPlayer(harness, name, name + "-token");
+            withToken.push_back(std::async(std::launch::async, [&, player, name, p] {
+                return signIn(port, {"127.6." + std::to_string(r) + "." + std::to_string(p), player, name + "-token"})
+                    .status;
+            }));
+        }
+        for (auto& answer : withToken) {
+            int const status = answer.get();
+            ++tried;
+            signedIn += status == 200;
+        }
+        while (!allLockedIn(r) && !overspent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int p = 1; p <= kPlayersPerRound; ++p) {
+            Credentials const player =
+                seedPlayer(harness, "new" + std::to_string(r) + "x" + std::to_string(p), "unused");
+            int const status =
+                signIn(port, {"127.7." + std::to_string(r) + "." + std::to_string(p), player, ""}).status;
+            ++tried;
+            signedIn += status == 200;
+        }
+    }
+    spraying.store(false);
+    for (auto& thread : sprayers)
+        thread.join();
+    for (int s = 0; s < kAddresses; ++s)
+        EXPECT_LE(unlocked[s].load(), mostUnlocked) << "address " << s + 1;
+    EXPECT_EQ(tried, kRounds * 2 * kPlayersPerRound);
+    EXPECT_GE(signedIn * 10, tried * 9) << signedIn << " of " << tried;
+}
+
+// The owner's installations that still hold a replaced password send it whenever they run.
+// Counted as guesses, each one sent after a lock lapsed doubled the lock, so the owner typing the
+// new password met a lock that kept growing. From where the account is at home (an address it
+// signed in from, a device token it was issued) they are refused without counting, and guesses
+// from there still lock; from anywhere else the old password is a guess as any other.
+TEST(PasswordChecks, AReplacedPasswordFromTheAccountsHomeIsNoGuess)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    std::string const oldHash = quickHash("old-one");
+    quelm::service::StoredPassword const before{1, oldHash, {}};
+    quelm::service::StoredPassword const after{1, quickHash("new-one"), {oldHash}};
+    struct Case
+    {
+        char const* what;
+        quelm::service::SignInClient client;
+        int longestLock;
+    };
+    // Twelve failures: 2^(12 - 5) s.
+    Case const cases[] = {
+        {"an address it signed in from", {"192.0.2.1"}, 0},
+        {"a device token it replaced", {"198.51.100.9", false, true}, 0},
+        {"anywhere else", {"203.0.113.5"}, 128},
+    };
+    for (Case const& c : cases) {
+        PasswordChecks checks;
+        double now = 1000;
+        ASSERT_EQ(checks.check("alice@example.org", "old-one", {"192.0.2.1"}, before, now).result, Result::Accepted);
+        int longestLock = 0;
+        for (int i = 0; i < 12; ++i) {
+            SignInVerdict verdict = checks.check("alice@example.org", "old-one", c.client, after, now);
+            if (verdict.result == Result::TooManyFailures) {
+                // Sent again once the lock lapsed.
+                now += verdict.retryAfterSeconds;
+                verdict = checks.check("alice@example.org", "old-one", c.client, after, now);
+            }
+            EXPECT_EQ(verdict.result, Result::Refused) << c.what << " " << i;
+            if (auto const locked = checks.quickVerdict("alice@example.org", "new-one", c.client, after, now))
+                longestLock = std::max(longestLock, locked->retryAfterSeconds);
+        }
+        EXPECT_EQ(longestLock, c.longestLock) << c.what;
+        if (c.longestLock > 0)
+            continue;
+        EXPECT_EQ(checks.check("alice@example.org", "new-one", c.client, after, now).result, Result::Accepted)
+            << c.what;
+        for (unsigned int i = 0; i < PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
+            EXPECT_EQ(checks.check("alice@example.org", "guess-" + std::to_string(i), c.client, after, now).result,
+                      Result::Refused)
+                << c.what << " " << i;
+        EXPECT_EQ(checks.check("alice@example.org", "guess", c.client, after, now).result, Result::TooManyFailures)
+            << c.what;
+    }
+}
+
+// Over HTTP: a second installation takes the account, then changes its password. The first
+// installation's token and the old password, sent from the account's home or with that token,
+// are refused without locking anything; guesses from home and the old password from a stranger's
+// address still lock.
+TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses)
+{
+    using quelm::service::PasswordChecks;
+    ServiceHarness& harness = service();
+    int const port = harness.port();
+    CreatedAccount const alice = harness.createAccount("Alice");
+    SignInRequest const home{"127.10.0.1", alice.credentials, ""};
+    ASSERT_EQ(signIn(port, home).status, 200);
+    HttpReply const adopted = harness.get("accounts/device-Second/init_account.xml", alice.credentials);
+    ASSERT_EQ(adopted.status, 200);
+    ASSERT_EQ(harness
+                  .postForm("accounts/device-Second/obfuscated_action_name_two",
+                            {{"obfuscated_query_parameter_one", alice.credentials.email},
+                             {"obfuscated_query_parameter_two", "secret-2"},
+                             {"obfuscated_query_parameter_three", alice.credentials.email}},
+                            alice.credentials)
+                  .value("obfuscated_node_name_one"),
+              "1");
+    Credentials const renewed{alice.credentials.email, "secret-2"};
+    unsigned int const free = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    struct Case
+    {
+        char const* what;
+        SignInRequest request;
+        std::string target;
+    };
+    Case const owners[] = {
+        {"the old password from home", home, "authenticate.xml"},
+        {"the old password with a replaced token", {"127.10.0.2", alice.credentials, alice.token}, "authenticate.xml"},
+        {"a replaced token alone", {"127.10.0.3", {}, alice.token}, "accounts/device-Second/init_account.xml"},
+    };
+    for (Case const& c : owners)
+        for (unsigned int i = 0; i < 3 * free; ++i) {
+            std::vector<std::pair<std::string, std::string>> headers{{"Connection", "close"},
+                                                                     {"X-Quelm-Device-Token", c.request.deviceToken}};
+            if (!c.request.credentials.email.empty())
+                headers.emplace_back("Authorization", basicAuthorization(c.request.credentials));
+            ASSERT_EQ(fetchOnce(port, c.target, c.request.from, headers).status, 401) << c.what << " " << i;
+        }
+    EXPECT_EQ(signIn(port, {home.from, renewed, ""}).status, 200);
+    EXPECT_EQ(signIn(port, {"127.10.0.2", renewed, ""}).status, 200);
+    // Guesses from home lock as before, and so does the old password from a stranger's address.
+    for (SignInRequest const& guesser :
+         {SignInRequest{home.from, {renewed.email, "guess"}, ""}, SignInRequest{"127.10.0.9", alice.credentials, ""}}) {
+        for (unsigned int i = 0; i < free; ++i)
+            ASSERT_EQ(signIn(port, guesser).status, 401) << guesser.from << " " << i;
+        EXPECT_EQ(signIn(port, guesser).status, 429) << guesser.from;
+    }
+}
+
+// Spellings of an e-mail with a letter whose case folds into ASCII (the Kelvin sign for "k", a
+// dotted capital I for "i", a dotless i) are the account's e-mail to one engine and nobody's to
+// the other. No account is made with one, and a sign-in with one is refused before any check: it
+// neither signs in nor gets failures of its own. Spellings that differ in ASCII case find the
+// account, and e-mails that differ in other letters' case are two on both engines.
+TEST_P(ServiceTest, AnEmailHasOneKeyOnBothEngines)
+{
+    using quelm::service::PasswordChecks;
+    ServiceHarness& harness = service();
+    int const port = harness.port();
+    CreatedAccount const kiki = harness.createAccount("Kiki");
+    SignInRequest const guess{"127.11.0.1", {"kiki@example.org", "wrong"}, ""};
+    for (unsigned int i = 0; i < PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
+        ASSERT_EQ(signIn(port, guess).status, 401) << i;
+    ASSERT_EQ(signIn(port, {guess.from, kiki.credentials, ""}).status, 429);
+    int device = 0;
+    auto create = [&](std::string const& email) {
+        ++device;
+        return harness.postForm("accounts.xml", {{"device_identifier", "device-e" + std::to_string(device)},
+                                                 {"character_classification_id", "1"},
+                                                 {"name", "Emily" + std::to_string(device)},
+                                                 {"email", email},
+                                                 {"password", "secret-1"}});
+    };
+    for (char const* spelling : {"\u212Aiki@example.org", "k\u0130ki@example.org", "k\u0131ki@example.org"}) {
+        for (char const* from : {"127.11.0.1", "127.11.0.2"})
+            for (char const* password : {"secret-1", "wrong"})
+                EXPECT_EQ(signIn(port, {from, {spelling, password}, ""}).status, 400) << spelling << from << password;
+        HttpReply const created = create(spelling);
+        EXPECT_EQ(created.value("response.was_account_saved"), "0") << spelling;
+        EXPECT_EQ(created.value("response.email_status_code"), "3") << spelling;
+    }
+    EXPECT_EQ(signIn(port, {guess.from, {"KIKI@EXAMPLE.ORG", "secret-1"}, ""}).status, 429);
+    EXPECT_EQ(signIn(port, {"127.11.0.3", {"KIKI@EXAMPLE.ORG", "secret-1"}, ""}).status, 200);
+    EXPECT_EQ(create("\u00e9mile@example.org").value("response.was_account_saved"), "1");
+    EXPECT_EQ(create("\u00c9MILE@example.org").value("response.was_account_saved"), "1");
+    EXPECT_EQ(create("\u00c9mile@EXAMPLE.org").value("response.email_status_code"), "2");
 }
