@@ -18,14 +18,16 @@
 // CONNECTIONS clients (REQUESTS searches each time), latencies by kind of query;
 // flood-1024: the quelm-service program under an open-file limit of 1,024 (soft 512) with 1,200
 // connections trickling from 30 addresses, and flood-tls-idle: the program with 8,000 idle TLS
-// connections (REQUESTS / 10 whole requests on new connections each time). Also named only, on a PostgreSQL server with its default
-// max_connections (100): postgresql2-default, the two-instance run, and
-// signins-postgresql2-default, 128 connections signing in (each a hash) to two instances while 8
-// others read; and spray-sqlite, 64 addresses guessing a new unknown e-mail each time while known
-// players sign in (both for REQUESTS / 1000 seconds, at least 5). MIX is "read" (ticker polls and character fetches) or
-// "write" (every request posts a comment to everybody). NEWS is the number of comments to everybody, each with its news
-// item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the simulated players' threads on those
-// CPUs, away from the service and PostgreSQL (which keep the CPUs the process was started on).
+// connections (REQUESTS / 10 whole requests on new connections each time). Also named only, on a PostgreSQL server with
+// its default max_connections (100): postgresql2-default, the two-instance run, and signins-postgresql2-default, 128
+// connections signing in (each a hash) to two instances while 8 others read; spray-sqlite, 64 addresses guessing a new
+// unknown e-mail each time while known players sign in; and primed-spray-sqlite and primed-spray-postgresql, the same
+// from 64 addresses that signed in to the attacker's own account first, while 60 other players make their first
+// sign-in, half from a new computer (all for REQUESTS / 1000 seconds, at least 5). MIX is "read" (ticker polls and
+// character fetches) or "write" (every request posts a comment to everybody). NEWS is the number of comments to
+// everybody, each with its news item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the
+// simulated players' threads on those CPUs, away from the service and PostgreSQL (which keep the CPUs the process was
+// started on).
 
 #include "FloodLoad.h"
 #include "RequestFrom.h"
@@ -661,7 +663,8 @@ void runSignInFlood(char const* label, std::string const& url, int seconds, int 
 // A spray: `sprayers` clients, each from an address of its own, guess with a new unknown e-mail
 // every time (at the service's own hash cost) for `seconds`. Meanwhile known players sign in, 4
 // at a time, each with a password this instance has not checked yet: half from an address a
-// household member signed in from before, half with their device token from a new address.
+// household member signed in from before (no trust of its own since an address is trusted only for
+// the accounts it signed in to), half with their device token from a new address.
 // Reports how many of the players' sign-ins succeeded and how fast, and how the spray was answered.
 void runSpray(char const* label, std::string const& url, int seconds, int sprayers)
 {
@@ -750,6 +753,89 @@ void runSpray(char const* label, std::string const& url, int seconds, int spraye
     stopInstance(*instance);
 }
 
+// A primed spray: the attacker signs in to an account of its own once from each of `sprayers`
+// addresses, then guesses from all of them with a new unknown e-mail every time (at the
+// service's own hash cost) for `seconds`. Meanwhile 60 other players make their first sign-in
+// (a password this instance has not checked yet), spread evenly over the run: half with their
+// device token, half from a new computer (the password alone), each from an address of its own
+// and tried once. Reports how many of them succeeded, and how the spray was answered.
+void runPrimedSpray(char const* label, std::string const& url, int seconds, int sprayers)
+{
+    auto instance = startInstance(url);
+    Database& database = instance->service->database();
+    seed(database, Options{}.newsItems);
+    int const port = instance->frontEnd->port();
+    constexpr int kOthers = 60;
+    {
+        auto connection = database.acquire();
+        for (int i = 1; i <= kOthers; i += 2)
+            connection->run("UPDATE accounts SET device_token_hash = ? WHERE id = ?",
+                            {tokenDigest("primed-token-" + std::to_string(i)), int64_t{i}});
+    }
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60, 0);
+        httplib::Result const created = client.Post("/accounts.xml",
+                                                    "device_identifier=attacker-device&character_classification_id=1&"
+                                                    "name=Attacker&email=attacker%40example.org&password=own-secret",
+                                                    "application/x-www-form-urlencoded");
+        if (!created || created->body.find("<was_account_saved>1<") == std::string::npos)
+            throw std::runtime_error("cannot create the attacker's account");
+    }
+    for (int s = 0; s < sprayers; ++s)
+        if (int const status = getFrom(port, loopbackAddress(24, s), "/authenticate.xml",
+                                       credentialsHeader("attacker@example.org", "own-secret"))
+                                   .status;
+            status != 200)
+            std::printf("priming sign-in %d: %d\n", s, status);
+    std::atomic<bool> running{true};
+    std::mutex mutex;
+    std::map<int, size_t> spray;
+    std::vector<std::thread> threads;
+    for (int s = 0; s < sprayers; ++s)
+        threads.emplace_back([&, s] {
+            std::map<int, size_t> mine;
+            for (int i = 0; running.load(); ++i)
+                ++mine[getFrom(port, loopbackAddress(24, s), "/authenticate.xml",
+                               credentialsHeader(
+                                   "primed" + std::to_string(s) + "-" + std::to_string(i) + "@example.org", "guess"))
+                           .status];
+            std::lock_guard lock(mutex);
+            for (auto const& [status, count] : mine)
+                spray[status] += count;
+        });
+    auto const start = std::chrono::steady_clock::now();
+    std::map<int, size_t> withToken, newComputer;
+    std::vector<std::thread> others;
+    for (int i = 1; i <= kOthers; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(int64_t{seconds} * 1000 * (i - 1) / kOthers));
+        others.emplace_back([&, i] {
+            bool const token = i % 2 == 1;
+            int const status = getFrom(port, loopbackAddress(25, i), "/authenticate.xml",
+                                       credentialsHeader("p" + std::to_string(i) + "@example.org", kPassword,
+                                                         token ? "primed-token-" + std::to_string(i) : std::string()))
+                                   .status;
+            std::lock_guard lock(mutex);
+            ++(token ? withToken : newComputer)[status];
+        });
+    }
+    for (auto& thread : others)
+        thread.join();
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
+    running.store(false);
+    for (auto& thread : threads)
+        thread.join();
+    auto succeeded = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
+    size_t const accepted = succeeded(withToken) + succeeded(newComputer);
+    std::printf("%-26s %d primed addresses, %d s: spray answers%s\n", label, sprayers, seconds,
+                statusCounts(spray).c_str());
+    std::printf("%-26s others' first sign-ins: %zu of %d succeeded (%.1f%%); with token%s; new computer%s\n", "",
+                accepted, kOthers, 100.0 * static_cast<double>(accepted) / kOthers, statusCounts(withToken).c_str(),
+                statusCounts(newComputer).c_str());
+    std::fflush(stdout);
+    stopInstance(*instance);
+}
+
 // The character search at `accounts` accounts: one client alone, then `connections` at once.
 void runSearch(char const* label, std::string const& url, Options const& options)
 {
@@ -813,6 +899,8 @@ int main(int argc, char** argv)
         runGuessing("guessing, sqlite", sqlite + "4.sqlite", guessingSeconds, connections);
     if (wanted("spray-sqlite"))
         runSpray("spray, sqlite", sqlite + "5.sqlite", guessingSeconds, 64);
+    if (wanted("primed-spray-sqlite"))
+        runPrimedSpray("primed spray, sqlite", sqlite + "7.sqlite", guessingSeconds, 64);
     if (wanted("flood-1024"))
         runTricklingFlood(QUELM_SERVICE_EXE, folder, requests / 10, connections);
     if (wanted("flood-tls-idle")) {
@@ -840,7 +928,8 @@ int main(int argc, char** argv)
         if (wanted("signins-postgresql2-default"))
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
-    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql"))
+    if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
+        !wanted("primed-spray-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -858,5 +947,7 @@ int main(int argc, char** argv)
         runGuessing("guessing, postgresql", postgres.newDatabaseUrl(), guessingSeconds, connections);
     if (wanted("search-postgresql"))
         runSearch("search, postgresql", postgres.newDatabaseUrl(), options);
+    if (wanted("primed-spray-postgresql"))
+        runPrimedSpray("primed spray, postgresql", postgres.newDatabaseUrl(), guessingSeconds, 64);
     return 0;
 }
