@@ -9,8 +9,33 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace {
+
+TimedAnswer exchangeFrom(int port, std::string const& from, std::string const& request);
+
+} // namespace
+
 TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
                     std::vector<std::pair<std::string, std::string>> const& headers)
+{
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    for (auto const& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    return exchangeFrom(port, from, request + "\r\n");
+}
+
+TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body)
+{
+    return exchangeFrom(port, from,
+                        "POST " + target +
+                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+namespace {
+
+TimedAnswer exchangeFrom(int port, std::string const& from, std::string const& request)
 {
     auto const begin = std::chrono::steady_clock::now();
     TimedAnswer answer;
@@ -26,10 +51,6 @@ TimedAnswer getFrom(int port, std::string const& from, std::string const& target
     service.sin_family = AF_INET;
     service.sin_port = htons(static_cast<uint16_t>(port));
     service.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    for (auto const& [name, value] : headers)
-        request += name + ": " + value + "\r\n";
-    request += "\r\n";
     std::string reply;
     if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) == 1 &&
         ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
@@ -50,3 +71,5 @@ TimedAnswer getFrom(int port, std::string const& from, std::string const& target
     answer.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     return answer;
 }
+
+} // namespace

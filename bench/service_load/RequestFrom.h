@@ -13,5 +13,8 @@ struct TimedAnswer
     double milliseconds = 0;
 };
 
+// A url-encoded form posted the same way.
+TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body);
+
 TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
                     std::vector<std::pair<std::string, std::string>> const& headers);

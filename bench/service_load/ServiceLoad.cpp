@@ -28,9 +28,13 @@
 // everybody, each with its news item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the
 // simulated players' threads on those CPUs, away from the service and PostgreSQL (which keep the CPUs the process was
 // started on).
+// Also named only: resets-sqlite and resets-postgresql, 80 forgotten-password requests at once with a relay that
+// takes 10 s over each message while 4 clients read, then a classifier by answer time over 200 alternating known and
+// unknown addresses (3 runs).
 
 #include "FloodLoad.h"
 #include "RequestFrom.h"
+#include "ResetLoad.h"
 #include "SearchLoad.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -909,6 +913,8 @@ int main(int argc, char** argv)
         else
             std::printf("idle TLS flood skipped: no openssl program to make a certificate\n");
     }
+    if (wanted("resets-sqlite"))
+        runResetLoad("resets, sqlite", sqlite + "7.sqlite", 10);
     if (wanted("search-sqlite"))
         runSearch("search, sqlite", sqlite + "6.sqlite", options);
     std::filesystem::remove_all(folder);
@@ -929,7 +935,7 @@ int main(int argc, char** argv)
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
-        !wanted("primed-spray-postgresql"))
+        !wanted("primed-spray-postgresql") && !wanted("resets-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -949,5 +955,7 @@ int main(int argc, char** argv)
         runSearch("search, postgresql", postgres.newDatabaseUrl(), options);
     if (wanted("primed-spray-postgresql"))
         runPrimedSpray("primed spray, postgresql", postgres.newDatabaseUrl(), guessingSeconds, 64);
+    if (wanted("resets-postgresql"))
+        runResetLoad("resets, postgresql", postgres.newDatabaseUrl(), 10);
     return 0;
 }

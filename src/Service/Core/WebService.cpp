@@ -21,8 +21,20 @@ WebService::WebService(std::unique_ptr<Database> database, std::function<double(
     addArenaRoutes(mRouter);
     addNewsRoutes(mRouter);
     addCommentRoutes(mRouter);
-    addPasswordResetRoutes(mRouter, mPasswordReset);
+    addPasswordResetRoutes(mRouter, mPasswordReset, mOutboxBell);
     addPagesRoutes(mRouter);
+}
+
+WebService::~WebService() { mMailSender.reset(); }
+
+void WebService::setPasswordResetSettings(PasswordResetSettings settings)
+{
+    mMailSender.reset();
+    *mPasswordReset = std::move(settings);
+    if (mPasswordReset->relay)
+        mMailSender =
+            std::make_unique<MailSender>(*mDatabase, mClock, *mPasswordReset->relay, mPasswordReset->mailsPerMinute,
+                                         kPasswordResetLifetimeSeconds, mOutboxBell, &writeServiceLogLine);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)

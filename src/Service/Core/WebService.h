@@ -6,6 +6,8 @@
 #include "Service/Core/DatabaseOutageLog.h"
 #include "Service/Core/Exchange.h"
 #include "Service/Core/Router.h"
+#include "Service/Mail/MailSender.h"
+#include "Service/Mail/OutboxBell.h"
 #include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Database.h"
 
@@ -24,8 +26,10 @@ public:
     explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock,
                         unsigned int hashingSlots = PasswordChecks::kDefaultHashingSlots);
 
-    // Before serving: the relay and address for forgotten-password mail (none by default).
-    void setPasswordResetSettings(PasswordResetSettings settings) { *mPasswordReset = std::move(settings); }
+    ~WebService();
+    // The relay and address for forgotten-password mail (none by default) and its limits; with a
+    // relay, the outbox's sender starts (again).
+    void setPasswordResetSettings(PasswordResetSettings settings);
 
     ServiceReply handle(ServiceRequest const& request);
     // A 503 for a database that cannot be reached asks the client to wait this long.
@@ -38,7 +42,10 @@ private:
     DatabaseOutageLog mOutage;
     PasswordChecks mPasswords;
     std::shared_ptr<PasswordResetSettings> mPasswordReset = std::make_shared<PasswordResetSettings>();
+    std::shared_ptr<OutboxBell> mOutboxBell = std::make_shared<OutboxBell>();
     Router mRouter;
+    // Last: it stops before the database goes.
+    std::unique_ptr<MailSender> mMailSender;
 };
 
 } // namespace quelm::service

@@ -5,6 +5,7 @@
 #include "Service/Http/ListenAddress.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <ctime>
@@ -83,6 +84,12 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// Called by libcurl about once a second and at every transfer step: nonzero ends the transfer.
+int abandonWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool> const*>(flag)->load() ? 1 : 0;
+}
+
 } // namespace
 
 std::string mailRelaySettingsProblem(MailRelaySettings const& settings)
@@ -132,17 +139,18 @@ std::string composeMail(MailRelaySettings const& settings, MailMessage const& me
 
 MailRelay::MailRelay(MailRelaySettings settings) : mSettings(std::move(settings)) { initialiseCurlOnce(); }
 
-std::optional<std::string> MailRelay::send(MailMessage const& message, double now) const
+std::optional<MailRelay::Failure> MailRelay::send(MailMessage const& message, double now,
+                                                  std::atomic<bool> const* abandon) const
 {
     std::string const mail = composeMail(mSettings, message, now);
     if (mail.empty())
-        return "the message has an unusable address or subject";
+        return Failure{"the message has an unusable address or subject", true};
     auto const parts = partsOf(mSettings.url);
     if (!parts)
-        return "the relay address is not usable";
+        return Failure{"the relay address is not usable", false};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
-        return "cannot start a mail transfer";
+        return Failure{"cannot start a mail transfer", false};
     std::string const from = "<" + mSettings.from + ">";
     std::string const to = "<" + message.to + ">";
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(curl_slist_append(nullptr, to.c_str()),
@@ -159,6 +167,8 @@ std::optional<std::string> MailRelay::send(MailMessage const& message, double no
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mail.size()));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, kWholeSendTimeoutSeconds);
+    // Also the wait for the relay's answer to the goodbye, which the transfer's timeout leaves out.
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, kWholeSendTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // The link in the message is a secret: it is sent over TLS unless the relay is on this machine.
     if (parts->scheme == "smtp" && !isLoopbackHost(parts->host))
@@ -167,10 +177,30 @@ std::optional<std::string> MailRelay::send(MailMessage const& message, double no
         curl_easy_setopt(handle, CURLOPT_USERNAME, mSettings.user.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, mSettings.password.c_str());
     }
+    if (abandon) {
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &abandonWhenAsked);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abandon));
+    }
     CURLcode const result = curl_easy_perform(handle);
-    if (result != CURLE_OK)
-        return std::string("the relay did not take the message: ") + curl_easy_strerror(result);
-    return std::nullopt;
+    if (result == CURLE_OK)
+        return std::nullopt;
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        // Abandoned: the cleanup would say goodbye to the relay and wait for its answer.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+        return Failure{"abandoned", false};
+    }
+    long reply = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply);
+    std::string cause = std::string("the relay did not take the message: ") + curl_easy_strerror(result);
+    if (reply != 0)
+        cause += " (" + std::to_string(reply) + ")";
+    // 4xx is the relay's "try again later"; no answer at all is an outage, and a refused login or
+    // TLS is the relay's set-up: none of them is a verdict on the message.
+    bool const aboutTheRelay = result == CURLE_LOGIN_DENIED || result == CURLE_USE_SSL_FAILED;
+    return Failure{cause, reply >= 500 && reply < 600 && !aboutTheRelay};
 }
 
 } // namespace quelm::service

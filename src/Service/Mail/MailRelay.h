@@ -3,6 +3,7 @@
 // Plain SMTP is spoken only to a loopback relay; any other relay must take STARTTLS (smtp://)
 // or speak TLS from the start (smtps://), with the certificate verified.
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -35,8 +36,17 @@ class MailRelay
 public:
     explicit MailRelay(MailRelaySettings settings);
 
-    // Blocks until the relay has taken the message or refused it; the reason when it failed.
-    std::optional<std::string> send(MailMessage const& message, double now) const;
+    struct Failure
+    {
+        std::string cause;
+        // The relay refused the message for good (a 5xx answer, or a message it cannot be given):
+        // sending it again would fail again.
+        bool permanent = false;
+    };
+    // Blocks until the relay has taken the message or refused it; why it failed when it did.
+    // Gives up soon after `abandon` (when given) turns true.
+    std::optional<Failure> send(MailMessage const& message, double now,
+                                std::atomic<bool> const* abandon = nullptr) const;
     MailRelaySettings const& settings() const { return mSettings; }
 
 private:

@@ -19,6 +19,14 @@ struct PasswordResetSettings
     std::optional<MailRelaySettings> relay;
     // The service's address as players reach it, ending in "/".
     std::string publicAddress;
+    // Reset requests one client address (an IPv4 address or an IPv6 /64) makes in an hour; past
+    // them a request is answered as any other and does nothing.
+    size_t requestsPerAddressPerHour = kDefaultResetRequestsPerAddress;
+    // Messages all instances together send in a minute; more wait in the outbox.
+    size_t mailsPerMinute = kDefaultMailsPerMinute;
+
+    static constexpr size_t kDefaultResetRequestsPerAddress = 20;
+    static constexpr size_t kDefaultMailsPerMinute = 60;
 };
 
 // "https://host/", "http://127.0.0.1:8080/base/": the address with one "/" at its end; none when

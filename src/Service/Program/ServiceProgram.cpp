@@ -32,6 +32,7 @@ namespace {
 char const* const kUsage =
     "Usage: quelm-service --database URL [--listen ADDR:PORT] [--tls-cert FILE --tls-key FILE]\n"
     "                     [--smtp-url URL --mail-from ADDRESS [--smtp-login-file FILE]] [--public-url URL]\n"
+    "                     [--reset-requests-per-address N] [--reset-mails-per-minute N]\n"
     "                     [--database-connections N] [--hashing-slots N] [--max-connections N]\n"
     "\n"
     "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
@@ -46,6 +47,11 @@ char const* const kUsage =
     "  --smtp-login-file FILE  one line USER:PASSWORD for the relay's login (keep it private)\n"
     "  --public-url URL   the service's address as players reach it, used in the mailed links\n"
     "                     (default: the address it listens on)\n"
+    "  --reset-requests-per-address N  forgotten-password requests one client address (IPv6: its\n"
+    "                     /64) makes in an hour (default 20); later ones are answered alike and\n"
+    "                     do nothing\n"
+    "  --reset-mails-per-minute N  forgotten-password mails all instances send in a minute at\n"
+    "                     most (default 60); more wait in the outbox\n"
     "  --database-connections N  database connections this instance opens at most (default 20;\n"
     "                     a request waits up to 5 s for one, else gets 503): all instances together\n"
     "                     must stay below the database server's limit (PostgreSQL: max_connections)\n"
@@ -116,6 +122,8 @@ int runServiceProgram(int argc, char** argv)
     std::string databaseConnections = std::to_string(PoolLimits::kDefaultMostConnections);
     std::string hashingSlots = std::to_string(PasswordChecks::kDefaultHashingSlots);
     std::string maxConnections;
+    std::string resetRequestsPerAddress = std::to_string(PasswordResetSettings::kDefaultResetRequestsPerAddress);
+    std::string resetMailsPerMinute = std::to_string(PasswordResetSettings::kDefaultMailsPerMinute);
     for (int i = 1; i < argc; ++i) {
         std::string const option = argv[i];
         if (option == "--help") {
@@ -126,18 +134,20 @@ int runServiceProgram(int argc, char** argv)
             std::printf("quelm-service %s\n", QUELM_VERSION);
             return kExitOk;
         }
-        std::string* value = option == "--listen"                 ? &listen
-                             : option == "--database"             ? &database
-                             : option == "--tls-cert"             ? &certificate
-                             : option == "--tls-key"              ? &key
-                             : option == "--smtp-url"             ? &smtpUrl
-                             : option == "--mail-from"            ? &mailFrom
-                             : option == "--smtp-login-file"      ? &smtpLoginFile
-                             : option == "--public-url"           ? &publicUrl
-                             : option == "--database-connections" ? &databaseConnections
-                             : option == "--hashing-slots"        ? &hashingSlots
-                             : option == "--max-connections"      ? &maxConnections
-                                                                  : nullptr;
+        std::string* value = option == "--listen"                       ? &listen
+                             : option == "--database"                   ? &database
+                             : option == "--tls-cert"                   ? &certificate
+                             : option == "--tls-key"                    ? &key
+                             : option == "--smtp-url"                   ? &smtpUrl
+                             : option == "--mail-from"                  ? &mailFrom
+                             : option == "--smtp-login-file"            ? &smtpLoginFile
+                             : option == "--public-url"                 ? &publicUrl
+                             : option == "--database-connections"       ? &databaseConnections
+                             : option == "--hashing-slots"              ? &hashingSlots
+                             : option == "--max-connections"            ? &maxConnections
+                             : option == "--reset-requests-per-address" ? &resetRequestsPerAddress
+                             : option == "--reset-mails-per-minute"     ? &resetMailsPerMinute
+                                                                        : nullptr;
         if (!value)
             return fail(kExitUsage, "unknown option " + option + " (see --help)");
         if (i + 1 == argc)
@@ -172,6 +182,15 @@ int runServiceProgram(int argc, char** argv)
         connectionCap = *count;
     }
     PasswordResetSettings passwordReset;
+    auto const requestsPerAddress = countOption(resetRequestsPerAddress, 1000000);
+    if (!requestsPerAddress)
+        return fail(kExitUsage,
+                    "--reset-requests-per-address wants a number from 1 to 1000000: " + resetRequestsPerAddress);
+    passwordReset.requestsPerAddressPerHour = *requestsPerAddress;
+    auto const mailsPerMinute = countOption(resetMailsPerMinute, 1000000);
+    if (!mailsPerMinute)
+        return fail(kExitUsage, "--reset-mails-per-minute wants a number from 1 to 1000000: " + resetMailsPerMinute);
+    passwordReset.mailsPerMinute = *mailsPerMinute;
     if (!smtpUrl.empty()) {
         MailRelaySettings relay{smtpUrl, mailFrom, "", ""};
         if (!smtpLoginFile.empty()) {

@@ -4,17 +4,17 @@
 #include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
+#include "Service/Mail/MailOutbox.h"
 #include "Service/Routes/PasswordResetPage.h"
 #include "Service/Storage/Migrations.h"
-
-#include <cstdio>
 
 namespace quelm::service {
 
 namespace {
 
-// Records of sent links are kept a day, for the per-account limit and nothing else.
-constexpr double kKeepRecordsSeconds = 24 * 60 * 60;
+// Per-client counts take turns on PostgreSQL under an advisory lock of this class and the
+// address's hash. (SQLite's writes take turns anyway.)
+constexpr int kResetAddressLockClass = 7514028;
 
 ServiceReply htmlReply(int status, std::string body)
 {
@@ -44,70 +44,67 @@ std::optional<int64_t> accountOfLink(Connection& connection, std::string const& 
 }
 
 // The account a reset is asked for: by the e-mail address in the body ("email") when there is
-// one, from any installation; otherwise the account the device in the path holds.
+// one, from any installation; otherwise the account the device in the path holds. Inside the
+// request's transaction, the account's row locked on PostgreSQL: two requests for one account
+// count its links one after the other.
 SqlRows resetCandidate(RouteContext& context, Connection& connection, std::string const& device)
 {
+    std::string const lock = context.database.dialect() == Dialect::Postgres ? " FOR UPDATE" : "";
     FormFields const fields = context.bodyFields();
     if (auto const email = fieldValue(fields, "email"); email && !email->empty()) {
         if (email->size() > kMaxEmailLength || !isPrintableUtf8(*email))
             return {};
         return connection.run("SELECT id, email, name FROM accounts WHERE " +
                                   emailKeyOf(context.database.dialect(), "email") + " = " +
-                                  emailKeyOf(context.database.dialect(), "?"),
+                                  emailKeyOf(context.database.dialect(), "?") + lock,
                               {*email});
     }
     if (!isValidDeviceIdentifier(device))
         return {};
-    return connection.run("SELECT id, email, name FROM accounts WHERE device_identifier = ?", {device});
+    return connection.run("SELECT id, email, name FROM accounts WHERE device_identifier = ?" + lock, {device});
 }
 
-// The answer is the same whether or not an account has that e-mail or device, and whether or not
-// a message went out (the per-account limit), so that the request tells nobody anything about an
-// account.
+// The answer is the same whether or not an account has that e-mail or device, whether a limit
+// held the request back, and whatever the relay does later: the request tells nobody anything
+// about an account. Every request does the same work: one transaction that looks the account up,
+// counts, and records the request; with an account under its limit, the link and its message
+// join that transaction (queued with its commit), and the outbox's sender mails it.
 ServiceReply requestPasswordReset(RouteContext& context, Segments const& segments,
-                                  PasswordResetSettings const& settings)
+                                  PasswordResetSettings const& settings, OutboxBell& bell)
 {
     if (!settings.relay)
         return ServiceReply::error(501, "mail is not set up on this service");
     double const now = context.now();
-    std::string token;
-    std::string email;
-    std::string name;
-    int64_t accountId = 0;
+    std::string const client = clientAddressKey(context.request.clientAddress);
+    bool queued = false;
     {
         Database::Lease connection = context.database.acquire();
-        SqlRows const rows = resetCandidate(context, *connection, segments[1]);
-        if (rows.empty())
-            return ServiceReply::empty();
-        accountId = rows.integer(0, 0);
-        email = rows.text(0, 1);
-        name = rows.text(0, 2);
         WriteTransaction transaction(*connection);
-        connection->run("DELETE FROM password_resets WHERE created_at < ?", {now - kKeepRecordsSeconds});
-        int64_t const recent = connection
-                                   ->run("SELECT COUNT(*) FROM password_resets WHERE account_id = ? AND created_at > ?",
-                                         {accountId, now - kPasswordResetLifetimeSeconds})
-                                   .integer(0, 0);
-        if (recent >= kMaxPasswordResetMailsPerLifetime) {
+        if (context.database.dialect() == Dialect::Postgres)
+            connection->run("SELECT pg_advisory_xact_lock(?, hashtext(?))", {int64_t{kResetAddressLockClass}, client});
+        SqlRows const account = resetCandidate(context, *connection, segments[1]);
+        int64_t const accountId = account.empty() ? 0 : account.integer(0, 0);
+        SqlRows const counts =
+            connection->run("SELECT (SELECT COUNT(*) FROM reset_requests WHERE client_key = ? AND created_at > ?), "
+                            "(SELECT COUNT(*) FROM password_resets WHERE account_id = ? AND created_at > ?)",
+                            {client, now - 60 * 60, accountId, now - kPasswordResetLifetimeSeconds});
+        if (counts.integer(0, 0) >= static_cast<int64_t>(settings.requestsPerAddressPerHour)) {
             transaction.commit();
             return ServiceReply::empty();
         }
-        token = newDeviceToken();
-        connection->run("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
-                        "VALUES (?, ?, ?, ?, 0)",
-                        {tokenDigest(token), accountId, now, now + kPasswordResetLifetimeSeconds});
+        connection->runLater("INSERT INTO reset_requests (client_key, created_at) VALUES (?, ?)", {client, now});
+        if (!account.empty() && counts.integer(0, 1) < kMaxPasswordResetMailsPerLifetime) {
+            std::string const token = newDeviceToken();
+            connection->runLater("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
+                                 "VALUES (?, ?, ?, ?, 0)",
+                                 {tokenDigest(token), accountId, now, now + kPasswordResetLifetimeSeconds});
+            queueMail(*connection, passwordResetMessage(settings, account.text(0, 1), account.text(0, 2), token), now);
+            queued = true;
+        }
         transaction.commit();
     }
-    // The relay may take its time: no database connection is held meanwhile.
-    MailRelay const relay(*settings.relay);
-    if (auto const problem = relay.send(passwordResetMessage(settings, email, name, token), now)) {
-        std::fprintf(stderr, "quelm-service: password reset mail for account %lld: %s\n",
-                     static_cast<long long>(accountId), problem->c_str());
-        // A link nobody received neither works nor counts.
-        Database::Lease connection = context.database.acquire();
-        connection->run("DELETE FROM password_resets WHERE token_hash = ?", {tokenDigest(token)});
-        return ServiceReply::error(502, "the mail could not be sent");
-    }
+    if (queued)
+        bell.ring();
     return ServiceReply::empty();
 }
 
@@ -157,10 +154,11 @@ ServiceReply setPasswordFromLink(RouteContext& context, Segments const&)
 
 } // namespace
 
-void addPasswordResetRoutes(Router& router, std::shared_ptr<PasswordResetSettings const> settings)
+void addPasswordResetRoutes(Router& router, std::shared_ptr<PasswordResetSettings const> settings,
+                            std::shared_ptr<OutboxBell> bell)
 {
-    router.add("POST", "accounts/*/forgot", [settings](RouteContext& context, Segments const& segments) {
-        return requestPasswordReset(context, segments, *settings);
+    router.add("POST", "accounts/*/forgot", [settings, bell](RouteContext& context, Segments const& segments) {
+        return requestPasswordReset(context, segments, *settings, *bell);
     });
     router.add("GET", kPasswordResetPagePath, showPasswordResetPage);
     router.add("POST", kPasswordResetPagePath, setPasswordFromLink);

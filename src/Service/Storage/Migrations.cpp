@@ -192,6 +192,32 @@ CREATE TABLE replaced_credentials (
 CREATE INDEX replaced_credentials_account ON replaced_credentials (account_id, id);
 {EMAIL_KEY_INDEX}
 )SQL",
+    // 12: forgotten-password mail leaves through an outbox that a sender of its own works off:
+    // the request writes the link and its message in one transaction and answers at once. A
+    // message is claimed for a while before it is sent (`claimed_until`), so that two instances
+    // never send one twice; once sent it keeps no text (the link in it is a secret) and stays a
+    // while for the ceiling on mail a minute. Reset requests are counted per client address.
+    R"SQL(
+CREATE TABLE mail_outbox (
+  id {ID},
+  recipient TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  body TEXT NOT NULL,
+  created_at DOUBLE PRECISION NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  next_attempt_at DOUBLE PRECISION NOT NULL,
+  claimed_until DOUBLE PRECISION NOT NULL DEFAULT 0,
+  sent_at DOUBLE PRECISION
+);
+CREATE INDEX mail_outbox_due ON mail_outbox (next_attempt_at) WHERE sent_at IS NULL;
+CREATE INDEX mail_outbox_sent ON mail_outbox (sent_at) WHERE sent_at IS NOT NULL;
+CREATE TABLE reset_requests (
+  client_key TEXT NOT NULL,
+  created_at DOUBLE PRECISION NOT NULL
+);
+CREATE INDEX reset_requests_client ON reset_requests (client_key, created_at);
+CREATE INDEX reset_requests_created ON reset_requests (created_at);
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(

@@ -163,7 +163,8 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     ASSERT_NE(form->emailLabel(), nullptr) << "the e-mail is filled in";
     EXPECT_EQ(form->emailLabel()->text(), "odile@example.org");
     EXPECT_EQ(askForANewPassword(shell, "forgot-sent"), AccountScreenParts::kResetLinkSentText);
-    ASSERT_EQ(catcher.count(), 1u);
+    // The service answers once the mail is queued; its sender sends it on its own.
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     CaughtMail const mail = catcher.mails()[0];
     EXPECT_EQ(mail.recipients, std::vector<std::string>{"odile@example.org"});
     std::string const marker = "password_reset?token=";

@@ -8,6 +8,7 @@
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Kernel/Resource/ResourceCredentials.h"
+#include "support/WaitUntil.h"
 #include "support/service/SmtpCatcher.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ TEST_P(AccountsAgainstServiceTest, ANewInstallationCreatesItsAccountAndUsesEvery
     service().webService().setPasswordResetSettings(mail);
     answerOf([&](auto ok, auto failed) { accounts->forgotPasswordForDevice(ok, failed); });
     EXPECT_EQ(recorder->failureCount(), 0u);
-    ASSERT_EQ(catcher.count(), 1u);
+    // The service answers once the mail is queued; its sender sends it on its own.
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"ivo@example.org"});
     answerOf([&](auto ok, auto failed) { accounts->resetRemoteAccountInventories(ok, failed); });
     EXPECT_EQ(recorder->failureCount(), 0u);

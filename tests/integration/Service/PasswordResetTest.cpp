@@ -1,13 +1,20 @@
 // A forgotten password: the mail through a loopback SMTP catcher, the link's page over HTTP and
 // in a real headless browser, on both engines.
 
+#include "LoopbackSocket.h"
 #include "ServiceHarness.h"
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Mail/MailRelay.h"
+#include "Service/Mail/MailRelayLog.h"
 #include "support/WaitUntil.h"
 #include "support/browser/HeadlessChromium.h"
 #include "support/service/SmtpCatcher.h"
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
 
 using namespace quelm::test;
 namespace qs = quelm::service;
@@ -27,12 +34,27 @@ protected:
         relayTo(catcher.url());
     }
 
-    void relayTo(std::string const& url)
+    void relayTo(std::string const& url,
+                 size_t requestsPerAddress = qs::PasswordResetSettings::kDefaultResetRequestsPerAddress)
+    {
+        service().webService().setPasswordResetSettings(settingsFor(url, requestsPerAddress));
+    }
+
+    qs::PasswordResetSettings settingsFor(std::string const& url, size_t requestsPerAddress)
     {
         qs::PasswordResetSettings settings;
         settings.relay = qs::MailRelaySettings{url, "noreply@quelm.test", "", ""};
         settings.publicAddress = address();
-        service().webService().setPasswordResetSettings(settings);
+        settings.requestsPerAddressPerHour = requestsPerAddress;
+        return settings;
+    }
+
+    int64_t countOf(std::string const& sql) { return service().database().acquire()->run(sql).integer(0, 0); }
+    int64_t unsentMails() { return countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL"); }
+    // Once the outbox holds nothing unsent, everything queued has reached the catcher.
+    bool outboxSent()
+    {
+        return waitUntil([&] { return unsentMails() == 0; });
     }
 
     std::string address() { return "http://127.0.0.1:" + std::to_string(service().port()) + "/"; }
@@ -140,6 +162,7 @@ TEST_P(PasswordResetTest, EveryDeviceGetsTheSameAnswerAndAnAccountAtMostThreeMai
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(forgot("device-Alice").status, 200);
     EXPECT_EQ(tokenOfMail(2).size(), 64u);
+    ASSERT_TRUE(outboxSent());
     EXPECT_EQ(catcher.count(), 3u);
 
     // Each link works for an hour; the limit is per hour too.
@@ -187,7 +210,7 @@ TEST_P(PasswordResetTest, AnyInstallationAsksByEmailAndHearsTheSameAnswer)
     };
     for (Case const& c : nobody)
         EXPECT_EQ(forgotByEmail(c.device, c.email).status, 200) << c.what;
-    EXPECT_EQ(catcher.count(), 0u);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 0);
 
     // Another computer, the address in another case: the mail goes to the account's address.
     EXPECT_EQ(forgotByEmail("device-New", "ALICE@example.org").status, 200);
@@ -199,24 +222,218 @@ TEST_P(PasswordResetTest, AnyInstallationAsksByEmailAndHearsTheSameAnswer)
     // The fourth in the hour, by address or by device, is answered alike and sends nothing.
     EXPECT_EQ(forgotByEmail("device-New", "alice@example.org").status, 200);
     EXPECT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_TRUE(outboxSent());
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 3);
     EXPECT_EQ(catcher.count(), 3u);
 }
 
-TEST_P(PasswordResetTest, ARelayThatRefusesOrIsMissingIsNotReportedAsSent)
+// Whatever the relay does, and whether a limit held the request back, a known address and an
+// unknown one hear exactly the same; the mail itself goes out later, from the outbox.
+TEST_P(PasswordResetTest, KnownAndUnknownAddressesHearTheSameWhateverTheRelayDoes)
 {
     service().createAccount("Alice");
-    catcher.refuseMessages(true);
-    HttpReply const refused = forgot("device-Alice");
-    EXPECT_EQ(refused.status, 502);
-    // The link nobody received does not work and does not count towards the limit.
-    EXPECT_EQ(service().database().acquire()->run("SELECT COUNT(*) FROM password_resets").integer(0, 0), 0);
+    relayTo(catcher.url(), 8);
+    auto forgotByEmail = [&](std::string const& email) {
+        return service().postForm("accounts/device-New/forgot", {{"email", email}});
+    };
+    auto sameAnswer = [](HttpReply const& a, HttpReply const& b) {
+        return a.status == b.status && a.body == b.body && a.headers == b.headers;
+    };
+    struct Case
+    {
+        char const* what;
+        std::function<void()> relay;
+    };
+    Case const cases[] = {
+        {"the relay takes mail", [&] {}},
+        {"the relay hangs", [&] { catcher.holdMessages(true); }},
+        {"the relay refuses for now", [&] { catcher.deferMessages(true); }},
+        {"the relay refuses for good, the account's limit is reached", [&] { catcher.refuseMessages(true); }},
+        {"the address's limit is reached", [&] {}},
+    };
+    for (Case const& c : cases) {
+        c.relay();
+        HttpReply const known = forgotByEmail("alice@example.org");
+        HttpReply const unknown = forgotByEmail("nobody@example.org");
+        EXPECT_EQ(known.status, 200) << c.what;
+        EXPECT_TRUE(sameAnswer(known, unknown)) << c.what << ": " << known.body << " / " << unknown.body;
+        catcher.refuseMessages(false);
+        catcher.deferMessages(false);
+        catcher.holdMessages(false);
+    }
+    // Three links (the account's limit), and nothing from the requests past the address's eight.
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests"), 8);
 
     service().webService().setPasswordResetSettings({});
     HttpReply const notSetUp = forgot("device-Alice");
     EXPECT_EQ(notSetUp.status, 501);
     EXPECT_EQ(notSetUp.body, "mail is not set up on this service\n");
-    // Unknown devices hear the same.
     EXPECT_EQ(forgot("device-Nobody").status, 501);
+}
+
+// A message the relay refuses for good is dropped after one attempt; one it refuses for now is
+// tried again after a pause that doubles, and goes out once the relay takes it.
+TEST_P(PasswordResetTest, TheSenderRetriesWhatMayPassAndDropsWhatIsRefusedForGood)
+{
+    service().createAccount("Alice");
+    service().createAccount("Bob");
+    catcher.refuseMessages(true);
+    ASSERT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM mail_outbox") == 0; }));
+    catcher.refuseMessages(false);
+
+    catcher.deferMessages(true);
+    ASSERT_EQ(forgot("device-Bob").status, 200);
+    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 1; }));
+    // Not due before its pause (5 s) is over: a later message does not jump ahead either.
+    service().now = service().now + 4;
+    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 1; }));
+    service().now = service().now + 2;
+    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 2; }));
+    catcher.deferMessages(false);
+    service().now = service().now + 10;
+    ASSERT_TRUE(outboxSent());
+    ASSERT_EQ(catcher.count(), 1u);
+    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Bob@example.org"});
+    // A sent message keeps no link.
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE body = ''"), 1);
+}
+
+// Requests only queue: with the relay stuck on a message, many resets at once and other requests
+// are all answered, and every message goes out once the relay moves again.
+TEST_P(PasswordResetTest, NoRequestWaitsOnAStuckRelay)
+{
+    constexpr int kAccounts = 40;
+    relayTo(catcher.url(), 1000);
+    for (int i = 1; i <= kAccounts; ++i)
+        service().seedAccount("Player" + std::to_string(i));
+    catcher.holdMessages(true);
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (int i = 1; i <= kAccounts; ++i)
+        clients.emplace_back([&, i] {
+            HttpReply const reply =
+                service().postForm("accounts/x/forgot", {{"email", "seeded" + std::to_string(i) + "@example.org"}});
+            if (reply.status == 200)
+                ++answered;
+            if (service().get("characters/1.xml").status == 200)
+                ++answered;
+        });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(answered.load(), 2 * kAccounts);
+    // All of that while the relay held the first message.
+    EXPECT_EQ(catcher.count(), 0u);
+    EXPECT_EQ(unsentMails(), kAccounts);
+    catcher.holdMessages(false);
+    ASSERT_TRUE(outboxSent());
+    std::set<std::string> recipients;
+    for (CaughtMail const& mail : catcher.mails())
+        recipients.insert(mail.recipients.at(0));
+    EXPECT_EQ(catcher.count(), size_t{kAccounts});
+    EXPECT_EQ(recipients.size(), size_t{kAccounts});
+}
+
+// A queued message survives the service's stop, even in the middle of its sending, and goes out
+// after the start; its link works.
+TEST_P(PasswordResetTest, TheOutboxOutlivesARestart)
+{
+    service().createAccount("Alice", "old-secret");
+    catcher.holdMessages(true);
+    ASSERT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_TRUE(waitUntil([&] { return catcher.held() == 1; }));
+    restartService();
+    // The stop cut the transfer short: the catcher keeps nothing it did not take whole.
+    catcher.refuseMessages(true);
+    catcher.holdMessages(false);
+    ASSERT_TRUE(waitUntil([&] { return catcher.held() == 0; }));
+    catcher.refuseMessages(false);
+    EXPECT_EQ(catcher.count(), 0u);
+    relayTo(catcher.url());
+    // The link names the address the first instance had.
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
+    std::string const data = catcher.mails()[0].data;
+    size_t const at = data.find("password_reset?token=");
+    ASSERT_NE(at, std::string::npos);
+    std::string const token = data.substr(at + 21, 64);
+    EXPECT_EQ(setPassword(token, "new-secret", "new-secret").status, 200);
+    ASSERT_TRUE(outboxSent());
+    EXPECT_EQ(catcher.count(), 1u);
+}
+
+// Two instances on one database, each with its sender: every message goes out exactly once.
+TEST_P(PasswordResetTest, TwoInstancesSendEachMessageOnce)
+{
+    constexpr int kAccounts = 30;
+    relayTo(catcher.url(), 1000);
+    ServiceHarness other(databaseUrl());
+    other.webService().setPasswordResetSettings(settingsFor(catcher.url(), 1000));
+    for (int i = 1; i <= kAccounts; ++i)
+        service().seedAccount("Player" + std::to_string(i));
+    for (int i = 1; i <= kAccounts; ++i) {
+        ServiceHarness& to = i % 2 ? service() : other;
+        ASSERT_EQ(to.postForm("accounts/x/forgot", {{"email", "seeded" + std::to_string(i) + "@example.org"}}).status,
+                  200);
+    }
+    ASSERT_TRUE(outboxSent());
+    std::set<std::string> recipients;
+    for (CaughtMail const& mail : catcher.mails())
+        recipients.insert(mail.recipients.at(0));
+    EXPECT_EQ(catcher.count(), size_t{kAccounts});
+    EXPECT_EQ(recipients.size(), size_t{kAccounts});
+}
+
+// Many requests at once for one account: exactly three links and three messages.
+TEST_P(PasswordResetTest, SimultaneousRequestsForOneAccountSendThree)
+{
+    constexpr int kRequests = 40;
+    relayTo(catcher.url(), 100000);
+    for (int round = 1; round <= 3; ++round) {
+        service().seedAccount("Player" + std::to_string(round));
+        std::string const email = "seeded" + std::to_string(round) + "@example.org";
+        std::atomic<int> ready{0};
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kRequests; ++i)
+            clients.emplace_back([&] {
+                ++ready;
+                while (ready.load() < kRequests)
+                    std::this_thread::yield();
+                EXPECT_EQ(service().postForm("accounts/x/forgot", {{"email", email}}).status, 200);
+            });
+        for (std::thread& client : clients)
+            client.join();
+        EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3 * round) << round;
+    }
+    ASSERT_TRUE(outboxSent());
+    EXPECT_EQ(catcher.count(), 9u);
+}
+
+// The limit per client address: past it, an address's requests are answered alike and do
+// nothing; another address is not held back.
+TEST_P(PasswordResetTest, OneClientAddressIsLimited)
+{
+    service().createAccount("Alice");
+    service().createAccount("Bob");
+    relayTo(catcher.url(), 2);
+    auto forgotFrom = [&](std::string const& from, std::string const& email) {
+        std::string const body = "email=" + escaped(email);
+        LoopbackSocket socket(service().port(), from);
+        socket.send("POST /accounts/x/forgot HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+        return socket.readReply();
+    };
+    EXPECT_EQ(forgotFrom("127.0.0.7", "nobody@example.org").status, 200);
+    EXPECT_EQ(forgotFrom("127.0.0.7", "nobody2@example.org").status, 200);
+    HttpReply const held = forgotFrom("127.0.0.7", "alice@example.org");
+    HttpReply const other = forgotFrom("127.0.0.8", "bob@example.org");
+    EXPECT_EQ(held.status, other.status);
+    EXPECT_EQ(held.body, other.body);
+    EXPECT_EQ(held.headers, other.headers);
+    ASSERT_TRUE(outboxSent());
+    ASSERT_EQ(catcher.count(), 1u);
+    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Bob@example.org"});
 }
 
 TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
@@ -280,6 +497,33 @@ TEST(PasswordResetMail, AddressesCannotSmuggleHeadersIn)
     for (char const* bad : {"http://relay.example.org", "relay.example.org", ""})
         EXPECT_NE(qs::mailRelaySettingsProblem({bad, "noreply@quelm.test", "", ""}), "") << bad;
     EXPECT_NE(qs::mailRelaySettingsProblem({"smtp://127.0.0.1", "no sender", "", ""}), "");
+}
+
+TEST(MailRelayLog, TellsAFailingRelayOnceWithItsCauseAndOnceWhenItRecovers)
+{
+    double now = 100;
+    std::vector<std::string> lines;
+    qs::MailRelayLog log([&] { return now; }, [&](std::string const& line) { lines.push_back(line); });
+    for (int i = 0; i < 50; ++i, now += 1)
+        log.failed("Couldn't connect to server");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "mail relay failing: Couldn't connect to server; mail waits in the outbox and is tried again");
+    now += 20;
+    log.failed("Couldn't connect to server");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "mail relay still failing after 70 s: 50 attempts failed since the last line (Couldn't "
+                        "connect to server)");
+    log.sent();
+    log.sent();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "mail relay working again after 70 s; 51 attempts had failed");
+    for (int i = 0; i < 5; ++i)
+        log.refused("Failed sending data to the peer (554)");
+    now += 60;
+    log.refused("Failed sending data to the peer (554)");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "mail relay refused 1 message for good, dropped (Failed sending data to the peer (554))");
+    EXPECT_EQ(lines[4], "mail relay refused 5 messages for good, dropped (Failed sending data to the peer (554))");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PasswordResetTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

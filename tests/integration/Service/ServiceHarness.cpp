@@ -256,7 +256,14 @@ void ServiceTest::SetUp()
     mFolder = database.folder;
     if (database.url.empty())
         GTEST_SKIP() << database.skipReason;
+    mUrl = database.url;
     mHarness = std::make_unique<ServiceHarness>(database.url);
+}
+
+void ServiceTest::restartService()
+{
+    mHarness.reset();
+    mHarness = std::make_unique<ServiceHarness>(mUrl);
 }
 
 void ServiceTest::TearDown()

@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -126,9 +126,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
     ServiceHarness& service() { return *mHarness; }
+    std::string const& databaseUrl() const { return mUrl; }
+    // Stops the service and starts it again on the same database (its clock starts afresh).
+    void restartService();
 
 private:
     std::filesystem::path mFolder;
+    std::string mUrl;
     std::unique_ptr<ServiceHarness> mHarness;
 };
 

@@ -5,6 +5,7 @@
 #include "Service/Storage/Migrations.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/RunProgram.h"
+#include "support/WaitUntil.h"
 #include "support/service/ServiceProcess.h"
 #include "support/service/SmtpCatcher.h"
 #include "support/service/ThrowawayPostgres.h"
@@ -161,7 +162,8 @@ TEST_F(ServiceProgramTest, MailsAForgottenPasswordLinkAtItsPublicAddress)
     auto const reply = client.Post("/accounts/device-Alice/forgot", "", "application/x-www-form-urlencoded");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
-    ASSERT_EQ(catcher.count(), 1u);
+    // Answered once queued: the program's mail sender sends it on its own.
+    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     EXPECT_NE(catcher.mails()[0].data.find("\r\nhttps://quelm.test/game/password_reset?token="), std::string::npos);
 }
 
@@ -349,13 +351,12 @@ TEST_F(ServiceProgramTest, PostgresKilledDuringPostsLosesNoAcknowledgedWrite)
     ASSERT_GT(service.port(), 0) << service.firstLine();
     httplib::Client client("127.0.0.1", service.port());
     httplib::Headers const credentials = createAccount(client, "Poster");
-    std::map<std::string, std::string> const acknowledged =
-        postUntilCrash(service.port(), credentials, [&] {
-            if (!server.killHard()) {
-                ADD_FAILURE() << "the database server did not end";
-                service.killHard();
-            }
-        });
+    std::map<std::string, std::string> const acknowledged = postUntilCrash(service.port(), credentials, [&] {
+        if (!server.killHard()) {
+            ADD_FAILURE() << "the database server did not end";
+            service.killHard();
+        }
+    });
     ASSERT_TRUE(server.restart());
     expectAcknowledgedKept(service.port(), acknowledged);
     EXPECT_EQ(service.stop(), 0);

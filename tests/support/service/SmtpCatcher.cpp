@@ -97,6 +97,11 @@ SmtpCatcher::SmtpCatcher()
 
 SmtpCatcher::~SmtpCatcher()
 {
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mClosing = true;
+    }
+    mReleased.notify_all();
     char const byte = 1;
     (void)!::write(mWake[1], &byte, 1);
     mThread.join();
@@ -109,6 +114,27 @@ std::vector<CaughtMail> SmtpCatcher::mails() const
 {
     std::lock_guard<std::mutex> guard(mMutex);
     return mMails;
+}
+
+void SmtpCatcher::holdMessages(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mHold = hold;
+    }
+    mReleased.notify_all();
+}
+
+size_t SmtpCatcher::held() const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mHeld;
+}
+
+void SmtpCatcher::delayMessages(std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mDelay = delay;
 }
 
 size_t SmtpCatcher::count() const
@@ -162,6 +188,20 @@ void SmtpCatcher::converse(int client)
             }
             if (!ended)
                 return;
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                ++mHeld;
+                auto const until = std::chrono::steady_clock::now() + mDelay;
+                mReleased.wait_until(lock, until, [&] { return mClosing; });
+                mReleased.wait(lock, [&] { return !mHold || mClosing; });
+                --mHeld;
+                if (mClosing)
+                    return;
+            }
+            if (mDefer.load()) {
+                say(client, "451 Try again later");
+                continue;
+            }
             if (mRefuse.load()) {
                 say(client, "554 Message refused");
                 continue;

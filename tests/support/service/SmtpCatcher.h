@@ -1,9 +1,12 @@
 #pragma once
 // A small SMTP server on a loopback port that keeps every message it is given (it relays
 // nothing anywhere). Speaks just what a mail client needs: EHLO/HELO, MAIL, RCPT, DATA (with
-// dot-unstuffing), RSET, NOOP and QUIT. It can be told to refuse every message.
+// dot-unstuffing), RSET, NOOP and QUIT. It can be told to refuse every message (for good or for
+// now), to hold its answer to each message until released, or to take a given time over each.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +35,14 @@ public:
     size_t count() const;
     // Answer every DATA with a permanent failure (554).
     void refuseMessages(bool refuse) { mRefuse.store(refuse); }
+    // Answer every DATA with a failure that may pass (451).
+    void deferMessages(bool defer) { mDefer.store(defer); }
+    // While held, the answer to a message's DATA waits (the sender hangs as on a stuck relay).
+    void holdMessages(bool hold);
+    // Messages whose answer is being held now.
+    size_t held() const;
+    // Each message's answer comes this long after its data (for load measurements).
+    void delayMessages(std::chrono::milliseconds delay);
 
 private:
     void serve();
@@ -41,7 +52,13 @@ private:
     int mWake[2] = {-1, -1};
     int mPort = 0;
     std::atomic<bool> mRefuse{false};
+    std::atomic<bool> mDefer{false};
     mutable std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mHold = false;
+    bool mClosing = false;
+    size_t mHeld = 0;
+    std::chrono::milliseconds mDelay{0};
     std::vector<CaughtMail> mMails;
     std::thread mThread;
 };

@@ -1,0 +1,85 @@
+#include "Service/Mail/MailSender.h"
+
+#include "Service/Mail/MailOutbox.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quelm::service {
+
+namespace {
+
+// Between looks at the outbox when nobody rings: retries come due, other instances queue.
+constexpr std::chrono::milliseconds kLookInterval{1000};
+// Between clean-ups of old rows, in looks.
+constexpr int kLooksBetweenCleanUps = 60;
+
+} // namespace
+
+MailSender::MailSender(Database& database, std::function<double()> clock, MailRelaySettings relay,
+                       size_t mailsPerMinute, double giveUpAfterSeconds, std::shared_ptr<OutboxBell> bell,
+                       std::function<void(std::string const&)> write)
+    : mDatabase(database), mClock(std::move(clock)), mRelay(std::move(relay)), mMailsPerMinute(mailsPerMinute),
+      mGiveUpAfter(giveUpAfterSeconds), mBell(std::move(bell)), mLog(mClock, std::move(write))
+{
+    mThread = std::thread([this] { run(); });
+}
+
+MailSender::~MailSender()
+{
+    mStopping = true;
+    mBell->ring();
+    mThread.join();
+}
+
+void MailSender::run()
+{
+    int looks = 0;
+    while (!mStopping.load()) {
+        bool sent = false;
+        try {
+            if (looks++ % kLooksBetweenCleanUps == 0)
+                forgetOld();
+            sent = sendOne();
+        } catch (std::exception const&) {
+            // The database is away or busy: requests tell the outage; the outbox waits for it.
+        }
+        if (!sent)
+            mBell->wait(kLookInterval, [this] { return mStopping.load(); });
+    }
+}
+
+bool MailSender::sendOne()
+{
+    std::optional<OutboxMail> const mail = claimNextMail(mDatabase, mClock(), mMailsPerMinute, kClaimSeconds);
+    if (!mail)
+        return false;
+    auto const failure = mRelay.send(mail->message, mClock(), &mStopping);
+    ++mAttempts;
+    if (!failure) {
+        markMailSent(mDatabase, mail->id, mClock());
+        mLog.sent();
+    } else if (mStopping.load()) {
+        // Cut short by the stop: the next start takes it up again, no sooner.
+        retryMailAt(mDatabase, mail->id, mail->attempts, mClock());
+    } else if (failure->permanent) {
+        dropMail(mDatabase, mail->id);
+        mLog.refused(failure->cause);
+    } else {
+        double const pause =
+            std::min(kLongestRetrySeconds, kFirstRetrySeconds * std::pow(2.0, static_cast<double>(mail->attempts)));
+        retryMailAt(mDatabase, mail->id, mail->attempts + 1, mClock() + pause);
+        mLog.failed(failure->cause);
+    }
+    return true;
+}
+
+void MailSender::forgetOld()
+{
+    double const now = mClock();
+    if (int64_t const expired = forgetOldMail(mDatabase, now, now - mGiveUpAfter); expired > 0)
+        mLog.expired(expired);
+}
+
+} // namespace quelm::service
