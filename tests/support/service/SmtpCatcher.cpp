@@ -188,21 +188,26 @@ void SmtpCatcher::converse(int client)
             }
             if (!ended)
                 return;
+            bool defer = false;
+            bool refuse = false;
             {
                 std::unique_lock<std::mutex> lock(mMutex);
                 ++mHeld;
                 auto const until = std::chrono::steady_clock::now() + mDelay;
                 mReleased.wait_until(lock, until, [&] { return mClosing; });
                 mReleased.wait(lock, [&] { return !mHold || mClosing; });
-                --mHeld;
                 if (mClosing)
                     return;
+                // Decided before the message counts as no longer held.
+                defer = mDefer.load();
+                refuse = mRefuse.load();
+                --mHeld;
             }
-            if (mDefer.load()) {
+            if (defer) {
                 say(client, "451 Try again later");
                 continue;
             }
-            if (mRefuse.load()) {
+            if (refuse) {
                 say(client, "554 Message refused");
                 continue;
             }
