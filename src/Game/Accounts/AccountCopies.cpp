@@ -95,7 +95,7 @@ Outcome meet(LocalCopy const& local, ServiceCopy const& service)
         return service.revision <= local.basedOnRevision ? Outcome::KeepLocal : Outcome::Choose;
     // Without revisions on both sides the counters tell whether the local copy can have come
     // from the service's by playing on.
-    return countsAtLeast(local.account, service.account) ? Outcome::KeepLocal : Outcome::Choose;
+    return countsAtLeast(local.account, service.account) ? Outcome::KeepLocalKeepingService : Outcome::Choose;
 }
 
 bool sameProgress(PlayerAccount& one, PlayerAccount& other) { return progressOf(one) == progressOf(other); }
@@ -117,6 +117,14 @@ bool countsAtLeast(PlayerAccount& one, PlayerAccount& other)
     if (!theirs)
         return true;
     return mine && characterCountsAtLeast(*mine, *theirs);
+}
+
+bool hasProgress(PlayerAccount& account)
+{
+    Summary const summary = summaryOf(account);
+    Statistics const& stats = account.stats();
+    return summary.level > 0 || summary.crystals > 0 || summary.gamesPlayed > 0 || stats.mLevelsEarned > 0 ||
+           stats.mNumItemsPurchased > 0;
 }
 
 Summary summaryOf(PlayerAccount& account)

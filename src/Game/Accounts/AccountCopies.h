@@ -18,7 +18,11 @@ namespace AccountCopies {
 enum class Outcome {
     TakeService, // the service's copy is the successor (or the same): it replaces the local one
     KeepLocal,   // the local copy is the successor: it stays and is uploaded
-    Choose,      // both went on: the player chooses
+    // Without a revision on one side, the counters say the local copy can be the successor, but
+    // both may have gone on from one start: the local copy stays and is uploaded, and the
+    // service's, which the upload overwrites, is kept in a file first.
+    KeepLocalKeepingService,
+    Choose, // both went on: the player chooses
 };
 
 struct LocalCopy
@@ -44,6 +48,10 @@ bool sameProgress(PlayerAccount& one, PlayerAccount& other);
 // mastery levels, hints seen) is at least the other's: `one` can have come from `other`.
 bool countsAtLeast(PlayerAccount& one, PlayerAccount& other);
 
+// Whether the account holds anything played or earned (a character only named holds nothing to
+// keep when it is replaced).
+bool hasProgress(PlayerAccount& account);
+
 // What the choice shows of a copy.
 struct Summary
 {
@@ -57,7 +65,8 @@ Summary summaryOf(PlayerAccount& account);
 // Writes `account`, based on the service's `basedOnRevision` (0: none known), in the form of the
 // account save file, so that renaming the file to the save file's name brings it back, as
 // AccountCopyNotChosen.<date and time>.vyml in the data folder; its path, or nullopt when it
-// could not be written whole.
+// could not be written whole. Every copy replaced or overwritten with progress the other lacks is
+// kept so, chosen by the player or not.
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds);
 inline constexpr char const* kBackupPrefix = "AccountCopyNotChosen.";
 

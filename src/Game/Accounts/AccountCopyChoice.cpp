@@ -15,42 +15,58 @@ int64_t AccountRepository::revisionOf(HttpServiceRequestContainer const& contain
     return text ? AccountReplies::parseRevision(text.str()).value_or(0) : 0;
 }
 
-bool AccountRepository::meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision)
+AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision)
 {
     // A later download answers afresh.
     mServiceCopy = {};
     mServiceCopyRevision = 0;
-    // Another account's character, or a local one the service never knew, is simply replaced.
+    mNewestRefusingRevision = 0;
+    // Another account's character, or a local one the service never knew, is replaced.
     bool const sameCharacter = mLocalAccount && mLocalAccount->isRegistered() && mLocalAccount->isCharacterSetup() &&
                                mLocalAccount->remoteCharacterId() != 0 &&
                                mLocalAccount->remoteCharacterId() == downloaded->remoteCharacterId();
     AccountCopies::Outcome const outcome =
-        sameCharacter ? AccountCopies::meet({*mLocalAccount, mRemoteRevision.load(), !mRemoteUptodate.load()},
+        sameCharacter ? AccountCopies::meet({*mLocalAccount, mRemoteRevision.load(), !isRemoteAccountUptodateNow()},
                                             {*downloaded, revision})
                       : AccountCopies::Outcome::TakeService;
     // Until the player has chosen, every launch meets the service's copy again.
     mServiceCopyToMeet.store(outcome == AccountCopies::Outcome::Choose);
     switch (outcome) {
     case AccountCopies::Outcome::TakeService:
+        // Nobody chose to lose what the replaced character holds: it is kept in a file first.
+        if (!sameCharacter && mLocalAccount && AccountCopies::hasProgress(*mLocalAccount) &&
+            !AccountCopies::sameProgress(*mLocalAccount, *downloaded) &&
+            !AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime()))
+            return MeetResult::NotMet;
         replaceLocalAccount(downloaded);
         mRemoteRevision.store(revision);
-        mRemoteUptodate.store(sameCharacter);
-        return false;
+        setUptodate(sameCharacter);
+        return MeetResult::Replaced;
+    case AccountCopies::Outcome::KeepLocalKeepingService:
+        // The upload overwrites the service's copy, which may hold progress of its own.
+        if (AccountCopies::hasProgress(*downloaded) &&
+            !AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime())) {
+            // Neither copy is given up: the next launch meets them again.
+            mServiceCopyToMeet.store(true);
+            return MeetResult::Kept;
+        }
+        [[fallthrough]];
     case AccountCopies::Outcome::KeepLocal:
         // This installation's copy went on from the service's: it stays and is handed over.
         if (revision)
             mRemoteRevision.store(revision);
-        mRemoteUptodate.store(false);
-        return true;
+        setUptodate(false);
+        return MeetResult::KeptToUpload;
     case AccountCopies::Outcome::Choose:
-        ns::logInfo("The account was played here and elsewhere since revision %lld (the service holds %lld): the player "
-                "chooses",
-                static_cast<long long>(mRemoteRevision.load()), static_cast<long long>(revision));
+        ns::logInfo(
+            "The account was played here and elsewhere since revision %lld (the service holds %lld): the player "
+            "chooses",
+            static_cast<long long>(mRemoteRevision.load()), static_cast<long long>(revision));
         mServiceCopy = downloaded;
         mServiceCopyRevision = revision;
-        return false;
+        return MeetResult::Kept;
     }
-    return false;
+    return MeetResult::Kept;
 }
 
 bool AccountRepository::hasCopiesToChoose() const
@@ -74,7 +90,7 @@ bool AccountRepository::keepServiceCopy()
         return false;
     replaceLocalAccount(mServiceCopy);
     mRemoteRevision.store(mServiceCopyRevision);
-    mRemoteUptodate.store(true);
+    setUptodate(true);
     mServiceCopy = {};
     mServiceCopyRevision = 0;
     mServiceCopyToMeet.store(false);
@@ -92,7 +108,7 @@ bool AccountRepository::keepLocalCopy()
             return false;
         // The local copy becomes the successor of the service's: its upload is taken.
         mRemoteRevision.store(mServiceCopyRevision);
-        mRemoteUptodate.store(false);
+        setUptodate(false);
         mServiceCopy = {};
         mServiceCopyRevision = 0;
         mServiceCopyToMeet.store(false);

@@ -4,6 +4,12 @@
 
 namespace AccountNotices {
 
+char const* passwordNeededText()
+{
+    AccountRepository const* accounts = AccountRepository::Instance();
+    return accounts && accounts->isAccountUsedElsewhere() ? kUsedElsewhereText : kPasswordNeededText;
+}
+
 bool isBusy(ns::Object* failure)
 {
     auto* status = dynamic_cast<AccountReplyNumber*>(failure);

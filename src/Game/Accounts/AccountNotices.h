@@ -16,6 +16,12 @@ namespace AccountNotices {
 inline constexpr char const* kPasswordNeededText =
     "This computer needs your password again: your account was used on another computer, or its "
     "password was changed.";
+// Told when the service refused this installation's upload because the account was signed in on
+// another computer since.
+inline constexpr char const* kUsedElsewhereText =
+    "This computer needs your password again: your account is now used on another computer.";
+// Which of the two applies now (the repository remembers why it asks).
+char const* passwordNeededText();
 // Whether the service asked to wait before trying again: a sign-in lock after failed attempts
 // (429) or no password check free now (503 with a Retry-After).
 bool isBusy(ns::Object* failure);

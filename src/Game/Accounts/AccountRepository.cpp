@@ -183,11 +183,27 @@ void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
     replaceLocalAccount(std::move(account));
 }
 
-void AccountRepository::setRemoteAccountNotUptodate() { mRemoteUptodate.store(false); }
+void AccountRepository::setRemoteAccountNotUptodate() { mChangeCount.fetch_add(1); }
 
-void AccountRepository::onRemoteAccountUploaded() { mRemoteUptodate.store(true); }
+void AccountRepository::onRemoteAccountUploaded() { setUptodate(true); }
 
-bool AccountRepository::isRemoteAccountUptodateNow() const { return mRemoteUptodate.load(); }
+bool AccountRepository::isRemoteAccountUptodateNow() const { return mUploadedCount.load() == mChangeCount.load(); }
+
+void AccountRepository::setUptodate(bool uptodate)
+{
+    if (uptodate)
+        markUploaded(mChangeCount.load());
+    else
+        mChangeCount.fetch_add(1);
+}
+
+void AccountRepository::markUploaded(uint64_t changeCount)
+{
+    // Never back to an older copy's count: a late reply to an earlier upload changes nothing.
+    uint64_t held = mUploadedCount.load();
+    while (held < changeCount && !mUploadedCount.compare_exchange_weak(held, changeCount)) {
+    }
+}
 
 onRetainedPtr<NSString> AccountRepository::getLocalEmail() const
 {
@@ -248,6 +264,7 @@ void AccountRepository::saveLocalEmailAndPassword(onRetainedPtr<NSString> const&
         mEmailItem->setData(email);
         mPasswordItem->setData(password);
         mPasswordNeeded.store(false);
+        mUsedElsewhere.store(false);
     }
     if (AuthenticationRepository* authentication = AuthenticationRepository::Instance())
         authentication->startAuthentication(email, password, onOCDelegate(), onOCDelegate());
@@ -272,11 +289,20 @@ bool AccountRepository::askForPassword()
     return true;
 }
 
-void AccountRepository::onStoredCredentialsRefused()
+bool AccountRepository::stillStored(HttpRequestData const& data) const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return data.mSentPassword.str() == mPasswordItem->getData().str() &&
+           data.mSentToken.str() == mDeviceTokenItem->getData().str();
+}
+
+void AccountRepository::onStoredCredentialsRefused(bool usedElsewhere)
 {
     std::function<void()> handler;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
+        if (usedElsewhere)
+            mUsedElsewhere.store(true);
         // Neither the revoked token nor a password the service no longer takes is sent again;
         // the e-mail stays for the prompt to fill in.
         mPasswordItem->setData(std::string());
@@ -287,7 +313,9 @@ void AccountRepository::onStoredCredentialsRefused()
             return;
         handler = mPasswordNeededHandler;
     }
-    ns::logInfo("The service no longer takes this installation's credentials: the password is asked for again");
+    ns::logInfo(usedElsewhere ? "The account is now used on another installation: the password is asked for again"
+                              : "The service no longer takes this installation's credentials: the password is asked "
+                                "for again");
     if (handler)
         ns::RunLoop::main().post(std::move(handler));
 }
@@ -317,7 +345,7 @@ void AccountRepository::saveAccountData(onOCDelegate const& success, onOCDelegat
 void AccountRepository::onSaveAccountData(ISerializer* s)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    writeAccountFileLayout(s, mLocalAccount.get(), mRemoteUptodate.load(), mRemoteRevision.load(),
+    writeAccountFileLayout(s, mLocalAccount.get(), isRemoteAccountUptodateNow(), mRemoteRevision.load(),
                            mServiceCopyToMeet.load());
 }
 
@@ -360,7 +388,7 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
     if (s->supportsKeys()) {
         bool uptodate = false;
         s->io("remote_uptodate", uptodate);
-        mRemoteUptodate.store(uptodate);
+        setUptodate(uptodate);
         // A file from before revisions has none: the next upload is taken as an older game's.
         std::string revision;
         s->io("remote_revision", revision);

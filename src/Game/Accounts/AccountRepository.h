@@ -95,8 +95,15 @@ public:
         onRetainedPtr<NSString> mPassword;
         onRetainedPtr<NSString> mName;
         int mClassId = -1;
-        // Whether it went with stored credentials (a device token, or an e-mail and password).
+        // The stored password and device token it went with (empty when none): a refusal of
+        // credentials that have been replaced since is not a refusal of the current ones.
+        onRetainedPtr<NSString> mSentPassword;
+        onRetainedPtr<NSString> mSentToken;
         bool mCarriedCredentials = false;
+        // An upload: the account it copied and the change count at that moment. Its acceptance
+        // marks as held by the service only what it sent.
+        PlayerAccount const* mAccountSent = nullptr;
+        uint64_t mChangeCount = 0;
     };
 
     static constexpr char const* kSaveFileName = "QuelmAccountData.vyml";
@@ -123,6 +130,8 @@ public:
     // The repository's local account; null without a repository or without an account.
     static PlayerAccount* localAccountIfAny();
 
+    // Every change of the account counts: an upload's acceptance marks the service's copy as
+    // current only when nothing changed since the upload copied the account.
     void setRemoteAccountNotUptodate();
     bool isRemoteAccountUptodateNow() const;
     // The service accepted the current account (the upload's reply).
@@ -217,6 +226,9 @@ public:
 
     HttpService& getHttpService() { return *mHttpService; }
 
+    // Whether the service refused an upload because the account is now this installation's no
+    // more (signed in on another computer with the password): the password brings it back.
+    bool isAccountUsedElsewhere() const { return mUsedElsewhere.load(); }
     // Whether the service refused this installation's stored credentials (a device token revoked
     // by a new password, or a password changed elsewhere) since they were last stored: the
     // password must be entered again.
@@ -233,8 +245,10 @@ private:
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
     // A downloaded account meets the local one (lock held): it replaces it, leaves it in place
-    // (true: the local one is then uploaded), or waits for the player's choice.
-    bool meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision);
+    // (to be uploaded, or waiting for the player's choice), or, when a copy that would be given up
+    // without a choice could not be kept in a file, nothing changes.
+    enum class MeetResult { Replaced, Kept, KeptToUpload, NotMet };
+    MeetResult meetServiceCopy(onPointer<PlayerAccount> downloaded, int64_t revision);
     // The revision a reply of the service names (0 when none).
     static int64_t revisionOf(HttpServiceRequestContainer const& container);
     bool writeAccountFileLocked();
@@ -244,7 +258,12 @@ private:
     void migrateLegacyLocalAccountIfAny();
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
-    void onStoredCredentialsRefused();
+    void onStoredCredentialsRefused(bool usedElsewhere = false);
+    // Whether the credentials a request went with are still the stored ones.
+    bool stillStored(HttpRequestData const& data) const;
+    // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
+    void setUptodate(bool uptodate);
+    void markUploaded(uint64_t changeCount);
 
     mutable std::recursive_mutex mLock;
     std::unique_ptr<HttpService> mHttpService;
@@ -254,14 +273,20 @@ private:
     // Accounts replaced during the run: kept so references into them stay valid.
     std::vector<onPointer<PlayerAccount>> mRetiredAccounts;
     onPointer<TransactionalSaveFile> mSaveFile;
-    std::atomic<bool> mRemoteUptodate{false};
+    // Changes of the account, and the change count of the last copy the service holds: up to date
+    // while they are equal.
+    std::atomic<uint64_t> mChangeCount{1};
+    std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
     std::atomic<bool> mServiceCopyToMeet{false};
+    // The newest revision the service named in refusing an upload during this run (0: none).
+    int64_t mNewestRefusingRevision = 0;
     onPointer<PlayerAccount> mServiceCopy;
     int64_t mServiceCopyRevision = 0;
     std::unique_ptr<KeychainEntryWrapper> mEmailItem;
     std::unique_ptr<KeychainEntryWrapper> mPasswordItem;
     std::unique_ptr<KeychainEntryWrapper> mDeviceTokenItem;
     std::atomic<bool> mPasswordNeeded{false};
+    std::atomic<bool> mUsedElsewhere{false};
     std::function<void()> mPasswordNeededHandler;
 };

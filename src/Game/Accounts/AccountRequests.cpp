@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -83,6 +84,8 @@ void AccountRepository::startRequest(std::string const& path, std::string const&
     if (token && !token->empty())
         headers.emplace_back(kDeviceTokenHeader, *token);
     data->mCarriedCredentials = !headers.empty() || (email && !email->empty() && password && !password->empty());
+    data->mSentPassword = password;
+    data->mSentToken = token;
     mHttpService->startRequest(path, method, body, email, password, onPointer<IHttpRequestUserData>(data.get()),
                                std::nullopt, headers);
 }
@@ -253,6 +256,7 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
 {
     std::string document;
     int64_t basedOn = 0;
+    onPointer<HttpRequestData> data(new HttpRequestData(success, failure, kUploadAccount));
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         if (!mLocalAccount) {
@@ -267,6 +271,9 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
         basedOn = mRemoteRevision.load();
+        data->mAccountSent = mLocalAccount.get();
+        // Taken after the copy: a change made while it was written counts as not sent.
+        data->mChangeCount = mChangeCount.load();
     }
     std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
     // The service refuses (409) a copy based on an older revision than it holds; a copy whose
@@ -274,8 +281,7 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
     if (basedOn > 0)
         body += "&account_revision=" + std::to_string(basedOn);
     startRequest(devicePath("accounts/%s/update_account"), "POST", std::vector<uint8_t>(body.begin(), body.end()),
-                 getLocalEmail(), getLocalUserPassword(),
-                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kUploadAccount)));
+                 getLocalEmail(), getLocalUserPassword(), data);
 }
 
 void AccountRepository::getRelationshipStatusForCharacter(onOCDelegate const& success, onOCDelegate const& failure,
@@ -311,14 +317,28 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     bool const storedCredentialsRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter ||
                                           data->mKind == kRelationshipStatus || data->mKind == kRenameCharacter;
     // An upload based on an older copy than the service's: both copies stay as they are, and
-    // this one is still to be handed over.
+    // this one is still to be handed over. When the revision the service holds is one this
+    // installation is already in step with (its other upload was taken meanwhile), there is no
+    // other copy to meet.
     if (data->mKind == kUploadAccount && status == 409) {
-        mRemoteUptodate.store(false);
-        mServiceCopyToMeet.store(true);
-        writeAccountFile();
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        int64_t const held = revisionOf(*container);
+        if (held == 0 || held > mRemoteRevision.load()) {
+            mServiceCopyToMeet.store(true);
+            mNewestRefusingRevision =
+                held == 0 ? std::numeric_limits<int64_t>::max() : std::max(mNewestRefusingRevision, held);
+            writeAccountFileLocked();
+        }
     }
-    if (status == 401 && storedCredentialsRequest && data->mCarriedCredentials)
-        onStoredCredentialsRefused();
+    // 401: the service no longer takes the credentials. 403 to a request on this device's own
+    // account path: the credentials are the account's, but the account now belongs to another
+    // installation (its password signed it in there). Either way the password brings it back.
+    // A refusal of credentials replaced since it was sent (a password typed meanwhile) is not
+    // one of the current ones.
+    bool const devicePathRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter;
+    bool const usedElsewhere = status == 403 && devicePathRequest;
+    if ((status == 401 || usedElsewhere) && storedCredentialsRequest && data->mCarriedCredentials && stillStored(*data))
+        onStoredCredentialsRefused(usedElsewhere);
     data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);
 }
 
@@ -366,17 +386,35 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 failed = true;
                 break;
             }
-            uploadAfter = meetServiceCopy(account, revisionOf(*container));
+            MeetResult const met = meetServiceCopy(account, revisionOf(*container));
+            if (met == MeetResult::NotMet) {
+                failed = true;
+                break;
+            }
+            uploadAfter = met == MeetResult::KeptToUpload;
             writeAccountFileLocked();
             break;
         }
-        case kUploadAccount:
-            mRemoteUptodate.store(true);
-            mServiceCopyToMeet.store(false);
-            if (int64_t const revision = revisionOf(*container))
+        case kUploadAccount: {
+            // Only what was sent is held by the service: progress made since, or another
+            // account put in place, stays to be uploaded.
+            if (mLocalAccount.get() != data->mAccountSent)
+                break;
+            bool const unchangedSince = mChangeCount.load() == data->mChangeCount;
+            markUploaded(data->mChangeCount);
+            int64_t const revision = revisionOf(*container);
+            // The service's copy is this one, unless changes were made since, a choice between
+            // copies is open, or another upload was refused for a newer copy than this reply's.
+            if (unchangedSince && !mServiceCopy && revision >= mNewestRefusingRevision) {
+                mServiceCopyToMeet.store(false);
+                mNewestRefusingRevision = 0;
+            }
+            // The copy held here went on from the one the service now holds.
+            if (revision > mRemoteRevision.load())
                 mRemoteRevision.store(revision);
             writeAccountFileLocked();
             break;
+        }
         case kResetCharacter:
             if (mLocalAccount)
                 mLocalAccount->onResetCompleted();
@@ -438,7 +476,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             // A character kept on this device before it had an account keeps its progress.
             if (mLocalAccount && !mLocalAccount->isRegistered()) {
                 created->takeOverUnregisteredProgress(*mLocalAccount);
-                mRemoteUptodate.store(false);
+                setUptodate(false);
             }
             replaceLocalAccount(created);
             mLocalAccount->setCharacterSummaryByRemoteId(

@@ -63,11 +63,12 @@ protected:
     {
         accounts->getLocalAccount()->getCharacter()->updateInventory(ResourceInventory(), crystals);
     }
-    // The service's copy of character 321 with `crystals`, downloaded at `revision`.
-    void download(unsigned int crystals, char const* revision)
+    // The service's copy of character `character` with `crystals`, downloaded at `revision` (the
+    // empty text: a reply that names none).
+    void download(unsigned int crystals, char const* revision, unsigned int character = 321u)
     {
         onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
-        remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(321u, IResourceId::kRemote));
+        remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(character, IResourceId::kRemote));
         remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         remote->save(writer.get());
@@ -88,6 +89,16 @@ protected:
             if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
                 found.push_back(entry.path());
         return found;
+    }
+    // The crystals of the account a kept copy's file restores.
+    static unsigned int crystalsKeptIn(std::filesystem::path const& file)
+    {
+        AccountRepository::Shutdown();
+        std::filesystem::copy_file(file, TransactionalSaveFile::getSavePathForFile(AccountRepository::kSaveFileName),
+                                   std::filesystem::copy_options::overwrite_existing);
+        AccountRepository::Initialize();
+        PlayerAccount* restored = AccountRepository::Instance()->getLocalAccount();
+        return restored ? restored->getCharacter()->getNumCrystals() : 0u;
     }
     void relaunchRepository()
     {
@@ -177,6 +188,60 @@ TEST_F(AccountRevisionRequestsTest, ADownloadAtTheLocalCopysBaseKeepsItAndUpload
     ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
     EXPECT_EQ(formValue(uploads().back().body, "account_revision"), "2");
     EXPECT_TRUE(backups().empty());
+}
+
+// No revision on the service's side: this copy counts at least as much, so it stays and is
+// uploaded, but the service's copy it overwrites may have gone on too: it is kept in a file.
+TEST_F(AccountRevisionRequestsTest, AServiceCopyOverwrittenWithoutAChoiceIsKeptInAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    service.clearRequests();
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "3"));
+    ASSERT_NO_FATAL_FAILURE(download(19, ""));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 14u);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
+    std::vector<std::filesystem::path> const kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(crystalsKeptIn(kept[0]), 19u);
+}
+
+// A character the service never knew (made while it could not be reached), or another account's,
+// is replaced by the account signed in to: with progress, it is kept in a file first; with none
+// (only named), nothing is written.
+TEST_F(AccountRevisionRequestsTest, ACharacterReplacedByAnotherAccountsDownloadIsKeptInAFile)
+{
+    struct Case
+    {
+        char const* what;
+        bool registered;
+        int crystals;
+        size_t filesWritten;
+    };
+    Case const cases[] = {
+        {"made here while the service was unreachable", false, 8, 1},
+        {"another account's", true, 23, 1},
+        {"made here and never played", false, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::filesystem::path const& file : backups())
+            std::filesystem::remove(file);
+        onPointer<PlayerAccount> local(new PlayerAccount(0u, "Loner"));
+        if (c.registered)
+            local->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(555u, IResourceId::kRemote));
+        local->getCharacter()->updateInventory(ResourceInventory(), c.crystals);
+        accounts->adoptLocalAccount(local);
+        ASSERT_NO_FATAL_FAILURE(download(19, "6"));
+        EXPECT_EQ(localCrystals(), 19u) << "the account signed in to replaces it";
+        std::vector<std::filesystem::path> const kept = backups();
+        ASSERT_EQ(kept.size(), c.filesWritten);
+        if (!kept.empty()) {
+            EXPECT_EQ(crystalsKeptIn(kept[0]), static_cast<unsigned>(c.crystals));
+        }
+        accounts = AccountRepository::Instance();
+    }
 }
 
 } // namespace account_revision_requests

@@ -48,9 +48,11 @@ TEST_F(AccountCopiesTest, TheSuccessorIsKeptAndTwoCopiesThatBothWentOnAreLeftToT
         {"another installation ahead in crystals", 14, 7, 3, true, 19, 7, 5, Outcome::Choose},
         {"this installation ahead in games, the other in crystals", 12, 9, 3, true, 19, 7, 5, Outcome::Choose},
         {"this installation ahead in everything, the service moved on", 30, 9, 3, true, 19, 7, 5, Outcome::Choose},
-        {"no base known: counts show this copy came from the other", 14, 8, 0, true, 19, 6, 5, Outcome::KeepLocal},
+        {"no base known: counts show this copy can have come from the other", 14, 8, 0, true, 19, 6, 5,
+         Outcome::KeepLocalKeepingService},
         {"no base known: the other played more", 14, 6, 0, true, 19, 7, 5, Outcome::Choose},
-        {"a service without revisions, this copy counts more", 14, 8, 0, true, 19, 6, 0, Outcome::KeepLocal},
+        {"a service without revisions, this copy counts more", 14, 8, 0, true, 19, 6, 0,
+         Outcome::KeepLocalKeepingService},
     };
     for (Case const& c : cases) {
         onPointer<PlayerAccount> local = copy(c.localCrystals, c.localMines);
@@ -87,6 +89,13 @@ TEST_F(AccountCopiesTest, TheSummaryShowsLevelCrystalsGamesAndWhenLastPlayed)
     EXPECT_EQ(summary.gamesPlayed, 9u);
     EXPECT_EQ(summary.level, account->getCharacter()->getNumCompletedChallenges());
     EXPECT_EQ(summary.lastPlayedAt, 1.7e9);
+}
+
+TEST_F(AccountCopiesTest, ACharacterOnlyNamedHoldsNoProgress)
+{
+    EXPECT_FALSE(AccountCopies::hasProgress(*copy(0, 0)));
+    EXPECT_TRUE(AccountCopies::hasProgress(*copy(1, 0)));
+    EXPECT_TRUE(AccountCopies::hasProgress(*copy(0, 1)));
 }
 
 // The copy not chosen is a file of its own; renamed to the account file it is the account again.

@@ -540,12 +540,14 @@ void ProfileMenu::_onFailedTryingToSync(ns::Object* refusal)
     auto* status = dynamic_cast<AccountReplyNumber*>(refusal);
     int const code = status ? status->intValue() : 0;
     std::string text;
-    if (code == 401) {
+    // 401: the credentials are no longer taken; 403: the account is now another computer's.
+    if (code == 401 || code == 403) {
         // The password prompt says why itself; without one the pop-up does.
         AccountRepository* accounts = AccountRepository::Instance();
         if (accounts && accounts->askForPassword())
             return;
-        text = std::string(kSyncFailedText) + AccountNotices::kPasswordNeededText;
+        text = std::string(kSyncFailedText) +
+               (code == 403 ? AccountNotices::kUsedElsewhereText : AccountNotices::passwordNeededText());
     } else if (AccountNotices::isBusy(refusal)) {
         text = kSyncFailedText + AccountNotices::waitNotice(refusal);
     } else if (code >= 400 && code < 500) {
