@@ -1,0 +1,249 @@
+// Progress that the real service (quelm-service on loopback) would once have shut out or replaced
+// without a word, as a player meets it through the screens with clicks and typed text:
+//  - the account signed in on another computer with the password while this one runs: the
+//    game's end is refused; the password is asked for once, over the game, saying the account is
+//    now used on another computer, with "Later"; "Sync With Remote" asks again; the password then
+//    brings the account back and "Choose Progress" shows both copies, nothing lost meanwhile;
+//  - a character made while the service could not be reached, then "Setup Account" with an
+//    e-mail another account holds and "Sign In": the account signed in to replaces the character,
+//    which is kept in a file of the data folder.
+// Screenshots of every screen (QUELM_TEST_SCREENSHOTS keeps them).
+
+#include "FlowSteps.h"
+
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
+#include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/LocalAccountSave.h"
+#include "Game/Character/CharacterDescriptor.h"
+#include "Game/Character/ResourceInventory.h"
+#include "Game/MainMenu/Profile/ProfileMenu.h"
+#include "Game/MainMenuTabbed/MainMenuHubViewController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
+#include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/UnattendedFirstLaunch.h"
+#include "Host/UIKit/Input.h"
+#include "Kernel/IO/BinaryMemorySource.h"
+#include "Kernel/IO/BinarySdbmKeyedReader.h"
+#include "support/MapPlaces.h"
+#include "support/service/LoopbackClient.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace quelm::test;
+
+namespace account_elsewhere {
+
+std::string const kEmail = "odile@example.org";
+std::string const kPassword = "lantern-7-moss";
+std::string const kOtherDevice = "3c4d5e6f-7a8b-4c9d-8e0f-1a2b3c4d5e6f";
+
+onPointer<CharacterDescriptor> hero() { return AccountRepository::localAccountIfAny()->getCharacter(); }
+
+// The account a file in the account file's form holds.
+onPointer<PlayerAccount> accountIn(std::filesystem::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    onPointer<BinaryMemorySource> source(new BinaryMemorySource(bytes.data(), static_cast<unsigned int>(bytes.size())));
+    onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, false));
+    bool hasLocalAccount = false;
+    reader->io("hasLocalAccount", hasLocalAccount);
+    if (!hasLocalAccount)
+        return {};
+    ISerializer::Scope scope(reader.get(), "localPlayer");
+    return onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
+}
+
+std::vector<std::filesystem::path> keptCopies(ShellHarness& shell)
+{
+    std::vector<std::filesystem::path> found;
+    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+class AccountElsewhere : public FirstLaunchServiceTest
+{
+protected:
+    static AccountEmailPasswordAuthController* passwordPrompt(ShellHarness& shell)
+    {
+        auto* prompt = screenOf<AccountEmailPasswordAuthController>(shell);
+        return prompt && prompt->form() ? prompt : nullptr;
+    }
+
+    // Menu on the map, then the hub's "Profile": the player's own page once it has loaded.
+    void openProfile(ShellHarness& shell, ProfileMenu*& profile)
+    {
+        MapPlaces::Box const menu = MapPlaces::kMenuButton;
+        shell.tap(menu.centreX(), menu.centreY());
+        ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+        shell.frameFor(1.0);
+        ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
+        shell.tap(profileButton.midX(), profileButton.midY());
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] {
+                MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
+                VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
+                profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
+                return profile && profile->syncButton();
+            },
+            kReplyBound));
+        shell.frameFor(1.0);
+    }
+
+    static std::string usedElsewhereMessage()
+    {
+        return std::string(AccountNotices::kUsedElsewhereText) + "  Enter your password below to continue.";
+    }
+
+    // The account as the service holds it.
+    std::string serviceCopy() const
+    {
+        httplib::Client client = loopbackClient(mPort);
+        client.set_read_timeout(120, 0);
+        client.set_basic_auth(kEmail, kPassword);
+        auto reply = client.Get(("/accounts/" + kOtherDevice + "/init_account.xml").c_str());
+        return reply && reply->status == 200 ? reply->body : "no copy";
+    }
+};
+
+TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswordOnceAndLosesNothing)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Odile", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    shell.onGameThread([] { LocalAccountSave::save(); });
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
+                                         kReplyBound));
+    unsigned const start = hero()->getNumCrystals();
+
+    // The other computer signs in with the password (the account is its own now) and plays on.
+    std::string downloaded, uploaded;
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 30, 1, downloaded, uploaded));
+
+    // This computer plays on to a game's end, which saves and uploads the account: refused.
+    shell.onGameThread([] {
+        hero()->updateInventory(ResourceInventory(), 12);
+        LocalAccountSave::save();
+    });
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+        << "the refused game's end asked nothing";
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-prompt-over-the-game");
+    AccountEmailPasswordAuthController* prompt = passwordPrompt(shell);
+    EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
+    EXPECT_TRUE(showsText(shell.app().getMainView(), usedElsewhereMessage()));
+    ASSERT_NE(prompt->form()->emailLabel(), nullptr);
+    EXPECT_EQ(prompt->form()->emailLabel()->text(), kEmail);
+    ASSERT_NE(findButtonTitled(shell.app().getMainView(), AccountEmailPasswordAuthController::kLaterTitle), nullptr);
+
+    // "Later": the game goes on; a second game's end asks nothing more.
+    tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
+    ASSERT_TRUE(shell.frameUntil([&] { return passwordPrompt(shell) == nullptr; }));
+    shell.onGameThread([] { LocalAccountSave::save(); });
+    shell.frameFor(5.0);
+    EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
+    EXPECT_EQ(hero()->getNumCrystals(), start + 12) << "the progress held back went";
+
+    // Menu, Profile, "Sync With Remote": the player's own request asks again, saying why.
+    ProfileMenu* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+    tapView(shell, profile->syncButton());
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+        << "\"Sync With Remote\" asked nothing";
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-prompt-after-sync");
+    prompt = passwordPrompt(shell);
+    EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
+
+    // The password, typed and sent with Return: both copies went on, so the player chooses.
+    typeIntoField(shell, prompt->form()->passwordField(), kPassword);
+    shell.host().input().keyDown(ui::Key::Return);
+    shell.host().input().keyUp(ui::Key::Return);
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
+        << "no choice between the copies: " << prompt->form()->errorLabel()->text();
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-choose-progress");
+    for (unsigned const shown : {start + 12, start + 30})
+        EXPECT_TRUE(showsText(shell.app().getMainView(), "Crystals " + std::to_string(shown))) << shown;
+    tapButton(shell, AccountCopyChoiceController::kKeepLocal);
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            return screenOf<AccountCopyChoiceController>(shell) == nullptr && passwordPrompt(shell) == nullptr &&
+                   AccountRepository::Instance()->isRemoteAccountUptodateNow();
+        },
+        kReplyBound))
+        << "the copy kept was not handed to the service";
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-kept-this-computers-copy");
+    EXPECT_EQ(hero()->getNumCrystals(), start + 12);
+    EXPECT_FALSE(AccountRepository::Instance()->isAccountUsedElsewhere());
+    EXPECT_NE(serviceCopy().find("<current_crystal_count>" + std::to_string(start + 12) + "<"), std::string::npos)
+        << "the service does not hold the copy kept";
+    EXPECT_EQ(keptCopies(shell).size(), 1u) << "the other computer's copy is kept in a file";
+}
+
+TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKeptInAFile)
+{
+    {
+        // The account, made on another computer.
+        httplib::Client client = loopbackClient(mPort);
+        client.set_read_timeout(120, 0);
+        httplib::Params form{{"device_identifier", kOtherDevice},
+                             {"character_classification_id", "1"},
+                             {"name", "Wren"},
+                             {"email", kEmail},
+                             {"password", kPassword}};
+        auto reply = client.Post("/accounts.xml", form);
+        ASSERT_TRUE(reply);
+        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
+    }
+
+    // A character made on this computer while the service could not be reached, and played.
+    ShellHarness shell;
+    setenv(UnattendedFirstLaunch::kVariable, "Loner", 1);
+    shell.launch();
+    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "no map offline";
+    shell.onGameThread([] { hero()->updateInventory(ResourceInventory(), 8); });
+    ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
+    shell.terminate();
+
+    // The service answers now: "Setup Account" with the e-mail the other account holds.
+    setenv(UnattendedFirstLaunch::kVariable, "", 1);
+    useService();
+    shell.relaunch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Loner", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
+        << "the refusal offers no sign-in";
+    shell.frameFor(0.5);
+    shell.screenshot("offline-character-email-taken");
+    tapButton(shell, "Sign In");
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    shell.frameFor(1.0);
+    shell.screenshot("offline-character-signed-in-map");
+    EXPECT_EQ(hero()->getCharacterName().str(), "Wren");
+
+    // The character replaced is in a file of the data folder, in the account file's form.
+    std::vector<std::filesystem::path> const kept = keptCopies(shell);
+    ASSERT_EQ(kept.size(), 1u) << "the character made offline was dropped";
+    onPointer<PlayerAccount> const copy = accountIn(kept[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getCharacter()->getCharacterName().str(), "Loner");
+    EXPECT_EQ(copy->getCharacter()->getNumCrystals(), 8u);
+}
+
+} // namespace account_elsewhere
