@@ -401,7 +401,6 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             if (mLocalAccount.get() != data->mAccountSent)
                 break;
             bool const unchangedSince = mChangeCount.load() == data->mChangeCount;
-            markUploaded(data->mChangeCount);
             int64_t const revision = revisionOf(*container);
             // The service's copy is this one, unless changes were made since, a choice between
             // copies is open, or another upload was refused for a newer copy than this reply's.
@@ -409,9 +408,11 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 mServiceCopyToMeet.store(false);
                 mNewestRefusingRevision = 0;
             }
-            // The copy held here went on from the one the service now holds.
+            // The copy held here went on from the one the service now holds. Kept before the
+            // mark, which readers on other threads take as the sign that the reply was applied.
             if (revision > mRemoteRevision.load())
                 mRemoteRevision.store(revision);
+            markUploaded(data->mChangeCount);
             writeAccountFileLocked();
             break;
         }
