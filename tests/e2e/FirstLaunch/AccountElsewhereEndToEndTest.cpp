@@ -1,15 +1,17 @@
-// Progress that the real service (quelm-service on loopback) would once have shut out or replaced
-// without a word, as a player meets it through the screens with clicks and typed text:
-//  - the account signed in on another computer with the password while this one runs: the
-//    game's end is refused; the password is asked for once, over the game, saying the account is
-//    now used on another computer, with "Later"; "Sync With Remote" asks again; the password then
-//    brings the account back and "Choose Progress" shows both copies, nothing lost meanwhile;
+// Progress that could be shut out or replaced without a word, against the real service
+// (quelm-service on loopback), as a player meets it through the screens with clicks and typed text:
+//  - the account signed in on another computer with the password while this one runs: the upload
+//    at the end of a Mine game played to its Game Over is refused; the password is asked for
+//    once, over the game, saying the account is now used on another computer, with "Later";
+//    "Sync With Remote" asks again; the password then brings the account back and "Choose
+//    Progress" shows both copies, nothing lost meanwhile;
 //  - a character made while the service could not be reached, then "Setup Account" with an
 //    e-mail another account holds and "Sign In": the account signed in to replaces the character,
 //    which is kept in a file of the data folder.
 // Screenshots of every screen (QUELM_TEST_SCREENSHOTS keeps them).
 
 #include "FlowSteps.h"
+#include "e2e/Modes/Mine/MineDriver.h"
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountNotices.h"
@@ -131,15 +133,22 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     // The other computer signs in with the password (the account is its own now) and plays on.
     std::string downloaded, uploaded;
     ASSERT_NO_FATAL_FAILURE(
-        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 30, 1, downloaded, uploaded));
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 30, 0, downloaded, uploaded));
 
-    // This computer plays on to a game's end, which saves and uploads the account: refused.
-    shell.onGameThread([] {
-        hero()->updateInventory(ResourceInventory(), 12);
-        LocalAccountSave::save();
-    });
+    // This computer plays a Mine game to its end, which saves and uploads the account: refused.
+    MapPlaces::Box const town = MapPlaces::kWorldTown;
+    shell.tap(town.centreX(), town.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell); })) << "town not shown";
+    ASSERT_NE(minetest::openMineScreen(shell), nullptr);
+    ASSERT_NO_FATAL_FAILURE(minetest::beginMining(shell));
+    ASSERT_TRUE(shell.frameUntilUnseen(
+        [&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr || passwordPrompt(shell); }, 400.0))
+        << "the Mine did not end";
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "the refused game's end asked nothing";
+    unsigned const played = hero()->getNumCrystals();
+    auto minesFailed = [] { return AccountRepository::localAccountIfAny()->stats().mMining.mNumGamesFailed; };
+    EXPECT_EQ(minesFailed(), 1u) << "the Mine game was not counted";
     shell.frameFor(1.0);
     shell.screenshot("elsewhere-prompt-over-the-game");
     AccountEmailPasswordAuthController* prompt = passwordPrompt(shell);
@@ -149,13 +158,19 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     EXPECT_EQ(prompt->form()->emailLabel()->text(), kEmail);
     ASSERT_NE(findButtonTitled(shell.app().getMainView(), AccountEmailPasswordAuthController::kLaterTitle), nullptr);
 
-    // "Later": the game goes on; a second game's end asks nothing more.
+    // "Later": back to the game's end; "Return to Map". Another save asks nothing more.
     tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
     ASSERT_TRUE(shell.frameUntil([&] { return passwordPrompt(shell) == nullptr; }));
+    ASSERT_TRUE(shell.frameUntil([&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }));
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-later-game-over");
+    tapView(shell, minetest::topScreen<MarathonGameOverView>(shell)->returnButton());
+    ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
+    shell.frameFor(1.0);
     shell.onGameThread([] { LocalAccountSave::save(); });
     shell.frameFor(5.0);
     EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
-    EXPECT_EQ(hero()->getNumCrystals(), start + 12) << "the progress held back went";
+    EXPECT_EQ(minesFailed(), 1u) << "the progress held back went";
 
     // Menu, Profile, "Sync With Remote": the player's own request asks again, saying why.
     ProfileMenu* profile = nullptr;
@@ -177,8 +192,9 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
         << "no choice between the copies: " << prompt->form()->errorLabel()->text();
     shell.frameFor(1.0);
     shell.screenshot("elsewhere-choose-progress");
-    for (unsigned const shown : {start + 12, start + 30})
+    for (unsigned const shown : {played, start + 30})
         EXPECT_TRUE(showsText(shell.app().getMainView(), "Crystals " + std::to_string(shown))) << shown;
+    EXPECT_TRUE(showsText(shell.app().getMainView(), "Games played 1")) << "this computer's Mine game";
     tapButton(shell, AccountCopyChoiceController::kKeepLocal);
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
@@ -189,9 +205,10 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
         << "the copy kept was not handed to the service";
     shell.frameFor(1.0);
     shell.screenshot("elsewhere-kept-this-computers-copy");
-    EXPECT_EQ(hero()->getNumCrystals(), start + 12);
+    EXPECT_EQ(hero()->getNumCrystals(), played);
+    EXPECT_EQ(minesFailed(), 1u);
     EXPECT_FALSE(AccountRepository::Instance()->isAccountUsedElsewhere());
-    EXPECT_NE(serviceCopy().find("<current_crystal_count>" + std::to_string(start + 12) + "<"), std::string::npos)
+    EXPECT_NE(serviceCopy().find("<num_games_failed>1<"), std::string::npos)
         << "the service does not hold the copy kept";
     EXPECT_EQ(keptCopies(shell).size(), 1u) << "the other computer's copy is kept in a file";
 }
