@@ -32,9 +32,8 @@ void WebService::setPasswordResetSettings(PasswordResetSettings settings)
     mMailSender.reset();
     *mPasswordReset = std::move(settings);
     if (mPasswordReset->relay)
-        mMailSender =
-            std::make_unique<MailSender>(*mDatabase, mClock, *mPasswordReset->relay, mPasswordReset->mailsPerMinute,
-                                         kPasswordResetLifetimeSeconds, mOutboxBell, &writeServiceLogLine);
+        mMailSender = std::make_unique<MailSender>(*mDatabase, mClock, *mPasswordReset, kPasswordResetLifetimeSeconds,
+                                                   mOutboxBell, &writeServiceLogLine);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)

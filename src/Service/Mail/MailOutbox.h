@@ -1,7 +1,7 @@
 #pragma once
-// The outbox of mail (table mail_outbox): requests queue messages in their own transaction, and
-// the sender claims them one at a time, for a while, so that the instances sharing a database
-// never send one twice. A sent message keeps no text; it is kept a while for the ceiling on mail
+// The outbox of mail (table mail_outbox): messages are queued in the transaction that writes
+// their link, and the sender claims them one at a time, for a while, so that the instances
+// sharing a database never send one twice. A sent message keeps no text; it is kept a while for the ceiling on mail
 // a minute, which holds for all instances together.
 
 #include "Service/Mail/MailRelay.h"

@@ -1,6 +1,7 @@
 #include "Service/Mail/MailSender.h"
 
 #include "Service/Mail/MailOutbox.h"
+#include "Service/Mail/ResetRequests.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,10 +18,10 @@ constexpr int kLooksBetweenCleanUps = 60;
 
 } // namespace
 
-MailSender::MailSender(Database& database, std::function<double()> clock, MailRelaySettings relay,
-                       size_t mailsPerMinute, double giveUpAfterSeconds, std::shared_ptr<OutboxBell> bell,
+MailSender::MailSender(Database& database, std::function<double()> clock, PasswordResetSettings settings,
+                       double giveUpAfterSeconds, std::shared_ptr<OutboxBell> bell,
                        std::function<void(std::string const&)> write)
-    : mDatabase(database), mClock(std::move(clock)), mRelay(std::move(relay)), mMailsPerMinute(mailsPerMinute),
+    : mDatabase(database), mClock(std::move(clock)), mSettings(std::move(settings)), mRelay(mSettings.relay.value()),
       mGiveUpAfter(giveUpAfterSeconds), mBell(std::move(bell)), mLog(mClock, std::move(write))
 {
     mThread = std::thread([this] { run(); });
@@ -37,22 +38,27 @@ void MailSender::run()
 {
     int looks = 0;
     while (!mStopping.load()) {
-        bool sent = false;
+        bool worked = false;
         try {
             if (looks++ % kLooksBetweenCleanUps == 0)
                 forgetOld();
-            sent = sendOne();
+            // Both each turn: a flood of requests delays the sending, never stops it.
+            bool const processed = processRequest();
+            bool const sent = sendOne();
+            worked = processed || sent;
         } catch (std::exception const&) {
             // The database is away or busy: requests tell the outage; the outbox waits for it.
         }
-        if (!sent)
+        if (!worked)
             mBell->wait(kLookInterval, [this] { return mStopping.load(); });
     }
 }
 
+bool MailSender::processRequest() { return processNextResetRequest(mDatabase, mSettings, mClock()); }
+
 bool MailSender::sendOne()
 {
-    std::optional<OutboxMail> const mail = claimNextMail(mDatabase, mClock(), mMailsPerMinute, kClaimSeconds);
+    std::optional<OutboxMail> const mail = claimNextMail(mDatabase, mClock(), mSettings.mailsPerMinute, kClaimSeconds);
     if (!mail)
         return false;
     auto const failure = mRelay.send(mail->message, mClock(), &mStopping);

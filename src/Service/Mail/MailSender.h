@@ -1,6 +1,7 @@
 #pragma once
-// Sends the outbox's messages through the relay on a thread of its own, started and stopped with
-// the service: no request ever waits on the relay. A message that fails in a way that may pass
+// Works off forgotten-password requests (ResetRequests.h) and sends the outbox's messages through
+// the relay on a thread of its own, started and stopped with the service: no request ever waits
+// on the relay or on an account's look-up. A message that fails in a way that may pass
 // is tried again after pauses that double (5 s up to 5 min) until its link expires; one the
 // relay refuses for good is dropped. How the relay does is logged by MailRelayLog, not per
 // message. A database outage only pauses the sender (requests tell the outage).
@@ -8,6 +9,7 @@
 #include "Service/Mail/MailRelay.h"
 #include "Service/Mail/MailRelayLog.h"
 #include "Service/Mail/OutboxBell.h"
+#include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Database.h"
 
 #include <atomic>
@@ -21,9 +23,9 @@ namespace quelm::service {
 class MailSender
 {
 public:
-    // `clock`: the service's (seconds since 1970). `mailsPerMinute`: the most messages all
-    // instances together send in a minute; more wait in the outbox.
-    MailSender(Database& database, std::function<double()> clock, MailRelaySettings relay, size_t mailsPerMinute,
+    // `clock`: the service's (seconds since 1970). `settings`: with a relay; its mailsPerMinute
+    // is the most messages all instances together send in a minute (more wait in the outbox).
+    MailSender(Database& database, std::function<double()> clock, PasswordResetSettings settings,
                double giveUpAfterSeconds, std::shared_ptr<OutboxBell> bell,
                std::function<void(std::string const&)> write);
     ~MailSender();
@@ -40,14 +42,16 @@ public:
 
 private:
     void run();
+    // Works off one pending reset request; false when none was pending.
+    bool processRequest();
     // Claims and sends one message; false when none was due.
     bool sendOne();
     void forgetOld();
 
     Database& mDatabase;
     std::function<double()> mClock;
+    PasswordResetSettings mSettings;
     MailRelay mRelay;
-    size_t mMailsPerMinute;
     double mGiveUpAfter;
     std::shared_ptr<OutboxBell> mBell;
     MailRelayLog mLog;

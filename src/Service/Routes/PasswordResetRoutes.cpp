@@ -1,20 +1,16 @@
 #include "Service/Routes/PasswordResetRoutes.h"
 
+#include "Service/Auth/PasswordChecks.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
-#include "Service/Mail/MailOutbox.h"
+#include "Service/Mail/ResetRequests.h"
 #include "Service/Routes/PasswordResetPage.h"
-#include "Service/Storage/Migrations.h"
 
 namespace quelm::service {
 
 namespace {
-
-// Per-client counts take turns on PostgreSQL under an advisory lock of this class and the
-// address's hash. (SQLite's writes take turns anyway.)
-constexpr int kResetAddressLockClass = 7514028;
 
 ServiceReply htmlReply(int status, std::string body)
 {
@@ -43,67 +39,35 @@ std::optional<int64_t> accountOfLink(Connection& connection, std::string const& 
     return rows.integer(0, 0);
 }
 
-// The account a reset is asked for: by the e-mail address in the body ("email") when there is
-// one, from any installation; otherwise the account the device in the path holds. Inside the
-// request's transaction, the account's row locked on PostgreSQL: two requests for one account
-// count its links one after the other.
-SqlRows resetCandidate(RouteContext& context, Connection& connection, std::string const& device)
+// What a reset asks for: the account of the e-mail address in the body ("email") when there is
+// one, from any installation; otherwise the account the device in the path holds. Nothing is
+// looked up here; what cannot name an account is recorded empty, so that it costs the same.
+ResetRequest resetRequestOf(RouteContext& context, std::string const& device)
 {
-    std::string const lock = context.database.dialect() == Dialect::Postgres ? " FOR UPDATE" : "";
+    ResetRequest request;
+    request.clientKey = clientAddressKey(context.request.clientAddress);
     FormFields const fields = context.bodyFields();
     if (auto const email = fieldValue(fields, "email"); email && !email->empty()) {
-        if (email->size() > kMaxEmailLength || !isPrintableUtf8(*email))
-            return {};
-        return connection.run("SELECT id, email, name FROM accounts WHERE " +
-                                  emailKeyOf(context.database.dialect(), "email") + " = " +
-                                  emailKeyOf(context.database.dialect(), "?") + lock,
-                              {*email});
+        if (email->size() <= kMaxEmailLength && isPrintableUtf8(*email))
+            request.emailKey = emailKey(*email);
+    } else if (isValidDeviceIdentifier(device)) {
+        request.device = device;
     }
-    if (!isValidDeviceIdentifier(device))
-        return {};
-    return connection.run("SELECT id, email, name FROM accounts WHERE device_identifier = ?" + lock, {device});
+    return request;
 }
 
 // The answer is the same whether or not an account has that e-mail or device, whether a limit
 // held the request back, and whatever the relay does later: the request tells nobody anything
-// about an account. Every request does the same work: one transaction that looks the account up,
-// counts, and records the request; with an account under its limit, the link and its message
-// join that transaction (queued with its commit), and the outbox's sender mails it.
+// about an account. Every request does the same work, whatever it names: the client address's
+// count and a record of the request, in one transaction. The mail sender then looks the account
+// up and writes the link and its message.
 ServiceReply requestPasswordReset(RouteContext& context, Segments const& segments,
                                   PasswordResetSettings const& settings, OutboxBell& bell)
 {
     if (!settings.relay)
         return ServiceReply::error(501, "mail is not set up on this service");
-    double const now = context.now();
-    std::string const client = clientAddressKey(context.request.clientAddress);
-    bool queued = false;
-    {
-        Database::Lease connection = context.database.acquire();
-        WriteTransaction transaction(*connection);
-        if (context.database.dialect() == Dialect::Postgres)
-            connection->run("SELECT pg_advisory_xact_lock(?, hashtext(?))", {int64_t{kResetAddressLockClass}, client});
-        SqlRows const account = resetCandidate(context, *connection, segments[1]);
-        int64_t const accountId = account.empty() ? 0 : account.integer(0, 0);
-        SqlRows const counts =
-            connection->run("SELECT (SELECT COUNT(*) FROM reset_requests WHERE client_key = ? AND created_at > ?), "
-                            "(SELECT COUNT(*) FROM password_resets WHERE account_id = ? AND created_at > ?)",
-                            {client, now - 60 * 60, accountId, now - kPasswordResetLifetimeSeconds});
-        if (counts.integer(0, 0) >= static_cast<int64_t>(settings.requestsPerAddressPerHour)) {
-            transaction.commit();
-            return ServiceReply::empty();
-        }
-        connection->runLater("INSERT INTO reset_requests (client_key, created_at) VALUES (?, ?)", {client, now});
-        if (!account.empty() && counts.integer(0, 1) < kMaxPasswordResetMailsPerLifetime) {
-            std::string const token = newDeviceToken();
-            connection->runLater("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
-                                 "VALUES (?, ?, ?, ?, 0)",
-                                 {tokenDigest(token), accountId, now, now + kPasswordResetLifetimeSeconds});
-            queueMail(*connection, passwordResetMessage(settings, account.text(0, 1), account.text(0, 2), token), now);
-            queued = true;
-        }
-        transaction.commit();
-    }
-    if (queued)
+    if (recordResetRequest(context.database, resetRequestOf(context, segments[1]), settings.requestsPerAddressPerHour,
+                           context.now()))
         bell.ring();
     return ServiceReply::empty();
 }

@@ -192,11 +192,13 @@ CREATE TABLE replaced_credentials (
 CREATE INDEX replaced_credentials_account ON replaced_credentials (account_id, id);
 {EMAIL_KEY_INDEX}
 )SQL",
-    // 12: forgotten-password mail leaves through an outbox that a sender of its own works off:
-    // the request writes the link and its message in one transaction and answers at once. A
-    // message is claimed for a while before it is sent (`claimed_until`), so that two instances
-    // never send one twice; once sent it keeps no text (the link in it is a secret) and stays a
-    // while for the ceiling on mail a minute. Reset requests are counted per client address.
+    // 12: forgotten-password requests are queued and a sender of the service's own works them
+    // off: the request records what it asks for (an e-mail's key or a device) and its client
+    // address, counted per address, and answers at once; the sender looks the account up and
+    // writes the link and its message in the outbox in one transaction, marking the request
+    // processed. A message is claimed for a while before it is sent (`claimed_until`), so that
+    // two instances never send one twice; once sent it keeps no text (the link in it is a secret)
+    // and stays a while for the ceiling on mail a minute.
     R"SQL(
 CREATE TABLE mail_outbox (
   id {ID},
@@ -212,11 +214,16 @@ CREATE TABLE mail_outbox (
 CREATE INDEX mail_outbox_due ON mail_outbox (next_attempt_at) WHERE sent_at IS NULL;
 CREATE INDEX mail_outbox_sent ON mail_outbox (sent_at) WHERE sent_at IS NOT NULL;
 CREATE TABLE reset_requests (
+  id {ID},
+  email_key TEXT NOT NULL,
+  device_identifier TEXT NOT NULL,
   client_key TEXT NOT NULL,
-  created_at DOUBLE PRECISION NOT NULL
+  created_at DOUBLE PRECISION NOT NULL,
+  processed INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX reset_requests_client ON reset_requests (client_key, created_at);
 CREATE INDEX reset_requests_created ON reset_requests (created_at);
+CREATE INDEX reset_requests_pending ON reset_requests (id) WHERE processed = 0;
 )SQL",
 };
 

@@ -4,9 +4,11 @@
 #include "LoopbackSocket.h"
 #include "ServiceHarness.h"
 
+#include "Service/Auth/PasswordChecks.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Mail/MailRelay.h"
 #include "Service/Mail/MailRelayLog.h"
+#include "Service/Mail/ResetRequests.h"
 #include "support/WaitUntil.h"
 #include "support/browser/HeadlessChromium.h"
 #include "support/service/SmtpCatcher.h"
@@ -51,10 +53,20 @@ protected:
 
     int64_t countOf(std::string const& sql) { return service().database().acquire()->run(sql).integer(0, 0); }
     int64_t unsentMails() { return countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL"); }
-    // Once the outbox holds nothing unsent, everything queued has reached the catcher.
+    int64_t pendingRequests() { return countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0"); }
+    // Once the sender has worked off every request (it writes a link and its message in the
+    // transaction that marks the request processed)...
+    bool requestsProcessed()
+    {
+        return waitUntil([&] { return pendingRequests() == 0; });
+    }
+    // ... and the outbox holds nothing unsent, everything asked for has reached the catcher.
     bool outboxSent()
     {
-        return waitUntil([&] { return unsentMails() == 0; });
+        return waitUntil([&] {
+            return countOf("SELECT (SELECT COUNT(*) FROM reset_requests WHERE processed = 0) + "
+                           "(SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL)") == 0;
+        });
     }
 
     std::string address() { return "http://127.0.0.1:" + std::to_string(service().port()) + "/"; }
@@ -210,6 +222,7 @@ TEST_P(PasswordResetTest, AnyInstallationAsksByEmailAndHearsTheSameAnswer)
     };
     for (Case const& c : nobody)
         EXPECT_EQ(forgotByEmail(c.device, c.email).status, 200) << c.what;
+    ASSERT_TRUE(requestsProcessed());
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 0);
 
     // Another computer, the address in another case: the mail goes to the account's address.
@@ -262,6 +275,7 @@ TEST_P(PasswordResetTest, KnownAndUnknownAddressesHearTheSameWhateverTheRelayDoe
         catcher.holdMessages(false);
     }
     // Three links (the account's limit), and nothing from the requests past the address's eight.
+    ASSERT_TRUE(requestsProcessed());
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests"), 8);
 
@@ -280,17 +294,19 @@ TEST_P(PasswordResetTest, TheSenderRetriesWhatMayPassAndDropsWhatIsRefusedForGoo
     service().createAccount("Bob");
     catcher.refuseMessages(true);
     ASSERT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM password_resets") == 1; }));
     ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM mail_outbox") == 0; }));
     catcher.refuseMessages(false);
 
     catcher.deferMessages(true);
     ASSERT_EQ(forgot("device-Bob").status, 200);
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 1; }));
+    auto const attempts = [&] { return countOf("SELECT COALESCE(MAX(attempts), 0) FROM mail_outbox"); };
+    ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
     // Not due before its pause (5 s) is over: a later message does not jump ahead either.
     service().now = service().now + 4;
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
     service().now = service().now + 2;
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT attempts FROM mail_outbox") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return attempts() == 2; }));
     catcher.deferMessages(false);
     service().now = service().now + 10;
     ASSERT_TRUE(outboxSent());
@@ -323,9 +339,10 @@ TEST_P(PasswordResetTest, NoRequestWaitsOnAStuckRelay)
     for (std::thread& client : clients)
         client.join();
     EXPECT_EQ(answered.load(), 2 * kAccounts);
-    // All of that while the relay held the first message.
+    // All of that while the relay held the first message: every request is recorded, waiting to
+    // be worked off or in the outbox.
     EXPECT_EQ(catcher.count(), 0u);
-    EXPECT_EQ(unsentMails(), kAccounts);
+    EXPECT_EQ(pendingRequests() + unsentMails(), kAccounts);
     catcher.holdMessages(false);
     ASSERT_TRUE(outboxSent());
     std::set<std::string> recipients;
@@ -384,25 +401,31 @@ TEST_P(PasswordResetTest, TwoInstancesSendEachMessageOnce)
     EXPECT_EQ(recipients.size(), size_t{kAccounts});
 }
 
-// Many requests at once for one account: exactly three links and three messages.
+// Many requests at once for one account, to two instances each with its sender: exactly three
+// links and three messages.
 TEST_P(PasswordResetTest, SimultaneousRequestsForOneAccountSendThree)
 {
     constexpr int kRequests = 40;
     relayTo(catcher.url(), 100000);
+    ServiceHarness other(databaseUrl());
+    other.now = service().now.load();
+    other.webService().setPasswordResetSettings(settingsFor(catcher.url(), 100000));
     for (int round = 1; round <= 3; ++round) {
         service().seedAccount("Player" + std::to_string(round));
         std::string const email = "seeded" + std::to_string(round) + "@example.org";
         std::atomic<int> ready{0};
         std::vector<std::thread> clients;
         for (int i = 0; i < kRequests; ++i)
-            clients.emplace_back([&] {
+            clients.emplace_back([&, i] {
                 ++ready;
                 while (ready.load() < kRequests)
                     std::this_thread::yield();
-                EXPECT_EQ(service().postForm("accounts/x/forgot", {{"email", email}}).status, 200);
+                ServiceHarness& to = i % 2 ? service() : other;
+                EXPECT_EQ(to.postForm("accounts/x/forgot", {{"email", email}}).status, 200);
             });
         for (std::thread& client : clients)
             client.join();
+        ASSERT_TRUE(requestsProcessed());
         EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3 * round) << round;
     }
     ASSERT_TRUE(outboxSent());
@@ -434,6 +457,53 @@ TEST_P(PasswordResetTest, OneClientAddressIsLimited)
     ASSERT_TRUE(outboxSent());
     ASSERT_EQ(catcher.count(), 1u);
     EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Bob@example.org"});
+}
+
+// Recording a request is all a request does: it counts per client address, an IPv6 address by
+// its /64, and looks no account up; the sender's turn writes the links, three an hour at most.
+TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLinks)
+{
+    service().createAccount("Alice");
+    double const now = service().now;
+    struct Case
+    {
+        char const* address;
+        bool recorded;
+    };
+    Case const cases[] = {
+        {"2001:db8:1:2::5", true},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", true},
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", false}, // the third from that /64
+        {"2001:db8:1:3::5", true},
+        {"192.0.2.1", true},
+        {"192.0.2.1", true},
+        {"192.0.2.1", false},
+        {"192.0.2.2", true},
+    };
+    qs::Database& database = service().database();
+    for (Case const& c : cases)
+        EXPECT_EQ(qs::recordResetRequest(
+                      database, {qs::emailKey("Alice@Example.org"), "", qs::clientAddressKey(c.address)}, 2, now),
+                  c.recorded)
+            << c.address;
+    // An hour on, the /64 may ask again.
+    EXPECT_TRUE(
+        qs::recordResetRequest(database, {"", "device-Alice", qs::clientAddressKey("2001:db8:1:2::9")}, 2, now + 3601));
+    auto countOf = [&](char const* sql) { return database.acquire()->run(sql).integer(0, 0); };
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests"), 7);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 0);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 0);
+
+    qs::PasswordResetSettings settings;
+    settings.relay = qs::MailRelaySettings{"smtp://127.0.0.1:25", "noreply@quelm.test", "", ""};
+    settings.publicAddress = "https://quelm.test/";
+    int processed = 0;
+    while (qs::processNextResetRequest(database, settings, now))
+        ++processed;
+    EXPECT_EQ(processed, 7);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0"), 0);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE recipient = 'Alice@example.org'"), 3);
 }
 
 TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
