@@ -105,15 +105,42 @@ double thresholdAccuracy(std::vector<std::pair<double, bool>> const& train,
     return slowerIsKnown ? a : 1 - a;
 }
 
+// Alternating known and unknown addresses, one at a time from one address each; known accounts
+// from `firstAccount` on, each asked for once.
+void classify(char const* label, char const* when, int port, int firstAccount)
+{
+    for (int run = 0; run < kClassifierRuns; ++run) {
+        std::vector<std::pair<double, bool>> samples;
+        for (int i = 0; i < kClassifierRequests; ++i) {
+            bool const known = i % 2 == 0;
+            int const account = firstAccount + run * kClassifierRequests / 2 + i / 2;
+            std::string const email = known ? "victim" + std::to_string(account) + "@example.org"
+                                            : "nobody" + std::to_string(firstAccount) + "-" + std::to_string(run) +
+                                                  "-" + std::to_string(i) + "@example.org";
+            samples.emplace_back(forgot(port, address(3, i), email).milliseconds, known);
+        }
+        std::vector<double> knownTimes, unknownTimes;
+        std::vector<std::pair<double, bool>> firstHalf(samples.begin(), samples.begin() + kClassifierRequests / 2);
+        std::vector<std::pair<double, bool>> secondHalf(samples.begin() + kClassifierRequests / 2, samples.end());
+        for (auto const& [ms, known] : samples)
+            (known ? knownTimes : unknownTimes).push_back(ms);
+        std::printf("%-26s %s, classifier run %d: median known %.3f ms, unknown %.3f ms; p90 known %.3f, unknown "
+                    "%.3f; accuracy on held-out half %.0f%% (trained on the other), best in-sample %.0f%%\n",
+                    label, when, run + 1, percentile(knownTimes, 0.5), percentile(unknownTimes, 0.5),
+                    percentile(knownTimes, 0.9), percentile(unknownTimes, 0.9),
+                    100 * (thresholdAccuracy(firstHalf, secondHalf) + thresholdAccuracy(secondHalf, firstHalf)) / 2,
+                    100 * thresholdAccuracy(samples, samples));
+    }
+}
+
 } // namespace
 
 void runResetLoad(char const* label, std::string const& url, double relaySeconds)
 {
     auto database = openDatabase(url);
     migrate(*database);
-    seedAccounts(*database, kBurst + kClassifierRuns * kClassifierRequests / 2);
+    seedAccounts(*database, kBurst + 2 * kClassifierRuns * kClassifierRequests / 2);
     quelm::test::SmtpCatcher catcher;
-    catcher.delayMessages(std::chrono::milliseconds(static_cast<int64_t>(relaySeconds * 1000)));
     auto service = std::make_unique<WebService>(std::move(database));
     HttpFrontEnd frontEnd(*service, HttpLimits{});
     if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening) {
@@ -126,11 +153,20 @@ void runResetLoad(char const* label, std::string const& url, double relaySeconds
     settings.relay = MailRelaySettings{catcher.url(), "noreply@quelm.test", "", ""};
     settings.publicAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
     settings.requestsPerAddressPerHour = 1000000;
+    settings.mailsPerMinute = 1000000;
     service->setPasswordResetSettings(settings);
 
     std::atomic<bool> stop{false};
     readUntil(port, stop, 100); // warm-up
     printReads(label, "alone", readUntil(port, stop, 500));
+
+    // With a relay that takes mail at once, the sender works off each request while the next is
+    // asked: its look-ups and links run beside the requests.
+    classify(label, "relay at once", port, kBurst + 1);
+    size_t const classified = kClassifierRuns * kClassifierRequests / 2;
+    while (catcher.count() < classified)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    catcher.delayMessages(std::chrono::milliseconds(static_cast<int64_t>(relaySeconds * 1000)));
 
     // 80 resets at once, each from an address of its own, while the readers go on.
     std::vector<double> resets(kBurst);
@@ -161,31 +197,12 @@ void runResetLoad(char const* label, std::string const& url, double relaySeconds
         std::printf("%-26s reset answers %d: %d\n", label, code, count);
     std::printf("%-26s %d resets at once, relay %.0f s a message: answered in p50 %.2f ms, max %.2f ms; "
                 "mails sent meanwhile %zu\n",
-                label, kBurst, relaySeconds, percentile(resets, 0.5), percentile(resets, 1.0), catcher.count());
+                label, kBurst, relaySeconds, percentile(resets, 0.5), percentile(resets, 1.0),
+                catcher.count() - classified);
     printReads(label, "during the resets", reads);
 
-    // Alternating known and unknown addresses, one at a time from one address each.
-    for (int run = 0; run < kClassifierRuns; ++run) {
-        std::vector<std::pair<double, bool>> samples;
-        for (int i = 0; i < kClassifierRequests; ++i) {
-            bool const known = i % 2 == 0;
-            int const account = kBurst + 1 + run * kClassifierRequests / 2 + i / 2;
-            std::string const email = known ? "victim" + std::to_string(account) + "@example.org"
-                                            : "nobody" + std::to_string(run) + "-" + std::to_string(i) + "@example.org";
-            samples.emplace_back(forgot(port, address(3, i), email).milliseconds, known);
-        }
-        std::vector<double> knownTimes, unknownTimes;
-        std::vector<std::pair<double, bool>> firstHalf(samples.begin(), samples.begin() + kClassifierRequests / 2);
-        std::vector<std::pair<double, bool>> secondHalf(samples.begin() + kClassifierRequests / 2, samples.end());
-        for (auto const& [ms, known] : samples)
-            (known ? knownTimes : unknownTimes).push_back(ms);
-        std::printf("%-26s classifier run %d: median known %.3f ms, unknown %.3f ms; p90 known %.3f, unknown "
-                    "%.3f; accuracy on held-out half %.0f%% (trained on the other), best in-sample %.0f%%\n",
-                    label, run + 1, percentile(knownTimes, 0.5), percentile(unknownTimes, 0.5),
-                    percentile(knownTimes, 0.9), percentile(unknownTimes, 0.9),
-                    100 * (thresholdAccuracy(firstHalf, secondHalf) + thresholdAccuracy(secondHalf, firstHalf)) / 2,
-                    100 * thresholdAccuracy(samples, samples));
-    }
+    // With the outbox full and the relay busy on it, the sender mostly waits on the relay.
+    classify(label, "relay busy", port, kBurst + 1 + kClassifierRuns * kClassifierRequests / 2);
     std::printf("%-26s mails the relay took by the end: %zu\n", label, catcher.count());
     frontEnd.stop();
     serving.join();
