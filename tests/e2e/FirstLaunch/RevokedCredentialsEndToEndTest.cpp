@@ -96,6 +96,14 @@ protected:
         return reply ? reply->body : "no reply";
     }
 
+    // The ticker's polls meet revoked credentials too, at a time that depends on when the earlier
+    // polls were answered: held off where the prompt must come from "Sync With Remote" itself.
+    static void holdTheTickerOff()
+    {
+        if (Ticker* ticker = Ticker::Instance())
+            ticker->setEnabled(false);
+    }
+
     // The account as the service holds it, read with the new password.
     std::string serviceCopy(std::string const& device)
     {
@@ -169,6 +177,7 @@ protected:
                                           size_t& modalsBefore, unsigned& crystals)
     {
         ASSERT_NO_FATAL_FAILURE(createAccount(shell));
+        holdTheTickerOff();
         shell.onGameThread([] { AccountRepository::Instance()->saveAccountData(); });
         ASSERT_TRUE(shell.frameUntilAnswered(
             [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
@@ -261,6 +270,7 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
 {
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
+    holdTheTickerOff();
     std::string const device = PlayerAccount::getDeviceIdentifier();
     ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(device));
     // Progress made while the service no longer takes this installation's token.
@@ -330,8 +340,8 @@ TEST_F(RevokedCredentials, ARefusedTickerPollAsksForThePasswordAndSendsTheOldOne
 {
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance() && Ticker::Instance()->isEnabled(); },
-                                         kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([] { return Ticker::Instance() && Ticker::Instance()->isEnabled(); }, kReplyBound))
         << "the ticker does not poll";
     ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(PlayerAccount::getDeviceIdentifier()));
 
