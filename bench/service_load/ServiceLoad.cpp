@@ -28,9 +28,9 @@
 // everybody, each with its news item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the
 // simulated players' threads on those CPUs, away from the service and PostgreSQL (which keep the CPUs the process was
 // started on).
-// Also named only: resets-sqlite and resets-postgresql, 80 forgotten-password requests at once with a relay that
-// takes 10 s over each message while 4 clients read, then a classifier by answer time over 200 alternating known and
-// unknown addresses (3 runs).
+// Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
+// unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
+// relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full.
 
 #include "FloodLoad.h"
 #include "RequestFrom.h"
