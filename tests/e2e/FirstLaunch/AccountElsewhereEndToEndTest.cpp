@@ -205,6 +205,9 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
         << "the copy kept was not handed to the service";
     shell.frameFor(1.0);
     shell.screenshot("elsewhere-kept-this-computers-copy");
+    // The Profile page below follows without a tap: the service holds the account now.
+    EXPECT_EQ(profile->syncButton()->titleForState(ui::ControlStateNormal), "Account Is Synced");
+    EXPECT_FALSE(profile->syncButton()->isEnabled());
     EXPECT_EQ(hero()->getNumCrystals(), played);
     EXPECT_EQ(minesFailed(), 1u);
     EXPECT_FALSE(AccountRepository::Instance()->isAccountUsedElsewhere());

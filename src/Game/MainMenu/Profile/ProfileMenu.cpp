@@ -138,7 +138,11 @@ ProfileMenu::ProfileMenu(onResourcePtr<WallComment> comment, bool, std::string c
     mTableRect = ui::Screen::mainScreen().bounds();
 }
 
-ProfileMenu::~ProfileMenu() = default;
+ProfileMenu::~ProfileMenu()
+{
+    if (mSyncStateWatch)
+        mSyncStateWatch->invalidate();
+}
 
 void ProfileMenu::setupCharacter(onResourcePtr<CharacterSummary> character, std::string const& backButtonText)
 {
@@ -380,6 +384,8 @@ ns::Ref<ui::View> ProfileMenu::createHeaderForSection(int section, UISkin* skin)
         mHeaderButton = button.get();
         header->addSubview(button.get());
         updateSyncButtonState();
+        if (!mSyncStateWatch)
+            mSyncStateWatch = ns::Timer::repeating(0.5, [this](ns::Timer&) { updateSyncButtonState(); });
         return header;
     }
     FriendshipButton const choice = friendshipButtonFor(mRelationshipStatus);

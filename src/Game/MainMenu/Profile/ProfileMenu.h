@@ -16,6 +16,7 @@
 #include "Game/MainMenuPageController.h"
 #include "Game/Menus/CustomUI/UILiteTableViewController.h"
 #include "Game/WallComment/WallComment.h"
+#include "Host/Foundation/Timer.h"
 
 #include <string>
 #include <vector>
@@ -140,6 +141,9 @@ private:
     std::vector<UILiteLabel*> mSubmenuLabels;
     std::vector<ns::Ref<UILiteLabel>> mSubmenuLabelRefs;
     ui::Button* mSyncButton = nullptr;
+    // The account is also uploaded by requests this page did not make (a game's end, the password
+    // prompt's meeting of the copies): the button follows it while the page lives.
+    ns::Ref<ns::Timer> mSyncStateWatch;
     ui::Button* mHeaderButton = nullptr;
     int mLoadGeneration = 0;
 };
