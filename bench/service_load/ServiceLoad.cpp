@@ -810,6 +810,7 @@ void runPrimedSpray(char const* label, std::string const& url, int seconds, int 
         });
     auto const start = std::chrono::steady_clock::now();
     std::map<int, size_t> withToken, newComputer;
+    std::vector<double> failedAt;
     std::vector<std::thread> others;
     for (int i = 1; i <= kOthers; ++i) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(int64_t{seconds} * 1000 * (i - 1) / kOthers));
@@ -821,6 +822,8 @@ void runPrimedSpray(char const* label, std::string const& url, int seconds, int 
                                    .status;
             std::lock_guard lock(mutex);
             ++(token ? withToken : newComputer)[status];
+            if (status != 200)
+                failedAt.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         });
     }
     for (auto& thread : others)
@@ -836,6 +839,12 @@ void runPrimedSpray(char const* label, std::string const& url, int seconds, int 
     std::printf("%-26s others' first sign-ins: %zu of %d succeeded (%.1f%%); with token%s; new computer%s\n", "",
                 accepted, kOthers, 100.0 * static_cast<double>(accepted) / kOthers, statusCounts(withToken).c_str(),
                 statusCounts(newComputer).c_str());
+    std::string when;
+    std::sort(failedAt.begin(), failedAt.end());
+    for (double at : failedAt)
+        when += " " + std::to_string(static_cast<int>(at)) + " s";
+    if (!when.empty())
+        std::printf("%-26s failed at%s\n", "", when.c_str());
     std::fflush(stdout);
     stopInstance(*instance);
 }

@@ -6,18 +6,26 @@
 // Requests from clients the service has reason to trust (see PasswordChecks) wait in a lane of
 // their own, which gets every slot given back before the other lane: a flood of guesses fills
 // the other lane's queue and is turned away there, but never makes a known player wait behind it.
+// Within a lane, requests from client addresses with fewer failed sign-ins go first, and a full
+// queue takes a request with fewer than its worst waiter has, turning that one away instead: a
+// spray's requests, each from an address with failures, neither keep a new player out of the
+// queue nor go ahead of one in it.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace quelm::service {
 
 class HashingSlots
 {
 public:
-    enum class Lane { Ordinary, Trusted };
+    // In the order they are served.
+    enum class Lane { Trusted, Ordinary };
 
     // `mostWaiting`: in each lane.
     HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait);
@@ -35,24 +43,41 @@ public:
         HashingSlots* mOwner;
     };
 
-    // A slot; none when the lane's queue is full or none came free in time.
-    std::optional<Slot> acquire(Lane lane = Lane::Ordinary);
+    // A slot; none when the lane's queue is full of waiters with as few failures or fewer, when
+    // none came free in time, or when a waiter with fewer failures took this one's place.
+    // `failures`: those of the client's address so far.
+    std::optional<Slot> acquire(Lane lane = Lane::Ordinary, unsigned int failures = 0);
     // Requests waiting in the lane now.
     unsigned int waiting(Lane lane);
 
 private:
+    static constexpr size_t kLanes = 2;
+    struct Waiter
+    {
+        unsigned int failures = 0;
+        uint64_t ticket = 0;
+        bool turnedAway = false;
+        // Served before `other`: fewer failures, then the one that came first.
+        bool before(Waiter const& other) const
+        {
+            return failures != other.failures ? failures < other.failures : ticket < other.ticket;
+        }
+    };
     void release();
-    bool mayTake(Lane lane) const { return mBusy < mSlots && (lane == Lane::Trusted || mWaitingTrusted == 0); }
+    // A slot is free and nobody waits in a lane served before `lane`.
+    bool laneMayTake(size_t lane) const;
+    Waiter* first(size_t lane) const;
+    // Wakes the lane whose turn it is, when a slot is free.
+    void wakeNext();
 
     unsigned int const mSlots;
     unsigned int const mMostWaiting;
     std::chrono::milliseconds const mLongestWait;
     std::mutex mMutex;
-    std::condition_variable mFreedForTrusted;
-    std::condition_variable mFreedForOrdinary;
+    std::condition_variable mFreed[kLanes];
+    std::vector<Waiter*> mWaiting[kLanes];
     unsigned int mBusy = 0;
-    unsigned int mWaitingTrusted = 0;
-    unsigned int mWaitingOrdinary = 0;
+    uint64_t mTickets = 0;
 };
 
 } // namespace quelm::service

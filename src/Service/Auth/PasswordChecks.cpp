@@ -209,8 +209,13 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
         }
         counted.push_back({counters, key, attempt});
     }
+    // An address with fewer failures goes first: a spray's requests make no new player wait.
+    unsigned int addressFailures = 0;
+    for (Counted const& each : counted)
+        if (each.counters == &mPerClientAddress)
+            addressFailures = each.attempt.failuresBefore;
     std::optional<HashingSlots::Slot> slot =
-        mSlots.acquire(keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary);
+        mSlots.acquire(keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary, addressFailures);
     if (!slot) {
         // Still counted for the client address: a refusal for want of a slot is what a spray
         // meets most, and withdrawn it would never lock the address that keeps the slots full.

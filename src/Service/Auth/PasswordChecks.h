@@ -8,7 +8,8 @@
 //   that carry the device token of the account they sign in to, and those from a client address
 //   that signed in to that very account before. An address that signed in to some account is
 //   trusted for that account only: a spray of guesses (a new e-mail each time, from many
-//   addresses, primed or not) waits only behind itself;
+//   addresses, primed or not) waits only behind itself. In each lane an address with fewer
+//   failures goes first and takes a full queue's place of the one with most;
 // - failures are counted per e-mail and client address together (IPv6 by its /64), per client
 //   address and per e-mail; past the free ones each key is locked for a doubling time (429). An
 //   e-mail is locked for one address by that address's failures, so a guesser elsewhere never

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <mutex>
 #include <thread>
 
 using namespace quelm::test;
@@ -258,6 +260,43 @@ TEST(HashingSlots, TheTrustedLaneGetsTheNextSlotAndHasAQueueOfItsOwn)
     EXPECT_EQ(ordinaryTurn, 2);
 }
 
+// Within a lane the address with fewer failures goes first, and a full queue takes it in place of
+// the waiter whose address failed most.
+TEST(HashingSlots, FewerFailuresGoFirstAndTakeTheMostFailedWaitersPlace)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 2, std::chrono::hours(1));
+    std::optional<HashingSlots::Slot> held = slots.acquire();
+    std::atomic<int> order{0};
+    std::map<unsigned int, int> turns;
+    std::mutex turnsMutex;
+    std::vector<std::thread> waiters;
+    auto wait = [&](unsigned int failures, unsigned int waitingAfter) {
+        waiters.emplace_back([&, failures] {
+            auto slot = slots.acquire(HashingSlots::Lane::Ordinary, failures);
+            std::lock_guard lock(turnsMutex);
+            turns[failures] = slot ? ++order : -1;
+        });
+        spinUntil([&] {
+            std::lock_guard lock(turnsMutex);
+            return slots.waiting(HashingSlots::Lane::Ordinary) == waitingAfter &&
+                   turns.size() + waitingAfter == waiters.size();
+        });
+    };
+    wait(30, 1);
+    wait(5, 2);
+    // Full: a waiter with as many failures as the worst is turned away at once, one with fewer
+    // takes the worst one's place.
+    EXPECT_FALSE(slots.acquire(HashingSlots::Lane::Ordinary, 30));
+    wait(0, 2);
+    held.reset();
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(turns[30], -1);
+    EXPECT_EQ(turns[0], 1);
+    EXPECT_EQ(turns[5], 2);
+}
+
 // Guesses from one address lock the e-mail for that address only. Past the e-mail's ceiling (many
 // addresses guessing it) it is locked for every address except the owner's trusted ones: an
 // address the owner signed in from before, or a request with the account's device token.
@@ -441,9 +480,9 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
 // e-mails from them without pause. Those addresses are known for its account only, so the spray
 // waits in the ordinary lane, and every answer it gets (busy ones too) counts for its address:
 // each address locks itself out after its free failures, and gets one more attempt whenever its
-// lock lapses. Other players' first sign-ins go through meanwhile: with their device token even
-// while the spray's attempts of a lapse run, and from a new computer (the password alone) once
-// they are spent.
+// lock lapses, which waits behind every request from an address that has not failed so often.
+// Other players' first sign-ins go through meanwhile, while the spray's attempts of a lapse run:
+// with their device token and from a new computer (the password alone).
 TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
 {
     using quelm::service::PasswordChecks;
@@ -494,37 +533,34 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
         return true;
     };
 
+    auto waitUntilAllLockedIn = [&](int r) {
+        while (!allLockedIn(r) && !overspent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    // The spray's first attempts, free ones, come before anyone else's.
+    waitUntilAllLockedIn(0);
     int tried = 0, signedIn = 0;
     for (int r = 0; r < kRounds && !overspent(); ++r) {
+        std::vector<SignInRequest> players;
+        for (int p = 1; p <= kPlayersPerRound; ++p) {
+            std::string const n = std::to_string(r) + "x" + std::to_string(p);
+            std::string const address = std::to_string(r) + "." + std::to_string(p);
+            players.push_back({"127.6." + address, seedPlayer(harness, "tok" + n, "tok" + n), "tok" + n});
+            players.push_back({"127.7." + address, seedPlayer(harness, "new" + n, "unused-" + n), ""});
+        }
         if (r > 0) {
-            // Every lock lapses: each address makes its next attempt.
+            // Every lock lapses: each address makes its next attempt, while the players sign in.
             harness.now = harness.now + PasswordChecks::kPerClientAddress.longestLockSeconds;
             round.store(r);
         }
-        std::vector<std::future<int>> withToken;
-        for (int p = 1; p <= kPlayersPerRound; ++p) {
-            std::string const name = "tok" + std::to_string(r) + "x" + std::to_string(p);
-            Credentials const player = seedPlayer(harness, name, name + "-token");
-            withToken.push_back(std::async(std::launch::async, [&, player, name, p] {
-                return signIn(port, {"127.6." + std::to_string(r) + "." + std::to_string(p), player, name + "-token"})
-                    .status;
-            }));
-        }
-        for (auto& answer : withToken) {
-            int const status = answer.get();
+        std::vector<std::future<int>> answers;
+        for (SignInRequest const& player : players)
+            answers.push_back(std::async(std::launch::async, [&, player] { return signIn(port, player).status; }));
+        for (auto& answer : answers) {
             ++tried;
-            signedIn += status == 200;
+            signedIn += answer.get() == 200;
         }
-        while (!allLockedIn(r) && !overspent())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (int p = 1; p <= kPlayersPerRound; ++p) {
-            Credentials const player =
-                seedPlayer(harness, "new" + std::to_string(r) + "x" + std::to_string(p), "unused");
-            int const status =
-                signIn(port, {"127.7." + std::to_string(r) + "." + std::to_string(p), player, ""}).status;
-            ++tried;
-            signedIn += status == 200;
-        }
+        waitUntilAllLockedIn(r);
     }
     spraying.store(false);
     for (auto& thread : sprayers)
