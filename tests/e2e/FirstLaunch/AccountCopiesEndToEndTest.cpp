@@ -69,15 +69,6 @@ void submitTheRetrieveForm(ShellHarness& shell, AccountEmailPasswordAuthControll
     tapButton(shell, "Submit");
 }
 
-std::vector<std::filesystem::path> backups(ShellHarness& shell)
-{
-    std::vector<std::filesystem::path> found;
-    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
-        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
-            found.push_back(entry.path());
-    return found;
-}
-
 class AccountCopiesTest : public FirstLaunchServiceTest
 {
 protected:
@@ -286,7 +277,7 @@ TEST_F(AccountCopiesTest, AnotherInstallationsProgressIsShownAndKeptWhenChosen)
     ASSERT_TRUE(held);
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 19u) << "the service lost A's progress";
     EXPECT_EQ(revision, std::to_string(mUploadedRevision + 1)) << "A's upload is still the service's copy";
-    std::vector<std::filesystem::path> const kept = backups(shell);
+    std::vector<std::filesystem::path> const kept = keptCopies(shell);
     ASSERT_EQ(kept.size(), 1u) << "B's copy is not kept";
     onPointer<PlayerAccount> mine = readBackup(kept[0]);
     ASSERT_TRUE(mine);
@@ -321,7 +312,7 @@ TEST_F(AccountCopiesTest, ThisInstallationsProgressReplacesTheServicesWhenChosen
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 13u);
     EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 9u);
     EXPECT_EQ(revision, std::to_string(mUploadedRevision + 2)) << "B's copy was taken as the successor of A's";
-    std::vector<std::filesystem::path> const kept = backups(shell);
+    std::vector<std::filesystem::path> const kept = keptCopies(shell);
     ASSERT_EQ(kept.size(), 1u) << "A's copy is not kept";
     onPointer<PlayerAccount> theirs = readBackup(kept[0]);
     ASSERT_TRUE(theirs);
@@ -379,7 +370,7 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 17u);
     EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 8u);
     EXPECT_GT(std::stoll(revision), mUploadedRevision);
-    EXPECT_TRUE(backups(shell).empty());
+    EXPECT_TRUE(keptCopies(shell).empty());
 }
 
 // The service refuses an upload based on an older copy than its own (another copy was uploaded
@@ -399,7 +390,7 @@ TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
     onPointer<PlayerAccount> held = serviceCopy(revision);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 14u);
-    EXPECT_EQ(backups(shell).size(), 1u);
+    EXPECT_EQ(keptCopies(shell).size(), 1u);
     EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
 }
 
@@ -417,7 +408,7 @@ TEST_F(AccountCopiesTest, ASecondClickAfterTheChoiceChangesNothingMore)
     shell.host().input().pointerDown(ui::Input::kMouseId, at);
     shell.host().input().pointerUp(ui::Input::kMouseId, at);
     shell.frame();
-    ASSERT_EQ(backups(shell).size(), 1u) << "the first click did not choose";
+    ASSERT_EQ(keptCopies(shell).size(), 1u) << "the first click did not choose";
     keep->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     shell.frame();
     shell.frameFor(0.2);
@@ -426,7 +417,7 @@ TEST_F(AccountCopiesTest, ASecondClickAfterTheChoiceChangesNothingMore)
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
     EXPECT_FALSE(saysNothingWasChanged(shell));
     EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u);
-    EXPECT_EQ(backups(shell).size(), 1u) << "one choice, one copy kept aside";
+    EXPECT_EQ(keptCopies(shell).size(), 1u) << "one choice, one copy kept aside";
 }
 
 // The service's copy is gone while "Choose Progress" shows (the choice was settled meanwhile):
@@ -448,7 +439,7 @@ TEST_F(AccountCopiesTest, AChoiceWithNoCopyLeftSaysSoAndLeadsOn)
     tapButton(shell, AccountCopyChoiceController::kContinue);
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
     EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u) << "the copy kept meanwhile stays";
-    EXPECT_EQ(backups(shell).size(), 1u);
+    EXPECT_EQ(keptCopies(shell).size(), 1u);
 
     // Opened with nothing to choose: the message and "Continue", which goes on once.
     int wentOn = 0;

@@ -64,15 +64,6 @@ onPointer<PlayerAccount> accountIn(std::filesystem::path const& path)
     return onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
 }
 
-std::vector<std::filesystem::path> keptCopies(ShellHarness& shell)
-{
-    std::vector<std::filesystem::path> found;
-    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
-        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
-            found.push_back(entry.path());
-    return found;
-}
-
 class AccountElsewhere : public FirstLaunchServiceTest
 {
 protected:
@@ -80,26 +71,6 @@ protected:
     {
         auto* prompt = screenOf<AccountEmailPasswordAuthController>(shell);
         return prompt && prompt->form() ? prompt : nullptr;
-    }
-
-    // Menu on the map, then the hub's "Profile": the player's own page once it has loaded.
-    void openProfile(ShellHarness& shell, ProfileMenu*& profile)
-    {
-        MapPlaces::Box const menu = MapPlaces::kMenuButton;
-        shell.tap(menu.centreX(), menu.centreY());
-        ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
-        shell.frameFor(1.0);
-        ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
-        shell.tap(profileButton.midX(), profileButton.midY());
-        ASSERT_TRUE(shell.frameUntilAnswered(
-            [&] {
-                MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
-                VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
-                profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
-                return profile && profile->syncButton();
-            },
-            kReplyBound));
-        shell.frameFor(1.0);
     }
 
     static std::string usedElsewhereMessage()

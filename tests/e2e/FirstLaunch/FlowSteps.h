@@ -4,14 +4,18 @@
 // port with its own SQLite file.
 
 #include "support/FirstLaunch.h"
+#include "support/MapPlaces.h"
 #include "support/service/ServiceProcess.h"
 #include "support/shell/ShellHarness.h"
 #include "support/shell/ViewTree.h"
 
+#include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/Character/ResourceInventory.h"
+#include "Game/MainMenu/Profile/ProfileMenu.h"
+#include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/Menus/VYUIViewController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
@@ -34,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace quelm::test {
 
@@ -227,5 +232,36 @@ protected:
     std::unique_ptr<ServiceProcess> mService;
     int mPort = 0;
 };
+
+// Menu on the map, then the hub's "Profile": the player's own page once it has loaded.
+inline void openProfile(ShellHarness& shell, ProfileMenu*& profile)
+{
+    MapPlaces::Box const menu = MapPlaces::kMenuButton;
+    shell.tap(menu.centreX(), menu.centreY());
+    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+    shell.frameFor(1.0);
+    ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
+    shell.tap(profileButton.midX(), profileButton.midY());
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
+            VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
+            profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
+            return profile && profile->syncButton();
+        },
+        kReplyBound));
+    shell.frameFor(1.0);
+}
+
+// The copies of the account kept aside in the data folder (a copy not chosen, or replaced
+// without a choice).
+inline std::vector<std::filesystem::path> keptCopies(ShellHarness& shell)
+{
+    std::vector<std::filesystem::path> found;
+    for (auto const& entry : std::filesystem::directory_iterator(shell.home() / "Documents"))
+        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
 
 } // namespace quelm::test

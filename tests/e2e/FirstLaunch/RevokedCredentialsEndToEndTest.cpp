@@ -133,26 +133,6 @@ protected:
         return retrieve && retrieve->form() ? retrieve : nullptr;
     }
 
-    // Menu on the map, then the hub's "Profile": the player's own page once it has loaded.
-    void openProfile(ShellHarness& shell, ProfileMenu*& profile)
-    {
-        MapPlaces::Box const menu = MapPlaces::kMenuButton;
-        shell.tap(menu.centreX(), menu.centreY());
-        ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
-        shell.frameFor(1.0);
-        ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
-        shell.tap(profileButton.midX(), profileButton.midY());
-        ASSERT_TRUE(shell.frameUntilAnswered(
-            [&] {
-                MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
-                VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;
-                profile = navigation ? dynamic_cast<ProfileMenu*>(navigation->topViewController()) : nullptr;
-                return profile && profile->syncButton();
-            },
-            kReplyBound));
-        shell.frameFor(1.0);
-    }
-
     static bool showsText(ui::View* root, std::string const& text)
     {
         if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
