@@ -16,11 +16,11 @@ constexpr int64_t kClaimLock = 7514027;
 
 } // namespace
 
-void queueMail(Connection& connection, MailMessage const& message, double now)
+void queueLinkMail(Connection& connection, std::string const& recipient, std::string const& linkDigest, double now)
 {
-    connection.runLater("INSERT INTO mail_outbox (recipient, subject, body, created_at, next_attempt_at) "
-                        "VALUES (?, ?, ?, ?, ?)",
-                        {message.to, message.subject, message.text, now, now});
+    connection.runLater("INSERT INTO mail_outbox (recipient, link_digest, created_at, next_attempt_at) "
+                        "VALUES (?, ?, ?, ?)",
+                        {recipient, linkDigest, now, now});
 }
 
 std::optional<OutboxMail> claimNextMail(Database& database, double now, size_t mailsPerMinute, double claimSeconds)
@@ -39,7 +39,7 @@ std::optional<OutboxMail> claimNextMail(Database& database, double now, size_t m
         transaction.commit();
         return std::nullopt;
     }
-    SqlRows const rows = connection->run("SELECT id, recipient, subject, body, attempts FROM mail_outbox WHERE "
+    SqlRows const rows = connection->run("SELECT id, recipient, link_digest, attempts FROM mail_outbox WHERE "
                                          "sent_at IS NULL AND next_attempt_at <= ? AND claimed_until <= ? "
                                          "ORDER BY next_attempt_at, id LIMIT 1",
                                          {now, now});
@@ -49,8 +49,9 @@ std::optional<OutboxMail> claimNextMail(Database& database, double now, size_t m
     }
     OutboxMail mail;
     mail.id = rows.integer(0, 0);
-    mail.message = MailMessage{rows.text(0, 1), rows.text(0, 2), rows.text(0, 3)};
-    mail.attempts = rows.integer(0, 4);
+    mail.recipient = rows.text(0, 1);
+    mail.linkDigest = rows.text(0, 2);
+    mail.attempts = rows.integer(0, 3);
     connection->run("UPDATE mail_outbox SET claimed_until = ? WHERE id = ?", {now + claimSeconds, mail.id});
     transaction.commit();
     return mail;
@@ -60,7 +61,7 @@ void markMailSent(Database& database, int64_t id, double now)
 {
     Database::Lease connection = database.acquire();
     WriteTransaction transaction(*connection);
-    connection->run("UPDATE mail_outbox SET sent_at = ?, body = '', claimed_until = 0 WHERE id = ?", {now, id});
+    connection->run("UPDATE mail_outbox SET sent_at = ?, claimed_until = 0 WHERE id = ?", {now, id});
     transaction.commit();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The outbox of mail (table mail_outbox): messages are queued in the transaction that writes
 // their link, and the sender claims them one at a time, for a while, so that the instances
-// sharing a database never send one twice. A sent message keeps no text; it is kept a while for the ceiling on mail
-// a minute, which holds for all instances together.
+// sharing a database never send one twice. A row holds no text, only its recipient and the digest
+// of its link's token (which names the link's row): the token itself is made when the message is
+// sent (ResetLinkMail.h). A sent message is kept a while for the ceiling on mail a minute, which
+// holds for all instances together.
 
 #include "Service/Mail/MailRelay.h"
 #include "Service/Storage/Database.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quelm::service {
 
@@ -16,11 +19,14 @@ struct OutboxMail
 {
     int64_t id = 0;
     int64_t attempts = 0;
-    MailMessage message;
+    std::string recipient;
+    // tokenDigest() of the link's current token: the key of its row in password_resets.
+    std::string linkDigest;
 };
 
-// Queues the message in the write transaction open on `connection`.
-void queueMail(Connection& connection, MailMessage const& message, double now);
+// Queues the message for the link whose token has this digest in the write transaction open on
+// `connection`.
+void queueLinkMail(Connection& connection, std::string const& recipient, std::string const& linkDigest, double now);
 
 // The oldest message due, claimed for `claimSeconds`; none when there is none or when
 // `mailsPerMinute` messages were sent or are being sent in the last minute.

@@ -1,6 +1,7 @@
 #include "Service/Mail/MailSender.h"
 
 #include "Service/Mail/MailOutbox.h"
+#include "Service/Mail/ResetLinkMail.h"
 #include "Service/Mail/ResetRequests.h"
 
 #include <algorithm>
@@ -54,14 +55,20 @@ void MailSender::run()
     }
 }
 
-bool MailSender::processRequest() { return processNextResetRequest(mDatabase, mSettings, mClock()); }
+bool MailSender::processRequest() { return processNextResetRequest(mDatabase, mClock()); }
 
 bool MailSender::sendOne()
 {
-    std::optional<OutboxMail> const mail = claimNextMail(mDatabase, mClock(), mSettings.mailsPerMinute, kClaimSeconds);
+    std::optional<OutboxMail> mail = claimNextMail(mDatabase, mClock(), mSettings.mailsPerMinute, kClaimSeconds);
     if (!mail)
         return false;
-    auto const failure = mRelay.send(mail->message, mClock(), &mStopping);
+    std::optional<MailMessage> const message = messageWithFreshLink(mDatabase, mSettings, *mail, mClock());
+    if (!message) {
+        // Its link was used or has expired meanwhile.
+        dropMail(mDatabase, mail->id);
+        return true;
+    }
+    auto const failure = mRelay.send(*message, mClock(), &mStopping);
     ++mAttempts;
     if (!failure) {
         markMailSent(mDatabase, mail->id, mClock());

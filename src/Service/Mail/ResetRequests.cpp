@@ -39,7 +39,7 @@ bool recordResetRequest(Database& database, ResetRequest const& request, size_t 
     return recorded;
 }
 
-bool processNextResetRequest(Database& database, PasswordResetSettings const& settings, double now)
+bool processNextResetRequest(Database& database, double now)
 {
     Dialect const dialect = database.dialect();
     Database::Lease connection = database.acquire();
@@ -57,10 +57,10 @@ bool processNextResetRequest(Database& database, PasswordResetSettings const& se
     std::string const device = pending.text(0, 2);
     SqlRows account;
     if (!emailKey.empty())
-        account = connection->run("SELECT id, email, name FROM accounts WHERE " + emailKeyOf(dialect, "email") + " = ?",
+        account = connection->run("SELECT id, email FROM accounts WHERE " + emailKeyOf(dialect, "email") + " = ?",
                                   {emailKey});
     else if (!device.empty())
-        account = connection->run("SELECT id, email, name FROM accounts WHERE device_identifier = ?", {device});
+        account = connection->run("SELECT id, email FROM accounts WHERE device_identifier = ?", {device});
     if (!account.empty()) {
         int64_t const accountId = account.integer(0, 0);
         int64_t const links = connection
@@ -68,11 +68,12 @@ bool processNextResetRequest(Database& database, PasswordResetSettings const& se
                                         {accountId, now - kPasswordResetLifetimeSeconds})
                                   .integer(0, 0);
         if (links < kMaxPasswordResetMailsPerLifetime) {
-            std::string const token = newDeviceToken();
+            // The token is thrown away here: the sender mails one of its own (ResetLinkMail.h).
+            std::string const digest = tokenDigest(newDeviceToken());
             connection->runLater("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
                                  "VALUES (?, ?, ?, ?, 0)",
-                                 {tokenDigest(token), accountId, now, now + kPasswordResetLifetimeSeconds});
-            queueMail(*connection, passwordResetMessage(settings, account.text(0, 1), account.text(0, 2), token), now);
+                                 {digest, accountId, now, now + kPasswordResetLifetimeSeconds});
+            queueLinkMail(*connection, account.text(0, 1), digest, now);
         }
     }
     connection->runLater("UPDATE reset_requests SET processed = 1 WHERE id = ?", {id});

@@ -3,7 +3,7 @@
 // address's hourly count and records what was asked (an e-mail's key or a device): the same work
 // whether or not an account answers to it, so that its answer time tells nothing. The mail sender
 // works the queue off: it looks the account up, applies the account's limit, and writes the link
-// and its message, all in one transaction; a request for no account is only marked done.
+// and its message in the outbox, all in one transaction; a request for no account is only marked done.
 
 #include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Database.h"
@@ -28,6 +28,6 @@ bool recordResetRequest(Database& database, ResetRequest const& request, size_t 
 
 // Works off the oldest pending request: for an account under its limit, a new link and its message
 // in the outbox. False when none was pending. Instances sharing a PostgreSQL database take turns.
-bool processNextResetRequest(Database& database, PasswordResetSettings const& settings, double now);
+bool processNextResetRequest(Database& database, double now);
 
 } // namespace quelm::service

@@ -197,14 +197,14 @@ CREATE INDEX replaced_credentials_account ON replaced_credentials (account_id, i
     // address, counted per address, and answers at once; the sender looks the account up and
     // writes the link and its message in the outbox in one transaction, marking the request
     // processed. A message is claimed for a while before it is sent (`claimed_until`), so that
-    // two instances never send one twice; once sent it keeps no text (the link in it is a secret)
-    // and stays a while for the ceiling on mail a minute.
+    // two instances never send one twice. It holds no text: the link's token is a secret, made
+    // when the message is sent, and the row names its link by the token's digest (`link_digest`,
+    // as password_resets.token_hash). A sent message stays a while for the ceiling on mail a minute.
     R"SQL(
 CREATE TABLE mail_outbox (
   id {ID},
   recipient TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  body TEXT NOT NULL,
+  link_digest TEXT NOT NULL,
   created_at DOUBLE PRECISION NOT NULL,
   attempts INTEGER NOT NULL DEFAULT 0,
   next_attempt_at DOUBLE PRECISION NOT NULL,

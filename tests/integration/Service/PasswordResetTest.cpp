@@ -73,17 +73,21 @@ protected:
 
     HttpReply forgot(std::string const& device) { return service().post("accounts/" + device + "/forgot", "", kForm); }
 
+    // The token of the link in a message's data.
+    std::string tokenIn(std::string const& data)
+    {
+        std::string const link = address() + "password_reset?token=";
+        size_t const at = data.find(link);
+        EXPECT_NE(at, std::string::npos) << data;
+        return at == std::string::npos ? "" : data.substr(at + link.size(), 64);
+    }
+
     // The token of the link in the n-th caught mail.
     std::string tokenOfMail(size_t n)
     {
         EXPECT_TRUE(waitUntil([&] { return catcher.count() > n; }));
         std::vector<CaughtMail> const mails = catcher.mails();
-        if (mails.size() <= n)
-            return "";
-        std::string const link = address() + "password_reset?token=";
-        size_t const at = mails[n].data.find(link);
-        EXPECT_NE(at, std::string::npos) << mails[n].data;
-        return at == std::string::npos ? "" : mails[n].data.substr(at + link.size(), 64);
+        return mails.size() <= n ? "" : tokenIn(mails[n].data);
     }
 
     HttpReply setPassword(std::string const& token, std::string const& password, std::string const& again)
@@ -312,8 +316,49 @@ TEST_P(PasswordResetTest, TheSenderRetriesWhatMayPassAndDropsWhatIsRefusedForGoo
     ASSERT_TRUE(outboxSent());
     ASSERT_EQ(catcher.count(), 1u);
     EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Bob@example.org"});
-    // A sent message keeps no link.
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE body = ''"), 1);
+    // The sent message stays a while, for the ceiling on mail a minute.
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NOT NULL"), 1);
+}
+
+// No row holds a link's token while its message waits, neither between attempts nor during one;
+// each attempt mails a fresh link, and only the one last mailed works.
+TEST_P(PasswordResetTest, TheOutboxHoldsNoLinkAndEachAttemptMailsAFreshOne)
+{
+    service().createAccount("Alice", "old-secret");
+    auto outboxText = [&] {
+        std::string text;
+        for (qs::SqlRow const& row : service().database().acquire()->run("SELECT * FROM mail_outbox").rows)
+            for (std::optional<std::string> const& value : row)
+                text += value.value_or("") + "\n";
+        return text;
+    };
+    auto attempts = [&] { return countOf("SELECT COALESCE(MAX(attempts), 0) FROM mail_outbox"); };
+
+    catcher.deferMessages(true);
+    ASSERT_EQ(forgot("device-Alice").status, 200);
+    ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
+    std::string const refused = tokenIn(catcher.offered().at(0));
+    ASSERT_EQ(refused.size(), 64u);
+
+    catcher.deferMessages(false);
+    catcher.holdMessages(true);
+    service().now = service().now + 6;
+    ASSERT_TRUE(waitUntil([&] { return catcher.held() == 1; }));
+    std::string const sent = tokenIn(catcher.offered().at(1));
+    ASSERT_EQ(sent.size(), 64u);
+    EXPECT_NE(sent, refused);
+    std::string const waiting = outboxText();
+    EXPECT_NE(waiting.find("Alice@example.org"), std::string::npos) << waiting;
+    for (std::string const& secret : {refused, sent, address(), std::string("token=")})
+        EXPECT_EQ(waiting.find(secret), std::string::npos) << secret << " in " << waiting;
+
+    catcher.holdMessages(false);
+    ASSERT_TRUE(outboxSent());
+    EXPECT_EQ(tokenOfMail(0), sent);
+    EXPECT_EQ(service().get("password_reset?token=" + refused).status, 410);
+    EXPECT_EQ(setPassword(refused, "new-secret", "new-secret").status, 410);
+    EXPECT_EQ(setPassword(sent, "new-secret", "new-secret").status, 200);
+    EXPECT_EQ(downloadStatus("new-secret"), 200);
 }
 
 // Requests only queue: with the relay stuck on a message, many resets at once and other requests
@@ -368,7 +413,7 @@ TEST_P(PasswordResetTest, TheOutboxOutlivesARestart)
     catcher.refuseMessages(false);
     EXPECT_EQ(catcher.count(), 0u);
     relayTo(catcher.url());
-    // The link names the address the first instance had.
+    // The link names the address of the instance that sends it.
     ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     std::string const data = catcher.mails()[0].data;
     size_t const at = data.find("password_reset?token=");
@@ -494,11 +539,8 @@ TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLink
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 0);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 0);
 
-    qs::PasswordResetSettings settings;
-    settings.relay = qs::MailRelaySettings{"smtp://127.0.0.1:25", "noreply@quelm.test", "", ""};
-    settings.publicAddress = "https://quelm.test/";
     int processed = 0;
-    while (qs::processNextResetRequest(database, settings, now))
+    while (qs::processNextResetRequest(database, now))
         ++processed;
     EXPECT_EQ(processed, 7);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0"), 0);

@@ -116,6 +116,12 @@ std::vector<CaughtMail> SmtpCatcher::mails() const
     return mMails;
 }
 
+std::vector<std::string> SmtpCatcher::offered() const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mOffered;
+}
+
 void SmtpCatcher::holdMessages(bool hold)
 {
     {
@@ -192,6 +198,7 @@ void SmtpCatcher::converse(int client)
             bool refuse = false;
             {
                 std::unique_lock<std::mutex> lock(mMutex);
+                mOffered.push_back(data);
                 ++mHeld;
                 auto const until = std::chrono::steady_clock::now() + mDelay;
                 mReleased.wait_until(lock, until, [&] { return mClosing; });

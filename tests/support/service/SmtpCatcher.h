@@ -33,6 +33,8 @@ public:
     std::string url() const { return "smtp://127.0.0.1:" + std::to_string(mPort); }
     std::vector<CaughtMail> mails() const;
     size_t count() const;
+    // The data of every message handed over whole, kept or not, in order.
+    std::vector<std::string> offered() const;
     // Answer every DATA with a permanent failure (554).
     void refuseMessages(bool refuse) { mRefuse.store(refuse); }
     // Answer every DATA with a failure that may pass (451).
@@ -60,6 +62,7 @@ private:
     size_t mHeld = 0;
     std::chrono::milliseconds mDelay{0};
     std::vector<CaughtMail> mMails;
+    std::vector<std::string> mOffered;
     std::thread mThread;
 };
 
