@@ -258,11 +258,31 @@ Account RouteContext::requireDevice(Database::Lease& connection, std::string con
     SqlRows const rows = connection->run(
         "SELECT id, device_identifier, email, name, device_token_hash FROM accounts WHERE device_identifier = ?",
         {deviceIdentifier});
+    // An installation whose account another one took over since, still sending the token the
+    // account gave it then, is told so (a download, which takes the device back with the
+    // password, is answered as any other device's): it needs the password again, and not because
+    // the password changed.
+    if (!adopting && rows.empty() && hasUsableDeviceToken() &&
+        isTokenOfTheDevicesFormerAccount(connection, deviceIdentifier))
+        refuse(403, "the device is not this account's");
     // Without the device's token the account's e-mail and password are asked for: a second
     // installation (no token yet) or one whose token was replaced answers with them.
     if (!request.deviceToken || rows.empty() || !digestsEqual(rows.text(0, 4), tokenDigest(*request.deviceToken)))
         throw RequestRefused{ServiceReply::unauthorised()};
     return accountFromRow(rows);
+}
+
+bool RouteContext::isTokenOfTheDevicesFormerAccount(Database::Lease& connection, std::string const& deviceIdentifier)
+{
+    SqlRows const former =
+        connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {deviceIdentifier});
+    if (former.empty())
+        return false;
+    std::string const token = tokenDigest(*request.deviceToken);
+    for (std::string const& digest : replacedCredentials(*connection, former.integer(0, 0)).deviceTokenDigests)
+        if (digestsEqual(digest, token))
+            return true;
+    return false;
 }
 
 } // namespace quelm::service

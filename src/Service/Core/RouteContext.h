@@ -108,6 +108,8 @@ public:
     FormFields bodyFields() const;
 
 private:
+    // The request's device token is one the account that left this device held there.
+    bool isTokenOfTheDevicesFormerAccount(Database::Lease& connection, std::string const& deviceIdentifier);
     std::optional<Account> deviceTokenHolder(Connection& connection) const;
     Account passwordHolder(Database::Lease& connection);
     // The Basic credentials of the request, refused (401, 400) as passwordHolder() refuses them.

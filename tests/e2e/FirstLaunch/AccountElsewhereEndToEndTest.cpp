@@ -5,6 +5,7 @@
 //    once, over the game, saying the account is now used on another computer, with "Later";
 //    "Sync With Remote" asks again; the password then brings the account back and "Choose
 //    Progress" shows both copies, nothing lost meanwhile;
+//  - the same after a relaunch, when this computer sends its device token alone;
 //  - a character made while the service could not be reached, then "Setup Account" with an
 //    e-mail another account holds and "Sign In": the account signed in to replaces the character,
 //    which is kept in a file of the data folder.
@@ -25,6 +26,7 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
+#include "Game/Ticker/Ticker.h"
 #include "Host/UIKit/Input.h"
 #include "Kernel/IO/BinaryMemorySource.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
@@ -185,6 +187,41 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     EXPECT_NE(serviceCopy().find("<num_games_failed>1<"), std::string::npos)
         << "the service does not hold the copy kept";
     EXPECT_EQ(keptCopies(shell).size(), 1u) << "the other computer's copy is kept in a file";
+}
+
+// After a relaunch the game signs its requests with the device token the account gave this
+// computer. Once another computer has signed in with the password, a game's end is told the same:
+// the account is now used on another computer (not that the password changed).
+TEST_F(AccountElsewhere, AfterARelaunchTheTokenAloneIsToldTheAccountIsNowUsedOnAnotherComputer)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Odile", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    shell.relaunch();
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map after a relaunch";
+    // The ticker's polls would be refused too, with a plain 401: held off, so that the game's end
+    // is what meets the refusal.
+    if (Ticker* ticker = Ticker::Instance())
+        ticker->setEnabled(false);
+    ASSERT_FALSE(AccountRepository::Instance()->getLocalDeviceToken().str().empty());
+
+    std::string downloaded, uploaded;
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 30, 0, downloaded, uploaded));
+    shell.onGameThread([] {
+        hero()->updateInventory(ResourceInventory(), 5);
+        LocalAccountSave::save();
+    });
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+        << "the refused upload asked nothing";
+    shell.frameFor(1.0);
+    shell.screenshot("elsewhere-token-prompt");
+    AccountEmailPasswordAuthController* prompt = passwordPrompt(shell);
+    EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
+    ASSERT_NE(prompt->form()->emailLabel(), nullptr);
+    EXPECT_EQ(prompt->form()->emailLabel()->text(), kEmail);
 }
 
 TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKeptInAFile)

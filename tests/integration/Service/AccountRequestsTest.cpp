@@ -433,6 +433,16 @@ TEST_P(ServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
     // Recognised is not trusted: the former device's old token opens nothing.
     EXPECT_EQ(service().get("accounts/device-Alice/init_account.xml", {}, tokenHeader(alice)).status, 401);
     EXPECT_EQ(service().get("characters/device-Alice/show_via_device_identifier.xml").status, 401);
+    // Its uploads with the token the account gave it there are told that the account is another
+    // device's now (403), not that a password changed; any other token is refused as before.
+    auto uploadFromTheFormerDevice = [&](std::vector<std::pair<std::string, std::string>> const& headers) {
+        return service()
+            .postForm("accounts/device-Alice/update_account", {{"account_xml", "<account/>"}}, {}, headers)
+            .status;
+    };
+    EXPECT_EQ(uploadFromTheFormerDevice(tokenHeader(alice)), 403);
+    EXPECT_EQ(uploadFromTheFormerDevice({{"X-Quelm-Device-Token", std::string(64, 'a')}}), 401);
+    EXPECT_EQ(uploadFromTheFormerDevice({}), 401);
 
     HttpReply const back = service().get("accounts/device-Alice/init_account.xml", alice.credentials);
     ASSERT_EQ(back.status, 200);
