@@ -66,7 +66,7 @@ Router const& routes()
         addArenaRoutes(r);
         addNewsRoutes(r);
         addCommentRoutes(r);
-        addPasswordResetRoutes(r, std::make_shared<PasswordResetSettings const>());
+        addPasswordResetRoutes(r, std::make_shared<PasswordResetSettings const>(), std::make_shared<OutboxBell>());
         return r;
     }();
     return router;
