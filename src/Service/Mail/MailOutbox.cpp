@@ -82,7 +82,7 @@ void dropMail(Database& database, int64_t id)
     transaction.commit();
 }
 
-int64_t forgetOldMail(Database& database, double now, double unsentBefore)
+DroppedMail forgetOldMail(Database& database, double now, double unsentBefore)
 {
     Database::Lease connection = database.acquire();
     WriteTransaction transaction(*connection);
@@ -91,10 +91,12 @@ int64_t forgetOldMail(Database& database, double now, double unsentBefore)
                         "RETURNING id",
                         {unsentBefore, now});
     connection->run("DELETE FROM mail_outbox WHERE sent_at IS NOT NULL AND sent_at < ?", {now - kKeepSentSeconds});
+    SqlRows const pending = connection->run(
+        "DELETE FROM reset_requests WHERE created_at < ? AND processed = 0 RETURNING id", {now - kKeepRequestsSeconds});
     connection->run("DELETE FROM reset_requests WHERE created_at < ?", {now - kKeepRequestsSeconds});
     connection->run("DELETE FROM password_resets WHERE created_at < ?", {now - kKeepLinksSeconds});
     transaction.commit();
-    return static_cast<int64_t>(dropped.rows.size());
+    return {static_cast<int64_t>(dropped.rows.size()), static_cast<int64_t>(pending.rows.size())};
 }
 
 } // namespace quelm::service

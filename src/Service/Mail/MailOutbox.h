@@ -37,8 +37,14 @@ void markMailSent(Database& database, int64_t id, double now);
 void retryMailAt(Database& database, int64_t id, int64_t attempts, double at);
 void dropMail(Database& database, int64_t id);
 
-// Drops messages queued before `unsentBefore` and still unsent (their link has expired), and
-// forgets what the limits no longer need; the number of messages dropped.
-int64_t forgetOldMail(Database& database, double now, double unsentBefore);
+// What a clean-up dropped that nobody was answered for.
+struct DroppedMail
+{
+    int64_t messages = 0; // queued before `unsentBefore` and still unsent (their link has expired)
+    int64_t requests = 0; // recorded over an hour ago and still not worked off
+};
+// Drops messages queued before `unsentBefore` and still unsent, and forgets what the limits no
+// longer need (requests still pending among them).
+DroppedMail forgetOldMail(Database& database, double now, double unsentBefore);
 
 } // namespace quelm::service

@@ -72,4 +72,10 @@ void MailRelayLog::expired(int64_t count)
            " dropped unsent: the links in them expired while the relay failed");
 }
 
+void MailRelayLog::requestsDropped(int64_t count)
+{
+    mWrite(std::to_string(count) + (count == 1 ? " forgotten-password request" : " forgotten-password requests") +
+           " dropped unanswered: the mail sender fell an hour behind");
+}
+
 } // namespace quelm::service

@@ -24,6 +24,8 @@ public:
     void sent();
     // Messages dropped unsent because their links expired meanwhile.
     void expired(int64_t count);
+    // Requests dropped before the sender reached them (it fell an hour behind, a slow relay).
+    void requestsDropped(int64_t count);
 
     static constexpr double kCountInterval = 60;
 

@@ -91,8 +91,11 @@ bool MailSender::sendOne()
 void MailSender::forgetOld()
 {
     double const now = mClock();
-    if (int64_t const expired = forgetOldMail(mDatabase, now, now - mGiveUpAfter); expired > 0)
-        mLog.expired(expired);
+    DroppedMail const dropped = forgetOldMail(mDatabase, now, now - mGiveUpAfter);
+    if (dropped.messages > 0)
+        mLog.expired(dropped.messages);
+    if (dropped.requests > 0)
+        mLog.requestsDropped(dropped.requests);
 }
 
 } // namespace quelm::service

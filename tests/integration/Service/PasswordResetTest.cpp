@@ -6,6 +6,7 @@
 
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Auth/Secrets.h"
+#include "Service/Mail/MailOutbox.h"
 #include "Service/Mail/MailRelay.h"
 #include "Service/Mail/MailRelayLog.h"
 #include "Service/Mail/ResetRequests.h"
@@ -546,6 +547,14 @@ TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLink
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0"), 0);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM password_resets"), 3);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE recipient = 'Alice@example.org'"), 3);
+
+    // A request the sender did not reach within the hour is dropped and counted (the sender logs
+    // it); requests worked off are forgotten silently.
+    ASSERT_TRUE(
+        qs::recordResetRequest(database, {"", "device-Alice", qs::clientAddressKey("192.0.2.9")}, 2, now + 3601));
+    qs::DroppedMail const dropped = qs::forgetOldMail(database, now + 3 * 3600, now);
+    EXPECT_EQ(dropped.requests, 1);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests"), 0);
 }
 
 TEST_P(PasswordResetTest, ThePageWorksInARealBrowser)
