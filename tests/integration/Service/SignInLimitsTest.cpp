@@ -8,6 +8,7 @@
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Auth/Secrets.h"
 #include "ServiceHarness.h"
+#include "support/WaitUntil.h"
 
 #include <sodium.h>
 
@@ -533,9 +534,9 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
         return true;
     };
 
+    // The spray's own pace decides: real time only ends a wait that is failing anyway.
     auto waitUntilAllLockedIn = [&](int r) {
-        while (!allLockedIn(r) && !overspent())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(quelm::test::waitUntil([&] { return allLockedIn(r) || overspent(); }, 600.0)) << "round " << r;
     };
     // The spray's first attempts, free ones, come before anyone else's.
     waitUntilAllLockedIn(0);
