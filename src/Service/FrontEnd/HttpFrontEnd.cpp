@@ -31,8 +31,10 @@ struct HttpFrontEnd::Engine
           // The heap is trimmed on a worker: the io threads go on serving meanwhile.
           open(std::make_shared<OpenConnections>(limits.openConnections,
                                                  [this] { asio::post(workers, &OpenConnections::trimHeap); })),
-          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)),
-          workers(limits.workerThreads), shared{service, limits, workers, *counter, refusals}
+          refusals(limits.connectionsPerAddress),
+          withoutProxyHeader(std::string("sent no valid PROXY protocol header (it is named by --proxy-protocol-from)")),
+          io(static_cast<int>(limits.ioThreads)),
+          workers(limits.workerThreads), shared{service, limits, workers, *counter, refusals, withoutProxyHeader}
     {}
     ~Engine()
     {
@@ -50,6 +52,7 @@ struct HttpFrontEnd::Engine
     std::shared_ptr<ConnectionsPerAddress> counter;
     std::shared_ptr<OpenConnections> open;
     RefusedConnectionsLog refusals;
+    RefusedConnectionsLog withoutProxyHeader;
     std::unique_ptr<asio::ssl::context> tls;
     asio::io_context io;
     tcp::acceptor acceptor{io};

@@ -28,6 +28,8 @@ struct SessionShared
     boost::asio::thread_pool& workers;
     ConnectionsPerAddress& connections;
     RefusedConnectionsLog& refusals;
+    // Load balancers' connections closed for want of a valid PROXY header.
+    RefusedConnectionsLog& withoutProxyHeader;
 };
 
 // What a connection holds while it is open: its place among its address's connections and

@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -120,11 +121,24 @@ private:
     {
         socketLayer().async_read_some(mBuffer.prepare(kMostProxyHeaderBytes - mBuffer.size()),
                                       [self = this->shared_from_this()](beast::error_code error, size_t read) {
-                                          if (error)
+                                          // Aborted: dropped to make room, which is no fault of
+                                          // the balancer's.
+                                          if (error == asio::error::operation_aborted)
                                               return;
+                                          if (error)
+                                              return self->proxyHeaderMissing();
                                           self->mBuffer.commit(read);
                                           self->onProxyHeaderBytes();
                                       });
+    }
+
+    // Only a balancer's connections are read for a header: without a valid one the connection's
+    // client is unknown, so it is served not at all. A balancer set up without the header is
+    // seen in the log.
+    void proxyHeaderMissing()
+    {
+        if (auto const line = mShared.withoutProxyHeader.refused(mClient))
+            std::fprintf(stderr, "%s\n", line->c_str());
     }
 
     void onProxyHeaderBytes()
@@ -133,11 +147,12 @@ private:
         ProxyHeader const header = readProxyHeader(std::string_view(bytes, mBuffer.size()));
         switch (header.state) {
         case ProxyHeader::State::Incomplete:
+            // The reader asks for no more than the bound; a read of nothing would never end.
+            if (mBuffer.size() >= kMostProxyHeaderBytes)
+                return proxyHeaderMissing();
             return receiveProxyHeader();
         case ProxyHeader::State::Malformed:
-            // Only a balancer's connections are read for a header: without a valid one the
-            // connection's client is unknown, so it is served not at all.
-            return;
+            return proxyHeaderMissing();
         case ProxyHeader::State::Complete:
             break;
         }

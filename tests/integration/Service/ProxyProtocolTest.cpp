@@ -150,14 +150,19 @@ TEST_P(ProxyProtocolTest, TheClientTheHeaderNamesCountsForEveryPerAddressLimit)
     // The version 2 header of an IPv4 client counts as that client's address.
     EXPECT_EQ(fetchAfter(port, kBalancer, binaryHeaderFor("::ffff:203.0.113.7"), request).status, 0);
 
-    // A balancer's connection without a valid header is closed unanswered.
+    // A balancer's connection without a valid header is closed unanswered...
     Case const refused[] = {
         {"no header", ""},
         {"a header cut by a CR without LF", "PROXY TCP4 203.0.113.8 127.0.0.1 1 2\rX"},
         {"a header of a bad address", textHeader("203.0.113.300")},
     };
+    ::testing::internal::CaptureStderr();
     for (Case const& c : refused)
         EXPECT_EQ(fetchAfter(port, kBalancer, c.header, request).status, 0) << c.what;
+    // ... which the log tells once a minute, for a balancer set up without it.
+    std::string const told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "quelm-service: connection refused: " + kBalancer +
+                        " sent no valid PROXY protocol header (it is named by --proxy-protocol-from)\n");
     // Anyone else's header is a malformed request, never a client's address.
     EXPECT_EQ(fetchAfter(port, "127.0.0.3", textHeader("203.0.113.8"), request).status, 400);
     EXPECT_EQ(fetchAfter(port, "127.0.0.3", binaryHeaderFor("2001:db8::8"), request).status, 400);
