@@ -6,6 +6,7 @@
 #include "LoopbackSocket.h"
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/WebService.h"
+#include "Service/Storage/Database.h"
 #include "ServiceHarness.h"
 #include "integration/ServiceProgram/LoopbackCertificate.h"
 #include "support/service/ServiceProcess.h"
@@ -111,16 +112,18 @@ protected:
 
 TEST_P(ProxyProtocolTest, TheClientTheHeaderNamesCountsForEveryPerAddressLimit)
 {
+    // Connections just answered may still count while the service reads their end: the share is
+    // larger than any one client's connections below save those held on purpose.
     qs::HttpLimits limits;
-    limits.connectionsPerAddress = 2;
+    limits.connectionsPerAddress = 8;
     ServiceHarness service(mDatabase.url, limits, "", "", balancersAt(kBalancer + "/32"));
     int const port = service.port();
     std::string const request = requestText(kProxiedTarget);
 
-    // Two connections of one client through the balancer, kept open, are that client's share:
+    // Eight connections of one client through the balancer, kept open, are that client's share:
     // a third is closed, and the log names the client, not the balancer.
     std::vector<LoopbackSocket> held;
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < limits.connectionsPerAddress; ++i) {
         held.emplace_back(port, kBalancer);
         ASSERT_TRUE(held.back().send(textHeader("203.0.113.7") + request));
         ASSERT_EQ(held.back().readReply().status, 200) << i;
@@ -128,7 +131,7 @@ TEST_P(ProxyProtocolTest, TheClientTheHeaderNamesCountsForEveryPerAddressLimit)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(fetchAfter(port, kBalancer, textHeader("203.0.113.7"), request).status, 0);
     std::string const log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("connection refused: 203.0.113.7 has 2 open"), std::string::npos) << log;
+    EXPECT_NE(log.find("connection refused: 203.0.113.7 has 8 open"), std::string::npos) << log;
     EXPECT_EQ(log.find(kBalancer), std::string::npos) << log;
     // Other clients through the same balancer, of either family and in either version, and the
     // balancer's own health checks are served meanwhile.
@@ -169,21 +172,20 @@ TEST_P(ProxyProtocolTest, TheClientTheHeaderNamesCountsForEveryPerAddressLimit)
     // ... and direct clients are served as ever.
     EXPECT_EQ(fetchOnce(port, kProxiedTarget, "127.0.0.3").status, 200);
 
-    // Forgotten-password requests are counted per client as the header names it.
-    qs::PasswordResetSettings resets;
-    resets.relay = qs::MailRelaySettings{"smtp://127.0.0.1:1", "noreply@quelm.test", "", ""};
-    resets.publicAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
-    resets.requestsPerAddressPerHour = 1;
-    service.webService().setPasswordResetSettings(resets);
-    std::string const forgot = requestText("accounts/x/forgot", {}, "email=alice%40example.org");
-    for (char const* client : {"198.51.100.1", "198.51.100.1", "198.51.100.2"})
-        EXPECT_EQ(fetchAfter(port, kBalancer, textHeader(client), forgot).status, 200) << client;
-    auto const rows = service.database().acquire()->run(
-        "SELECT client_key, COUNT(*) FROM reset_requests GROUP BY client_key ORDER BY client_key");
-    std::map<std::string, int64_t> counted;
-    for (size_t row = 0; row < rows.rows.size(); ++row)
-        counted[rows.text(row, 0)] = rows.integer(row, 1);
-    EXPECT_EQ(counted, (std::map<std::string, int64_t>{{"198.51.100.1", 1}, {"198.51.100.2", 1}}));
+    // A guesser's client is locked out of the account; another client of the balancer signs in.
+    CreatedAccount const alice = service.createAccount("Alice");
+    auto signIn = [&](std::string const& header, char const* password) {
+        Credentials const credentials{alice.credentials.email, password};
+        return fetchAfter(port, kBalancer, header,
+                          requestText("authenticate.xml", {{"Authorization", basicAuthorization(credentials)}}))
+            .status;
+    };
+    for (unsigned i = 0; i < qs::PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
+        ASSERT_EQ(signIn(textHeader("198.51.100.66"), "wrong"), 401) << i;
+    EXPECT_EQ(signIn(textHeader("198.51.100.66"), "secret-1"), 429);
+    EXPECT_EQ(signIn(binaryHeaderFor("::ffff:198.51.100.66"), "secret-1"), 429);
+    EXPECT_EQ(signIn(textHeader("198.51.100.67"), "secret-1"), 200);
+    EXPECT_EQ(signIn(binaryHeaderFor("2001:db8::66"), "secret-1"), 200);
 }
 
 TEST_F(ProxyProtocolFrontEndTest, ASlowOrSilentBalancerConnectionHoldsNothingForLong)
@@ -243,37 +245,46 @@ TEST_F(ProxyProtocolFrontEndTest, TlsFollowsTheHeader)
     EXPECT_EQ(statusOver("127.0.0.3", ""), 200);
 }
 
-// The program as an operator runs it behind a balancer on this machine: a guesser's client is
-// locked out of the account, another client of the same balancer signs in.
+// The program as an operator runs it behind a balancer on this machine: each client of the
+// balancer has its own share of connections and of forgotten-password requests.
 TEST_P(ProxyProtocolTest, TheProgramTakesTheClientFromItsBalancer)
 {
-    ServiceProcess program(QUELM_SERVICE_EXE, {"--listen", "127.0.0.1:0", "--database", mDatabase.url,
-                                               "--proxy-protocol-from", "127.0.0.1/32,::1/128"});
+    ServiceProcess program(QUELM_SERVICE_EXE,
+                           {"--listen", "127.0.0.1:0", "--database", mDatabase.url, "--proxy-protocol-from",
+                            "127.0.0.1/32,::1/128", "--smtp-url", "smtp://127.0.0.1:1", "--mail-from",
+                            "noreply@quelm.test", "--reset-requests-per-address", "1"});
     int const port = program.port();
     ASSERT_NE(port, 0);
     std::string const balancer = "127.0.0.1";
-    ASSERT_EQ(fetchAfter(port, balancer, textHeader("198.51.100.1"),
-                         requestText("accounts.xml", {},
-                                     "device_identifier=device-Alice&character_classification_id=0&name=Alice"
-                                     "&email=alice%40example.org&password=secret-1"))
-                  .status,
-              200);
-    auto signIn = [&](std::string const& from, std::string const& header, char const* password) {
-        Credentials const credentials{"alice@example.org", password};
-        return fetchAfter(port, from, header,
-                          requestText("authenticate.xml", {{"Authorization", basicAuthorization(credentials)}}))
-            .status;
-    };
-    for (unsigned i = 0; i < qs::PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
-        ASSERT_EQ(signIn(balancer, textHeader("198.51.100.66"), "wrong"), 401) << i;
-    EXPECT_EQ(signIn(balancer, textHeader("198.51.100.66"), "secret-1"), 429);
-    EXPECT_EQ(signIn(balancer, binaryHeaderFor("::ffff:198.51.100.66"), "secret-1"), 429);
-    EXPECT_EQ(signIn(balancer, textHeader("198.51.100.67"), "secret-1"), 200);
-    EXPECT_EQ(signIn(balancer, textHeader("2001:db8::66"), "secret-1"), 200);
-    // The balancer's own address without a header is refused; a client elsewhere is direct.
-    EXPECT_EQ(signIn(balancer, "", "secret-1"), 0);
-    EXPECT_EQ(signIn("127.0.0.2", "", "secret-1"), 200);
-    EXPECT_EQ(signIn("127.0.0.2", textHeader("198.51.100.67"), "secret-1"), 400);
+    std::string const request = requestText(kProxiedTarget);
+    // One client's 64 connections, kept open, are its share; another client is served meanwhile.
+    std::vector<LoopbackSocket> held;
+    for (int i = 0; i < 64; ++i) {
+        held.emplace_back(port, balancer);
+        ASSERT_TRUE(held.back().send(textHeader("203.0.113.7") + request));
+        ASSERT_EQ(held.back().readReply().status, 200) << i;
+    }
+    EXPECT_EQ(fetchAfter(port, balancer, textHeader("203.0.113.7"), request).status, 0);
+    EXPECT_EQ(fetchAfter(port, balancer, textHeader("203.0.113.8"), request).status, 200);
+    held.clear();
+
+    std::string const forgot = requestText("accounts/x/forgot", {}, "email=alice%40example.org");
+    for (char const* client : {"198.51.100.1", "198.51.100.1", "198.51.100.2"})
+        EXPECT_EQ(fetchAfter(port, balancer, textHeader(client), forgot).status, 200) << client;
+    auto const rows = qs::openDatabase(mDatabase.url)
+                          ->acquire()
+                          ->run("SELECT client_key, COUNT(*) FROM reset_requests GROUP BY client_key "
+                                "ORDER BY client_key");
+    std::map<std::string, int64_t> counted;
+    for (size_t row = 0; row < rows.rows.size(); ++row)
+        counted[rows.text(row, 0)] = rows.integer(row, 1);
+    EXPECT_EQ(counted, (std::map<std::string, int64_t>{{"198.51.100.1", 1}, {"198.51.100.2", 1}}));
+
+    // The balancer's own address without a header is refused; a client elsewhere is direct, and
+    // its header is no address.
+    EXPECT_EQ(fetchAfter(port, balancer, "", request).status, 0);
+    EXPECT_EQ(fetchAfter(port, "127.0.0.2", "", request).status, 200);
+    EXPECT_EQ(fetchAfter(port, "127.0.0.2", textHeader("203.0.113.8"), request).status, 400);
     EXPECT_EQ(program.stop(), 0);
 }
 
