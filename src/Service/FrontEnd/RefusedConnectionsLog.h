@@ -1,7 +1,8 @@
 #pragma once
 // Tells the log of connections refused for one reason (their address has its share open, a load
-// balancer sent no PROXY header): at most one line per address a minute, with the number of refusals left untold since
-// the last one, so that a client that keeps knocking is seen without flooding the log.
+// balancer sent no PROXY header): at most one line per address a minute, with the number of
+// refusals left untold since the last one, so that a client that keeps knocking is seen without
+// flooding the log.
 
 #include <chrono>
 #include <cstddef>
