@@ -43,7 +43,7 @@ bool isHiddenInNames(UChar32 character)
     }
 }
 
-// `text` is valid UTF-8.
+// `text`: valid UTF-8, a name's length.
 bool holdsHiddenCharacters(std::string const& text)
 {
     int32_t const length = static_cast<int32_t>(text.size());
