@@ -225,6 +225,12 @@ CREATE INDEX reset_requests_client ON reset_requests (client_key, created_at);
 CREATE INDEX reset_requests_created ON reset_requests (created_at);
 CREATE INDEX reset_requests_pending ON reset_requests (id) WHERE processed = 0;
 )SQL",
+    // 13: the installation's name of the upload that made each account's revision (none for a
+    // reset, an older game's upload, or a revision made before this step), named in a refusal so
+    // that an installation recognises as its own a copy whose reply it never read.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN upload_id TEXT;
+)SQL",
 };
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(
