@@ -392,12 +392,13 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // them (a screen's own sign-in with a typed password is the screen's to report).
     bool const storedCredentialsRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter ||
                                           data->mKind == kRelationshipStatus || data->mKind == kRenameCharacter;
+    if (data->mKind == kUploadAccount)
+        mUploadsInFlight.fetch_sub(1);
     // An upload based on an older copy than the service's: both copies stay as they are, and
     // this one is still to be handed over. When the revision the service holds is one this
     // installation is already in step with (its other upload was taken meanwhile), there is no
-    // other copy to meet.
-    if (data->mKind == kUploadAccount)
-        mUploadsInFlight.fetch_sub(1);
+    // other copy to meet. One that names an upload of this installation's own moves on instead
+    // (see refusalNamesOwnUpload).
     bool uploadAgain = false;
     if (data->mKind == kUploadAccount && status == 409) {
         std::lock_guard<std::recursive_mutex> guard(mLock);

@@ -142,6 +142,11 @@ protected:
             },
             kReplyBound))
             << "neither the map nor the game after the relaunch";
+        // A game taken up again shows its loading panel first: "Click to Continue".
+        for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
+            shell.frameFor(0.5);
+            shell.tap(160, 240);
+        }
         shell.frameFor(1.0);
         shell.screenshot(shot);
         ASSERT_FALSE(chose) << "\"Choose Progress\" against this computer's own copy";
@@ -199,8 +204,16 @@ protected:
             ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell));
             ASSERT_NO_FATAL_FAILURE(expectInStep(shell));
         }
-        // A relaunch (after a quit: the application's terminate, as Ctrl+Q and the window's close
-        // both do), a game left from its paused page, and another launch.
+        if (leave == Leave::Quit) {
+            // The application's terminate, as Ctrl+Q and the window's close both do: what it saved
+            // reaches the service before the program ends.
+            Counters const atQuit = countersOf(*AccountRepository::localAccountIfAny());
+            std::string const device = PlayerAccount::getDeviceIdentifier();
+            std::string const token = AccountRepository::Instance()->getLocalDeviceToken().str();
+            shell.terminate();
+            EXPECT_EQ(serviceCounters(device, token), atQuit) << "what the quit saved did not reach the service";
+        }
+        // A relaunch, a game left from its paused page, and another launch.
         ASSERT_NO_FATAL_FAILURE(relaunchToThePlay(shell, (std::string("sync-") + name + "-relaunched").c_str()));
         // A game quit in its middle goes on where it was.
         if (minetest::minePolicy(shell) == nullptr) {

@@ -385,9 +385,9 @@ ns::Ref<ui::View> ProfileMenu::createHeaderForSection(int section, UISkin* skin)
         mHeaderButton = button.get();
         header->addSubview(button.get());
         updateSyncButtonState();
-        // Whether the service holds this installation's copy is the service's to tell: asked
-        // each time the page is built (the account may have moved away, or its password changed
-        // elsewhere, with nothing refused here yet).
+        // Whether the service holds this installation's copy is the service's to tell: asked once
+        // a page (the account may have moved away, or its password changed elsewhere, with
+        // nothing refused here yet).
         AccountRepository* accounts = AccountRepository::Instance();
         if (accounts && !std::exchange(mServiceCopyAsked, true))
             accounts->checkServiceCopy(onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked),
