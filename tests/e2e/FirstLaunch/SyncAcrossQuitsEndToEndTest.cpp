@@ -98,12 +98,14 @@ protected:
         shell.frameFor(2.0);
     }
 
-    static void playToGameOver(ShellHarness& shell)
+    // Plays until Game Over shows; `settle`: and a second more, its upload most likely answered.
+    static void playToGameOver(ShellHarness& shell, bool settle = true)
     {
         ASSERT_TRUE(shell.frameUntilUnseen(
             [&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }, 400.0))
             << "the Mine did not end";
-        shell.frameFor(1.0);
+        if (settle)
+            shell.frameFor(1.0);
     }
 
     // Pause, "Stop Mining and Return to Map", "Leave Mine": back on the map.
@@ -189,7 +191,8 @@ protected:
         if (moment == Moment::MidGame) {
             ASSERT_NO_FATAL_FAILURE(makeAMatch(shell));
         } else {
-            ASSERT_NO_FATAL_FAILURE(playToGameOver(shell));
+            // Left as soon as Game Over shows, the upload its end made still in flight.
+            ASSERT_NO_FATAL_FAILURE(playToGameOver(shell, false));
         }
         shell.screenshot(std::string("sync-") + name + "-before-leaving");
         if (leave == Leave::FocusLoss) {
