@@ -189,6 +189,12 @@ void AccountRepository::onRemoteAccountUploaded() { setUptodate(true); }
 
 bool AccountRepository::isRemoteAccountUptodateNow() const { return mUploadedCount.load() == mChangeCount.load(); }
 
+bool AccountRepository::isServiceHoldingThisCopy() const
+{
+    return isRemoteAccountUptodateNow() && !mServiceCopyDiffers.load() && !mPasswordNeeded.load() &&
+           !mUsedElsewhere.load() && !mServiceCopyToMeet.load() && !hasCopiesToChoose();
+}
+
 void AccountRepository::setUptodate(bool uptodate)
 {
     if (uptodate)
@@ -289,6 +295,25 @@ bool AccountRepository::askForPassword()
     return true;
 }
 
+void AccountRepository::setCopiesToChooseHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mCopiesToChooseHandler = std::move(handler);
+}
+
+bool AccountRepository::askToChooseCopies()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        handler = mCopiesToChooseHandler;
+    }
+    if (!handler)
+        return false;
+    ns::RunLoop::main().post(std::move(handler));
+    return true;
+}
+
 bool AccountRepository::stillStored(HttpRequestData const& data) const
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
@@ -347,6 +372,12 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
     std::lock_guard<std::recursive_mutex> guard(mLock);
     writeAccountFileLayout(s, mLocalAccount.get(), isRemoteAccountUptodateNow(), mRemoteRevision.load(),
                            mServiceCopyToMeet.load());
+    if (s->supportsKeys()) {
+        std::string names;
+        for (std::string const& name : mUploadsNotApplied)
+            names += (names.empty() ? "" : " ") + name;
+        s->io("uploads_not_applied", names);
+    }
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate, int64_t revision,
@@ -396,6 +427,16 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         bool toMeet = false;
         s->io("remote_copy_newer", toMeet);
         mServiceCopyToMeet.store(hasLocalAccount && toMeet);
+        // A file from before upload names has none.
+        std::string names;
+        s->io("uploads_not_applied", names);
+        mUploadsNotApplied.clear();
+        for (size_t at = 0; hasLocalAccount && at < names.size();) {
+            size_t const end = std::min(names.find(' ', at), names.size());
+            if (end > at && mUploadsNotApplied.size() < kUploadNamesKept)
+                mUploadsNotApplied.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
     }
 }
 

@@ -78,6 +78,9 @@ public:
         kRelationshipStatus = 11,
         kRenameCharacter = 12,
         kCreateAccount = 13,
+        // The device status asked only to learn whether the service holds this installation's
+        // copy (the revision it tells).
+        kServiceCopyCheck = 14,
     };
 
     // The caller data of one request: its delegates, its kind and the inputs its reply applies.
@@ -104,6 +107,8 @@ public:
         // marks as held by the service only what it sent.
         PlayerAccount const* mAccountSent = nullptr;
         uint64_t mChangeCount = 0;
+        // An upload's name, recorded in the account file before it left (see kUploadIdHeader).
+        std::string mUploadId;
     };
 
     static constexpr char const* kSaveFileName = "QuelmAccountData.vyml";
@@ -115,6 +120,19 @@ public:
     // The header in which the service tells the revision of the account a reply is about; an
     // upload names the revision its copy was based on in its field "account_revision".
     static constexpr char const* kAccountRevisionHeader = "X-Quelm-Account-Revision";
+    // The header in which a refusal of an upload (409) names the upload that made the revision
+    // held. Each upload is named in its field "upload_id", and the names of the uploads whose
+    // replies were not applied are kept in the account file before they leave: a refusal naming
+    // one of them tells of a copy this installation sent itself (its reply lost to a quit, a
+    // crash or a cut connection), which this copy went on from.
+    static constexpr char const* kUploadIdHeader = "X-Quelm-Upload-Id";
+    // How long a quit waits, at most, for the replies of the uploads in flight (seconds).
+    static constexpr double kQuitUploadPatience = 5.0;
+    // How many names of uploads not applied the account file keeps.
+    static constexpr size_t kUploadNamesKept = 16;
+    // The device status of an installation whose account the service holds and whose token it
+    // takes (or which sent none).
+    static constexpr int kDeviceHasAccountStatus = 4;
     // The device status of an installation whose device token the service no longer takes.
     static constexpr int kDeviceTokenRevokedStatus = 5;
 
@@ -134,6 +152,19 @@ public:
     // current only when nothing changed since the upload copied the account.
     void setRemoteAccountNotUptodate();
     bool isRemoteAccountUptodateNow() const;
+    // Whether, as far as this installation knows, the service holds its copy of the account as it
+    // is: up to date, nothing to meet or choose, the credentials still taken and the revision the
+    // service last told (see checkServiceCopy) the one this copy is in step with.
+    bool isServiceHoldingThisCopy() const;
+    // Asks the service which revision it holds (the device status with the device token); the
+    // answer feeds isServiceHoldingThisCopy. The delegates are told when it is in.
+    void checkServiceCopy(onOCDelegate const& success, onOCDelegate const& failure);
+    // Serves this thread's run loop until no upload is in flight or `seconds` of real time have
+    // gone (a quit: the reply of the upload made on the way out is applied when it comes in time).
+    // True when none is left.
+    bool awaitUploads(double seconds);
+    // Uploads started (or about to start on the main thread) and not yet answered.
+    int uploadsInFlight() const { return mUploadsInFlight.load(); }
     // The service accepted the current account (the upload's reply).
     void onRemoteAccountUploaded();
 
@@ -239,6 +270,10 @@ public:
     // Has the handler ask for the password now, at the player's own request (the profile's sync
     // refused); false when no handler is set.
     bool askForPassword();
+    // Shows the choice between two copies of the account over the game, at the player's own
+    // request (the profile's sync met a copy that went on elsewhere); false when no handler is set.
+    void setCopiesToChooseHandler(std::function<void()> handler);
+    bool askToChooseCopies();
 
 private:
     AccountRepository();
@@ -264,6 +299,14 @@ private:
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
     void setUptodate(bool uptodate);
     void markUploaded(uint64_t changeCount);
+    // Names an upload about to leave and records the name in the account file (lock held).
+    std::string noteUploadLeaving();
+    // The names of uploads up to and including `id` (the service holds that copy or a later one).
+    void forgetUploadsUpTo(std::string const& id);
+    // A refusal (409) that names one of this installation's own uploads: the base moves on to the
+    // revision held; true when the copy is then to be uploaded again (lock held).
+    bool refusalNamesOwnUpload(HttpServiceRequestContainer const& container, int64_t held);
+    void startUpload(std::string const& body, onPointer<HttpRequestData> data);
 
     mutable std::recursive_mutex mLock;
     std::unique_ptr<HttpService> mHttpService;
@@ -279,6 +322,14 @@ private:
     std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
     std::atomic<bool> mServiceCopyToMeet{false};
+    // The names of the uploads sent whose acceptance has not been applied, oldest first (kept in
+    // the account file).
+    std::vector<std::string> mUploadsNotApplied;
+    // Uploads started and not yet answered.
+    std::atomic<int> mUploadsInFlight{0};
+    // The service told a revision newer than this copy's base, or that it no longer takes this
+    // installation's token (see checkServiceCopy); cleared when an upload or a download is applied.
+    std::atomic<bool> mServiceCopyDiffers{false};
     // The newest revision the service named in refusing an upload during this run (0: none).
     int64_t mNewestRefusingRevision = 0;
     onPointer<PlayerAccount> mServiceCopy;
@@ -289,4 +340,5 @@ private:
     std::atomic<bool> mPasswordNeeded{false};
     std::atomic<bool> mUsedElsewhere{false};
     std::function<void()> mPasswordNeededHandler;
+    std::function<void()> mCopiesToChooseHandler;
 };

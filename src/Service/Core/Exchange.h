@@ -40,6 +40,8 @@ struct ServiceReply
     std::optional<int> retryAfterSeconds;
     // The revision of the account the reply tells of (header X-Quelm-Account-Revision).
     std::optional<int64_t> accountRevision;
+    // The installation's name of the upload that made that revision (header X-Quelm-Upload-Id).
+    std::optional<std::string> uploadId;
 
     static ServiceReply xml(std::string body, bool paginated = false)
     {

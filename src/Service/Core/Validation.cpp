@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -105,6 +106,13 @@ std::optional<int64_t> accountRevisionOf(std::string const& text)
     if (text.empty() || text[0] < '1' || text[0] > '9')
         return std::nullopt;
     return parseDecimal(text, std::numeric_limits<int64_t>::max(), 18);
+}
+
+bool isUploadId(std::string const& text)
+{
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    });
 }
 
 } // namespace quelm::service

@@ -33,5 +33,8 @@ std::optional<int64_t> parseDecimal(std::string const& text, int64_t most, size_
 // An account revision as an upload names it: a positive decimal of at most 18 digits without a
 // leading zero; nullopt for anything else.
 std::optional<int64_t> accountRevisionOf(std::string const& text);
+// The name an installation gives one of its uploads ("upload_id"): 1 to 64 ASCII letters, digits
+// and dashes.
+bool isUploadId(std::string const& text);
 
 } // namespace quelm::service

@@ -45,6 +45,8 @@ inline http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigne
         out.set(http::field::content_disposition, "paginated");
     if (reply.accountRevision)
         out.set("X-Quelm-Account-Revision", std::to_string(*reply.accountRevision));
+    if (reply.uploadId)
+        out.set("X-Quelm-Upload-Id", *reply.uploadId);
     if (reply.deviceToken) {
         out.set("X-Quelm-Device-Token", *reply.deviceToken);
         out.set(http::field::cache_control, "no-store");

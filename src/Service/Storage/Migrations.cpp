@@ -235,6 +235,12 @@ CREATE INDEX reset_requests_pending ON reset_requests (id) WHERE processed = 0;
     R"SQL(
 {FOLDED_EMAIL_KEY_INDEX}
 )SQL",
+    // 14: the installation's name of the upload that made each account's revision (none for a
+    // reset, an older game's upload, or a revision made before this step), named in a refusal so
+    // that an installation recognises as its own a copy whose reply it never read.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN upload_id TEXT;
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=

@@ -141,7 +141,11 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
     shell.frameFor(1.0);
     shell.onGameThread([] { LocalAccountSave::save(); });
-    shell.frameFor(5.0);
+    // The upload's reply is in and whatever it asks for is on screen a few frames later.
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return AccountRepository::Instance()->uploadsInFlight() == 0; },
+                                         kReplyBound))
+        << "the upload was not answered";
+    shell.frameFor(0.5);
     EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
     EXPECT_EQ(minesFailed(), 1u) << "the progress held back went";
 

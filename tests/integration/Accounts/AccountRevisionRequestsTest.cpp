@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace account_revision_requests {
 
@@ -242,6 +245,99 @@ TEST_F(AccountRevisionRequestsTest, ACharacterReplacedByAnotherAccountsDownloadI
         }
         accounts = AccountRepository::Instance();
     }
+}
+
+
+// The service's revisions as the real service keeps them: an upload based on an older revision
+// than the one held is refused (409) naming the upload that made the one held.
+struct RevisionKeeper
+{
+    std::mutex lock;
+    std::condition_variable released;
+    int revision = 1;
+    std::string uploadId;
+    // While set, an accepted upload's reply waits (the program is to end before it reads it).
+    bool holdReplies = false;
+
+    int held()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return revision;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        holdReplies = false;
+        released.notify_all();
+    }
+    // An upload based on `basedOn` and named `named`.
+    Reply answer(std::string const& basedOn, std::string const& named)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (std::stoi(basedOn) < revision) {
+            Reply refused = withRevision(Reply::withStatus(409, "newer"), std::to_string(revision).c_str());
+            if (!uploadId.empty())
+                refused.headers.emplace_back(AccountRepository::kUploadIdHeader, uploadId);
+            return refused;
+        }
+        ++revision;
+        uploadId = named;
+        released.wait(guard, [this] { return !holdReplies; });
+        return withRevision(Reply::xml(""), std::to_string(revision).c_str());
+    }
+};
+
+// An upload the service took while the program ended before its reply (a quit cut short, a crash):
+// the account file named it before it left, so the refusal of the next upload, naming it, is
+// known for this installation's own copy. The base moves on and the copy goes again, asking nothing.
+TEST_F(AccountRevisionRequestsTest, ARefusalNamingAnUploadWhoseReplyWasLostMovesTheBaseOnAndUploadsAgain)
+{
+    auto keeper = std::make_shared<RevisionKeeper>();
+    service.route("POST", accountPath("update_account"),
+                  [keeper](RecordedRequest const& request) {
+                      return keeper->answer(formValue(request.body, "account_revision").value_or("0"),
+                                            formValue(request.body, "upload_id").value_or(""));
+                  });
+    keeper->holdReplies = true;
+    addCrystals(5);
+    accounts->saveAccountData();
+    // The service takes the upload; the program is gone before it reads the reply.
+    ASSERT_TRUE(webtest::runUntil([&] { return keeper->held() == 2; }));
+    relaunchRepository();
+    keeper->release();
+    EXPECT_EQ(accounts->remoteRevision(), 1) << "the reply was never applied";
+    EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+
+    addCrystals(3);
+    accounts->saveAccountData(recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    EXPECT_EQ(recorder->successCount(), 1u) << "the player hears of the upload made on the copy held";
+    ASSERT_EQ(uploads().size(), 3u);
+    EXPECT_EQ(formValue(uploads()[2].body, "account_revision"), "2");
+    EXPECT_EQ(accounts->remoteRevision(), 3);
+    EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_TRUE(accounts->isServiceHoldingThisCopy());
+    EXPECT_EQ(localCrystals(), 8u);
+    EXPECT_TRUE(backups().empty());
+}
+
+// A refusal naming an upload this installation did not send (another computer's, or none) is a
+// copy that went on elsewhere: it is met, never uploaded over.
+TEST_F(AccountRevisionRequestsTest, ARefusalNamingAnotherInstallationsUploadIsMet)
+{
+    for (char const* named : {"5e1d0b7a-another-computer", ""}) {
+        Reply refused = withRevision(Reply::withStatus(409, "newer"), "4");
+        if (*named)
+            refused.headers.emplace_back(AccountRepository::kUploadIdHeader, named);
+        size_t const before = uploads().size();
+        ASSERT_NO_FATAL_FAILURE(upload(refused));
+        EXPECT_EQ(uploads().size(), before + 1) << named;
+        EXPECT_TRUE(accounts->hasServiceCopyToMeet()) << named;
+        EXPECT_EQ(accounts->remoteRevision(), 1) << named;
+        EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+    }
+    EXPECT_FALSE(formValue(uploads().back().body, "upload_id").value_or("").empty()) << "every upload is named";
 }
 
 } // namespace account_revision_requests
