@@ -9,6 +9,7 @@
 #include "Game/Help/HelpRepository.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/CopyKeptNotice.h"
 #include "Game/StartupMenus/PasswordPromptOverGame.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
@@ -180,6 +181,8 @@ void MainApplication::launchGame()
         ticker->setEnabled(true);
     // From now on a refusal of the stored credentials asks for the password over the game.
     PasswordPromptOverGame::install();
+    // A copy of the account set aside on the way here is told over the game, once.
+    CopyKeptNotice::install();
     createHelpScreens();
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());

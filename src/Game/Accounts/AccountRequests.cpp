@@ -267,13 +267,23 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
             resetRemoteAccountInventories(success, failure);
             return;
         }
+        // Taken before the copy: every writer counts its change after making it, so a change
+        // this count covers is in the copy; one counted later is not marked held by its reply.
+        data->mChangeCount = mChangeCount.load();
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        if (mUploadCopiedHook)
+            mUploadCopiedHook();
         basedOn = mRemoteRevision.load();
         data->mAccountSent = mLocalAccount.get();
-        // Taken after the copy: a change made while it was written counts as not sent.
-        data->mChangeCount = mChangeCount.load();
+        if (basedOn == 0 && mServiceCopyToMeet.load()) {
+            // Without a revision the service takes the copy over its own, which waits to be met
+            // (kept in no file yet, or the player's choice still open): nothing is sent until then.
+            ns::logInfo("The account is not uploaded: the service's copy is to be met first");
+            answerLater(failure, {});
+            return;
+        }
     }
     std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
     // The service refuses (409) a copy based on an older revision than it holds; a copy whose

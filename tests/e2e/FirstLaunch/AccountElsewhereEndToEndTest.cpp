@@ -77,7 +77,7 @@ protected:
 
     static std::string usedElsewhereMessage()
     {
-        return std::string(AccountNotices::kUsedElsewhereText) + "  Enter your password below to continue.";
+        return std::string(AccountNotices::kUsedElsewhereText) + " Enter your password below to continue.";
     }
 
     // The account as the service holds it.
