@@ -99,6 +99,7 @@ AccountRepository::AccountRepository()
 {
     mSaveFile = saveFileHolder().file;
     ResourceCredentials::setDeviceToken(mDeviceTokenItem->getData());
+    ResourceCredentials::setDeviceIdentifier(PlayerAccount::getDeviceIdentifier());
 }
 
 AccountRepository::~AccountRepository()
@@ -122,9 +123,9 @@ void AccountRepository::Initialize()
     if (s_UniqueInstance && s_UniqueInstance != fresh)
         delete s_UniqueInstance;
     s_UniqueInstance = fresh;
-    ResourceCredentials::setRefusedHandler([] {
+    ResourceCredentials::setRefusedHandler([](bool usedElsewhere) {
         if (AccountRepository* accounts = Instance())
-            accounts->onStoredCredentialsRefused();
+            accounts->onStoredCredentialsRefused(usedElsewhere);
     });
     if (!hadAccountFile)
         fresh->migrateLegacyLocalAccountIfAny();

@@ -81,8 +81,10 @@ void AccountRepository::startRequest(std::string const& path, std::string const&
 {
     HttpRequest::HeaderFields headers;
     onRetainedPtr<NSString> token = getLocalDeviceToken();
-    if (token && !token->empty())
+    if (token && !token->empty()) {
         headers.emplace_back(kDeviceTokenHeader, *token);
+        headers.emplace_back(ResourceCredentials::kDeviceIdentifierHeader, PlayerAccount::getDeviceIdentifier());
+    }
     data->mCarriedCredentials = !headers.empty() || (email && !email->empty() && password && !password->empty());
     data->mSentPassword = password;
     data->mSentToken = token;
@@ -346,7 +348,10 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // A refusal of credentials replaced since it was sent (a password typed meanwhile) is not
     // one of the current ones.
     bool const devicePathRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter;
-    bool const usedElsewhere = status == 403 && devicePathRequest;
+    bool const usedElsewhere =
+        (status == 403 && devicePathRequest) ||
+        (status == 401 && container->mRequest &&
+         container->mRequest->responseHeaderField(ResourceCredentials::kAccountElsewhereHeader));
     if ((status == 401 || usedElsewhere) && storedCredentialsRequest && data->mCarriedCredentials && stillStored(*data))
         onStoredCredentialsRefused(usedElsewhere);
     data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);
