@@ -6,7 +6,9 @@
 //    file and the data folder; "OK" closes it, and a relaunch says nothing more;
 //  - after a relaunch, the account signed in on another computer: the ticker's poll is the first
 //    request refused, and the password prompt says the account is now used on another computer
-//    (not the general words for a password changed too), in one sentence after another.
+//    (not the general words for a password changed too), in one sentence after another;
+//  - in the Tavern, a click outside the field being written in keeps what was typed: a click back
+//    in the field goes on with it, "Submit" sends it, and "Cancel" clears what is typed next.
 // Screenshots of every notice (QUELM_TEST_SCREENSHOTS keeps them).
 
 #include "e2e/FirstLaunch/FlowSteps.h"
@@ -17,7 +19,10 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
+#include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Ticker/Ticker.h"
+#include "Game/Ticker/TickerItemTableViewController.h"
+#include "Game/Ticker/TickerViewExpanded.h"
 #include "support/service/LoopbackClient.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +168,95 @@ TEST_F(SyncAcrossQuits, AfterARelaunchARefusedPollSaysTheAccountIsNowUsedOnAnoth
     EXPECT_EQ(passwordPrompt(shell)->form()->getMessageBasedOnViewType(), expected);
     EXPECT_TRUE(showsText(shell.app().getMainView(), expected));
     EXPECT_TRUE(AccountRepository::Instance()->isAccountUsedElsewhere());
+}
+
+TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
+{
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Ysolde", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kAnswerBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnswered([] { return FrontController::isTickerExpandable(); }, kAnswerBound));
+    shell.frameFor(1.0);
+
+    ns::Ref<TickerViewExpanded> tavern;
+    auto const openTheTavern = [&] {
+        shell.tap(MapPlaces::kWorldTavern.centreX(), MapPlaces::kWorldTavern.centreY());
+        ASSERT_TRUE(shell.frameUntilAnswered([&] {
+            tavern = ns::Ref<TickerViewExpanded>(
+                dynamic_cast<TickerViewExpanded*>(shell.app().getMainView()->getTopViewController().get()));
+            return tavern && tavern->isPopulated() && !tavern->isAnimating();
+        })) << "the Tavern did not open";
+    };
+    auto const clickField = [&] {
+        ui::Rect const field = onScreen(tavern->textArea());
+        shell.tap(field.midX(), field.midY());
+        ASSERT_TRUE(shell.frameUntil([&] { return tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    };
+
+    // Typed, then a click on the dimmed map outside the panel: the Tavern closes, and opened again
+    // its field holds what was typed.
+    ASSERT_NO_FATAL_FAILURE(openTheTavern());
+    ASSERT_NO_FATAL_FAILURE(clickField());
+    std::string const message = "Who has the key to the old mill?";
+    shell.host().input().text(message);
+    shell.frameFor(0.2);
+    ASSERT_EQ(tavern->textArea()->getTextValue(), message);
+    shell.tap(160, 380);
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+        << "the Tavern never closed";
+    shell.frameFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(openTheTavern());
+    shell.frameFor(0.3);
+    shell.screenshot("sync-notices-tavern-reopened-with-the-text");
+    EXPECT_EQ(tavern->textArea()->getTextValue(), message) << "what was typed went";
+    EXPECT_FALSE(tavern->textArea()->showsHint());
+
+    // In the field again, then Escape lets it go: the text stays in the one-line field.
+    ASSERT_NO_FATAL_FAILURE(clickField());
+    shell.host().input().keyDown(ui::Key::Escape);
+    shell.host().input().keyUp(ui::Key::Escape);
+    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    shell.frameFor(0.3);
+    shell.screenshot("sync-notices-tavern-field-let-go");
+    EXPECT_EQ(tavern->textArea()->getTextValue(), message);
+
+    // Back in the field: more typed after it, then "Submit" sends the whole.
+    ASSERT_NO_FATAL_FAILURE(clickField());
+    shell.host().input().text(" Anyone?");
+    shell.frameFor(0.2);
+    EXPECT_EQ(tavern->textArea()->getTextValue(), message + " Anyone?");
+    tapButton(shell, "Submit");
+    // The feed holds texts escaped as the game sends them.
+    std::string const sent = EmailPrompter::convertToValidParameter(message + " Anyone?").str();
+    std::string feed;
+    ASSERT_TRUE(shell.frameUntilAnswered(
+        [&] {
+            httplib::Client client = loopbackClient(mPort);
+            client.set_basic_auth(kEmail, kPassword);
+            auto reply = client.Get("/tracked_activities.xml?include_world=1&per_page=20");
+            feed = reply ? std::to_string(reply->status) + " " + reply->body : "no reply";
+            return reply && reply->status == 200 && reply->body.find("<body>" + sent + "</body>") != std::string::npos;
+        },
+        kAnswerBound))
+        << "what was typed was not sent: " << feed;
+    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    EXPECT_EQ(tavern->textArea()->getTextValue(), "") << "sent, the field starts afresh";
+
+    // "Cancel" clears, for good: the next Tavern opens empty.
+    ASSERT_NO_FATAL_FAILURE(clickField());
+    shell.host().input().text("Never mind.");
+    tapButton(shell, "Cancel");
+    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    EXPECT_EQ(tavern->textArea()->getTextValue(), "");
+    shell.tap(160, 120);
+    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+        << "the Tavern never closed";
+    shell.frameFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(openTheTavern());
+    EXPECT_EQ(tavern->textArea()->getTextValue(), "");
+    EXPECT_TRUE(tavern->textArea()->showsHint());
 }
 
 } // namespace sync_across_quits_notices
