@@ -7,11 +7,15 @@
 //  - after a relaunch, the account signed in on another computer: the ticker's poll is the first
 //    request refused, and the password prompt says the account is now used on another computer
 //    (not the general words for a password changed too), in one sentence after another;
-//  - in the Tavern, a click outside the field being written in keeps what was typed: a click back
-//    in the field goes on with it, "Submit" sends it, and "Cancel" clears what is typed next.
+//  - in the Tavern, what was typed stays until it is sent or cleared: a click on the dimmed map
+//    closes the Tavern and the next one opens with it, Escape lets the field go and keeps it,
+//    "Submit" sends it, and "Cancel" clears it for good;
+//  - a Mine game lost to a pull-up drag that goes on as Game Over comes in: Game Over shows at its
+//    top with "Return to Map" in sight.
 // Screenshots of every notice (QUELM_TEST_SCREENSHOTS keeps them).
 
 #include "e2e/FirstLaunch/FlowSteps.h"
+#include "e2e/Modes/Mine/MineDriver.h"
 #include "e2e/Modes/RequiresBundle.h"
 
 #include "Game/Accounts/AccountNotices.h"
@@ -257,6 +261,60 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
     ASSERT_NO_FATAL_FAILURE(openTheTavern());
     EXPECT_EQ(tavern->textArea()->getTextValue(), "");
     EXPECT_TRUE(tavern->textArea()->showsHint());
+}
+
+// A Mine game lost to a pull-up drag (the right button) that goes on as the game ends: Game Over
+// opens at its top, "Return to Map" in sight.
+TEST_F(SyncAcrossQuits, GameOverOpensAtItsTopAfterAPullUpDragThatEndsAsTheGameEnds)
+{
+    setenv("QUELM_SEED", "37", 1);
+    // A character of this computer alone: the game's end needs no service.
+    setenv(UnattendedFirstLaunch::kVariable, "Miner", 1);
+    ShellHarness shell;
+    minetest::launchIntoTown(shell);
+    ASSERT_NE(minetest::openMineScreen(shell), nullptr);
+    minetest::beginMining(shell);
+    shell.frameFor(1.0);
+
+    ui::Input& input = shell.host().input();
+    auto const gameOver = [&] { return minetest::topScreen<MarathonGameOverView>(shell); };
+    int movesAfterTheEnd = 0;
+    for (int pull = 0; pull < 40 && movesAfterTheEnd == 0; ++pull) {
+        ui::Point const from{150, 440}, to{150, 40};
+        input.pairDown(from);
+        shell.frame();
+        for (int i = 1; i <= 30; ++i) {
+            float const t = float(i) / 30.0f;
+            input.pairMove({from.x, from.y + (to.y - from.y) * t});
+            shell.frame();
+            movesAfterTheEnd += gameOver() ? 1 : 0;
+        }
+        input.pairUp(to);
+        shell.frame();
+    }
+    ASSERT_NE(gameOver(), nullptr) << "the pulls never ended the game";
+    ASSERT_GT(movesAfterTheEnd, 0);
+    {
+        // The next pull, begun as the screen comes in.
+        ui::Point const from{150, 440}, to{150, 40};
+        input.pairDown(from);
+        shell.frame();
+        for (int i = 1; i <= 30; ++i) {
+            input.pairMove({from.x, from.y + (to.y - from.y) * float(i) / 30.0f});
+            shell.frame();
+        }
+        input.pairUp(to);
+        shell.frame();
+    }
+    shell.frameFor(1.0);
+    shell.screenshot("sync-notices-game-over-after-a-pull");
+    MarathonGameOverView* over = gameOver();
+    ui::TableView* table = over->tableController()->tableView();
+    EXPECT_FLOAT_EQ(table->contentOffset().y, table->minimumContentOffset().y) << "Game Over opened scrolled";
+    ui::Rect const back = onScreen(over->returnButton());
+    EXPECT_GE(back.y(), 0.0f);
+    EXPECT_LE(back.maxY(), 480.0f) << "\"Return to Map\" out of sight";
+    unsetenv("QUELM_SEED");
 }
 
 } // namespace sync_across_quits_notices
