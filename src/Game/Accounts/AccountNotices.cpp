@@ -18,8 +18,7 @@ namespace {
 std::string whereKept(std::string const& path)
 {
     std::filesystem::path const file(path);
-    return "the file " + file.filename().string() + " in the game's data folder (" + file.parent_path().string() +
-           ").";
+    return "the file " + file.filename().string() + " in the game's data folder (" + file.parent_path().string() + ").";
 }
 
 } // namespace

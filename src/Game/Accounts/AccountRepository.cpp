@@ -377,8 +377,9 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
     // The flag is read once the account is written: a change in the file was counted by then.
-    writeAccountFileLayout(s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); },
-                           mRemoteRevision.load(), mServiceCopyToMeet.load());
+    writeAccountFileLayout(
+        s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); }, mRemoteRevision.load(),
+        mServiceCopyToMeet.load());
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,

@@ -348,10 +348,9 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // A refusal of credentials replaced since it was sent (a password typed meanwhile) is not
     // one of the current ones.
     bool const devicePathRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter;
-    bool const usedElsewhere =
-        (status == 403 && devicePathRequest) ||
-        (status == 401 && container->mRequest &&
-         container->mRequest->responseHeaderField(ResourceCredentials::kAccountElsewhereHeader));
+    bool const usedElsewhere = (status == 403 && devicePathRequest) ||
+                               (status == 401 && container->mRequest &&
+                                container->mRequest->responseHeaderField(ResourceCredentials::kAccountElsewhereHeader));
     if ((status == 401 || usedElsewhere) && storedCredentialsRequest && data->mCarriedCredentials && stillStored(*data))
         onStoredCredentialsRefused(usedElsewhere);
     data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);

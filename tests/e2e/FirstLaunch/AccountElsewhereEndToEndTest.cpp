@@ -261,8 +261,8 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");
     // Over the map, the pop-up that says where the character replaced is kept: "OK".
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; },
+                                         kReplyBound))
         << "nothing said where the character replaced is kept";
     tapButton(shell, "OK");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";

@@ -20,10 +20,10 @@
 
 #include "Game/Accounts/AccountNotices.h"
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
-#include "Game/Menus/CustomUI/PrettyTextArea.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Ticker/TickerItemTableViewController.h"
 #include "Game/Ticker/TickerViewExpanded.h"
