@@ -10,6 +10,7 @@
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
 #include "Game/StartupMenus/CopyChoiceOverGame.h"
+#include "Game/StartupMenus/CopyKeptNotice.h"
 #include "Game/StartupMenus/PasswordPromptOverGame.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
@@ -182,6 +183,8 @@ void MainApplication::launchGame()
     // From now on a refusal of the stored credentials asks for the password over the game.
     PasswordPromptOverGame::install();
     CopyChoiceOverGame::install();
+    // A copy of the account set aside on the way here is told over the game, once.
+    CopyKeptNotice::install();
     createHelpScreens();
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());

@@ -150,7 +150,14 @@ public:
 
     // Every change of the account counts: an upload's acceptance marks the service's copy as
     // current only when nothing changed since the upload copied the account.
+    // Every writer counts its change after making it, and an upload reads the count before it
+    // copies the account: a change the upload's count covers is in its copy. The character's
+    // record counts its changes under its own lock.
     void setRemoteAccountNotUptodate();
+    // A change of the account outside the character's record (when it was last played, its
+    // class, a reset asked for), made and counted as one step against an upload's or the
+    // file's copy: a copy holds both or neither.
+    void changeAccount(std::function<void()> const& change);
     bool isRemoteAccountUptodateNow() const;
     // Whether, as far as this installation knows, the service holds its copy of the account as it
     // is: up to date, nothing to meet or choose, the credentials still taken and the revision the
@@ -215,8 +222,9 @@ public:
     // The account file's layout, as onLoadAccountData reads it: `account` (none when null), whether
     // the service holds it as it is, the service revision it is based on (0: none known) and
     // whether the service's copy is to be met at the next launch.
-    static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account, bool uptodate, int64_t revision,
-                                       bool toMeet);
+    // `uptodate` is asked once the account is written.
+    static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account,
+                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet);
 
     // Installs an account made on this device without the service (the character kept before
     // accounts existed, or the account made when a game mode first opens while the first-launch
@@ -267,6 +275,16 @@ public:
     // Told once, on the main thread, when a request sent with the stored credentials is refused
     // (401): the first refusal after credentials were stored, never again until new ones are.
     void setPasswordNeededHandler(std::function<void()> handler);
+    // Told once, on the main thread, for each copy of the account set aside in a file without
+    // the player choosing (the text says which and where). Told as soon as a handler is set when
+    // it came before.
+    void setCopyKeptHandler(std::function<void(std::string const&)> handler);
+    // Seam for tests: run by an upload right after it copied the account, before it is sent.
+    void setUploadCopiedHook(std::function<void()> hook)
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        mUploadCopiedHook = std::move(hook);
+    }
     // Has the handler ask for the password now, at the player's own request (the profile's sync
     // refused); false when no handler is set.
     bool askForPassword();
@@ -294,6 +312,8 @@ private:
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
     void onStoredCredentialsRefused(bool usedElsewhere = false);
+    // Tells the copy-kept handler (or keeps the text until one is set).
+    void tellCopyKept(std::string text);
     // Whether the credentials a request went with are still the stored ones.
     bool stillStored(HttpRequestData const& data) const;
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
@@ -341,4 +361,7 @@ private:
     std::atomic<bool> mUsedElsewhere{false};
     std::function<void()> mPasswordNeededHandler;
     std::function<void()> mCopiesToChooseHandler;
+    std::function<void(std::string const&)> mCopyKeptHandler;
+    std::vector<std::string> mCopyKeptNotices;
+    std::function<void()> mUploadCopiedHook;
 };

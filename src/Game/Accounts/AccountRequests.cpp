@@ -82,8 +82,10 @@ void AccountRepository::startRequest(std::string const& path, std::string const&
 {
     HttpRequest::HeaderFields headers;
     onRetainedPtr<NSString> token = getLocalDeviceToken();
-    if (token && !token->empty())
+    if (token && !token->empty()) {
         headers.emplace_back(kDeviceTokenHeader, *token);
+        headers.emplace_back(ResourceCredentials::kDeviceIdentifierHeader, PlayerAccount::getDeviceIdentifier());
+    }
     data->mCarriedCredentials = !headers.empty() || (email && !email->empty() && password && !password->empty());
     data->mSentPassword = password;
     data->mSentToken = token;
@@ -268,13 +270,23 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
             resetRemoteAccountInventories(success, failure);
             return;
         }
+        // Taken before the copy: every writer counts its change after making it, so a change
+        // this count covers is in the copy; one counted later is not marked held by its reply.
+        data->mChangeCount = mChangeCount.load();
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        if (mUploadCopiedHook)
+            mUploadCopiedHook();
         basedOn = mRemoteRevision.load();
         data->mAccountSent = mLocalAccount.get();
-        // Taken after the copy: a change made while it was written counts as not sent.
-        data->mChangeCount = mChangeCount.load();
+        if (basedOn == 0 && mServiceCopyToMeet.load()) {
+            // Without a revision the service takes the copy over its own, which waits to be met
+            // (kept in no file yet, or the player's choice still open): nothing is sent until then.
+            ns::logInfo("The account is not uploaded: the service's copy is to be met first");
+            answerLater(failure, {});
+            return;
+        }
     }
     std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
     // The service refuses (409) a copy based on an older revision than it holds; a copy whose
@@ -425,7 +437,9 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // A refusal of credentials replaced since it was sent (a password typed meanwhile) is not
     // one of the current ones.
     bool const devicePathRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter;
-    bool const usedElsewhere = status == 403 && devicePathRequest;
+    bool const usedElsewhere = (status == 403 && devicePathRequest) ||
+                               (status == 401 && container->mRequest &&
+                                container->mRequest->responseHeaderField(ResourceCredentials::kAccountElsewhereHeader));
     if ((status == 401 || usedElsewhere) && storedCredentialsRequest && data->mCarriedCredentials && stillStored(*data))
         onStoredCredentialsRefused(usedElsewhere);
     data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);

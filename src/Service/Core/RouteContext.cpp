@@ -195,8 +195,16 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
 Account RouteContext::requireCaller(Database::Lease& connection)
 {
     auto account = caller(connection);
-    if (!account)
-        throw RequestRefused{ServiceReply::unauthorised()};
+    if (!account) {
+        ServiceReply refusal = ServiceReply::unauthorised();
+        // A token the installation that names itself was given by an account that has moved to
+        // another installation since: it is told so, as its requests on its own device path are.
+        if (!request.authorization && hasUsableDeviceToken() && request.deviceIdentifier &&
+            isValidDeviceIdentifier(*request.deviceIdentifier) &&
+            isTokenOfTheDevicesFormerAccount(connection, *request.deviceIdentifier))
+            refusal.accountElsewhere = true;
+        throw RequestRefused{std::move(refusal)};
+    }
     return *account;
 }
 

@@ -43,6 +43,8 @@ inline http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigne
         out.set(http::field::retry_after, std::to_string(*reply.retryAfterSeconds));
     if (reply.paginated)
         out.set(http::field::content_disposition, "paginated");
+    if (reply.accountElsewhere)
+        out.set("X-Quelm-Account-Elsewhere", "1");
     if (reply.accountRevision)
         out.set("X-Quelm-Account-Revision", std::to_string(*reply.accountRevision));
     if (reply.uploadId)

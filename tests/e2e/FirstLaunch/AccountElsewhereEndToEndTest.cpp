@@ -77,7 +77,7 @@ protected:
 
     static std::string usedElsewhereMessage()
     {
-        return std::string(AccountNotices::kUsedElsewhereText) + "  Enter your password below to continue.";
+        return std::string(AccountNotices::kUsedElsewhereText) + " Enter your password below to continue.";
     }
 
     // The account as the service holds it.
@@ -264,6 +264,11 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
     shell.frameFor(0.5);
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");
+    // Over the map, the pop-up that says where the character replaced is kept: "OK".
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; },
+                                         kReplyBound))
+        << "nothing said where the character replaced is kept";
+    tapButton(shell, "OK");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameFor(1.0);
     shell.screenshot("offline-character-signed-in-map");

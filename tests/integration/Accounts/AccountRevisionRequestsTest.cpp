@@ -6,6 +6,7 @@
 #include "integration/Accounts/AccountServiceTest.h"
 
 #include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Xml/XmlWriter.h"
 
@@ -68,11 +69,13 @@ protected:
     }
     // The service's copy of character `character` with `crystals`, downloaded at `revision` (the
     // empty text: a reply that names none).
-    void download(unsigned int crystals, char const* revision, unsigned int character = 321u)
+    void download(unsigned int crystals, char const* revision, unsigned int character = 321u,
+                  unsigned int minesStarted = 0)
     {
         onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
         remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(character, IResourceId::kRemote));
         remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
+        remote->stats().mMining.mNumGamesStarted = minesStarted;
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         remote->save(writer.get());
         service.route("GET", accountPath("init_account.xml"),
@@ -338,6 +341,62 @@ TEST_F(AccountRevisionRequestsTest, ARefusalNamingAnotherInstallationsUploadIsMe
         EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
     }
     EXPECT_FALSE(formValue(uploads().back().body, "upload_id").value_or("").empty()) << "every upload is named";
+}
+
+// The service's copy met again without a revision (the upload that would settle it never went
+// through) is the file already kept, and the player is told of it once.
+TEST_F(AccountRevisionRequestsTest, AServiceCopyMetAgainIsKeptOnceAndToldOnce)
+{
+    std::vector<std::string> told;
+    accounts->setCopyKeptHandler([&](std::string const& text) { told.push_back(text); });
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    service.route("POST", accountPath("update_account"), Reply::withStatus(500, "down"));
+    for (size_t meeting = 1; meeting <= 2; ++meeting) {
+        ASSERT_NO_FATAL_FAILURE(download(19, ""));
+        EXPECT_FALSE(accounts->hasCopiesToChoose());
+        // The local copy goes on to the service, which does not take it now.
+        ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == meeting + 1; }));
+        webtest::runUntilIdle();
+    }
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+    std::vector<std::filesystem::path> const kept = backups();
+    ASSERT_EQ(kept.size(), 1u) << "the same copy was kept twice";
+    EXPECT_EQ(crystalsKeptIn(kept[0]), 19u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], AccountNotices::serviceCopyKeptText(kept[0].string()));
+    EXPECT_NE(told[0].find(kept[0].filename().string()), std::string::npos);
+}
+
+// A copy that knows no revision of the service's (an account made by a service that named none)
+// is not uploaded while the service's copy waits for the player's choice: without a revision the
+// service would take it over its own.
+TEST_F(AccountRevisionRequestsTest, NoUploadWithoutARevisionWhileTheServicesCopyWaitsToBeMet)
+{
+    // The account made again, by a service that names no revision.
+    service.route("POST", "accounts.xml",
+                  Reply::xml("<response><was_account_saved>1</was_account_saved><character_id>321"
+                             "</character_id><device_token>" +
+                             std::string(64, 'b') + "</device_token></response>"));
+    accounts->createRemoteAccountThenCreateLocalAccount("ivo@example.org", "secret-1", "secret-1", 1, "Ivo",
+                                                        recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    recorder = ns::make<DelegateRecorder>();
+    ASSERT_EQ(accounts->remoteRevision(), 0);
+    addCrystals(5);
+    service.clearRequests();
+    service.route("POST", accountPath("update_account"), Reply::xml(""));
+    // The service's copy played elsewhere (Mine games this one lacks): the player chooses.
+    ASSERT_NO_FATAL_FAILURE(download(19, "", 321u, 3));
+    ASSERT_TRUE(accounts->hasCopiesToChoose());
+    accounts->saveAccountData(recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    EXPECT_EQ(recorder->failureCount(), 1u);
+    EXPECT_TRUE(uploads().empty()) << "an upload without a revision went while the choice was open";
+
+    // Chosen, the local copy goes as the successor of the service's.
+    ASSERT_TRUE(accounts->keepLocalCopy());
+    ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == 1; }));
 }
 
 } // namespace account_revision_requests

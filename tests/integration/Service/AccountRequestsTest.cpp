@@ -476,6 +476,13 @@ TEST_P(ServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
     ASSERT_EQ(change.value("obfuscated_node_name_one"), "1");
     std::string const fresh = change.headers.at("x-quelm-device-token");
     EXPECT_EQ(statusWith(tokenHeader(alice)), "5");
+    // A poll with the revoked token from the account's own device is refused without a word of
+    // another installation: only the password changed.
+    std::vector<std::pair<std::string, std::string>> revoked = tokenHeader(alice);
+    revoked.emplace_back("X-Quelm-Device-Identifier", "device-Alice");
+    HttpReply const poll = service().get("tracked_activities.xml?include_world=1", {}, revoked);
+    EXPECT_EQ(poll.status, 401);
+    EXPECT_EQ(poll.headers.count("x-quelm-account-elsewhere"), 0u);
     EXPECT_EQ(statusWith({{"X-Quelm-Device-Token", fresh}}), "4");
     EXPECT_EQ(statusWith({}), "4");
 }
@@ -506,6 +513,28 @@ TEST_P(ServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
     EXPECT_EQ(uploadFromTheFormerDevice(tokenHeader(alice)), 403);
     EXPECT_EQ(uploadFromTheFormerDevice({{"X-Quelm-Device-Token", std::string(64, 'a')}}), 401);
     EXPECT_EQ(uploadFromTheFormerDevice({}), 401);
+    // Its polls, which name no device in their path, carry the device's identifier with the
+    // token: refused (401) as before, saying why where the token is the one the account gave it.
+    struct Poll
+    {
+        char const* what;
+        std::vector<std::pair<std::string, std::string>> headers;
+        bool elsewhere;
+    };
+    std::pair<std::string, std::string> const oldToken = tokenHeader(alice).front();
+    Poll const polls[] = {
+        {"the old token from its device", {oldToken, {"X-Quelm-Device-Identifier", "device-Alice"}}, true},
+        {"the old token naming no device", {oldToken}, false},
+        {"the old token naming another device", {oldToken, {"X-Quelm-Device-Identifier", "device-Bob"}}, false},
+        {"another token from its device",
+         {{"X-Quelm-Device-Token", std::string(64, 'a')}, {"X-Quelm-Device-Identifier", "device-Alice"}},
+         false},
+    };
+    for (Poll const& poll : polls) {
+        HttpReply const reply = service().get("tracked_activities.xml?include_world=1", {}, poll.headers);
+        EXPECT_EQ(reply.status, 401) << poll.what;
+        EXPECT_EQ(reply.headers.count("x-quelm-account-elsewhere"), poll.elsewhere ? 1u : 0u) << poll.what;
+    }
 
     HttpReply const back = service().get("accounts/device-Alice/init_account.xml", alice.credentials);
     ASSERT_EQ(back.status, 200);
