@@ -2,8 +2,8 @@
 
 #include "RequestFrom.h"
 #include "Service/Core/WebService.h"
-#include "Service/Mail/PasswordResetMail.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
+#include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Migrations.h"
 #include "support/service/SmtpCatcher.h"
 
@@ -139,9 +139,10 @@ void classify(char const* label, char const* when, int port, int firstAccount)
 void runResetFlood(char const* label, std::string const& url)
 {
     constexpr int kAddresses = 64;
-    constexpr int kFloodAccounts = (kAddresses * static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress) +
-                                    kMaxPasswordResetMailsPerLifetime - 1) /
-                                   kMaxPasswordResetMailsPerLifetime;
+    constexpr int kFloodAccounts =
+        (kAddresses * static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress) +
+         kMaxPasswordResetMailsPerLifetime - 1) /
+        kMaxPasswordResetMailsPerLifetime;
     auto database = openDatabase(url);
     migrate(*database);
     // The flood's accounts first, then the player's.
@@ -197,8 +198,7 @@ void runResetFlood(char const* label, std::string const& url)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     double const waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
     size_t const before = catcher.count();
-    int64_t const queued =
-        service->database().acquire()->run("SELECT COUNT(*) FROM mail_outbox").integer(0, 0);
+    int64_t const queued = service->database().acquire()->run("SELECT COUNT(*) FROM mail_outbox").integer(0, 0);
     std::printf("%-26s %d addresses x %zu requests (%d accepted, posted in %.1f s), relay 1 s a message, %zu mails "
                 "a minute: %lld messages queued\n",
                 label, kAddresses, PasswordResetSettings::kDefaultResetRequestsPerAddress, accepted.load(), flooded,

@@ -14,8 +14,8 @@ double WebService::systemClock()
 
 WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock, unsigned int hashingSlots,
                        DatabaseClock databaseClock)
-    : mDatabase(std::move(database)), mClock(std::move(clock)), mDatabaseClock(std::move(databaseClock)), mOutage(mClock, &writeServiceLogLine),
-      mPasswords(hashingSlots)
+    : mDatabase(std::move(database)), mClock(std::move(clock)), mDatabaseClock(std::move(databaseClock)),
+      mOutage(mClock, &writeServiceLogLine), mPasswords(hashingSlots)
 {
     addAccountRoutes(mRouter);
     addCharacterRoutes(mRouter);

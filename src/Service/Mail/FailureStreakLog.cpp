@@ -21,8 +21,7 @@ std::string durationText(double seconds)
 
 FailureStreakLog::FailureStreakLog(std::string subject, std::string meanwhile, std::function<double()> clock,
                                    std::function<void(std::string const&)> write)
-    : mSubject(std::move(subject)), mMeanwhile(std::move(meanwhile)), mClock(std::move(clock)),
-      mWrite(std::move(write))
+    : mSubject(std::move(subject)), mMeanwhile(std::move(meanwhile)), mClock(std::move(clock)), mWrite(std::move(write))
 {}
 
 void FailureStreakLog::failed(std::string const& cause)

@@ -27,8 +27,7 @@ MailSender::MailSender(Database& database, std::function<double()> clock, Databa
       mRequestFailures("mail sender: working off forgotten-password requests",
                        "they wait and are worked off once it passes", mClock, write),
       mSendingFailures("mail sender: claiming and recording mail", "mail waits in the outbox", mClock, write),
-      mCleanUpFailures("mail sender: clearing old mail and requests", "they are cleared once it passes", mClock,
-                       write)
+      mCleanUpFailures("mail sender: clearing old mail and requests", "they are cleared once it passes", mClock, write)
 {
     mThreads.emplace_back([this] { workOffRequests(); });
     for (size_t i = 0; i < kSendsAtOnce; ++i)

@@ -26,8 +26,7 @@ struct ResetRequest
 // whether it was recorded. Its turn is how many its address made in that hour.
 bool recordResetRequest(Database& database, ResetRequest const& request, size_t perAddressPerHour, double now);
 
-enum class ResetRequestWork
-{
+enum class ResetRequestWork {
     NonePending,
     Processed,  // and nothing queued: no such account, or its limit was reached
     MailQueued, // a new link and its message in the outbox

@@ -72,9 +72,8 @@ protected:
     size_t linesWith(std::string const& text)
     {
         std::lock_guard lock(linesMutex);
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](std::string const& line) {
-            return line.find(text) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](std::string const& line) { return line.find(text) != std::string::npos; }));
     }
     std::string allLines()
     {
@@ -131,11 +130,9 @@ TEST_P(MailSenderTest, OnlyARefusedRecipientDropsAMessage)
         char const* logged;
     };
     Case const cases[] = {
-        {"greeting refused",
-         [&](bool on) { catcher.answer(Step::Greeting, on ? "554 No service for you" : ""); },
+        {"greeting refused", [&](bool on) { catcher.answer(Step::Greeting, on ? "554 No service for you" : ""); },
          "the relay refused the service at its greeting: 554 No service for you"},
-        {"login wanted",
-         [&](bool on) { catcher.answer(Step::Sender, on ? "530 5.7.0 Authentication required" : ""); },
+        {"login wanted", [&](bool on) { catcher.answer(Step::Sender, on ? "530 5.7.0 Authentication required" : ""); },
          "the relay refused the sender: 530 5.7.0 Authentication required"},
         {"sender refused for good",
          [&](bool on) { catcher.answer(Step::Sender, on ? "550 5.7.1 <noreply@quelm.test> not allowed" : ""); },
@@ -173,8 +170,10 @@ TEST_P(MailSenderTest, OnlyARefusedRecipientDropsAMessage)
     // address left out of the log).
     catcher.answer(Step::Recipient, "550 5.1.1 <seeded@example.org>: Recipient address rejected");
     askForNewAccount("192.0.2.1");
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL") == 0 &&
-                                       countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0") == 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL") == 0 &&
+               countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0") == 0;
+    }));
     ASSERT_TRUE(waitUntil([&] { return linesWith("mail relay refused 1 message for good") == 1; }));
     EXPECT_EQ(linesWith("(the relay refused the recipient: 550 5.1.1 <...>: Recipient address rejected)"), 1u)
         << allLines();
@@ -216,9 +215,9 @@ TEST_P(MailSenderTest, AFailingStepIsLoggedOnceAndStopsNoOther)
     connection->runScript("DROP TRIGGER refuse_processing" + std::string(postgres ? " ON reset_requests" : ""));
     ASSERT_TRUE(waitUntil([&] { return catcher.count() == 2; }));
     EXPECT_EQ(catcher.mails()[1].recipients, std::vector<std::string>{waiting});
-    ASSERT_TRUE(
-        waitUntil([&] { return linesWith("mail sender: working off forgotten-password requests working again") == 1; }))
-        << allLines();
+    ASSERT_TRUE(waitUntil([&] {
+        return linesWith("mail sender: working off forgotten-password requests working again") == 1;
+    })) << allLines();
     EXPECT_EQ(linesWith("refused for the test"), 1u) << allLines();
 }
 
@@ -355,8 +354,7 @@ TEST_P(MailSenderTest, TheDatabaseTellsItsTime)
 {
     qs::Database& database = service().database();
     double const told = qs::databaseNow(*database.acquire(), database.dialect());
-    double const system =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    double const system = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(told, system, 60);
 }
 

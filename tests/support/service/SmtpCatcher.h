@@ -45,8 +45,7 @@ public:
     void refuseMessages(bool refuse) { mRefuse.store(refuse); }
     // Answer every DATA with a failure that may pass (451).
     void deferMessages(bool defer) { mDefer.store(defer); }
-    enum class Step
-    {
+    enum class Step {
         Greeting, // the first line on a new connection
         Sender,   // MAIL FROM
         Recipient // RCPT TO
