@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
+#include <set>
 
 using namespace quelm::test;
 namespace qs = quelm::service;
@@ -358,4 +360,43 @@ TEST_P(MailSenderTest, TheDatabaseTellsItsTime)
     EXPECT_NEAR(told, system, 60);
 }
 
+class MailUpgradeTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(place.folder, error);
+    }
+    TestDatabase place;
+};
+
+// A request and a message waiting when the service is upgraded to turns are worked off and sent
+// after it.
+TEST_P(MailUpgradeTest, WhatWaitedBeforeTurnsGoesOut)
+{
+    place = newTestDatabase(GetParam());
+    if (place.url.empty())
+        GTEST_SKIP() << place.skipReason;
+    auto database = qs::openDatabase(place.url);
+    ASSERT_EQ(qs::migrateTo(*database, 12), 12);
+    {
+        auto connection = database->acquire();
+        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                        "created_at) VALUES ('device-Alice', '', 'Alice@example.org', '', 'Alice', 0)");
+        connection->run("INSERT INTO reset_requests (email_key, device_identifier, client_key, created_at) VALUES "
+                        "('alice@example.org', '', '192.0.2.1', 1.7e9)");
+        connection->run("INSERT INTO mail_outbox (recipient, link_digest, created_at, next_attempt_at) VALUES "
+                        "('Bob@example.org', 'digest-of-bob', 1.7e9, 1.7e9)");
+    }
+    qs::migrate(*database);
+    EXPECT_EQ(qs::processNextResetRequest(*database, 1.7e9 + 1), qs::ResetRequestWork::MailQueued);
+    auto const clock = [](qs::Connection&, qs::Dialect) { return 1.7e9 + 2; };
+    std::set<std::string> claimed;
+    while (auto mail = qs::claimNextMail(*database, clock, {60, 120, 300}))
+        claimed.insert(mail->recipient);
+    EXPECT_EQ(claimed, (std::set<std::string>{"Alice@example.org", "Bob@example.org"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MailSenderTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Engines, MailUpgradeTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
