@@ -157,6 +157,22 @@ int noteConversation(CURL*, curl_infotype type, char* data, size_t size, void* u
     return 0;
 }
 
+// Only the recipient's refusal for good is a verdict on the message; any other refusal is of the
+// service itself (its address, its login, a relay not taking mail for now) and may pass once the
+// relay or its set-up changes. A relay that wants a login often says so only to the recipient
+// ("530", or "554 5.7.1 Relay access denied": a refusal of security or policy, class 7 of the
+// reply's enhanced status): that too is about the service, not the recipient.
+bool refusesTheRecipientForGood(Conversation const& conversation)
+{
+    if (conversation.refusedCommand != "RCPT" || conversation.refusalCode < 500 || conversation.refusalCode >= 600 ||
+        conversation.refusalCode == 530)
+        return false;
+    std::string const& reply = conversation.refusal;
+    bool const policy = reply.size() >= 8 && reply[3] == ' ' && reply[4] == '5' && reply[5] == '.' && reply[6] == '7' &&
+                        reply[7] == '.';
+    return !policy;
+}
+
 // Why the relay refused, by the step it refused at.
 std::string refusalCause(Conversation const& conversation)
 {
@@ -286,14 +302,8 @@ std::optional<MailRelay::Failure> MailRelay::send(MailMessage const& message, do
             ::shutdown(socket, SHUT_RDWR);
         return Failure{"abandoned", false};
     }
-    if (conversation.refusalCode != 0) {
-        // Only the recipient's refusal for good is a verdict on the message; any other refusal is
-        // of the service itself (its address, its login, a relay not taking mail for now) and
-        // may pass once the relay or its set-up changes: the message waits.
-        bool const recipientRefused =
-            conversation.refusedCommand == "RCPT" && conversation.refusalCode >= 500 && conversation.refusalCode < 600;
-        return Failure{refusalCause(conversation), recipientRefused};
-    }
+    if (conversation.refusalCode != 0)
+        return Failure{refusalCause(conversation), refusesTheRecipientForGood(conversation)};
     // No connection, a timeout, TLS that failed: an outage, never a verdict on the message.
     return Failure{std::string("the relay did not take the message: ") + curl_easy_strerror(result), false};
 }

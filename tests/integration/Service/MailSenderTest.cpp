@@ -119,9 +119,10 @@ protected:
 } // namespace
 
 // Only the relay's refusal of the recipient for good drops a message. A refusal of the service
-// itself (its greeting, its sender: a relay that wants a login nobody set up), of the message's
-// data, or any refusal for now keeps it: it is tried again after its pause, the cause is logged
-// once however often it fails, and it goes out once the relay takes it.
+// itself (its greeting, its sender, a relay that wants a login nobody set up, whichever step it
+// says so at), of the message's data, or any refusal for now keeps it: it is tried again after
+// its pause, the cause is logged once however often it fails, and it goes out once the relay
+// takes it.
 TEST_P(MailSenderTest, OnlyARefusedRecipientDropsAMessage)
 {
     using Step = SmtpCatcher::Step;
@@ -139,6 +140,14 @@ TEST_P(MailSenderTest, OnlyARefusedRecipientDropsAMessage)
         {"sender refused for good",
          [&](bool on) { catcher.answer(Step::Sender, on ? "550 5.7.1 <noreply@quelm.test> not allowed" : ""); },
          "the relay refused the sender: 550 5.7.1 <...> not allowed"},
+        {"relaying refused (a login wanted)",
+         [&](bool on) {
+             catcher.answer(Step::Recipient, on ? "554 5.7.1 <seeded@example.org>: Relay access denied" : "");
+         },
+         "the relay refused the recipient: 554 5.7.1 <...>: Relay access denied"},
+        {"login wanted at the recipient",
+         [&](bool on) { catcher.answer(Step::Recipient, on ? "530 5.7.0 Authentication required" : ""); },
+         "the relay refused the recipient: 530 5.7.0 Authentication required"},
         {"recipient refused for now",
          [&](bool on) { catcher.answer(Step::Recipient, on ? "450 4.2.1 Mailbox busy" : ""); },
          "the relay refused the recipient: 450 4.2.1 Mailbox busy"},
