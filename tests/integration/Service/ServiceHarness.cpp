@@ -49,7 +49,8 @@ bool HttpReply::paginated() const
 }
 
 ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits,
-                               std::string const& certificate, std::string const& key)
+                               std::string const& certificate, std::string const& key,
+                               service::AddressRanges const& balancers)
 {
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
@@ -58,6 +59,7 @@ ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimi
         std::move(database), [this] { return now.load(); }, service::PasswordChecks::kDefaultHashingSlots,
         [this](service::Connection&, service::Dialect) { return databaseNow.load(); });
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
+    mFrontEnd->takeProxyHeadersFrom(balancers);
     if (mFrontEnd->bind(service::ListenAddress{"127.0.0.1", 0}, certificate, key) !=
         service::HttpFrontEnd::StartResult::Listening)
         throw std::runtime_error("cannot listen on loopback");
