@@ -86,6 +86,14 @@ protected:
         return all;
     }
 
+    // The relay took `count` messages in all, and the sender has recorded them sent (it does so
+    // after the relay's answer, by the database's clock as it is then).
+    bool sentAndRecorded(size_t count)
+    {
+        return catcher.count() == count &&
+               countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NOT NULL") == static_cast<int64_t>(count);
+    }
+
     // No claim, retry or sending lies further than `seconds` ahead of the database's clock (the
     // sender has looked at the outbox since it was set back).
     bool nothingAhead(double seconds)
@@ -293,10 +301,10 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     for (int i = 0; i < 3; ++i)
         askForNewAccount("192.0.2.1");
     // The ceiling: two, and the third once the minute has passed by the database's clock only.
-    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(2); }));
     now = now - 3600;
     databaseNow = databaseNow + 61;
-    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(3); }));
 
     // Set back an hour: what was sent counts for a minute, not for the hour.
     databaseNow = databaseNow - 3600;
@@ -305,7 +313,7 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     ASSERT_TRUE(waitUntil([&] { return unsent() == 2 && nothingAhead(0); }));
     EXPECT_EQ(catcher.count(), 3u);
     databaseNow = databaseNow + 61;
-    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(5); }));
 
     // A retry due in 5 s when the clock goes back an hour waits at most the longest pause.
     databaseNow = databaseNow + 61;
@@ -316,7 +324,7 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     databaseNow = databaseNow - 3600;
     ASSERT_TRUE(waitUntil([&] { return nothingAhead(qs::MailSender::kLongestRetrySeconds); }));
     databaseNow = databaseNow + qs::MailSender::kLongestRetrySeconds + 1;
-    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 6; }));
+    ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(6); }));
 
     // A message in the relay's hands when the clock goes back an hour stays claimed for its whole
     // time from then: the next claim takes the next message, not that one again.
@@ -332,7 +340,7 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     std::vector<std::string> const offered = offeredRecipients();
     EXPECT_EQ(std::vector<std::string>(offered.end() - 2, offered.end()), (std::vector<std::string>{first, second}));
     catcher.holdMessages(false);
-    ASSERT_TRUE(waitUntil([&] { return catcher.count() == 8; }));
+    ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(8); }));
 }
 
 // Messages whose links expired unsent are dropped and counted by what held them back: the relay
