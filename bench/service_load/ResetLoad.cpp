@@ -3,6 +3,7 @@
 #include "RequestFrom.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
+#include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Migrations.h"
 #include "support/service/SmtpCatcher.h"
 
@@ -134,6 +135,84 @@ void classify(char const* label, char const* when, int port, int firstAccount)
 }
 
 } // namespace
+
+void runResetFlood(char const* label, std::string const& url)
+{
+    constexpr int kAddresses = 64;
+    constexpr int kFloodAccounts =
+        (kAddresses * static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress) +
+         kMaxPasswordResetMailsPerLifetime - 1) /
+        kMaxPasswordResetMailsPerLifetime;
+    auto database = openDatabase(url);
+    migrate(*database);
+    // The flood's accounts first, then the player's.
+    seedAccounts(*database, kFloodAccounts + 1);
+    std::string const player = "victim" + std::to_string(kFloodAccounts + 1) + "@example.org";
+    quelm::test::SmtpCatcher catcher;
+    catcher.delayMessages(std::chrono::seconds(1));
+    auto service = std::make_unique<WebService>(std::move(database));
+    HttpFrontEnd frontEnd(*service, HttpLimits{});
+    if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening) {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return;
+    }
+    int const port = frontEnd.port();
+    std::thread serving([&] { frontEnd.serve(); });
+    // Every limit at its default: 20 requests an hour per address, 3 mails an hour per account,
+    // 60 mails a minute.
+    PasswordResetSettings settings;
+    settings.relay = MailRelaySettings{catcher.url(), "noreply@quelm.test", "", ""};
+    settings.publicAddress = "http://127.0.0.1:" + std::to_string(port) + "/";
+    service->setPasswordResetSettings(settings);
+
+    // Each address asks its 20, every account is asked for three times: the most mail the limits
+    // let 64 addresses queue.
+    auto const start = std::chrono::steady_clock::now();
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> flooders;
+    for (int a = 0; a < kAddresses; ++a)
+        flooders.emplace_back([&, a] {
+            for (int i = 0; i < static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress); ++i) {
+                int const n = a * static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress) + i;
+                if (forgot(port, address(4, a), "victim" + std::to_string(1 + n % kFloodAccounts) + "@example.org")
+                        .status == 200)
+                    ++accepted;
+            }
+        });
+    for (std::thread& flooder : flooders)
+        flooder.join();
+    double const flooded = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The player asks once the first minute's mail has gone out: the ceiling is spent and the
+    // outbox holds the rest of the flood.
+    while (catcher.count() < settings.mailsPerMinute)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto const asked = std::chrono::steady_clock::now();
+    TimedAnswer const answer = forgot(port, address(5, 0), player);
+    auto const hasPlayer = [&] {
+        for (auto const& mail : catcher.mails())
+            if (!mail.recipients.empty() && mail.recipients[0] == player)
+                return true;
+        return false;
+    };
+    while (!hasPlayer())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    double const waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    size_t const before = catcher.count();
+    int64_t const queued = service->database().acquire()->run("SELECT COUNT(*) FROM mail_outbox").integer(0, 0);
+    std::printf("%-26s %d addresses x %zu requests (%d accepted, posted in %.1f s), relay 1 s a message, %zu mails "
+                "a minute: %lld messages queued\n",
+                label, kAddresses, PasswordResetSettings::kDefaultResetRequestsPerAddress, accepted.load(), flooded,
+                settings.mailsPerMinute, static_cast<long long>(queued));
+    // Served in the order of asking, every flood message still unsent would have gone first.
+    long long const aheadInOrder = static_cast<long long>(queued) - 1 - static_cast<long long>(settings.mailsPerMinute);
+    std::printf("%-26s a player asking after the first minute's mail (answer %d) got it %.1f s later, %zu mails out "
+                "by then; in the order of asking %lld would have gone first (about %.0f min at the ceiling)\n",
+                label, answer.status, waited, before, aheadInOrder,
+                static_cast<double>(aheadInOrder) / static_cast<double>(settings.mailsPerMinute));
+    frontEnd.stop();
+    serving.join();
+    service.reset();
+}
 
 void runResetLoad(char const* label, std::string const& url, double relaySeconds)
 {

@@ -30,7 +30,9 @@
 // started on).
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
-// relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full.
+// relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
+// resets-flood-sqlite and resets-flood-postgresql, 64 addresses asking for all the reset mail the limits let them
+// through a relay that takes 1 s over each message, and how long a player asking meanwhile waits for its mail.
 
 #include "FloodLoad.h"
 #include "RequestFrom.h"
@@ -924,6 +926,8 @@ int main(int argc, char** argv)
     }
     if (wanted("resets-sqlite"))
         runResetLoad("resets, sqlite", sqlite + "7.sqlite", 10);
+    if (wanted("resets-flood-sqlite"))
+        runResetFlood("resets flood, sqlite", sqlite + "8.sqlite");
     if (wanted("search-sqlite"))
         runSearch("search, sqlite", sqlite + "6.sqlite", options);
     std::filesystem::remove_all(folder);
@@ -944,7 +948,7 @@ int main(int argc, char** argv)
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
-        !wanted("primed-spray-postgresql") && !wanted("resets-postgresql"))
+        !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -966,5 +970,7 @@ int main(int argc, char** argv)
         runPrimedSpray("primed spray, postgresql", postgres.newDatabaseUrl(), guessingSeconds, 64);
     if (wanted("resets-postgresql"))
         runResetLoad("resets, postgresql", postgres.newDatabaseUrl(), 10);
+    if (wanted("resets-flood-postgresql"))
+        runResetFlood("resets flood, postgresql", postgres.newDatabaseUrl());
     return 0;
 }

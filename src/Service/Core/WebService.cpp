@@ -12,9 +12,10 @@ double WebService::systemClock()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock, unsigned int hashingSlots)
-    : mDatabase(std::move(database)), mClock(std::move(clock)), mOutage(mClock, &writeServiceLogLine),
-      mPasswords(hashingSlots)
+WebService::WebService(std::unique_ptr<Database> database, std::function<double()> clock, unsigned int hashingSlots,
+                       DatabaseClock databaseClock)
+    : mDatabase(std::move(database)), mClock(std::move(clock)), mDatabaseClock(std::move(databaseClock)),
+      mOutage(mClock, &writeServiceLogLine), mPasswords(hashingSlots)
 {
     addAccountRoutes(mRouter);
     addCharacterRoutes(mRouter);
@@ -32,8 +33,8 @@ void WebService::setPasswordResetSettings(PasswordResetSettings settings)
     mMailSender.reset();
     *mPasswordReset = std::move(settings);
     if (mPasswordReset->relay)
-        mMailSender = std::make_unique<MailSender>(*mDatabase, mClock, *mPasswordReset, kPasswordResetLifetimeSeconds,
-                                                   mOutboxBell, &writeServiceLogLine);
+        mMailSender = std::make_unique<MailSender>(*mDatabase, mClock, mDatabaseClock, *mPasswordReset,
+                                                   kPasswordResetLifetimeSeconds, mOutboxBell, &writeServiceLogLine);
 }
 
 ServiceReply WebService::handle(ServiceRequest const& request)

@@ -10,6 +10,7 @@
 #include "Service/Mail/OutboxBell.h"
 #include "Service/Mail/PasswordResetMail.h"
 #include "Service/Storage/Database.h"
+#include "Service/Storage/DatabaseClock.h"
 
 #include <functional>
 #include <memory>
@@ -22,9 +23,11 @@ public:
     // Seconds since 1970 by the system clock.
     static double systemClock();
 
-    // `hashingSlots`: password hashes run at once (64 MiB each).
+    // `hashingSlots`: password hashes run at once (64 MiB each). `databaseClock`: the clock the
+    // mail sender times claims, retries and its ceiling by, which every instance shares.
     explicit WebService(std::unique_ptr<Database> database, std::function<double()> clock = &systemClock,
-                        unsigned int hashingSlots = PasswordChecks::kDefaultHashingSlots);
+                        unsigned int hashingSlots = PasswordChecks::kDefaultHashingSlots,
+                        DatabaseClock databaseClock = &databaseNow);
 
     ~WebService();
     // The relay and address for forgotten-password mail (none by default) and its limits; with a
@@ -39,6 +42,7 @@ public:
 private:
     std::unique_ptr<Database> mDatabase;
     std::function<double()> mClock;
+    DatabaseClock mDatabaseClock;
     DatabaseOutageLog mOutage;
     PasswordChecks mPasswords;
     std::shared_ptr<PasswordResetSettings> mPasswordReset = std::make_shared<PasswordResetSettings>();

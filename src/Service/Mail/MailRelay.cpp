@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -90,6 +91,110 @@ int abandonWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<std::atomic<bool> const*>(flag)->load() ? 1 : 0;
 }
 
+// What the relay said last that was no success, and to which command: which step of the
+// conversation failed tells a refusal of the message's recipient from one of the service itself.
+struct Conversation
+{
+    std::string command; // the verb of the last command sent ("" before the first)
+    std::string refusedCommand;
+    std::string refusal; // the relay's reply line, empty when it refused nothing
+    long refusalCode = 0;
+};
+
+// The relay's reply as it may go in the service's log: printable ASCII, addresses left out (a
+// refused recipient's reply tends to repeat it), not too long.
+std::string loggableReply(char const* data, size_t size)
+{
+    std::string line;
+    bool inAddress = false;
+    for (size_t i = 0; i < size && line.size() < 160; ++i) {
+        char const c = data[i];
+        if (c == '\r' || c == '\n')
+            break;
+        if (c == '<') {
+            inAddress = true;
+            line += "<...>";
+        } else if (c == '>') {
+            inAddress = false;
+        } else if (!inAddress && c >= 0x20 && c < 0x7f) {
+            line += c;
+        }
+    }
+    return line;
+}
+
+// libcurl's protocol trace (only the verbs of commands are kept: a login's command holds it).
+int noteConversation(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* conversation = static_cast<Conversation*>(user);
+    if (type == CURLINFO_HEADER_OUT) {
+        size_t length = 0;
+        while (length < size && length < 16 && std::isalpha(static_cast<unsigned char>(data[length])))
+            ++length;
+        // A line without a verb (the end of the data) answers to the command before it.
+        if (length > 0) {
+            conversation->command.assign(data, length);
+            for (char& c : conversation->command)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    } else if (type == CURLINFO_HEADER_IN && size >= 3 && std::isdigit(static_cast<unsigned char>(data[0])) &&
+               std::isdigit(static_cast<unsigned char>(data[1])) && std::isdigit(static_cast<unsigned char>(data[2]))) {
+        long const code = (data[0] - '0') * 100 + (data[1] - '0') * 10 + (data[2] - '0');
+        // The first line of a reply of several ("554-...") is enough.
+        bool const continued =
+            conversation->refusalCode == code && conversation->refusedCommand == conversation->command;
+        if (code >= 400 && !continued) {
+            conversation->refusedCommand = conversation->command;
+            conversation->refusal = loggableReply(data, size);
+            conversation->refusalCode = code;
+        } else if (code < 400 && conversation->command != "QUIT") {
+            // Passed (a refused EHLO followed by an accepted HELO): what failed is later.
+            conversation->refusedCommand.clear();
+            conversation->refusal.clear();
+            conversation->refusalCode = 0;
+        }
+    }
+    return 0;
+}
+
+// Only the recipient's refusal for good is a verdict on the message; any other refusal is of the
+// service itself (its address, its login, a relay not taking mail for now) and may pass once the
+// relay or its set-up changes. A relay that wants a login often says so only to the recipient
+// ("530", or "554 5.7.1 Relay access denied": a refusal of security or policy, class 7 of the
+// reply's enhanced status): that too is about the service, not the recipient.
+bool refusesTheRecipientForGood(Conversation const& conversation)
+{
+    if (conversation.refusedCommand != "RCPT" || conversation.refusalCode < 500 || conversation.refusalCode >= 600 ||
+        conversation.refusalCode == 530)
+        return false;
+    std::string const& reply = conversation.refusal;
+    bool const policy = reply.size() >= 8 && reply[3] == ' ' && reply[4] == '5' && reply[5] == '.' && reply[6] == '7' &&
+                        reply[7] == '.';
+    return !policy;
+}
+
+// Why the relay refused, by the step it refused at.
+std::string refusalCause(Conversation const& conversation)
+{
+    std::string const& command = conversation.refusedCommand;
+    std::string what;
+    if (command.empty())
+        what = "the relay refused the service at its greeting";
+    else if (command == "EHLO" || command == "HELO")
+        what = "the relay refused the service's greeting";
+    else if (command == "STARTTLS")
+        what = "the relay refused TLS";
+    else if (command == "AUTH")
+        what = "the relay refused the login";
+    else if (command == "MAIL")
+        what = "the relay refused the sender";
+    else if (command == "RCPT")
+        what = "the relay refused the recipient";
+    else
+        what = "the relay did not take the message";
+    return what + ": " + conversation.refusal;
+}
+
 } // namespace
 
 std::string mailRelaySettingsProblem(MailRelaySettings const& settings)
@@ -148,6 +253,8 @@ std::optional<MailRelay::Failure> MailRelay::send(MailMessage const& message, do
     auto const parts = partsOf(mSettings.url);
     if (!parts)
         return Failure{"the relay address is not usable", false};
+    // Before the handle: its cleanup still says goodbye to the relay, and the trace hears it.
+    Conversation conversation;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
         return Failure{"cannot start a mail transfer", false};
@@ -177,6 +284,9 @@ std::optional<MailRelay::Failure> MailRelay::send(MailMessage const& message, do
         curl_easy_setopt(handle, CURLOPT_USERNAME, mSettings.user.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, mSettings.password.c_str());
     }
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &noteConversation);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &conversation);
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     if (abandon) {
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &abandonWhenAsked);
@@ -192,15 +302,10 @@ std::optional<MailRelay::Failure> MailRelay::send(MailMessage const& message, do
             ::shutdown(socket, SHUT_RDWR);
         return Failure{"abandoned", false};
     }
-    long reply = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply);
-    std::string cause = std::string("the relay did not take the message: ") + curl_easy_strerror(result);
-    if (reply != 0)
-        cause += " (" + std::to_string(reply) + ")";
-    // 4xx is the relay's "try again later"; no answer at all is an outage, and a refused login or
-    // TLS is the relay's set-up: none of them is a verdict on the message.
-    bool const aboutTheRelay = result == CURLE_LOGIN_DENIED || result == CURLE_USE_SSL_FAILED;
-    return Failure{cause, reply >= 500 && reply < 600 && !aboutTheRelay};
+    if (conversation.refusalCode != 0)
+        return Failure{refusalCause(conversation), refusesTheRecipientForGood(conversation)};
+    // No connection, a timeout, TLS that failed: an outage, never a verdict on the message.
+    return Failure{std::string("the relay did not take the message: ") + curl_easy_strerror(result), false};
 }
 
 } // namespace quelm::service

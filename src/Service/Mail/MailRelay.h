@@ -39,8 +39,10 @@ public:
     struct Failure
     {
         std::string cause;
-        // The relay refused the message for good (a 5xx answer, or a message it cannot be given):
-        // sending it again would fail again.
+        // The message is refused for good: the relay refused its recipient with a 5xx, or it
+        // cannot be given to a relay at all. Sending it again would fail again. A refusal at any
+        // other step (the greeting, the login, the sender, the data) is of the service itself, or
+        // for now, and may pass.
         bool permanent = false;
     };
     // Blocks until the relay has taken the message or refused it; why it failed when it did.

@@ -1,75 +1,43 @@
 #include "Service/Mail/MailRelayLog.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace quelm::service {
 
 namespace {
 
-std::string duration(double seconds)
-{
-    auto const whole = static_cast<long long>(std::llround(std::max(0.0, seconds)));
-    if (whole < 120)
-        return std::to_string(whole) + " s";
-    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
-}
-
-std::string attempts(uint64_t count) { return std::to_string(count) + (count == 1 ? " attempt" : " attempts"); }
+std::string messages(int64_t count) { return std::to_string(count) + (count == 1 ? " message" : " messages"); }
 
 } // namespace
 
 MailRelayLog::MailRelayLog(std::function<double()> clock, std::function<void(std::string const&)> write)
-    : mClock(std::move(clock)), mWrite(std::move(write))
+    : mClock(std::move(clock)), mWrite(std::move(write)),
+      mFailures("mail relay", "mail waits in the outbox and is tried again", mClock, mWrite)
 {}
 
-void MailRelayLog::failed(std::string const& cause)
-{
-    double const now = mClock();
-    if (!mFailing) {
-        mFailing = true;
-        mFailingSince = now;
-        mLastFailureLine = now;
-        mFailures = 1;
-        mFailuresSinceLine = 0;
-        mWrite("mail relay failing: " + cause + "; mail waits in the outbox and is tried again");
-        return;
-    }
-    ++mFailures;
-    ++mFailuresSinceLine;
-    if (now - mLastFailureLine < kCountInterval)
-        return;
-    mWrite("mail relay still failing after " + duration(now - mFailingSince) + ": " + attempts(mFailuresSinceLine) +
-           " failed since the last line (" + cause + ")");
-    mLastFailureLine = now;
-    mFailuresSinceLine = 0;
-}
+void MailRelayLog::failed(std::string const& cause) { mFailures.failed(cause); }
 
 void MailRelayLog::refused(std::string const& cause)
 {
+    std::lock_guard lock(mMutex);
     double const now = mClock();
     ++mRefusalsUntold;
-    if (now - mLastRefusalLine < kCountInterval)
+    if (now - mLastRefusalLine < kCountInterval && now >= mLastRefusalLine)
         return;
-    mWrite("mail relay refused " + std::to_string(mRefusalsUntold) + (mRefusalsUntold == 1 ? " message" : " messages") +
-           " for good, dropped (" + cause + ")");
+    mWrite("mail relay refused " + messages(static_cast<int64_t>(mRefusalsUntold)) + " for good, dropped (" + cause +
+           ")");
     mLastRefusalLine = now;
     mRefusalsUntold = 0;
 }
 
-void MailRelayLog::sent()
-{
-    if (!mFailing)
-        return;
-    mFailing = false;
-    mWrite("mail relay working again after " + duration(mClock() - mFailingSince) + "; " + attempts(mFailures) +
-           " had failed");
-}
+void MailRelayLog::sent() { mFailures.succeeded(); }
 
-void MailRelayLog::expired(int64_t count)
+void MailRelayLog::expired(int64_t afterRelayFailures, int64_t neverTried)
 {
-    mWrite(std::to_string(count) + (count == 1 ? " message" : " messages") +
-           " dropped unsent: the links in them expired while the relay failed");
+    if (afterRelayFailures > 0)
+        mWrite(messages(afterRelayFailures) + " dropped unsent: the links in them expired while the relay failed");
+    if (neverTried > 0)
+        mWrite(messages(neverTried) +
+               " dropped unsent: the links in them expired before the sender reached them (a backlog: more mail was "
+               "asked for than went out within the hour)");
 }
 
 void MailRelayLog::requestsDropped(int64_t count)

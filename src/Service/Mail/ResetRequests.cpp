@@ -32,29 +32,32 @@ bool recordResetRequest(Database& database, ResetRequest const& request, size_t 
                                .integer(0, 0);
     bool const recorded = recent < static_cast<int64_t>(perAddressPerHour);
     if (recorded)
-        connection->runLater("INSERT INTO reset_requests (email_key, device_identifier, client_key, created_at) "
-                             "VALUES (?, ?, ?, ?)",
-                             {request.emailKey, request.device, request.clientKey, now});
+        // Its turn: an address's n-th request of the hour waits for everyone's earlier ones.
+        connection->runLater("INSERT INTO reset_requests (email_key, device_identifier, client_key, created_at, "
+                             "turn) VALUES (?, ?, ?, ?, ?)",
+                             {request.emailKey, request.device, request.clientKey, now, recent});
     transaction.commit();
     return recorded;
 }
 
-bool processNextResetRequest(Database& database, double now)
+ResetRequestWork processNextResetRequest(Database& database, double now)
 {
     Dialect const dialect = database.dialect();
     Database::Lease connection = database.acquire();
     WriteTransaction transaction(*connection);
     if (dialect == Dialect::Postgres)
         connection->run("SELECT pg_advisory_xact_lock(?)", {kResetRequestsLock});
-    SqlRows const pending = connection->run(
-        "SELECT id, email_key, device_identifier FROM reset_requests WHERE processed = 0 ORDER BY id LIMIT 1");
+    SqlRows const pending = connection->run("SELECT id, email_key, device_identifier, client_key FROM reset_requests "
+                                            "WHERE processed = 0 ORDER BY turn, id LIMIT 1");
     if (pending.empty()) {
         transaction.commit();
-        return false;
+        return ResetRequestWork::NonePending;
     }
     int64_t const id = pending.integer(0, 0);
     std::string const emailKey = pending.text(0, 1);
     std::string const device = pending.text(0, 2);
+    std::string const clientKey = pending.text(0, 3);
+    ResetRequestWork work = ResetRequestWork::Processed;
     SqlRows account;
     if (!emailKey.empty())
         account = connection->run("SELECT id, email FROM accounts WHERE " + emailKeyOf(dialect, "email") + " = ?",
@@ -73,12 +76,13 @@ bool processNextResetRequest(Database& database, double now)
             connection->runLater("INSERT INTO password_resets (token_hash, account_id, created_at, expires_at, used) "
                                  "VALUES (?, ?, ?, ?, 0)",
                                  {digest, accountId, now, now + kPasswordResetLifetimeSeconds});
-            queueLinkMail(*connection, account.text(0, 1), digest, now);
+            queueLinkMail(*connection, account.text(0, 1), clientKey, digest, now);
+            work = ResetRequestWork::MailQueued;
         }
     }
     connection->runLater("UPDATE reset_requests SET processed = 1 WHERE id = ?", {id});
     transaction.commit();
-    return true;
+    return work;
 }
 
 } // namespace quelm::service

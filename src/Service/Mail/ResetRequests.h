@@ -23,11 +23,18 @@ struct ResetRequest
 };
 
 // Records the request unless its client address made `perAddressPerHour` in the last hour;
-// whether it was recorded.
+// whether it was recorded. Its turn is how many its address made in that hour.
 bool recordResetRequest(Database& database, ResetRequest const& request, size_t perAddressPerHour, double now);
 
-// Works off the oldest pending request: for an account under its limit, a new link and its message
-// in the outbox. False when none was pending. Instances sharing a PostgreSQL database take turns.
-bool processNextResetRequest(Database& database, double now);
+enum class ResetRequestWork {
+    NonePending,
+    Processed,  // and nothing queued: no such account, or its limit was reached
+    MailQueued, // a new link and its message in the outbox
+};
+// Works off the pending request of the lowest turn (oldest first among equals): a client address's
+// n-th request of the hour after every address's earlier ones, so that one address's flood holds
+// nobody else back. For an account under its limit, a new link and its message in the outbox.
+// Instances sharing a PostgreSQL database take turns.
+ResetRequestWork processNextResetRequest(Database& database, double now);
 
 } // namespace quelm::service

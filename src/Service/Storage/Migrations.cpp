@@ -241,6 +241,23 @@ CREATE INDEX reset_requests_pending ON reset_requests (id) WHERE processed = 0;
     R"SQL(
 ALTER TABLE accounts ADD COLUMN upload_id TEXT;
 )SQL",
+    // 15: reset requests and their messages are served in turns, so that a flood from some
+    // client addresses delays nobody else's mail by more than a round: a request's turn is how
+    // many its address made in the hour before it, a message's how many its address or its
+    // recipient had queued before it (`client_key` remembers the address that asked). Claims, the
+    // ceiling and retries are read against the database's clock; the clamps that undo a clock set
+    // back look for claims and retries far ahead.
+    R"SQL(
+ALTER TABLE reset_requests ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
+DROP INDEX reset_requests_pending;
+CREATE INDEX reset_requests_turns ON reset_requests (turn, id) WHERE processed = 0;
+ALTER TABLE mail_outbox ADD COLUMN client_key TEXT NOT NULL DEFAULT '';
+ALTER TABLE mail_outbox ADD COLUMN turn INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX mail_outbox_client ON mail_outbox (client_key);
+CREATE INDEX mail_outbox_recipient ON mail_outbox (recipient);
+CREATE INDEX mail_outbox_turns ON mail_outbox (turn, next_attempt_at, id) WHERE sent_at IS NULL;
+CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS NULL;
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=

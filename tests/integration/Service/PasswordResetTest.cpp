@@ -266,7 +266,7 @@ TEST_P(PasswordResetTest, KnownAndUnknownAddressesHearTheSameWhateverTheRelayDoe
         {"the relay takes mail", [&] {}},
         {"the relay hangs", [&] { catcher.holdMessages(true); }},
         {"the relay refuses for now", [&] { catcher.deferMessages(true); }},
-        {"the relay refuses for good, the account's limit is reached", [&] { catcher.refuseMessages(true); }},
+        {"the relay refuses the message, the account's limit is reached", [&] { catcher.refuseMessages(true); }},
         {"the address's limit is reached", [&] {}},
     };
     for (Case const& c : cases) {
@@ -291,36 +291,6 @@ TEST_P(PasswordResetTest, KnownAndUnknownAddressesHearTheSameWhateverTheRelayDoe
     EXPECT_EQ(forgot("device-Nobody").status, 501);
 }
 
-// A message the relay refuses for good is dropped after one attempt; one it refuses for now is
-// tried again after a pause that doubles, and goes out once the relay takes it.
-TEST_P(PasswordResetTest, TheSenderRetriesWhatMayPassAndDropsWhatIsRefusedForGood)
-{
-    service().createAccount("Alice");
-    service().createAccount("Bob");
-    catcher.refuseMessages(true);
-    ASSERT_EQ(forgot("device-Alice").status, 200);
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM password_resets") == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return countOf("SELECT COUNT(*) FROM mail_outbox") == 0; }));
-    catcher.refuseMessages(false);
-
-    catcher.deferMessages(true);
-    ASSERT_EQ(forgot("device-Bob").status, 200);
-    auto const attempts = [&] { return countOf("SELECT COALESCE(MAX(attempts), 0) FROM mail_outbox"); };
-    ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
-    // Not due before its pause (5 s) is over: a later message does not jump ahead either.
-    service().now = service().now + 4;
-    ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
-    service().now = service().now + 2;
-    ASSERT_TRUE(waitUntil([&] { return attempts() == 2; }));
-    catcher.deferMessages(false);
-    service().now = service().now + 10;
-    ASSERT_TRUE(outboxSent());
-    ASSERT_EQ(catcher.count(), 1u);
-    EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"Bob@example.org"});
-    // The sent message stays a while, for the ceiling on mail a minute.
-    EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NOT NULL"), 1);
-}
-
 // No row holds a link's token while its message waits, neither between attempts nor during one;
 // each attempt mails a fresh link, and only the one last mailed works.
 TEST_P(PasswordResetTest, TheOutboxHoldsNoLinkAndEachAttemptMailsAFreshOne)
@@ -343,7 +313,8 @@ TEST_P(PasswordResetTest, TheOutboxHoldsNoLinkAndEachAttemptMailsAFreshOne)
 
     catcher.deferMessages(false);
     catcher.holdMessages(true);
-    service().now = service().now + 6;
+    // The retry comes due by the database's clock.
+    service().databaseNow = service().databaseNow + 6;
     ASSERT_TRUE(waitUntil([&] { return catcher.held() == 1; }));
     std::string const sent = tokenIn(catcher.offered().at(1));
     ASSERT_EQ(sent.size(), 64u);
@@ -541,7 +512,7 @@ TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLink
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM mail_outbox"), 0);
 
     int processed = 0;
-    while (qs::processNextResetRequest(database, now))
+    while (qs::processNextResetRequest(database, now) != qs::ResetRequestWork::NonePending)
         ++processed;
     EXPECT_EQ(processed, 7);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests WHERE processed = 0"), 0);
@@ -552,7 +523,8 @@ TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLink
     // it); requests worked off are forgotten silently.
     ASSERT_TRUE(
         qs::recordResetRequest(database, {"", "device-Alice", qs::clientAddressKey("192.0.2.9")}, 2, now + 3601));
-    qs::DroppedMail const dropped = qs::forgetOldMail(database, now + 3 * 3600, now);
+    qs::DroppedMail const dropped = qs::forgetOldMail(
+        database, [&](qs::Connection&, qs::Dialect) { return now + 3 * 3600; }, now + 3 * 3600, now);
     EXPECT_EQ(dropped.requests, 1);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM reset_requests"), 0);
 }

@@ -55,7 +55,9 @@ ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimi
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
     service::migrate(*database);
-    mService = std::make_unique<service::WebService>(std::move(database), [this] { return now.load(); });
+    mService = std::make_unique<service::WebService>(
+        std::move(database), [this] { return now.load(); }, service::PasswordChecks::kDefaultHashingSlots,
+        [this](service::Connection&, service::Dialect) { return databaseNow.load(); });
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
     mFrontEnd->takeProxyHeadersFrom(balancers);
     if (mFrontEnd->bind(service::ListenAddress{"127.0.0.1", 0}, certificate, key) !=

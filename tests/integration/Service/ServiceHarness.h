@@ -79,6 +79,10 @@ public:
     ~ServiceHarness();
 
     std::atomic<double> now{1.7e9};
+    // The database's clock as this instance's mail sender reads it (claims, retries, the ceiling
+    // on mail a minute); apart from `now`, as on a real service. Instances of one test that
+    // share a database set theirs alike.
+    std::atomic<double> databaseNow{1.7e9};
     service::Database& database() { return mService->database(); }
     service::WebService& webService() { return *mService; }
     int port() const { return mPort; }

@@ -88,7 +88,7 @@ SmtpCatcher::SmtpCatcher()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (mListener < 0 || ::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(mListener, 8) != 0 || ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::listen(mListener, 64) != 0 || ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe2(mWake, O_CLOEXEC) != 0)
         throw std::runtime_error("the SMTP catcher cannot listen on loopback");
     mPort = ntohs(address.sin_port);
@@ -143,6 +143,25 @@ void SmtpCatcher::delayMessages(std::chrono::milliseconds delay)
     mDelay = delay;
 }
 
+void SmtpCatcher::answer(Step step, std::string reply)
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mReplies[step] = std::move(reply);
+}
+
+std::string SmtpCatcher::replyAt(Step step, std::string const& usual) const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    auto const found = mReplies.find(step);
+    return found == mReplies.end() || found->second.empty() ? usual : found->second;
+}
+
+size_t SmtpCatcher::conversations() const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mConversations;
+}
+
 size_t SmtpCatcher::count() const
 {
     std::lock_guard<std::mutex> guard(mMutex);
@@ -151,24 +170,57 @@ size_t SmtpCatcher::count() const
 
 void SmtpCatcher::serve()
 {
+    auto reapFinished = [this](bool all) {
+        for (auto it = mClients.begin(); it != mClients.end();) {
+            if (all || it->done->load()) {
+                it->thread.join();
+                it = mClients.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
     for (;;) {
         pollfd fds[2] = {{mListener, POLLIN, 0}, {mWake[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN))
-            return;
+            break;
         int const client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        converse(client);
-        ::close(client);
+        reapFinished(false);
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            ++mConversations;
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        mClients.push_back({std::thread([this, client, done] {
+                                converse(client);
+                                ::close(client);
+                                done->store(true);
+                            }),
+                            done});
     }
+    // The wake pipe ends every conversation's wait.
+    reapFinished(true);
 }
 
 void SmtpCatcher::converse(int client)
 {
     LineReader reader(client, mWake[0]);
-    say(client, "220 catcher.localhost ESMTP test catcher");
+    std::string const greeting = replyAt(Step::Greeting, "220 catcher.localhost ESMTP test catcher");
+    say(client, greeting);
     CaughtMail mail;
     std::string line;
+    if (greeting.rfind("220", 0) != 0) {
+        while (reader.next(line))
+            if (startsWithWord(line, "QUIT")) {
+                say(client, "221 Bye");
+                return;
+            } else {
+                say(client, "503 No service");
+            }
+        return;
+    }
     while (reader.next(line)) {
         if (startsWithWord(line, "EHLO")) {
             say(client, "250-catcher.localhost");
@@ -176,11 +228,15 @@ void SmtpCatcher::converse(int client)
         } else if (startsWithWord(line, "HELO")) {
             say(client, "250 catcher.localhost");
         } else if (startsWithWord(line, "MAIL FROM:")) {
-            mail = CaughtMail{addressIn(line), {}, {}};
-            say(client, "250 OK");
+            std::string const reply = replyAt(Step::Sender, "250 OK");
+            if (reply.rfind("250", 0) == 0)
+                mail = CaughtMail{addressIn(line), {}, {}};
+            say(client, reply);
         } else if (startsWithWord(line, "RCPT TO:")) {
-            mail.recipients.push_back(addressIn(line));
-            say(client, "250 OK");
+            std::string const reply = replyAt(Step::Recipient, "250 OK");
+            if (reply.rfind("250", 0) == 0)
+                mail.recipients.push_back(addressIn(line));
+            say(client, reply);
         } else if (startsWithWord(line, "DATA")) {
             say(client, "354 End data with <CR><LF>.<CR><LF>");
             std::string data;

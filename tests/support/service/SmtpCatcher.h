@@ -1,12 +1,18 @@
 #pragma once
 // A small SMTP server on a loopback port that keeps every message it is given (it relays
 // nothing anywhere). Speaks just what a mail client needs: EHLO/HELO, MAIL, RCPT, DATA (with
-// dot-unstuffing), RSET, NOOP and QUIT. It can be told to refuse every message (for good or for
-// now), to hold its answer to each message until released, or to take a given time over each.
+// dot-unstuffing), RSET, NOOP and QUIT, with each client on a thread of its own (as a relay
+// serves several at once). It can be told to refuse every message (for good or for now), to
+// answer a step of the conversation with a reply of the test's choosing (a refusal of the
+// connection, the sender or the recipient), to hold its answer to each message until released,
+// or to take a given time over each.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <list>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +45,16 @@ public:
     void refuseMessages(bool refuse) { mRefuse.store(refuse); }
     // Answer every DATA with a failure that may pass (451).
     void deferMessages(bool defer) { mDefer.store(defer); }
+    enum class Step {
+        Greeting, // the first line on a new connection
+        Sender,   // MAIL FROM
+        Recipient // RCPT TO
+    };
+    // Answer every `step` with `reply` ("554 No service here"; "" for the usual success). After a
+    // refused greeting only QUIT is answered.
+    void answer(Step step, std::string reply);
+    // Conversations begun so far (each connection is one).
+    size_t conversations() const;
     // While held, the answer to a message's DATA waits (the sender hangs as on a stuck relay).
     void holdMessages(bool hold);
     // Messages whose answer is being held now.
@@ -49,6 +65,13 @@ public:
 private:
     void serve();
     void converse(int client);
+    std::string replyAt(Step step, std::string const& usual) const;
+
+    struct Client
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
 
     int mListener = -1;
     int mWake[2] = {-1, -1};
@@ -63,6 +86,9 @@ private:
     std::chrono::milliseconds mDelay{0};
     std::vector<CaughtMail> mMails;
     std::vector<std::string> mOffered;
+    std::map<Step, std::string> mReplies;
+    size_t mConversations = 0;
+    std::list<Client> mClients; // used by the serving thread only
     std::thread mThread;
 };
 
