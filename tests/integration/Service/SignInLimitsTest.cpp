@@ -545,6 +545,31 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
     EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
 }
 
+// Over HTTP on both engines: past its free password changes an account's next one is refused
+// with 429 and Retry-After, and nothing changes (the password before still signs in).
+TEST_P(ServiceTest, PasswordChangesPastTheLimitAreRefused)
+{
+    using quelm::service::PasswordChecks;
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto change = [&](std::string const& from, std::string const& to) {
+        return service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                  {{"obfuscated_query_parameter_one", alice.credentials.email},
+                                   {"obfuscated_query_parameter_two", to},
+                                   {"obfuscated_query_parameter_three", alice.credentials.email}},
+                                  Credentials{alice.credentials.email, from});
+    };
+    std::string password = alice.credentials.password;
+    for (unsigned int i = 0; i < PasswordChecks::kPasswordChangesPerAccount.freeFailures; ++i) {
+        std::string const next = "secret-" + std::to_string(i + 10);
+        ASSERT_EQ(change(password, next).value("obfuscated_node_name_one"), "1") << i;
+        password = next;
+    }
+    HttpReply const refused = change(password, "secret-99");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(retryAfter(refused), "60");
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{alice.credentials.email, password}).status, 200);
+}
+
 namespace {
 
 // Requests from chosen loopback addresses, each on a connection of its own.
