@@ -12,7 +12,7 @@
 #include "Service/Core/Router.h"
 #include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
-#include "Service/Storage/Migrations.h"
+#include "Service/Storage/EmailKey.h"
 
 #include <algorithm>
 #include <cstdio>

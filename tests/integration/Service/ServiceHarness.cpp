@@ -49,13 +49,15 @@ bool HttpReply::paginated() const
 }
 
 ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits,
-                               std::string const& certificate, std::string const& key)
+                               std::string const& certificate, std::string const& key,
+                               service::AddressRanges const& balancers)
 {
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
     service::migrate(*database);
     mService = std::make_unique<service::WebService>(std::move(database), [this] { return now.load(); });
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
+    mFrontEnd->takeProxyHeadersFrom(balancers);
     if (mFrontEnd->bind(service::ListenAddress{"127.0.0.1", 0}, certificate, key) !=
         service::HttpFrontEnd::StartResult::Listening)
         throw std::runtime_error("cannot listen on loopback");

@@ -71,9 +71,11 @@ struct CreatedAccount
 class ServiceHarness
 {
 public:
-    // Plain HTTP unless a certificate and key (PEM files) are given.
+    // Plain HTTP unless a certificate and key (PEM files) are given; PROXY headers taken from
+    // the `balancers`.
     explicit ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits = {},
-                            std::string const& certificate = "", std::string const& key = "");
+                            std::string const& certificate = "", std::string const& key = "",
+                            service::AddressRanges const& balancers = {});
     ~ServiceHarness();
 
     std::atomic<double> now{1.7e9};

@@ -35,8 +35,9 @@ public:
     // flushed or checkpointed); true once none of them runs.
     bool killHard();
 
-    // The URL of a new, empty database on the server.
-    std::string newDatabaseUrl();
+    // The URL of a new, empty database on the server; `options` are CREATE DATABASE's (a locale,
+    // say), none by default.
+    std::string newDatabaseUrl(std::string const& options = "");
 
     // One server for the whole process, started on first use.
     static ThrowawayPostgres& shared();
