@@ -63,10 +63,28 @@ void HashingSlots::charge(Request const& request)
     // earlier hashes no longer put it behind.
     size_t const sharing = 1 + mWaiting[0].size() + mWaiting[1].size();
     mProgress = std::max(mProgress, start) + cost / static_cast<double>(sharing);
-    if (mPaidUntil.size() >= kMostPayersRemembered)
-        std::erase_if(mPaidUntil, [this](auto const& entry) { return entry.second <= mProgress; });
+    forgetPaidUp();
     for (std::string const& payer : request.payers)
         mPaidUntil[payer] = start + cost;
+}
+
+void HashingSlots::forgetPaidUp()
+{
+    if (mPaidUntil.size() < kMostPayersRemembered)
+        return;
+    std::erase_if(mPaidUntil, [this](auto const& entry) { return entry.second <= mProgress; });
+    // Still full: a flood of payers, each turned away. Forgetting them all bounds the memory.
+    if (mPaidUntil.size() >= kMostPayersRemembered)
+        mPaidUntil.clear();
+}
+
+void HashingSlots::chargeRefusal(Request const& request)
+{
+    forgetPaidUp();
+    for (std::string const& payer : request.payers) {
+        double& paid = mPaidUntil[payer];
+        paid = std::max(paid, mProgress) + 1;
+    }
 }
 
 void HashingSlots::wakeNext()
@@ -84,14 +102,18 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
     if (mBusy >= mSlots || laneToServe() || !payersMayTake(request)) {
         Waiter me{&request, ++mTickets};
         if (waiting.size() >= mMostWaiting) {
-            if (waiting.empty())
+            if (waiting.empty()) {
+                chargeRefusal(request);
                 return std::nullopt;
+            }
             // The last to be served gives its place to a request that would be served before it.
             auto const last = std::max_element(waiting.begin(), waiting.end(), [this](Waiter* a, Waiter* b) {
                 return rankOf(*a->request, a->ticket) < rankOf(*b->request, b->ticket);
             });
-            if (!(rankOf(request, me.ticket) < rankOf(*(*last)->request, (*last)->ticket)))
+            if (!(rankOf(request, me.ticket) < rankOf(*(*last)->request, (*last)->ticket))) {
+                chargeRefusal(request);
                 return std::nullopt;
+            }
             (*last)->turnedAway = true;
             waiting.erase(last);
             mFreed.notify_all();
@@ -100,7 +122,11 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
         auto const myTurn = [&] {
             return me.turnedAway || (mBusy < mSlots && laneToServe() == lane && first(lane) == &me);
         };
-        bool const served = mFreed.wait_for(lock, mLongestWait, myTurn);
+        bool served = mFreed.wait_for(lock, mLongestWait, myTurn);
+        // Next in its lane when its time is up: the next slot freed (or the one after, the other
+        // lane's turn) is its own, so it waits once more rather than leave it to whoever is after.
+        if (!served && !me.turnedAway && first(lane) == &me)
+            served = mFreed.wait_for(lock, mLongestWait, myTurn);
         if (me.turnedAway)
             return std::nullopt;
         if (served && first(1 - lane))

@@ -1,7 +1,8 @@
 #pragma once
 // A password hash takes 64 MiB and a good part of a core for a tenth of a second or more, so only
 // a few run at once, whatever the number of requests that ask: memory stays bounded. A request
-// waits its turn for a bounded time, behind a bounded queue, and otherwise is turned away.
+// waits its turn for a bounded time, behind a bounded queue, and otherwise is turned away (one
+// that is next in line when its time is up waits once more as long: its slot is the next one).
 //
 // Every hash is charged to what its caller cannot shed: its client address and, where it has one,
 // its account (see PasswordChecks). The slots are shared out fairly among those payers: a waiter
@@ -20,7 +21,9 @@
 // not go to, so each lane keeps at least its share: a flood in either never shuts the other out.
 // Within a lane, a request whose address (or account) has already used up its free failures
 // goes behind those that have not, and a full queue takes a request in place of its last waiter
-// when it would be served before that one, turning that one away instead.
+// when it would be served before that one, turning that one away instead. A request turned away
+// at once is charged as a hash, so that a spray sending into a full queue never keeps a newcomer
+// out of it.
 
 #include <chrono>
 #include <condition_variable>
@@ -83,8 +86,8 @@ public:
 private:
     static constexpr size_t kLanes = 2;
     // Payers whose last hash ended before the service's progress are level with new ones: past
-    // this many remembered, those are forgotten.
-    static constexpr size_t kMostPayersRemembered = 4096;
+    // this many remembered, those are forgotten (all of them, if that is not enough).
+    static constexpr size_t kMostPayersRemembered = 65536;
     struct Waiter
     {
         Request const* request = nullptr;
@@ -115,6 +118,11 @@ private:
     std::optional<size_t> laneToServe() const;
     // Charges the request's payers for the hashes it runs now.
     void charge(Request const& request);
+    // Charges the payers of a request turned away at once (a full queue of waiters served before
+    // it) as for a hash: whoever keeps sending into a full queue goes behind a newcomer, who
+    // takes a waiting place from it. One that waited and was turned away is charged nothing.
+    void chargeRefusal(Request const& request);
+    void forgetPaidUp();
     void release(std::vector<std::string> const& payers);
     // Wakes the waiters whose turn it may be, when a slot is free.
     void wakeNext();

@@ -2,8 +2,9 @@
 // Every check of an e-mail and password, and every new password hash, goes through here, so that
 // guessing stays slow and cheap for the service:
 // - at most a few hashes run at once (64 MiB each; 2 unless the service is told otherwise); a
-//   request waits for a slot at most kLongestWait behind at most kMostWaiting others, else it is
-//   answered "busy" (503), which counts against nobody;
+//   request waits for a slot at most kLongestWait (twice that when it is next in line by then)
+//   behind at most kMostWaiting others, else it is answered "busy" (503), which counts against
+//   nobody;
 // - each hash is charged to what the caller cannot shed (HashingSlots shares the slots fairly
 //   among them): its client address (IPv6 by its /64) and, when the request comes from the
 //   account's own (its device token, now or replaced, or an address that signed in to it), that

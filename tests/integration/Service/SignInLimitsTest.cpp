@@ -383,6 +383,27 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
     EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "player", "fresh3", "fresh4"}));
 }
 
+// A payer whose requests were turned away at once by a full queue (a spray sending again and
+// again) is charged for them: a newcomer that comes after it is served before it.
+TEST(HashingSlots, RequestsTurnedAwayAtOnceAreCharged)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 2, std::chrono::hours(1));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"holder"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("first", paidBy({"addr1"}));
+    waiters.queue("second", paidBy({"addr2"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(slots.acquire(paidBy({"sprayer"})));
+    held.reset();
+    spinUntil([&] { return waiters.answered() == 2; });
+    std::optional<HashingSlots::Slot> again = slots.acquire(paidBy({"holder"}));
+    waiters.queue("sprayer", paidBy({"sprayer"}));
+    waiters.queue("newcomer", paidBy({"addr3"}));
+    again.reset();
+    EXPECT_EQ(waiters.served(), (Names{"first", "second", "newcomer", "sprayer"}));
+}
+
 // With more than one slot no payer holds them all: its next request waits while a slot stays
 // free for the others, and takes one once the payer gives one back.
 TEST(HashingSlots, NoPayerHoldsEverySlot)
