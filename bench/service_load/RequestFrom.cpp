@@ -24,13 +24,16 @@ TimedAnswer getFrom(int port, std::string const& from, std::string const& target
     return exchangeFrom(port, from, request + "\r\n");
 }
 
-TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body)
+TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body,
+                         std::vector<std::pair<std::string, std::string>> const& headers)
 {
-    return exchangeFrom(port, from,
-                        "POST " + target +
-                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\n\r\n" + body);
+    std::string request = "POST " + target +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n";
+    for (auto const& [name, value] : headers)
+        request += name + ": " + value + "\r\n";
+    return exchangeFrom(port, from, request + "\r\n" + body);
 }
 
 namespace {

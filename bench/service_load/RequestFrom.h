@@ -14,7 +14,8 @@ struct TimedAnswer
 };
 
 // A url-encoded form posted the same way.
-TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body);
+TimedAnswer postFormFrom(int port, std::string const& from, std::string const& target, std::string const& body,
+                         std::vector<std::pair<std::string, std::string>> const& headers = {});
 
 TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
                     std::vector<std::pair<std::string, std::string>> const& headers);

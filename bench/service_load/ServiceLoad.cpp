@@ -28,12 +28,21 @@
 // everybody, each with its news item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the
 // simulated players' threads on those CPUs, away from the service and PostgreSQL (which keep the CPUs the process was
 // started on).
+// Also named only: attack-KIND-sqlite and attack-KIND-postgresql, an attacker with an account of its own turning the
+// hashing against 40 other players' first sign-ins (half with their device token, half from a new computer) for
+// REQUESTS / 1000 seconds (at least 5); KIND is own-token (wrong passwords for its own account with its token from 256
+// addresses), rotating (its token from a new address every 5 guesses), primed (from 64 addresses that signed in to
+// it), changed (those, after two password changes, with the token it held before), changes (16 loops changing its
+// password from one address), creations (16 loops creating accounts from one address) or mix (all at once).
+// Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
+// held before and of a wrong one, each sent with a device token the account held before.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
 // relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
 // resets-flood-sqlite and resets-flood-postgresql, 64 addresses asking for all the reset mail the limits let them
 // through a relay that takes 1 s over each message, and how long a player asking meanwhile waits for its mail.
 
+#include "AccountAttackLoad.h"
 #include "FloodLoad.h"
 #include "RequestFrom.h"
 #include "ResetLoad.h"
@@ -86,6 +95,7 @@ constexpr int kPlayers = 1000;
 constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
+constexpr char const* kAttacks[] = {"own-token", "rotating", "primed", "changed", "changes", "creations", "mix"};
 
 struct Tls
 {
@@ -924,6 +934,11 @@ int main(int argc, char** argv)
         else
             std::printf("idle TLS flood skipped: no openssl program to make a certificate\n");
     }
+    for (char const* attack : kAttacks)
+        if (wanted(("attack-" + std::string(attack) + "-sqlite").c_str()))
+            runAccountAttack("account attack, sqlite", sqlite + "8-" + attack + ".sqlite", guessingSeconds, attack);
+    if (wanted("replaced-timing-sqlite"))
+        runReplacedTiming("replaced password, sqlite", sqlite + "9.sqlite");
     if (wanted("resets-sqlite"))
         runResetLoad("resets, sqlite", sqlite + "7.sqlite", 10);
     if (wanted("resets-flood-sqlite"))
@@ -947,8 +962,12 @@ int main(int argc, char** argv)
         if (wanted("signins-postgresql2-default"))
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
+    bool const attackPostgres = std::any_of(std::begin(kAttacks), std::end(kAttacks), [&](char const* attack) {
+        return wanted(("attack-" + std::string(attack) + "-postgresql").c_str());
+    });
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
-        !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql"))
+        !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql") &&
+        !attackPostgres && !wanted("replaced-timing-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -972,5 +991,10 @@ int main(int argc, char** argv)
         runResetLoad("resets, postgresql", postgres.newDatabaseUrl(), 10);
     if (wanted("resets-flood-postgresql"))
         runResetFlood("resets flood, postgresql", postgres.newDatabaseUrl());
+    if (wanted("replaced-timing-postgresql"))
+        runReplacedTiming("replaced password, postgresql", postgres.newDatabaseUrl());
+    for (char const* attack : kAttacks)
+        if (wanted(("attack-" + std::string(attack) + "-postgresql").c_str()))
+            runAccountAttack("account attack, postgresql", postgres.newDatabaseUrl(), guessingSeconds, attack);
     return 0;
 }

@@ -25,6 +25,8 @@ class FailureCounters
 public:
     explicit FailureCounters(FailurePolicy const& policy) : mPolicy(policy) {}
 
+    FailurePolicy const& policy() const { return mPolicy; }
+
     // Seconds the key is still locked for at `now`; 0 when it may try.
     double lockedFor(std::string const& key, double now);
     // An attempt counted as failed ahead of its check.

@@ -5,81 +5,149 @@
 namespace quelm::service {
 
 HashingSlots::HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait)
-    : mSlots(slots == 0 ? 1 : slots), mMostWaiting(mostWaiting), mLongestWait(longestWait)
+    : mSlots(slots == 0 ? 1 : slots), mMostPerPayer(mSlots > 1 ? mSlots - 1 : 1), mMostWaiting(mostWaiting),
+      mLongestWait(longestWait)
 {}
 
 HashingSlots::Slot::~Slot()
 {
     if (mOwner)
-        mOwner->release();
+        mOwner->release(mPayers);
 }
 
-bool HashingSlots::laneMayTake(size_t lane) const
+bool HashingSlots::payersMayTake(Request const& request) const
 {
-    if (mBusy >= mSlots)
-        return false;
-    for (size_t before = 0; before < lane; ++before)
-        if (!mWaiting[before].empty())
+    for (std::string const& payer : request.payers)
+        if (auto const found = mHeld.find(payer); found != mHeld.end() && found->second >= mMostPerPayer)
             return false;
     return true;
 }
 
+HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket) const
+{
+    double start = mProgress;
+    for (std::string const& payer : request.payers)
+        if (auto const found = mPaidUntil.find(payer); found != mPaidUntil.end())
+            start = std::max(start, found->second);
+    return {request.suspect, start, ticket};
+}
+
 HashingSlots::Waiter* HashingSlots::first(size_t lane) const
 {
-    auto const& waiting = mWaiting[lane];
-    if (waiting.empty())
-        return nullptr;
-    return *std::min_element(waiting.begin(), waiting.end(), [](Waiter* a, Waiter* b) { return a->before(*b); });
+    Waiter* best = nullptr;
+    for (Waiter* waiter : mWaiting[lane])
+        if (payersMayTake(*waiter->request) &&
+            (!best || rankOf(*waiter->request, waiter->ticket) < rankOf(*best->request, best->ticket)))
+            best = waiter;
+    return best;
+}
+
+std::optional<size_t> HashingSlots::laneToServe() const
+{
+    bool const trusted = first(0) != nullptr;
+    bool const ordinary = first(1) != nullptr;
+    if (trusted && ordinary)
+        return mLastContestedLane == 0 ? 1 : 0;
+    if (trusted)
+        return 0;
+    if (ordinary)
+        return 1;
+    return std::nullopt;
+}
+
+void HashingSlots::charge(Request const& request)
+{
+    double const start = rankOf(request, 0).start;
+    double const cost = std::max(1u, request.cost);
+    // Shared among this request and those still waiting: once each had as much, a payer's
+    // earlier hashes no longer put it behind.
+    size_t const sharing = 1 + mWaiting[0].size() + mWaiting[1].size();
+    mProgress = std::max(mProgress, start) + cost / static_cast<double>(sharing);
+    forgetPaidUp();
+    for (std::string const& payer : request.payers)
+        mPaidUntil[payer] = start + cost;
+}
+
+void HashingSlots::forgetPaidUp()
+{
+    if (mPaidUntil.size() < kMostPayersRemembered)
+        return;
+    std::erase_if(mPaidUntil, [this](auto const& entry) { return entry.second <= mProgress; });
+    // Still full: a flood of payers, each turned away. Forgetting them all bounds the memory.
+    if (mPaidUntil.size() >= kMostPayersRemembered)
+        mPaidUntil.clear();
+}
+
+void HashingSlots::chargeRefusal(Request const& request)
+{
+    forgetPaidUp();
+    for (std::string const& payer : request.payers) {
+        double& paid = mPaidUntil[payer];
+        paid = std::max(paid, mProgress) + 1;
+    }
 }
 
 void HashingSlots::wakeNext()
 {
-    if (mBusy >= mSlots)
-        return;
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        if (!mWaiting[lane].empty()) {
-            // Each waiter checks whether it is the lane's first.
-            mFreed[lane].notify_all();
-            return;
-        }
+    if (mBusy < mSlots && laneToServe())
+        // Each waiter checks whether it is the one whose turn it is.
+        mFreed.notify_all();
 }
 
-std::optional<HashingSlots::Slot> HashingSlots::acquire(Lane lane, unsigned int failures)
+std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
 {
-    size_t const index = static_cast<size_t>(lane);
+    size_t const lane = static_cast<size_t>(request.lane);
     std::unique_lock lock(mMutex);
-    std::vector<Waiter*>& waiting = mWaiting[index];
-    if (!laneMayTake(index) || !waiting.empty()) {
-        Waiter me{failures, ++mTickets};
+    std::vector<Waiter*>& waiting = mWaiting[lane];
+    if (mBusy >= mSlots || laneToServe() || !payersMayTake(request)) {
+        Waiter me{&request, ++mTickets};
         if (waiting.size() >= mMostWaiting) {
-            if (waiting.empty())
+            if (waiting.empty()) {
+                chargeRefusal(request);
                 return std::nullopt;
-            // The last to be served gives its place to a request with fewer failures.
-            auto const last =
-                std::max_element(waiting.begin(), waiting.end(), [](Waiter* a, Waiter* b) { return a->before(*b); });
-            if (!me.before(**last))
+            }
+            // The last to be served gives its place to a request that would be served before it.
+            auto const last = std::max_element(waiting.begin(), waiting.end(), [this](Waiter* a, Waiter* b) {
+                return rankOf(*a->request, a->ticket) < rankOf(*b->request, b->ticket);
+            });
+            if (!(rankOf(request, me.ticket) < rankOf(*(*last)->request, (*last)->ticket))) {
+                chargeRefusal(request);
                 return std::nullopt;
+            }
             (*last)->turnedAway = true;
             waiting.erase(last);
-            mFreed[index].notify_all();
+            mFreed.notify_all();
         }
         waiting.push_back(&me);
-        bool const served = mFreed[index].wait_for(
-            lock, mLongestWait, [&] { return me.turnedAway || (laneMayTake(index) && first(index) == &me); });
+        auto const myTurn = [&] {
+            return me.turnedAway || (mBusy < mSlots && laneToServe() == lane && first(lane) == &me);
+        };
+        bool served = mFreed.wait_for(lock, mLongestWait, myTurn);
+        // Next in its lane when its time is up: the next slot freed (or the one after, the other
+        // lane's turn) is its own, so it waits once more rather than leave it to whoever is after.
+        if (!served && !me.turnedAway && first(lane) == &me)
+            served = mFreed.wait_for(lock, mLongestWait, myTurn);
         if (me.turnedAway)
             return std::nullopt;
+        if (served && first(1 - lane))
+            mLastContestedLane = lane;
         waiting.erase(std::find(waiting.begin(), waiting.end(), &me));
         if (!served) {
-            // Gone without a slot: a slot it kept from the others may be free.
+            // Gone without a slot: the turn it held may be another's now.
             wakeNext();
             return std::nullopt;
         }
     }
+    charge(request);
     ++mBusy;
+    for (std::string const& payer : request.payers)
+        ++mHeld[payer];
     // Several slots given back at once: the next waiter may take one too.
     wakeNext();
-    return Slot(*this);
+    return Slot(*this, request.payers);
 }
+
+std::optional<HashingSlots::Slot> HashingSlots::acquire() { return acquire(Request{}); }
 
 unsigned int HashingSlots::waiting(Lane lane)
 {
@@ -87,10 +155,13 @@ unsigned int HashingSlots::waiting(Lane lane)
     return static_cast<unsigned int>(mWaiting[static_cast<size_t>(lane)].size());
 }
 
-void HashingSlots::release()
+void HashingSlots::release(std::vector<std::string> const& payers)
 {
     std::lock_guard lock(mMutex);
     --mBusy;
+    for (std::string const& payer : payers)
+        if (auto const found = mHeld.find(payer); found != mHeld.end() && --found->second == 0)
+            mHeld.erase(found);
     wakeNext();
 }
 

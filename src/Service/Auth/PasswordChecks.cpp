@@ -54,7 +54,9 @@ std::string clientAddressKey(std::string_view address)
 
 PasswordChecks::PasswordChecks(unsigned int hashingSlots)
     : mSlots(hashingSlots, kMostWaiting, kLongestWait), mPerEmailAndAddress(kPerEmailAndAddress),
-      mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mDecoyHash(decoyHash())
+      mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mPerOwnAccount(kPerOwnAccount),
+      mCreationsPerAddress(kAccountCreationsPerAddress), mChangesPerAccount(kPasswordChangesPerAccount),
+      mChangesPerAddress(kPasswordChangesPerAddress), mDecoyHash(decoyHash())
 {
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
@@ -66,7 +68,8 @@ PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClien
     keys.address = clientAddressKey(client.address);
     keys.emailAndAddress = keys.email + '\n' + keys.address;
     keys.trusted = client.holdsDeviceToken || mKnown.knownFor(keys.email, keys.address, now);
-    keys.home = keys.trusted || client.holdsReplacedToken;
+    keys.own = keys.trusted || client.holdsReplacedToken;
+    keys.replacedToken = client.holdsReplacedToken;
     return keys;
 }
 
@@ -76,7 +79,21 @@ double PasswordChecks::lockedFor(Keys const& keys, double now)
                              mPerClientAddress.lockedFor(keys.address, now));
     if (!keys.trusted)
         locked = std::max(locked, mPerEmail.lockedFor(keys.email, now));
+    if (keys.own)
+        locked = std::max(locked, mPerOwnAccount.lockedFor(keys.email, now));
     return locked;
+}
+
+HashingSlots::Request PasswordChecks::slotRequest(Keys const& keys, unsigned int cost, bool suspect) const
+{
+    HashingSlots::Request request;
+    request.lane = keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary;
+    request.payers.push_back("address\n" + keys.address);
+    if (keys.own)
+        request.payers.push_back("account\n" + keys.email);
+    request.cost = cost;
+    request.suspect = suspect;
+    return request;
 }
 
 // A keyed digest, so the table of checks under way holds no password.
@@ -85,7 +102,8 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     crypto_generichash_state state;
     crypto_generichash_init(&state, mFlightKey, sizeof mFlightKey, crypto_generichash_BYTES);
     // The verdict depends on the address's counts as well as on the e-mail's.
-    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt" : "\n") + (keys.home ? "h\n" : "\n");
+    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt" : "\n") + (keys.own ? "o" : "") +
+                            (keys.replacedToken ? "r\n" : "\n");
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(who.data()), who.size());
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
     std::string digest(crypto_generichash_BYTES, '\0');
@@ -122,10 +140,6 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     if (auto const quick = quickVerdict(email, password, client, stored, now))
         return *quick;
     Keys const keys = keysFor(email, client, now);
-    // A password of before, already seen sent from the account's home: no hash, no count.
-    if (keys.home && stored && mRemembered.replaced(stored->accountId, stored->hash, password))
-        return {Result::Refused};
-
     std::string const key = flightKey(keys, password);
     std::shared_ptr<Flight> flight;
     {
@@ -157,14 +171,17 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     }
 }
 
-bool PasswordChecks::wasReplaced(StoredPassword const& stored, std::string_view password)
+bool PasswordChecks::wasReplaced(StoredPassword const& stored, std::string_view password) const
 {
-    for (std::string const& hash : stored.replacedHashes)
-        if (hash != stored.hash && verifyPassword(hash, password)) {
-            mRemembered.rememberReplaced(stored.accountId, stored.hash, password);
-            return true;
-        }
-    return false;
+    // Every one is checked, and the current hash (already seen not to match) in place of those
+    // the account lacks: the answer takes as long whichever matches, or none.
+    bool replaced = false;
+    for (size_t i = 0; i < kReplacedPasswordsChecked; ++i) {
+        bool const real = i < stored.replacedHashes.size() && stored.replacedHashes[i] != stored.hash;
+        bool const matches = verifyPassword(real ? stored.replacedHashes[i] : stored.hash, password);
+        replaced = replaced || (real && matches);
+    }
+    return replaced;
 }
 
 SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view password,
@@ -190,7 +207,10 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
         {&mPerEmailAndAddress, &keys.emailAndAddress},
         {&mPerClientAddress, &keys.address},
         {keys.trusted ? nullptr : &mPerEmail, &keys.email},
+        {keys.own ? &mPerOwnAccount : nullptr, &keys.email},
     };
+    // Whoever has already used up the free failures of one of its keys goes behind the others.
+    bool suspect = false;
     for (auto const& [counters, key] : everyCount) {
         if (!counters)
             continue;
@@ -199,26 +219,20 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
             withdraw();
             return {Result::TooManyFailures, wholeSeconds(attempt.lockedFor)};
         }
+        suspect = suspect || attempt.failuresBefore >= counters->policy().freeFailures;
         counted.push_back({counters, key, attempt});
     }
-    // An address with fewer failures goes first: a spray's requests make no new player wait.
-    unsigned int addressFailures = 0;
-    for (Counted const& each : counted)
-        if (each.counters == &mPerClientAddress)
-            addressFailures = each.attempt.failuresBefore;
-    std::optional<HashingSlots::Slot> slot =
-        mSlots.acquire(keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary, addressFailures);
+    // With a replaced token a wrong password is also checked against the replaced ones.
+    bool const checkReplaced = keys.replacedToken && stored.has_value();
+    unsigned int const cost = 1 + (checkReplaced ? static_cast<unsigned int>(kReplacedPasswordsChecked) : 0u);
+    std::optional<HashingSlots::Slot> slot = mSlots.acquire(slotRequest(keys, cost, suspect));
     if (!slot) {
-        // Still counted for the client address: a refusal for want of a slot is what a spray
-        // meets most, and withdrawn it would never lock the address that keeps the slots full.
-        // The e-mail's counts are given back: the password was never looked at.
-        for (Counted const& each : counted)
-            if (each.counters != &mPerClientAddress)
-                each.counters->withdrawAttempt(*each.key, each.attempt);
+        // Only waiting its turn: the password was never looked at.
+        withdraw();
         return {Result::Busy, 1};
     }
     bool const right = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
-    bool const replaced = !right && stored && keys.home && wasReplaced(*stored, password);
+    bool const replaced = !right && checkReplaced && wasReplaced(*stored, password);
     slot.reset();
     if (replaced) {
         withdraw();
@@ -249,15 +263,45 @@ void PasswordChecks::forgetRemembered(std::string_view email, std::string_view p
     mRemembered.forget(emailKey(email), password);
 }
 
-std::optional<std::string> PasswordChecks::hashNew(std::string_view password, std::optional<std::string_view> forEmail,
-                                                   SignInClient const& client, double now)
+NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFor purpose,
+                                       std::optional<std::string_view> forEmail, SignInClient const& client,
+                                       double now)
 {
-    bool const trusted = forEmail && keysFor(*forEmail, client, now).trusted;
-    HashingSlots::Lane const lane = trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary;
-    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(lane);
-    if (!slot)
-        return std::nullopt;
-    return hashPassword(password);
+    using Result = NewPasswordHash::Result;
+    Keys keys = keysFor(forEmail.value_or(std::string_view()), client, now);
+    if (!forEmail || purpose != NewPasswordFor::Change)
+        keys.trusted = keys.own = keys.replacedToken = false;
+    // Counted before the hash, so that many at once pass no more than one by one; taken back
+    // when no slot came free.
+    std::vector<std::pair<FailureCounters*, std::string const*>> limits;
+    if (purpose == NewPasswordFor::NewAccount)
+        limits.emplace_back(&mCreationsPerAddress, &keys.address);
+    if (purpose == NewPasswordFor::Change) {
+        limits.emplace_back(&mChangesPerAddress, &keys.address);
+        if (forEmail)
+            limits.emplace_back(&mChangesPerAccount, &keys.email);
+    }
+    std::vector<std::pair<std::pair<FailureCounters*, std::string const*>, FailureCounters::Attempt>> counted;
+    auto withdraw = [&] {
+        for (auto const& [limit, attempt] : counted)
+            limit.first->withdrawAttempt(*limit.second, attempt);
+    };
+    for (auto const& limit : limits) {
+        FailureCounters::Attempt const attempt = limit.first->countAttempt(*limit.second, now);
+        if (attempt.lockedFor > 0) {
+            withdraw();
+            return {Result::TooMany, {}, wholeSeconds(attempt.lockedFor)};
+        }
+        counted.emplace_back(limit, attempt);
+    }
+    if (forEmail && purpose == NewPasswordFor::Change)
+        keys.own = true; // charged to the account as well
+    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(slotRequest(keys, 1, false));
+    if (!slot) {
+        withdraw();
+        return {Result::Busy, {}, 1};
+    }
+    return {Result::Made, hashPassword(password), 0};
 }
 
 } // namespace quelm::service

@@ -2,26 +2,32 @@
 // Every check of an e-mail and password, and every new password hash, goes through here, so that
 // guessing stays slow and cheap for the service:
 // - at most a few hashes run at once (64 MiB each; 2 unless the service is told otherwise); a
-//   request waits for a slot at most kLongestWait behind at most kMostWaiting others, else it is
-//   answered "busy" (503);
-// - trusted requests wait in a lane of their own (HashingSlots), ahead of the others: those
-//   that carry the device token of the account they sign in to, and those from a client address
-//   that signed in to that very account before. An address that signed in to some account is
-//   trusted for that account only: a spray of guesses (a new e-mail each time, from many
-//   addresses, primed or not) waits only behind itself. In each lane an address with fewer
-//   failures goes first and takes a full queue's place of the one with most;
-// - failures are counted per e-mail and client address together (IPv6 by its /64), per client
-//   address and per e-mail; past the free ones each key is locked for a doubling time (429). An
-//   e-mail is locked for one address by that address's failures, so a guesser elsewhere never
-//   locks its owner out. Its own count, a ceiling against guessing from many addresses, lies far
-//   above (kPerEmail) and does not apply to trusted requests for it. An attempt counts as a
-//   failure from the moment its hash starts, so many at once pass no more than one by one; one
-//   turned away busy still counts for its client address (not for the e-mail), so an address
-//   that keeps the slots full runs into its own lock;
-// - a password the account had before (its stored hash was replaced since), sent from where the
-//   account is at home (an address it signed in from, or a device token it was issued, its
-//   current one or one it replaced), is refused without counting: the owner's installations that
-//   still hold it are no guessers. Sent from anywhere else it counts as any wrong password;
+//   request waits for a slot at most kLongestWait (twice that when it is next in line by then)
+//   behind at most kMostWaiting others, else it is answered "busy" (503), which counts against
+//   nobody;
+// - each hash is charged to what the caller cannot shed (HashingSlots shares the slots fairly
+//   among them): its client address (IPv6 by its /64) and, when the request comes from the
+//   account's own (its device token, now or replaced, or an address that signed in to it), that
+//   account. Requests trusted for their account (its current device token, or an address that
+//   signed in to it) wait in a lane of their own, the others in another; neither lane takes
+//   every slot;
+// - failures are counted per e-mail and client address together, per client address and per
+//   e-mail; those of the account's own requests also per account, whatever the address: a
+//   device token guessing from ever new addresses locks itself. Past the free ones each key is
+//   locked for a doubling time (429). An e-mail is locked for one address by that address's
+//   failures, so a guesser elsewhere never locks its owner out. Its own count, a ceiling against
+//   guessing from many addresses, lies far above (kPerEmail) and does not apply to trusted
+//   requests for it. An attempt counts as a failure from the moment its hash starts, so many at
+//   once pass no more than one by one; one turned away busy is taken back, as it was only
+//   waiting its turn;
+// - a password the account had before (its stored hash was replaced since), sent with a device
+//   token the account held before, is refused without counting: the owner's installations that
+//   still hold both are no guessers. Such a request checks the password against the replaced
+//   hashes every time, as many as are kept whether the account has them or not (the current one
+//   stands in), so an old password takes exactly as long to refuse as a wrong one. Without a replaced token an old
+//   password counts as any wrong one (an address alone says nothing);
+// - new passwords are limited: account creations per client address, password changes per
+//   account and per client address;
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
@@ -54,7 +60,8 @@ struct StoredPassword
 {
     int64_t accountId = 0;
     std::string hash;
-    // The stored hashes the account's password had before, newest first (a few).
+    // The stored hashes the account's password had before, newest first (the first
+    // PasswordChecks::kReplacedPasswordsChecked are looked at).
     std::vector<std::string> replacedHashes;
 };
 
@@ -76,6 +83,18 @@ struct SignInClient
     bool holdsReplacedToken = false;
 };
 
+// What a new password's stored form is made for.
+enum class NewPasswordFor { Reset, NewAccount, Change };
+
+struct NewPasswordHash
+{
+    enum class Result { Made, TooMany, Busy };
+    Result result = Result::Busy;
+    std::string stored;
+    // For TooMany and Busy.
+    int retryAfterSeconds = 0;
+};
+
 class PasswordChecks
 {
 public:
@@ -89,6 +108,16 @@ public:
     // One e-mail from everywhere: reached only by 20 addresses spending all their free tries on
     // it, far past anything an owner does; trusted requests pass it (see above).
     static constexpr FailurePolicy kPerEmail{100, 1, 15 * 60, 60 * 60};
+    // One account from its own installations and addresses, wherever they are: the owner's
+    // typos on several computers; a guesser holding the account's token from many addresses.
+    static constexpr FailurePolicy kPerOwnAccount{10, 1, 15 * 60, 60 * 60};
+    // New passwords, each counted: a few a day pass, then each waits twice as long as the last.
+    static constexpr FailurePolicy kAccountCreationsPerAddress{5, 60, 60 * 60, 24 * 60 * 60};
+    static constexpr FailurePolicy kPasswordChangesPerAccount{5, 60, 60 * 60, 24 * 60 * 60};
+    static constexpr FailurePolicy kPasswordChangesPerAddress{10, 60, 60 * 60, 24 * 60 * 60};
+    // Replaced passwords a request with a replaced device token is checked against (padded with
+    // the current one): as many as the service keeps per account.
+    static constexpr size_t kReplacedPasswordsChecked = 2;
 
     explicit PasswordChecks(unsigned int hashingSlots = kDefaultHashingSlots);
 
@@ -108,10 +137,11 @@ public:
                                                 std::string_view clientAddress, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
-    // The stored form of a new password; none when no hashing slot came free in time. For an
-    // account's own (its e-mail `forEmail`), from a client it trusts, it waits in the trusted lane.
-    std::optional<std::string> hashNew(std::string_view password, std::optional<std::string_view> forEmail,
-                                       SignInClient const& client, double now);
+    // The stored form of a new password; TooMany past the limit for `purpose`, Busy when no
+    // hashing slot came free in time. A change is for the account of `forEmail` (charged to it
+    // as well, in the trusted lane from a client it trusts).
+    NewPasswordHash hashNew(std::string_view password, NewPasswordFor purpose, std::optional<std::string_view> forEmail,
+                            SignInClient const& client, double now);
 
 private:
     struct Flight
@@ -126,16 +156,21 @@ private:
         std::string emailAndAddress;
         // The e-mail's ceiling does not apply; the trusted hashing lane.
         bool trusted = false;
-        // Where the account is at home: its passwords of before are no guesses from here.
-        bool home = false;
+        // The account's own (its token, now or replaced, or an address that signed in to it):
+        // failures count for the account too, and hashes are charged to it.
+        bool own = false;
+        // A replaced device token of the account: its passwords of before are no guesses.
+        bool replacedToken = false;
     };
 
     Keys keysFor(std::string_view email, SignInClient const& client, double now);
     double lockedFor(Keys const& keys, double now);
     SignInVerdict checkOnce(Keys const& keys, std::string_view password, std::optional<StoredPassword> const& stored,
                             double now);
-    // Whether a wrong password is one the account had before (its hash runs in the caller's slot).
-    bool wasReplaced(StoredPassword const& stored, std::string_view password);
+    // Whether a wrong password is one the account had before: kReplacedPasswordsChecked hashes
+    // whatever the answer (they run in the caller's slot).
+    bool wasReplaced(StoredPassword const& stored, std::string_view password) const;
+    HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool suspect) const;
     void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
@@ -145,6 +180,10 @@ private:
     FailureCounters mPerEmailAndAddress;
     FailureCounters mPerClientAddress;
     FailureCounters mPerEmail;
+    FailureCounters mPerOwnAccount;
+    FailureCounters mCreationsPerAddress;
+    FailureCounters mChangesPerAccount;
+    FailureCounters mChangesPerAddress;
     std::string mDecoyHash;
     unsigned char mFlightKey[32];
     std::mutex mFlightMutex;

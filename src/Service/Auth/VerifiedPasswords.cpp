@@ -71,20 +71,4 @@ void VerifiedPasswords::forget(std::string const& emailKey, std::string_view pas
     mByEmail.erase(emailEntry);
 }
 
-void VerifiedPasswords::rememberReplaced(int64_t accountId, std::string const& storedHash, std::string_view password)
-{
-    std::string entry = entryFor(accountId, storedHash, password);
-    std::lock_guard lock(mMutex);
-    if (mReplaced.size() >= kMaxEntries)
-        mReplaced.clear();
-    mReplaced.insert(std::move(entry));
-}
-
-bool VerifiedPasswords::replaced(int64_t accountId, std::string const& storedHash, std::string_view password)
-{
-    std::string const entry = entryFor(accountId, storedHash, password);
-    std::lock_guard lock(mMutex);
-    return mReplaced.count(entry) != 0;
-}
-
 } // namespace quelm::service

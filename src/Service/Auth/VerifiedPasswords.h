@@ -40,11 +40,6 @@ public:
     // Drops the hint for the e-mail and password (the account no longer matches it).
     void forget(std::string const& emailKey, std::string_view password);
 
-    // A password the account had before its stored hash, seen sent again (an installation that
-    // still holds it), so that the next time costs no hash.
-    void rememberReplaced(int64_t accountId, std::string const& storedHash, std::string_view password);
-    bool replaced(int64_t accountId, std::string const& storedHash, std::string_view password);
-
 private:
     std::string entryFor(int64_t accountId, std::string const& storedHash, std::string_view password) const;
     std::string emailEntryFor(std::string const& emailKey, std::string_view password) const;
@@ -53,7 +48,6 @@ private:
     unsigned char mKey[32];
     std::mutex mMutex;
     std::unordered_set<std::string> mEntries;
-    std::unordered_set<std::string> mReplaced;
     std::unordered_map<std::string, RememberedAccount> mByEmail;
 };
 

@@ -1,12 +1,14 @@
 #include "Service/Core/ReplacedCredentials.h"
 
+#include "Service/Auth/PasswordChecks.h"
+
 namespace quelm::service {
 
 namespace {
-// Tokens: enough for a player's installations. Passwords: each is a hash to run when a wrong
-// password comes from the account's home, so the newest only.
+// Tokens: enough for a player's installations. Passwords: each is a hash to run for every wrong
+// password sent with a replaced token, so the newest only, as many as the checks look at.
 constexpr int64_t kMostTokens = 8;
-constexpr int64_t kMostPasswords = 2;
+constexpr int64_t kMostPasswords = static_cast<int64_t>(PasswordChecks::kReplacedPasswordsChecked);
 } // namespace
 
 void keepReplacedCredentials(Connection& connection, int64_t accountId, Replacing what, double now)

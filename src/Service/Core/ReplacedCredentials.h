@@ -1,8 +1,9 @@
 #pragma once
 // The password hashes and device tokens an account held before they were replaced (a new
 // password, a reset, a token issued to another installation), a few per account. An
-// installation that still holds them is the account's own, not a guesser: its requests are
-// refused, but not counted as failed sign-ins (see PasswordChecks).
+// installation that still holds both (a replaced token with a replaced password) is the
+// account's own, not a guesser: its requests are refused, but not counted as failed sign-ins
+// (see PasswordChecks).
 
 #include "Service/Storage/Database.h"
 

@@ -237,18 +237,26 @@ CallerMatch RouteContext::recheckedCaller(Database::Lease& connection)
 }
 
 std::string RouteContext::hashNewPassword(Database::Lease& connection, std::string_view password,
-                                          Account const* forAccount)
+                                          NewPasswordFor purpose, Account const* forAccount)
 {
     // As for a sign-in: no connection is held while the hash runs or waits.
     connection.giveBackForNow();
     std::optional<std::string_view> forEmail;
     if (forAccount)
         forEmail = forAccount->email;
-    auto hash = mPasswords.hashNew(password, forEmail, SignInClient{request.clientAddress}, now());
-    if (!hash)
-        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", 1)};
+    NewPasswordHash hash = mPasswords.hashNew(password, purpose, forEmail, SignInClient{request.clientAddress}, now());
+    switch (hash.result) {
+    case NewPasswordHash::Result::Made:
+        break;
+    case NewPasswordHash::Result::TooMany:
+        throw RequestRefused{ServiceReply::tryAgainLater(
+            429, purpose == NewPasswordFor::NewAccount ? "too many new accounts" : "too many password changes",
+            hash.retryAfterSeconds)};
+    case NewPasswordHash::Result::Busy:
+        throw RequestRefused{ServiceReply::tryAgainLater(503, "busy", hash.retryAfterSeconds)};
+    }
     connection.takeBack();
-    return *hash;
+    return std::move(hash.stored);
 }
 
 Account RouteContext::requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting)

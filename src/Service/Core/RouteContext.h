@@ -91,11 +91,11 @@ public:
     // not hold the device are refused (403), unless `adopting` (the caller then makes the device
     // the account's own).
     Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
-    // The stored form of a new password; refused (503) when no hash can run now. The connection
-    // is given back meanwhile (taken again on its next use): call it outside any transaction.
-    // An account's new password (`forAccount`) asked for from an address it signed in from waits
-    // in the trusted hashing lane.
-    std::string hashNewPassword(Database::Lease& connection, std::string_view password,
+    // The stored form of a new password; refused (503) when no hash can run now, and (429) past
+    // the limit of new accounts from the client address, or of password changes of the account
+    // (`forAccount`) or from the address. The connection is given back meanwhile (taken again on
+    // its next use): call it outside any transaction.
+    std::string hashNewPassword(Database::Lease& connection, std::string_view password, NewPasswordFor purpose,
                                 Account const* forAccount = nullptr);
 
     Paging paging() const;

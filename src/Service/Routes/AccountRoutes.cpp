@@ -175,7 +175,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
         refuseTakenDevice();
     } else if (nameCode == kAccepted && emailCode == kAccepted && isAcceptablePassword(password)) {
         // The slow hash is made outside any transaction.
-        std::string const passwordHash = context.hashNewPassword(connection, password);
+        std::string const passwordHash = context.hashNewPassword(connection, password, NewPasswordFor::NewAccount);
         token = newDeviceToken();
         try {
             WriteTransaction transaction(*connection);
@@ -400,7 +400,7 @@ ServiceReply setEmailAndPassword(RouteContext& context, Segments const& segments
     else if (!isAcceptablePassword(password))
         code = 0;
     if (code == kAccepted) {
-        std::string const hash = context.hashNewPassword(connection, password, &account);
+        std::string const hash = context.hashNewPassword(connection, password, NewPasswordFor::Change, &account);
         token = newDeviceToken();
         WriteTransaction transaction(*connection);
         try {

@@ -99,7 +99,7 @@ ServiceReply setPasswordFromLink(RouteContext& context, Segments const&)
     if (password != again)
         return htmlReply(400, passwordResetFormPage(token, "The two passwords differ."));
     // Through the hashing slots, as every hash, and without holding the connection meanwhile.
-    std::string const hash = context.hashNewPassword(connection, password);
+    std::string const hash = context.hashNewPassword(connection, password, NewPasswordFor::Reset);
     WriteTransaction transaction(*connection);
     // Used once: of two posts of one link, only the first finds it unused.
     SqlRows const used = connection->run("UPDATE password_resets SET used = 1 WHERE token_hash = ? AND used = 0 AND "

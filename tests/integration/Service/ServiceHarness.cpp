@@ -74,10 +74,17 @@ ServiceHarness::~ServiceHarness()
 }
 
 // A plain HTTP/1.1 exchange on a new connection, so the test sees exactly the bytes it sends.
-HttpReply ServiceHarness::send(std::string const& request)
+HttpReply ServiceHarness::send(std::string const& request, std::string const& from)
 {
     HttpReply reply;
     int const fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        ::close(fd);
+        return reply;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(mPort));
@@ -159,7 +166,14 @@ HttpReply ServiceHarness::post(std::string const& target, std::string const& bod
 {
     headers.emplace_back("Content-Type", contentType);
     headers.emplace_back("Content-Length", std::to_string(body.size()));
-    return send(head("POST", target, as, headers) + "\r\n" + body);
+    // Each account is made from a computer of its own, as players make theirs: the service
+    // limits the accounts made from one address.
+    std::string from = "127.0.0.1";
+    if (target.rfind("accounts.xml", 0) == 0) {
+        int const n = mCreations++;
+        from = "127.62." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+    }
+    return send(head("POST", target, as, headers) + "\r\n" + body, from);
 }
 
 HttpReply ServiceHarness::postForm(std::string const& target,

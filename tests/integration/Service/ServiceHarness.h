@@ -109,13 +109,15 @@ public:
                      double ghostScore);
 
 private:
-    HttpReply send(std::string const& request);
+    // From `from`, a loopback address.
+    HttpReply send(std::string const& request, std::string const& from = "127.0.0.1");
 
     std::unique_ptr<service::WebService> mService;
     std::unique_ptr<service::HttpFrontEnd> mFrontEnd;
     std::thread mServing;
     int mPort = 0;
     int mSeeded = 0;
+    std::atomic<int> mCreations{0};
 };
 
 // The Authorization header's value for the credentials ("Basic ...").

@@ -12,7 +12,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -233,69 +235,208 @@ template <class Condition> void spinUntil(Condition const& condition)
 
 } // namespace
 
-TEST(HashingSlots, TheTrustedLaneGetsTheNextSlotAndHasAQueueOfItsOwn)
+namespace {
+
+// Waiters queued one after another, each taking its slot in turn and giving it back at once: the
+// order they were served in is the slots' choice alone, however the threads run.
+class QueuedWaiters
+{
+public:
+    explicit QueuedWaiters(quelm::service::HashingSlots& slots) : mSlots(slots) {}
+    ~QueuedWaiters() { join(); }
+
+    // Queues a waiter named `name` and returns once it waits (or was turned away).
+    void queue(std::string name, quelm::service::HashingSlots::Request request)
+    {
+        using Lane = quelm::service::HashingSlots::Lane;
+        unsigned int const before = mSlots.waiting(Lane::Trusted) + mSlots.waiting(Lane::Ordinary);
+        size_t const answeredBefore = answered();
+        mRequests.push_back(std::make_unique<quelm::service::HashingSlots::Request>(std::move(request)));
+        auto const* asked = mRequests.back().get();
+        mThreads.emplace_back([this, name, asked] {
+            // Noted while the slot is held: the next waiter is served only once it is given back.
+            std::optional<quelm::service::HashingSlots::Slot> const slot = mSlots.acquire(*asked);
+            std::lock_guard lock(mMutex);
+            (slot ? mServed : mTurnedAway).push_back(name);
+        });
+        // Queued, or (a full queue) answered at once; another waiter may have lost its place.
+        spinUntil([&] {
+            unsigned int const now = mSlots.waiting(Lane::Trusted) + mSlots.waiting(Lane::Ordinary);
+            return now == before + 1 || answered() > answeredBefore;
+        });
+    }
+    size_t answered()
+    {
+        std::lock_guard lock(mMutex);
+        return mServed.size() + mTurnedAway.size();
+    }
+    std::vector<std::string> turnedAway()
+    {
+        std::lock_guard lock(mMutex);
+        return mTurnedAway;
+    }
+    // The order they were served in, once all were answered.
+    std::vector<std::string> served()
+    {
+        join();
+        return mServed;
+    }
+
+private:
+    void join()
+    {
+        for (auto& thread : mThreads)
+            if (thread.joinable())
+                thread.join();
+    }
+    quelm::service::HashingSlots& mSlots;
+    std::vector<std::unique_ptr<quelm::service::HashingSlots::Request>> mRequests;
+    std::vector<std::thread> mThreads;
+    std::mutex mMutex;
+    std::vector<std::string> mServed, mTurnedAway;
+};
+
+using Names = std::vector<std::string>;
+
+quelm::service::HashingSlots::Request paidBy(std::vector<std::string> payers, bool suspect = false,
+                                             quelm::service::HashingSlots::Lane lane =
+                                                 quelm::service::HashingSlots::Lane::Ordinary)
+{
+    quelm::service::HashingSlots::Request request;
+    request.lane = lane;
+    request.payers = std::move(payers);
+    request.suspect = suspect;
+    return request;
+}
+
+} // namespace
+
+// Each lane has a queue of its own, and while both have waiters the slots go to each in turn:
+// a flood of trusted requests (a guesser with its own account's token) no more shuts out the
+// others than the others shut out the trusted.
+TEST(HashingSlots, NeitherLaneTakesEverySlot)
 {
     using quelm::service::HashingSlots;
     using Lane = HashingSlots::Lane;
-    HashingSlots slots(1, 1, std::chrono::hours(1));
+    HashingSlots slots(1, 3, std::chrono::hours(1));
     std::optional<HashingSlots::Slot> held = slots.acquire();
-    std::atomic<int> order{0};
-    int ordinaryTurn = 0, trustedTurn = 0;
-    std::thread ordinary([&] {
-        auto slot = slots.acquire(Lane::Ordinary);
-        ordinaryTurn = slot ? ++order : -1;
-    });
-    spinUntil([&] { return slots.waiting(Lane::Ordinary) == 1; });
-    // The ordinary queue is full; the trusted one is not.
-    EXPECT_FALSE(slots.acquire(Lane::Ordinary));
-    std::thread trusted([&] {
-        auto slot = slots.acquire(Lane::Trusted);
-        trustedTurn = slot ? ++order : -1;
-    });
-    spinUntil([&] { return slots.waiting(Lane::Trusted) == 1; });
-    // The request that waited longer comes second.
+    QueuedWaiters waiters(slots);
+    for (int i = 1; i <= 3; ++i)
+        waiters.queue("trusted" + std::to_string(i), paidBy({"t" + std::to_string(i)}, false, Lane::Trusted));
+    for (int i = 1; i <= 3; ++i)
+        waiters.queue("ordinary" + std::to_string(i), paidBy({"o" + std::to_string(i)}));
+    // The ordinary queue is full; the trusted one too.
+    EXPECT_FALSE(slots.acquire(paidBy({"late"})));
+    EXPECT_FALSE(slots.acquire(paidBy({"late"}, false, Lane::Trusted)));
     held.reset();
-    trusted.join();
-    ordinary.join();
-    EXPECT_EQ(trustedTurn, 1);
-    EXPECT_EQ(ordinaryTurn, 2);
+    EXPECT_EQ(waiters.served(),
+              (Names{"trusted1", "ordinary1", "trusted2", "ordinary2", "trusted3", "ordinary3"}));
 }
 
-// Within a lane the address with fewer failures goes first, and a full queue takes it in place of
-// the waiter whose address failed most.
-TEST(HashingSlots, FewerFailuresGoFirstAndTakeTheMostFailedWaitersPlace)
+// Within a lane the slots are shared among the payers: a payer that just had a hash (an account
+// guessing from several addresses, an address sending many requests) goes behind those that did
+// not, whoever came first; one whose address or account used up its free failures goes behind
+// all others. A payer whose hash ran while nobody else waited owes nothing: it is served in the
+// order it came, not behind every fresh payer that comes after it.
+TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
+{
+    using quelm::service::HashingSlots;
+    struct Case
+    {
+        char const* what;
+        std::vector<std::pair<std::string, HashingSlots::Request>> queued;
+        Names served;
+    };
+    Case const cases[] = {
+        {"an account from two addresses",
+         {{"mallory1", paidBy({"addr1", "acct-mallory"})},
+          {"mallory2", paidBy({"addr2", "acct-mallory"})},
+          {"alice", paidBy({"addr3", "acct-alice"})},
+          {"newcomer", paidBy({"addr4"})}},
+         {"mallory1", "alice", "newcomer", "mallory2"}},
+        {"one address, many requests",
+         {{"flood1", paidBy({"addr1"})}, {"flood2", paidBy({"addr1"})}, {"flood3", paidBy({"addr1"})},
+          {"bob", paidBy({"addr2"})}},
+         {"flood1", "bob", "flood2", "flood3"}},
+        {"past its free failures",
+         {{"sprayer", paidBy({"addr1"}, true)}, {"carol", paidBy({"addr2"})}, {"dave", paidBy({"addr3"})}},
+         {"carol", "dave", "sprayer"}},
+    };
+    for (Case const& c : cases) {
+        HashingSlots slots(1, 8, std::chrono::hours(1));
+        std::optional<HashingSlots::Slot> held = slots.acquire();
+        QueuedWaiters waiters(slots);
+        for (auto const& [name, request] : c.queued)
+            waiters.queue(name, request);
+        held.reset();
+        EXPECT_EQ(waiters.served(), c.served) << c.what;
+    }
+
+    // The typo's hash ran alone: the player comes after those before it and before those after.
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+    QueuedWaiters waiters(slots);
+    for (char const* name : {"fresh1", "fresh2", "player", "fresh3", "fresh4"})
+        waiters.queue(name, paidBy({name}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "player", "fresh3", "fresh4"}));
+}
+
+// A payer whose requests were turned away at once by a full queue (a spray sending again and
+// again) is charged for them: a newcomer that comes after it is served before it.
+TEST(HashingSlots, RequestsTurnedAwayAtOnceAreCharged)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 2, std::chrono::hours(1));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"holder"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("first", paidBy({"addr1"}));
+    waiters.queue("second", paidBy({"addr2"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(slots.acquire(paidBy({"sprayer"})));
+    held.reset();
+    spinUntil([&] { return waiters.answered() == 2; });
+    std::optional<HashingSlots::Slot> again = slots.acquire(paidBy({"holder"}));
+    waiters.queue("sprayer", paidBy({"sprayer"}));
+    waiters.queue("newcomer", paidBy({"addr3"}));
+    again.reset();
+    EXPECT_EQ(waiters.served(), (Names{"first", "second", "newcomer", "sprayer"}));
+}
+
+// With more than one slot no payer holds them all: its next request waits while a slot stays
+// free for the others, and takes one once the payer gives one back.
+TEST(HashingSlots, NoPayerHoldsEverySlot)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(2, 4, std::chrono::hours(1));
+    std::optional<HashingSlots::Slot> first = slots.acquire(paidBy({"addr1", "acct-mallory"}));
+    ASSERT_TRUE(first);
+    QueuedWaiters waiters(slots);
+    waiters.queue("mallory2", paidBy({"addr2", "acct-mallory"}));
+    EXPECT_EQ(waiters.answered(), 0u);
+    EXPECT_TRUE(slots.acquire(paidBy({"addr3"})));
+    first.reset();
+    EXPECT_EQ(waiters.served(), Names{"mallory2"});
+}
+
+// A full queue takes a request in place of its last waiter when it would be served before that
+// one; otherwise it is turned away at once.
+TEST(HashingSlots, AFullQueueTakesWhoWouldGoFirst)
 {
     using quelm::service::HashingSlots;
     HashingSlots slots(1, 2, std::chrono::hours(1));
     std::optional<HashingSlots::Slot> held = slots.acquire();
-    std::atomic<int> order{0};
-    std::map<unsigned int, int> turns;
-    std::mutex turnsMutex;
-    std::vector<std::thread> waiters;
-    auto wait = [&](unsigned int failures, unsigned int waitingAfter) {
-        waiters.emplace_back([&, failures] {
-            auto slot = slots.acquire(HashingSlots::Lane::Ordinary, failures);
-            std::lock_guard lock(turnsMutex);
-            turns[failures] = slot ? ++order : -1;
-        });
-        spinUntil([&] {
-            std::lock_guard lock(turnsMutex);
-            return slots.waiting(HashingSlots::Lane::Ordinary) == waitingAfter &&
-                   turns.size() + waitingAfter == waiters.size();
-        });
-    };
-    wait(30, 1);
-    wait(5, 2);
-    // Full: a waiter with as many failures as the worst is turned away at once, one with fewer
-    // takes the worst one's place.
-    EXPECT_FALSE(slots.acquire(HashingSlots::Lane::Ordinary, 30));
-    wait(0, 2);
+    QueuedWaiters waiters(slots);
+    waiters.queue("sprayer", paidBy({"addr1"}, true));
+    waiters.queue("flood1", paidBy({"addr2"}));
+    // Full: another suspect is turned away at once; a fresh payer takes the suspect's place.
+    EXPECT_FALSE(slots.acquire(paidBy({"addr5"}, true)));
+    waiters.queue("erin", paidBy({"addr3"}));
+    spinUntil([&] { return waiters.turnedAway().size() == 1; });
+    EXPECT_EQ(waiters.turnedAway(), Names{"sprayer"});
     held.reset();
-    for (auto& waiter : waiters)
-        waiter.join();
-    EXPECT_EQ(turns[30], -1);
-    EXPECT_EQ(turns[0], 1);
-    EXPECT_EQ(turns[5], 2);
+    EXPECT_EQ(waiters.served(), (Names{"flood1", "erin"}));
 }
 
 // Guesses from one address lock the e-mail for that address only. Past the e-mail's ceiling (many
@@ -348,6 +489,106 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
     // The ceiling's lock lapses as any other.
     now += 1;
     EXPECT_EQ(checks.check("alice@example.org", "right-one", {unknownAddress}, alice, now).result, Result::Accepted);
+}
+
+// A device token guessing its account's password from ever new addresses: each address has
+// failed once, but the account has failed from its own token every time. Past its free failures
+// the token is locked wherever it comes from, as is every address the account signed in from;
+// the owner on a new computer (the password alone) is not, and the lock lapses as any other.
+TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    PasswordChecks checks;
+    quelm::service::StoredPassword const alice{1, quickHash("right-one")};
+    double now = 1000;
+    ASSERT_EQ(checks.check("alice@example.org", "right-one", {"198.51.100.7"}, alice, now).result, Result::Accepted);
+    for (unsigned int i = 0; i < PasswordChecks::kPerOwnAccount.freeFailures; ++i)
+        ASSERT_EQ(checks
+                      .check("alice@example.org", "guess-" + std::to_string(i),
+                             {"203.0.113." + std::to_string(i + 1), true}, alice, now)
+                      .result,
+                  Result::Refused)
+            << i;
+    struct Case
+    {
+        char const* what;
+        quelm::service::SignInClient client;
+        Result result;
+    };
+    Case const cases[] = {
+        {"its token from yet another address", {"203.0.113.200", true}, Result::TooManyFailures},
+        {"an address it signed in from", {"198.51.100.7"}, Result::TooManyFailures},
+        {"a new computer", {"192.0.2.44"}, Result::Accepted},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(checks.check("alice@example.org", "right-one", c.client, alice, now).result, c.result) << c.what;
+    now += 1;
+    EXPECT_EQ(checks.check("alice@example.org", "right-one", {"203.0.113.201", true}, alice, now).result,
+              Result::Accepted);
+}
+
+// Every new password is a hash: account creations are limited per client address, password
+// changes per account (from any address) and per client address (across accounts).
+TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
+{
+    using quelm::service::NewPasswordFor;
+    using quelm::service::PasswordChecks;
+    using Result = quelm::service::NewPasswordHash::Result;
+    PasswordChecks checks;
+    double now = 1000;
+    auto hash = [&](NewPasswordFor purpose, std::optional<std::string_view> email, std::string const& from) {
+        return checks.hashNew("secret-9", purpose, email, {from}, now);
+    };
+    for (unsigned int i = 0; i < PasswordChecks::kAccountCreationsPerAddress.freeFailures; ++i)
+        ASSERT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made) << i;
+    quelm::service::NewPasswordHash const refused = hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1");
+    EXPECT_EQ(refused.result, Result::TooMany);
+    EXPECT_EQ(refused.retryAfterSeconds, 60);
+    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.2").result, Result::Made);
+    // Resets are limited where their links are handed out, not here.
+    EXPECT_EQ(hash(NewPasswordFor::Reset, std::nullopt, "192.0.2.1").result, Result::Made);
+
+    for (unsigned int i = 0; i < PasswordChecks::kPasswordChangesPerAccount.freeFailures; ++i)
+        ASSERT_EQ(hash(NewPasswordFor::Change, "alice@example.org", "198.51.100." + std::to_string(i)).result,
+                  Result::Made)
+            << i;
+    EXPECT_EQ(hash(NewPasswordFor::Change, "ALICE@example.org", "198.51.100.99").result, Result::TooMany);
+    EXPECT_EQ(hash(NewPasswordFor::Change, "bob@example.org", "198.51.100.0").result, Result::Made);
+    for (unsigned int i = 1; i < PasswordChecks::kPasswordChangesPerAddress.freeFailures; ++i)
+        ASSERT_EQ(hash(NewPasswordFor::Change, "p" + std::to_string(i) + "@example.org", "203.0.113.9").result,
+                  Result::Made)
+            << i;
+    EXPECT_EQ(hash(NewPasswordFor::Change, "p0@example.org", "203.0.113.9").result, Result::Made);
+    EXPECT_EQ(hash(NewPasswordFor::Change, "carol@example.org", "203.0.113.9").result, Result::TooMany);
+    now += 60;
+    EXPECT_EQ(hash(NewPasswordFor::Change, "alice@example.org", "198.51.100.99").result, Result::Made);
+    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
+}
+
+// Over HTTP on both engines: past its free password changes an account's next one is refused
+// with 429 and Retry-After, and nothing changes (the password before still signs in).
+TEST_P(ServiceTest, PasswordChangesPastTheLimitAreRefused)
+{
+    using quelm::service::PasswordChecks;
+    CreatedAccount const alice = service().createAccount("Alice");
+    auto change = [&](std::string const& from, std::string const& to) {
+        return service().postForm("accounts/device-Alice/obfuscated_action_name_two",
+                                  {{"obfuscated_query_parameter_one", alice.credentials.email},
+                                   {"obfuscated_query_parameter_two", to},
+                                   {"obfuscated_query_parameter_three", alice.credentials.email}},
+                                  Credentials{alice.credentials.email, from});
+    };
+    std::string password = alice.credentials.password;
+    for (unsigned int i = 0; i < PasswordChecks::kPasswordChangesPerAccount.freeFailures; ++i) {
+        std::string const next = "secret-" + std::to_string(i + 10);
+        ASSERT_EQ(change(password, next).value("obfuscated_node_name_one"), "1") << i;
+        password = next;
+    }
+    HttpReply const refused = change(password, "secret-99");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(retryAfter(refused), "60");
+    EXPECT_EQ(service().get("authenticate.xml", Credentials{alice.credentials.email, password}).status, 200);
 }
 
 namespace {
@@ -477,13 +718,15 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
     EXPECT_GT(busyDuring, 8) << "the spray was not turned away busy meanwhile";
 }
 
-// The attacker signs in to its own account once from each of 64 addresses, then sprays unknown
+// The attacker signs in to its own account once from each of 64 addresses, then sprays other
 // e-mails from them without pause. Those addresses are known for its account only, so the spray
-// waits in the ordinary lane, and every answer it gets (busy ones too) counts for its address:
-// each address locks itself out after its free failures, and gets one more attempt whenever its
-// lock lapses, which waits behind every request from an address that has not failed so often.
-// Other players' first sign-ins go through meanwhile, while the spray's attempts of a lapse run:
-// with their device token and from a new computer (the password alone).
+// waits in the ordinary lane, and every failure counts for its address: each address locks itself
+// out after its free failures, and gets one more attempt whenever its lock lapses, which waits
+// behind every request from an address that has not used up its free failures (a busy answer,
+// for want of a slot, counts for nobody and is sent again). Other players' first sign-ins go
+// through meanwhile, while the spray's attempts of a lapse run: with their device token and from
+// a new computer (the password alone). A locked sprayer waits for the next round before it sends
+// again, so nothing of the spray is in flight while the service's clock moves.
 TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
 {
     using quelm::service::PasswordChecks;
@@ -495,53 +738,81 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     CreatedAccount const attacker = harness.createAccount("Mallory");
     for (int s = 1; s <= kAddresses; ++s)
         ASSERT_EQ(signIn(port, {"127.4.0." + std::to_string(s), attacker.credentials, ""}).status, 200) << s;
+    // The free failures are spent on accounts with a quick hash (a few thousand hashes at the
+    // service's cost would take minutes); each lapse's attempt on an unknown e-mail, at full cost.
+    constexpr int kVictimsPerAddress = 32;
+    {
+        std::string const hash = quickHash("secret-1");
+        auto connection = harness.database().acquire();
+        quelm::service::WriteTransaction transaction(*connection);
+        for (int s = 0; s < kAddresses; ++s)
+            for (int v = 0; v < kVictimsPerAddress; ++v) {
+                std::string const name = "victim-" + std::to_string(s) + "-" + std::to_string(v);
+                connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, "
+                                "name, created_at) VALUES (?, '', ?, ?, ?, 0)",
+                                {"device-" + name, name + "@example.org", hash, name});
+            }
+        transaction.commit();
+    }
 
-    std::atomic<int> round{0};
-    std::atomic<bool> spraying{true};
-    // Per address: the answers that were not a lock (each one counted), and the last round whose
-    // request came back locked.
-    std::vector<std::atomic<int>> unlocked(kAddresses);
+    std::mutex roundMutex;
+    std::condition_variable roundMoved;
+    int round = 0;
+    bool spraying = true;
+    // Per address: its failed sign-ins (401), answers other than 401, 429 and 503, and the last
+    // round in which it was locked.
+    std::vector<std::atomic<int>> failed(kAddresses);
+    std::vector<std::atomic<int>> unexpected(kAddresses);
     std::vector<std::atomic<int>> lockedInRound(kAddresses);
     for (int s = 0; s < kAddresses; ++s) {
-        unlocked[s] = 0;
+        failed[s] = 0;
+        unexpected[s] = 0;
         lockedInRound[s] = -1;
     }
     std::vector<std::thread> sprayers;
     for (int s = 0; s < kAddresses; ++s)
         sprayers.emplace_back([&, s] {
-            for (int i = 0; spraying.load(); ++i) {
-                int const sentIn = round.load();
-                std::string const email = "spray-" + std::to_string(s) + "-" + std::to_string(i) + "@example.org";
+            int mine = 0;
+            for (int i = 0;; ++i) {
+                {
+                    std::lock_guard lock(roundMutex);
+                    if (!spraying)
+                        return;
+                }
+                std::string const email =
+                    mine == 0 ? "victim-" + std::to_string(s) + "-" + std::to_string(i % kVictimsPerAddress) +
+                                    "@example.org"
+                              : "spray-" + std::to_string(s) + "-" + std::to_string(i) + "@example.org";
                 int const status = signIn(port, {"127.4.0." + std::to_string(s + 1), {email, "guess"}, ""}).status;
-                if (status == 429)
-                    lockedInRound[s] = sentIn;
-                else
-                    ++unlocked[s];
+                if (status == 401)
+                    ++failed[s];
+                else if (status != 429 && status != 503)
+                    ++unexpected[s];
+                if (status != 429)
+                    continue;
+                std::unique_lock lock(roundMutex);
+                lockedInRound[s] = mine;
+                roundMoved.notify_all();
+                roundMoved.wait(lock, [&] { return round > mine || !spraying; });
+                if (!spraying)
+                    return;
+                mine = round;
             }
         });
-    // Each address has its free failures, then one attempt per lapse of its lock.
-    int const mostUnlocked = static_cast<int>(PasswordChecks::kPerClientAddress.freeFailures) + kRounds - 1;
-    auto overspent = [&] {
-        for (auto const& count : unlocked)
-            if (count.load() > mostUnlocked)
-                return true;
-        return false;
-    };
     auto allLockedIn = [&](int r) {
-        for (auto const& locked : lockedInRound)
-            if (locked.load() < r)
-                return false;
-        return true;
-    };
-
-    // The spray's own pace decides: real time only ends a wait that is failing anyway.
-    auto waitUntilAllLockedIn = [&](int r) {
-        EXPECT_TRUE(quelm::test::waitUntil([&] { return allLockedIn(r) || overspent(); }, 600.0)) << "round " << r;
+        std::unique_lock lock(roundMutex);
+        // Real time only ends a wait that is failing anyway.
+        bool const locked = roundMoved.wait_for(lock, std::chrono::minutes(10), [&] {
+            return std::all_of(lockedInRound.begin(), lockedInRound.end(),
+                               [r](std::atomic<int> const& last) { return last.load() >= r; });
+        });
+        EXPECT_TRUE(locked) << "round " << r;
+        return locked;
     };
     // The spray's first attempts, free ones, come before anyone else's.
-    waitUntilAllLockedIn(0);
+    bool locked = allLockedIn(0);
     int tried = 0, signedIn = 0;
-    for (int r = 0; r < kRounds && !overspent(); ++r) {
+    for (int r = 0; r < kRounds && locked; ++r) {
         std::vector<SignInRequest> players;
         for (int p = 1; p <= kPlayersPerRound; ++p) {
             std::string const n = std::to_string(r) + "x" + std::to_string(p);
@@ -552,7 +823,9 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
         if (r > 0) {
             // Every lock lapses: each address makes its next attempt, while the players sign in.
             harness.now = harness.now + PasswordChecks::kPerClientAddress.longestLockSeconds;
-            round.store(r);
+            std::lock_guard lock(roundMutex);
+            round = r;
+            roundMoved.notify_all();
         }
         std::vector<std::future<int>> answers;
         for (SignInRequest const& player : players)
@@ -561,23 +834,32 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
             ++tried;
             signedIn += answer.get() == 200;
         }
-        waitUntilAllLockedIn(r);
+        locked = allLockedIn(r);
     }
-    spraying.store(false);
+    {
+        std::lock_guard lock(roundMutex);
+        spraying = false;
+        roundMoved.notify_all();
+    }
     for (auto& thread : sprayers)
         thread.join();
-    for (int s = 0; s < kAddresses; ++s)
-        EXPECT_LE(unlocked[s].load(), mostUnlocked) << "address " << s + 1;
+    // Its free failures, then one failure per lapse of its lock.
+    int const failures = static_cast<int>(PasswordChecks::kPerClientAddress.freeFailures) + kRounds - 1;
+    for (int s = 0; s < kAddresses; ++s) {
+        EXPECT_EQ(failed[s].load(), failures) << "address " << s + 1;
+        EXPECT_EQ(unexpected[s].load(), 0) << "address " << s + 1;
+    }
     EXPECT_EQ(tried, kRounds * 2 * kPlayersPerRound);
     EXPECT_GE(signedIn * 10, tried * 9) << signedIn << " of " << tried;
 }
 
-// The owner's installations that still hold a replaced password send it whenever they run.
-// Counted as guesses, each one sent after a lock lapsed doubled the lock, so the owner typing the
-// new password met a lock that kept growing. From where the account is at home (an address it
-// signed in from, a device token it was issued) they are refused without counting, and guesses
-// from there still lock; from anywhere else the old password is a guess as any other.
-TEST(PasswordChecks, AReplacedPasswordFromTheAccountsHomeIsNoGuess)
+// The owner's installations that still hold a replaced password send it whenever they run, with
+// the device token they were given then. Counted as guesses, each one sent after a lock lapsed
+// doubled the lock, so the owner typing the new password met a lock that kept growing. With a
+// token the account held before they are refused without counting, and guesses with that token
+// still lock. An address alone says nothing: from one the account signed in from, as from
+// anywhere else, the old password without the token is a guess as any other.
+TEST(PasswordChecks, AReplacedPasswordWithAReplacedTokenIsNoGuess)
 {
     using Result = SignInVerdict::Result;
     using quelm::service::PasswordChecks;
@@ -592,8 +874,8 @@ TEST(PasswordChecks, AReplacedPasswordFromTheAccountsHomeIsNoGuess)
     };
     // Twelve failures: 2^(12 - 5) s.
     Case const cases[] = {
-        {"an address it signed in from", {"192.0.2.1"}, 0},
         {"a device token it replaced", {"198.51.100.9", false, true}, 0},
+        {"an address it signed in from", {"192.0.2.1"}, 128},
         {"anywhere else", {"203.0.113.5"}, 128},
     };
     for (Case const& c : cases) {
@@ -627,9 +909,8 @@ TEST(PasswordChecks, AReplacedPasswordFromTheAccountsHomeIsNoGuess)
 }
 
 // Over HTTP: a second installation takes the account, then changes its password. The first
-// installation's token and the old password, sent from the account's home or with that token,
-// are refused without locking anything; guesses from home and the old password from a stranger's
-// address still lock.
+// installation's token, alone or with the old password, is refused without locking anything; the
+// old password without it, even from the account's home address, and guesses with it still lock.
 TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses)
 {
     using quelm::service::PasswordChecks;
@@ -657,7 +938,6 @@ TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses
         std::string target;
     };
     Case const owners[] = {
-        {"the old password from home", home, "authenticate.xml"},
         {"the old password with a replaced token", {"127.10.0.2", alice.credentials, alice.token}, "authenticate.xml"},
         {"a replaced token alone", {"127.10.0.3", {}, alice.token}, "accounts/device-Second/init_account.xml"},
     };
@@ -671,9 +951,11 @@ TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses
         }
     EXPECT_EQ(signIn(port, {home.from, renewed, ""}).status, 200);
     EXPECT_EQ(signIn(port, {"127.10.0.2", renewed, ""}).status, 200);
-    // Guesses from home lock as before, and so does the old password from a stranger's address.
+    // The old password without the token locks, from home as from a stranger's address, and so
+    // do guesses with the replaced token.
     for (SignInRequest const& guesser :
-         {SignInRequest{home.from, {renewed.email, "guess"}, ""}, SignInRequest{"127.10.0.9", alice.credentials, ""}}) {
+         {SignInRequest{home.from, alice.credentials, ""}, SignInRequest{"127.10.0.9", alice.credentials, ""},
+          SignInRequest{"127.10.0.2", {renewed.email, "guess"}, alice.token}}) {
         for (unsigned int i = 0; i < free; ++i)
             ASSERT_EQ(signIn(port, guesser).status, 401) << guesser.from << " " << i;
         EXPECT_EQ(signIn(port, guesser).status, 429) << guesser.from;

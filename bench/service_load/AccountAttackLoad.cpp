@@ -1,0 +1,336 @@
+#include "AccountAttackLoad.h"
+
+#include "RequestFrom.h"
+#include "Service/Auth/Secrets.h"
+#include "Service/Core/WebService.h"
+#include "Service/FrontEnd/HttpFrontEnd.h"
+#include "Service/Storage/Migrations.h"
+
+#include <httplib.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace quelm::service;
+
+namespace {
+
+constexpr int kOthers = 40;
+constexpr char const* kOthersPassword = "other-secret";
+constexpr char const* kAttacker = "attacker@example.org";
+constexpr char const* kAttackerDevice = "attacker-device";
+
+std::string address(int block, int index)
+{
+    return "127." + std::to_string(block) + "." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
+}
+
+std::vector<std::pair<std::string, std::string>> credentials(std::string const& email, std::string const& password,
+                                                              std::string const& token = "")
+{
+    std::vector<std::pair<std::string, std::string>> headers{
+        httplib::make_basic_authentication_header(email, password)};
+    if (!token.empty())
+        headers.emplace_back("X-Quelm-Device-Token", token);
+    return headers;
+}
+
+// The other players, written straight into the database with a hash that is quick to check (their
+// sign-ins measure the wait for a slot, not the hash).
+void seedOthers(Database& database)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, kOthersPassword, std::strlen(kOthersPassword), crypto_pwhash_OPSLIMIT_MIN,
+                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("cannot hash the players' password");
+    auto connection = database.acquire();
+    WriteTransaction transaction(*connection);
+    for (int i = 1; i <= kOthers; ++i)
+        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                        "classification, created_at) VALUES (?, ?, ?, ?, ?, 1, 0)",
+                        {"other-" + std::to_string(i), i % 2 == 1 ? tokenDigest("other-token-" + std::to_string(i)) : "",
+                         "o" + std::to_string(i) + "@example.org", std::string(hash), "Other" + std::to_string(i)});
+    transaction.commit();
+}
+
+std::string changeForm(std::string const& password)
+{
+    return "obfuscated_query_parameter_one=attacker%40example.org&obfuscated_query_parameter_two=" + password +
+           "&obfuscated_query_parameter_three=attacker%40example.org";
+}
+
+struct Attacker
+{
+    std::string token;         // the device token it was given first
+    std::string password;      // its password now
+    bool replacedToken = false; // `token` was replaced since
+};
+
+Attacker prepareAttacker(int port, bool primed, bool changed)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    httplib::Result const created = client.Post("/accounts.xml",
+                                                "device_identifier=attacker-device&character_classification_id=1&"
+                                                "name=Attacker&email=attacker%40example.org&password=own-secret-1",
+                                                "application/x-www-form-urlencoded");
+    if (!created || created->body.find("<was_account_saved>1<") == std::string::npos)
+        throw std::runtime_error("cannot create the attacker's account");
+    auto const begin = created->body.find("<device_token>");
+    auto const end = created->body.find("</device_token>");
+    if (begin == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("no device token for the attacker");
+    Attacker attacker{created->body.substr(begin + 14, end - begin - 14), "own-secret-1"};
+    if (primed)
+        for (int s = 0; s < 64; ++s)
+            if (int const status =
+                    getFrom(port, address(24, s), "/authenticate.xml", credentials(kAttacker, attacker.password)).status;
+                status != 200)
+                std::printf("priming sign-in %d: %d\n", s, status);
+    if (changed)
+        for (char const* next : {"own-secret-2", "own-secret-3"}) {
+            int const status = postFormFrom(port, address(31, 0),
+                                            "/accounts/" + std::string(kAttackerDevice) + "/obfuscated_action_name_two",
+                                            changeForm(next), credentials(kAttacker, attacker.password))
+                                   .status;
+            if (status != 200)
+                std::printf("password change: %d\n", status);
+            attacker.password = next;
+            attacker.replacedToken = true;
+        }
+    return attacker;
+}
+
+class Attack
+{
+public:
+    Attack(int port, Attacker const& attacker) : mPort(port), mAttacker(attacker) {}
+    ~Attack() { stop(); }
+
+    // Wrong passwords for its own account with its token, each thread from an address of its own.
+    void ownToken(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this, s](int i) {
+                return getFrom(mPort, address(26, s), "/authenticate.xml",
+                               credentials(kAttacker, guess(s, i), mAttacker.token))
+                    .status;
+            });
+    }
+    // The same from a new address every 5 guesses.
+    void rotating(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this, s](int i) {
+                int const n = mRotations++;
+                return getFrom(mPort, address(28, n / 5), "/authenticate.xml",
+                               credentials(kAttacker, guess(100 + s, i), mAttacker.token))
+                    .status;
+            });
+    }
+    // From the 64 addresses that signed in to its account; with the token it held before when
+    // `withReplacedToken`.
+    void primed(bool withReplacedToken)
+    {
+        for (int s = 0; s < 64; ++s)
+            loop([this, s, withReplacedToken](int i) {
+                return getFrom(mPort, address(24, s), "/authenticate.xml",
+                               credentials(kAttacker, guess(200 + s, i), withReplacedToken ? mAttacker.token : ""))
+                    .status;
+            });
+    }
+    // Its password changed to itself, again and again, from one address.
+    void changes(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this](int) {
+                return postFormFrom(mPort, address(29, 0),
+                                    "/accounts/" + std::string(kAttackerDevice) + "/obfuscated_action_name_two",
+                                    changeForm(mAttacker.password), credentials(kAttacker, mAttacker.password))
+                    .status;
+            });
+    }
+    // New accounts, again and again, from one address.
+    void creations(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this](int) {
+                std::string const n = std::to_string(mCreations++);
+                return postFormFrom(mPort, address(30, 0), "/accounts.xml",
+                                    "device_identifier=made-" + n + "&character_classification_id=1&name=Made" + n +
+                                        "&email=made" + n + "%40example.org&password=made-secret")
+                    .status;
+            });
+    }
+    void stop()
+    {
+        mRunning.store(false);
+        for (auto& thread : mThreads)
+            if (thread.joinable())
+                thread.join();
+    }
+    std::map<int, size_t> answers()
+    {
+        std::lock_guard lock(mMutex);
+        return mAnswers;
+    }
+
+private:
+    static std::string guess(int thread, int i) { return "guess-" + std::to_string(thread) + "-" + std::to_string(i); }
+    void loop(std::function<int(int)> request)
+    {
+        mThreads.emplace_back([this, request = std::move(request)] {
+            std::map<int, size_t> mine;
+            for (int i = 0; mRunning.load(); ++i)
+                ++mine[request(i)];
+            std::lock_guard lock(mMutex);
+            for (auto const& [status, count] : mine)
+                mAnswers[status] += count;
+        });
+    }
+
+    int const mPort;
+    Attacker const mAttacker;
+    std::atomic<bool> mRunning{true};
+    std::atomic<int> mRotations{0};
+    std::atomic<int> mCreations{0};
+    std::vector<std::thread> mThreads;
+    std::mutex mMutex;
+    std::map<int, size_t> mAnswers;
+};
+
+std::string statusCounts(std::map<int, size_t> const& statuses)
+{
+    std::string text;
+    for (auto const& [status, count] : statuses)
+        text += " " + std::to_string(status) + ":" + std::to_string(count);
+    return text;
+}
+
+} // namespace
+
+void runReplacedTiming(char const* label, std::string const& url)
+{
+    auto database = openDatabase(url);
+    migrate(*database);
+    WebService service(std::move(database));
+    HttpFrontEnd frontEnd(service);
+    if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
+        throw std::runtime_error("cannot listen");
+    std::thread serving([&] { frontEnd.serve(); });
+    int const port = frontEnd.port();
+    Attacker const owner = prepareAttacker(port, false, true);
+    // Alternating, each from an address of its own, with the token the account held before: the
+    // first password it had (sent twice, so that a remembered answer would show) and a wrong one.
+    // The wrong ones stay within the account's free failures.
+    std::vector<double> old, wrong;
+    for (int i = 0; i < 10; ++i) {
+        std::string const from = address(32, i);
+        old.push_back(getFrom(port, from, "/authenticate.xml", credentials(kAttacker, "own-secret-1", owner.token))
+                          .milliseconds);
+        old.push_back(getFrom(port, from, "/authenticate.xml", credentials(kAttacker, "own-secret-1", owner.token))
+                          .milliseconds);
+        wrong.push_back(getFrom(port, address(33, i), "/authenticate.xml",
+                                credentials(kAttacker, "wrong-" + std::to_string(i), owner.token))
+                            .milliseconds);
+    }
+    frontEnd.stop();
+    serving.join();
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    auto least = [](std::vector<double> const& values) { return *std::min_element(values.begin(), values.end()); };
+    std::printf("%-26s with a replaced token: old password median %.0f ms (least %.0f), wrong one median %.0f ms "
+                "(least %.0f)\n",
+                label, median(old), least(old), median(wrong), least(wrong));
+    std::fflush(stdout);
+}
+
+bool runAccountAttack(char const* label, std::string const& url, int seconds, std::string const& attack)
+{
+    bool const known = attack == "own-token" || attack == "rotating" || attack == "primed" || attack == "changed" ||
+                       attack == "changes" || attack == "creations" || attack == "mix";
+    if (!known)
+        return false;
+    auto database = openDatabase(url);
+    migrate(*database);
+    seedOthers(*database);
+    WebService service(std::move(database));
+    HttpFrontEnd frontEnd(service);
+    if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
+        throw std::runtime_error("cannot listen");
+    std::thread serving([&] { frontEnd.serve(); });
+    int const port = frontEnd.port();
+    bool const primed = attack == "primed" || attack == "changed" || attack == "mix";
+    bool const changed = attack == "changed" || attack == "mix";
+    Attacker const attacker = prepareAttacker(port, primed, changed);
+
+    Attack running(port, attacker);
+    if (attack == "own-token")
+        running.ownToken(256);
+    if (attack == "mix")
+        running.ownToken(64);
+    if (attack == "rotating" || attack == "mix")
+        running.rotating(16);
+    if (attack == "primed")
+        running.primed(false);
+    if (attack == "changed" || attack == "mix")
+        running.primed(true);
+    if (attack == "changes" || attack == "mix")
+        running.changes(16);
+    if (attack == "creations" || attack == "mix")
+        running.creations(16);
+    // The attack fills the slots and their queues first.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    auto const start = std::chrono::steady_clock::now();
+    std::mutex mutex;
+    std::map<int, size_t> withToken, newComputer;
+    std::vector<double> times;
+    std::vector<std::thread> others;
+    for (int i = 1; i <= kOthers; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(int64_t{seconds} * 1000 * (i - 1) / kOthers));
+        others.emplace_back([&, i] {
+            bool const token = i % 2 == 1;
+            TimedAnswer const answer =
+                getFrom(port, address(25, i), "/authenticate.xml",
+                        credentials("o" + std::to_string(i) + "@example.org", kOthersPassword,
+                                    token ? "other-token-" + std::to_string(i) : std::string()));
+            std::lock_guard lock(mutex);
+            ++(token ? withToken : newComputer)[answer.status];
+            times.push_back(answer.milliseconds);
+        });
+    }
+    for (auto& thread : others)
+        thread.join();
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
+    running.stop();
+    frontEnd.stop();
+    serving.join();
+
+    auto succeeded = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
+    size_t const accepted = succeeded(withToken) + succeeded(newComputer);
+    std::sort(times.begin(), times.end());
+    std::printf("%-26s %s, %d s: attack answers%s\n", label, attack.c_str(), seconds,
+                statusCounts(running.answers()).c_str());
+    std::printf("%-26s others' first sign-ins: %zu of %d (%.1f%%); with token %zu/%d%s; new computer %zu/%d%s; "
+                "p50 %.0f ms, p99 %.0f ms\n",
+                "", accepted, kOthers, 100.0 * static_cast<double>(accepted) / kOthers, succeeded(withToken),
+                kOthers / 2, statusCounts(withToken).c_str(), succeeded(newComputer), kOthers / 2,
+                statusCounts(newComputer).c_str(), times.empty() ? 0.0 : times[times.size() / 2],
+                times.empty() ? 0.0 : times[std::min(times.size() - 1, times.size() * 99 / 100)]);
+    std::fflush(stdout);
+    return true;
+}
