@@ -105,7 +105,11 @@ TEST_F(AccountTreeTest, ANewAccountIsSavedKeyByKeyInTheStatedOrder)
     ExpectedStream expected;
     expected.b("hasLocalAccount", true).open("localPlayer");
     expectAccount(expected, *account);
-    expected.close().b("remote_uptodate", false).s("remote_revision", "").b("remote_copy_newer", false);
+    expected.close()
+        .b("remote_uptodate", false)
+        .s("remote_revision", "")
+        .b("remote_copy_newer", false)
+        .s("uploads_not_applied", "");
     std::string const written = keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); });
     EXPECT_EQ(written, expected.finish());
     // The summary reference of a new account is its local id; the character has no progress.
@@ -120,7 +124,8 @@ TEST_F(AccountTreeTest, WithoutAnAccountOnlyTheFlagsAreSaved)
     expected.b("hasLocalAccount", false)
         .b("remote_uptodate", false)
         .s("remote_revision", "")
-        .b("remote_copy_newer", false);
+        .b("remote_copy_newer", false)
+        .s("uploads_not_applied", "");
     EXPECT_EQ(keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); }), expected.finish());
 }
 
