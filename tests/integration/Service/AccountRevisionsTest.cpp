@@ -57,7 +57,7 @@ private:
 
 using namespace service_revisions;
 
-TEST_P(ServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
+TEST_P(QuickHashServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
 {
     Revisions alice(service());
     HttpReply const first = alice.download();
@@ -84,7 +84,7 @@ TEST_P(ServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
     EXPECT_EQ(alice.heldChallenges(), "9");
 }
 
-TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
+TEST_P(QuickHashServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
 {
     Revisions alice(service());
     HttpReply const older = alice.upload(accountWithChallenges(5), std::nullopt);
@@ -98,7 +98,7 @@ TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
     EXPECT_EQ(alice.heldChallenges(), "6");
 }
 
-TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
+TEST_P(QuickHashServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
 {
     Revisions alice(service());
     for (char const* bad : {"", "0", "01", "-0", "-1", "+2", "1.0", "2x", " 2", "1234567890123456789"}) {
@@ -109,7 +109,7 @@ TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
     EXPECT_EQ(alice.heldChallenges(), "0");
 }
 
-TEST_P(ServiceTest, AResetIsANewRevision)
+TEST_P(QuickHashServiceTest, AResetIsANewRevision)
 {
     Revisions alice(service());
     ASSERT_EQ(alice.upload(accountWithChallenges(7), "1").status, 200);
@@ -124,7 +124,7 @@ TEST_P(ServiceTest, AResetIsANewRevision)
 }
 
 // Uploads based on the same revision at once: exactly one is applied.
-TEST_P(ServiceTest, OfUploadsBasedOnTheSameRevisionOnlyOneIsApplied)
+TEST_P(QuickHashServiceTest, OfUploadsBasedOnTheSameRevisionOnlyOneIsApplied)
 {
     Revisions alice(service());
     constexpr int kUploads = 6;

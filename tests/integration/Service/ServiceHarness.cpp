@@ -49,12 +49,13 @@ bool HttpReply::paginated() const
 }
 
 ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits,
-                               std::string const& certificate, std::string const& key)
+                               std::string const& certificate, std::string const& key, unsigned int hashingSlots)
 {
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
     service::migrate(*database);
-    mService = std::make_unique<service::WebService>(std::move(database), [this] { return now.load(); });
+    mService = std::make_unique<service::WebService>(
+        std::move(database), [this] { return now.load(); }, hashingSlots);
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
     if (mFrontEnd->bind(service::ListenAddress{"127.0.0.1", 0}, certificate, key) !=
         service::HttpFrontEnd::StartResult::Listening)
@@ -260,10 +261,10 @@ void ServiceTest::SetUp()
     mHarness = std::make_unique<ServiceHarness>(database.url);
 }
 
-void ServiceTest::restartService()
+void ServiceTest::restartService(unsigned int hashingSlots)
 {
     mHarness.reset();
-    mHarness = std::make_unique<ServiceHarness>(mUrl);
+    mHarness = std::make_unique<ServiceHarness>(mUrl, service::HttpLimits{}, "", "", hashingSlots);
 }
 
 void ServiceTest::TearDown()
@@ -273,6 +274,18 @@ void ServiceTest::TearDown()
         std::error_code error;
         std::filesystem::remove_all(mFolder, error);
     }
+}
+
+void QuickHashServiceTest::SetUp()
+{
+    service::setPasswordHashCost(service::PasswordHashCost::Least);
+    ServiceTest::SetUp();
+}
+
+void QuickHashServiceTest::TearDown()
+{
+    ServiceTest::TearDown();
+    service::setPasswordHashCost(service::PasswordHashCost::Interactive);
 }
 
 } // namespace quelm::test
