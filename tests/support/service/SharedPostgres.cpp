@@ -1,14 +1,24 @@
-// Starts and stops the throw-away PostgreSQL server that the test processes of one ctest run
-// share (ThrowawayPostgres::shared() reads the file this writes):
+// Starts the throw-away PostgreSQL server that the test processes of one ctest run share
+// (ThrowawayPostgres::shared() reads the file this writes):
 //
-//   quelm_shared_postgres start FILE   starts a server and writes its folder into FILE
-//   quelm_shared_postgres stop FILE    stops the server FILE names, removes it and FILE
+//   quelm_shared_postgres FILE
 //
-// Both end with status 0 whatever happens: where no server can start, each test process tries to
-// start its own and skips its PostgreSQL half with the reason, as without this.
+// writes the server's folder into FILE and leaves a watcher behind that stops the server, removes
+// its folder and the file once the ctest run that started this has ended, however it ends. (A
+// cleanup test would do the same, but ctest would then start every test that needs the server
+// before any other, the longest plays last.) Ends with status 0 whatever happens: where no server
+// can start, each test process tries to start its own and skips its PostgreSQL half with the
+// reason, as without this.
 
 #include "support/service/ThrowawayPostgres.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,32 +26,51 @@
 
 namespace {
 
-// Stops and removes the server a file names (one a run that was cut short left), then the file.
-void stopNamed(std::string const& file)
+// Returns once the process `pid` has ended.
+void awaitEnd(pid_t pid)
 {
-    std::string folder;
-    std::getline(std::ifstream(file), folder);
-    if (!folder.empty()) {
-        auto server = quelm::test::ThrowawayPostgres::attach(folder);
-        server->setOwned(server->available());
+    // By system call: the C library's declaration lacks C linkage in C++.
+    int const fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd end{fd, POLLIN, 0};
+        while (::poll(&end, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        return;
     }
-    std::error_code error;
-    std::filesystem::remove(file, error);
+    while (::kill(pid, 0) == 0 || errno == EPERM)
+        ::sleep(1);
+}
+
+// The watcher: detached from the run's session and output (ctest reads this test's output until
+// every holder has closed it).
+void watchOver(quelm::test::ThrowawayPostgres& server, pid_t run, std::string const& file)
+{
+    ::setsid();
+    int const nothing = ::open("/dev/null", O_RDWR);
+    for (int fd : {0, 1, 2})
+        ::dup2(nothing, fd);
+    awaitEnd(run);
+    // Left to a later run that started its own meanwhile.
+    std::string named;
+    std::getline(std::ifstream(file), named);
+    if (named == server.folder()) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
+    server.setOwned(true); // stopped and removed as `server` ends
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string const command = argc == 3 ? argv[1] : "";
-    if (command != "start" && command != "stop") {
-        std::cerr << "usage: quelm_shared_postgres start|stop FILE\n";
+    if (argc != 2) {
+        std::cerr << "usage: quelm_shared_postgres FILE\n";
         return 2;
     }
-    std::string const file = argv[2];
-    stopNamed(file);
-    if (command == "stop")
-        return 0;
+    std::string const file = argv[1];
+    pid_t const run = ::getppid();
     // Room for the connection pools of every test running at once.
     quelm::test::ThrowawayPostgres server(false, 1000);
     if (!server.available()) {
@@ -55,9 +84,18 @@ int main(int argc, char** argv)
     named.close();
     if (!named) {
         std::cout << "no shared PostgreSQL server: cannot write " << file << "\n";
-        return 0; // the server stops with `server`
+        return 0; // the server stops as `server` ends
     }
+    std::cout << "shared PostgreSQL server in " << server.folder() << "\n" << std::flush;
     server.setOwned(false);
-    std::cout << "shared PostgreSQL server in " << server.folder() << "\n";
+    pid_t const watcher = ::fork();
+    if (watcher == 0) {
+        watchOver(server, run, file);
+        return 0;
+    }
+    if (watcher < 0) {
+        std::filesystem::remove(file, error);
+        server.setOwned(true);
+    }
     return 0;
 }
