@@ -9,6 +9,8 @@
 #include "Game/Help/HelpRepository.h"
 #include "Game/MainMenuTabbed/MainMenuHubViewController.h"
 #include "Game/Menus/VYUINavigationController.h"
+#include "Game/StartupMenus/CopyChoiceOverGame.h"
+#include "Game/StartupMenus/CopyKeptNotice.h"
 #include "Game/StartupMenus/PasswordPromptOverGame.h"
 #include "Game/StartupMenus/StartupController.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
@@ -180,6 +182,9 @@ void MainApplication::launchGame()
         ticker->setEnabled(true);
     // From now on a refusal of the stored credentials asks for the password over the game.
     PasswordPromptOverGame::install();
+    CopyChoiceOverGame::install();
+    // A copy of the account set aside on the way here is told over the game, once.
+    CopyKeptNotice::install();
     createHelpScreens();
     if (TutorialRepository* tutorials = TutorialRepository::Instance())
         tutorials->createTutorials(mWorld.get());
@@ -540,6 +545,12 @@ void MainApplication::applicationDidReceiveMemoryWarning(ui::Application&)
 void MainApplication::applicationWillTerminate(ui::Application& application)
 {
     applicationWillResignActive(application);
+    // The save just made uploaded the account: its reply is waited for a while, so the revision
+    // the service gives it is known to the next launch (an upload the service took but whose
+    // reply never came is recognised by its name, at the cost of a second upload).
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        if (!accounts->awaitUploads(AccountRepository::kQuitUploadPatience))
+            ns::logInfo("Quitting with an upload of the account still unanswered");
     forceCleanupNow();
 }
 

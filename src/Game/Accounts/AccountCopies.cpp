@@ -6,6 +6,7 @@
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/Log.h"
 #include "Kernel/IO/BinaryFileSink.h"
+#include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Xml/XmlWriter.h"
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -79,6 +83,28 @@ std::string backupPath(double nowSeconds)
     return path;
 }
 
+// A copy kept before with exactly these bytes (a plain file of the data folder named as the
+// copies are); nullopt when none.
+std::optional<std::string> alreadyKept(std::string_view bytes)
+{
+    std::error_code error;
+    std::filesystem::path const folder =
+        std::filesystem::path(TransactionalSaveFile::getSavePathForFile(kBackupPrefix)).parent_path();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string const name = entry->path().filename().string();
+        if (name.rfind(kBackupPrefix, 0) != 0 || !name.ends_with(".vyml") || !entry->is_regular_file(error) ||
+            entry->is_symlink(error) || entry->file_size(error) != bytes.size())
+            continue;
+        std::ifstream in(entry->path(), std::ios::binary);
+        std::string const held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.good() || in.eof())
+            if (held == bytes)
+                return entry->path().string();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Outcome meet(LocalCopy const& local, ServiceCopy const& service)
@@ -141,24 +167,43 @@ Summary summaryOf(PlayerAccount& account)
     return summary;
 }
 
-std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds)
+std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds,
+                                        bool* written)
 {
-    std::string const path = backupPath(nowSeconds);
-    onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
+    if (written)
+        *written = false;
+    onPointer<BinaryMemorySink> memory(new BinaryMemorySink());
     {
         // The writer completes the stream when it goes.
-        onPointer<ISerializer> writer(new BinarySdbmKeyedWriter(onPointer<BinarySink>(sink), true));
+        onPointer<ISerializer> writer(new BinarySdbmKeyedWriter(onPointer<BinarySink>(memory), true));
         // Restored, it is a copy the service may not hold as it is: the next download meets it
         // with the service's, from the revision it was based on.
-        AccountRepository::writeAccountFileLayout(writer.get(), &account, false, basedOnRevision, false);
+        AccountRepository::writeAccountFileLayout(
+            writer.get(), &account, [] { return false; }, basedOnRevision, false);
     }
-    bool const written = !sink->hasFailed();
-    if (!sink->close() || !written) {
+    if (memory->hasFailed()) {
+        ns::logError("The account copy not chosen could not be put together");
+        return std::nullopt;
+    }
+    std::string_view const bytes(memory->getDataBuffer(), memory->getDataSize());
+    // The same copy met again (at every launch until the service holds this installation's)
+    // is kept once.
+    if (std::optional<std::string> kept = alreadyKept(bytes)) {
+        ns::logInfo("The account copy not chosen is already kept in %s", kept->c_str());
+        return kept;
+    }
+    std::string const path = backupPath(nowSeconds);
+    onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
+    sink->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    bool const whole = !sink->hasFailed();
+    if (!sink->close() || !whole) {
         ns::logError("The account copy not chosen could not be written to %s", path.c_str());
         ::unlink(path.c_str());
         return std::nullopt;
     }
     ns::logInfo("The account copy not chosen is kept in %s", path.c_str());
+    if (written)
+        *written = true;
     return path;
 }
 

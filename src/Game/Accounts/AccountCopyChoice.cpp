@@ -2,6 +2,7 @@
 // both went on since they were last in step (see AccountCopies).
 
 #include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Host/Foundation/Log.h"
@@ -33,22 +34,39 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
     mServiceCopyToMeet.store(outcome == AccountCopies::Outcome::Choose);
     switch (outcome) {
     case AccountCopies::Outcome::TakeService:
-        // Nobody chose to lose what the replaced character holds: it is kept in a file first.
+        // Nobody chose to lose what the replaced character holds: it is kept in a file first, and
+        // the player is told where.
         if (!sameCharacter && mLocalAccount && AccountCopies::hasProgress(*mLocalAccount) &&
-            !AccountCopies::sameProgress(*mLocalAccount, *downloaded) &&
-            !AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime()))
-            return MeetResult::NotMet;
+            !AccountCopies::sameProgress(*mLocalAccount, *downloaded)) {
+            bool written = false;
+            std::optional<std::string> const kept =
+                AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime(), &written);
+            if (!kept) {
+                // Nor is the service's copy overwritten by this one meanwhile.
+                mServiceCopyToMeet.store(true);
+                return MeetResult::NotMet;
+            }
+            if (written)
+                tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept));
+        }
         replaceLocalAccount(downloaded);
         mRemoteRevision.store(revision);
         setUptodate(sameCharacter);
         return MeetResult::Replaced;
     case AccountCopies::Outcome::KeepLocalKeepingService:
         // The upload overwrites the service's copy, which may hold progress of its own.
-        if (AccountCopies::hasProgress(*downloaded) &&
-            !AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime())) {
-            // Neither copy is given up: the next launch meets them again.
-            mServiceCopyToMeet.store(true);
-            return MeetResult::Kept;
+        if (AccountCopies::hasProgress(*downloaded)) {
+            bool written = false;
+            std::optional<std::string> const kept =
+                AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime(), &written);
+            if (!kept) {
+                // Neither copy is given up: the next launch meets them again, and no upload
+                // without a revision overwrites the service's meanwhile.
+                mServiceCopyToMeet.store(true);
+                return MeetResult::Kept;
+            }
+            if (written)
+                tellCopyKept(AccountNotices::serviceCopyKeptText(*kept));
         }
         [[fallthrough]];
     case AccountCopies::Outcome::KeepLocal:

@@ -2,12 +2,39 @@
 
 #include "Game/Accounts/AccountRepository.h"
 
+#include <filesystem>
+
 namespace AccountNotices {
 
 char const* passwordNeededText()
 {
     AccountRepository const* accounts = AccountRepository::Instance();
     return accounts && accounts->isAccountUsedElsewhere() ? kUsedElsewhereText : kPasswordNeededText;
+}
+
+namespace {
+
+// Where a kept copy is, as the player looks for it: the file's name, then its folder.
+std::string whereKept(std::string const& path)
+{
+    std::filesystem::path const file(path);
+    return "the file " + file.filename().string() + " in the game's data folder (" + file.parent_path().string() + ").";
+}
+
+} // namespace
+
+std::string replacedCharacterKeptText(std::string const& path)
+{
+    return "The character this computer played before you signed in was replaced by your account's character. "
+           "Its progress was kept in " +
+           whereKept(path);
+}
+
+std::string serviceCopyKeptText(std::string const& path)
+{
+    return "This computer's progress was kept and sent to the service. The copy the service held before was kept "
+           "in " +
+           whereKept(path);
 }
 
 bool isBusy(ns::Object* failure)

@@ -22,6 +22,11 @@ inline constexpr char const* kUsedElsewhereText =
     "This computer needs your password again: your account is now used on another computer.";
 // Which of the two applies now (the repository remembers why it asks).
 char const* passwordNeededText();
+// Told once when a copy of the account with progress was set aside in a file without the
+// player choosing (`path`, in the data folder): the character made on this computer that a
+// sign-in replaced, or the service's copy that this computer's overwrites.
+std::string replacedCharacterKeptText(std::string const& path);
+std::string serviceCopyKeptText(std::string const& path);
 // Whether the service asked to wait before trying again: a sign-in lock after failed attempts
 // (429) or no password check free now (503 with a Retry-After).
 bool isBusy(ns::Object* failure);

@@ -99,6 +99,7 @@ AccountRepository::AccountRepository()
 {
     mSaveFile = saveFileHolder().file;
     ResourceCredentials::setDeviceToken(mDeviceTokenItem->getData());
+    ResourceCredentials::setDeviceIdentifier(PlayerAccount::getDeviceIdentifier());
 }
 
 AccountRepository::~AccountRepository()
@@ -122,9 +123,9 @@ void AccountRepository::Initialize()
     if (s_UniqueInstance && s_UniqueInstance != fresh)
         delete s_UniqueInstance;
     s_UniqueInstance = fresh;
-    ResourceCredentials::setRefusedHandler([] {
+    ResourceCredentials::setRefusedHandler([](bool usedElsewhere) {
         if (AccountRepository* accounts = Instance())
-            accounts->onStoredCredentialsRefused();
+            accounts->onStoredCredentialsRefused(usedElsewhere);
     });
     if (!hadAccountFile)
         fresh->migrateLegacyLocalAccountIfAny();
@@ -185,9 +186,22 @@ void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
 
 void AccountRepository::setRemoteAccountNotUptodate() { mChangeCount.fetch_add(1); }
 
+void AccountRepository::changeAccount(std::function<void()> const& change)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    change();
+    mChangeCount.fetch_add(1);
+}
+
 void AccountRepository::onRemoteAccountUploaded() { setUptodate(true); }
 
 bool AccountRepository::isRemoteAccountUptodateNow() const { return mUploadedCount.load() == mChangeCount.load(); }
+
+bool AccountRepository::isServiceHoldingThisCopy() const
+{
+    return isRemoteAccountUptodateNow() && !mServiceCopyDiffers.load() && !mPasswordNeeded.load() &&
+           !mUsedElsewhere.load() && !mServiceCopyToMeet.load() && !hasCopiesToChoose();
+}
 
 void AccountRepository::setUptodate(bool uptodate)
 {
@@ -276,12 +290,54 @@ void AccountRepository::setPasswordNeededHandler(std::function<void()> handler)
     mPasswordNeededHandler = std::move(handler);
 }
 
+void AccountRepository::setCopyKeptHandler(std::function<void(std::string const&)> handler)
+{
+    std::vector<std::string> waiting;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        mCopyKeptHandler = std::move(handler);
+        if (mCopyKeptHandler)
+            waiting.swap(mCopyKeptNotices);
+    }
+    for (std::string& text : waiting)
+        tellCopyKept(std::move(text));
+}
+
+void AccountRepository::tellCopyKept(std::string text)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    if (!mCopyKeptHandler) {
+        mCopyKeptNotices.push_back(std::move(text));
+        return;
+    }
+    ns::RunLoop::main().post([handler = mCopyKeptHandler, text = std::move(text)] { handler(text); });
+}
+
 bool AccountRepository::askForPassword()
 {
     std::function<void()> handler;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         handler = mPasswordNeededHandler;
+    }
+    if (!handler)
+        return false;
+    ns::RunLoop::main().post(std::move(handler));
+    return true;
+}
+
+void AccountRepository::setCopiesToChooseHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mCopiesToChooseHandler = std::move(handler);
+}
+
+bool AccountRepository::askToChooseCopies()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        handler = mCopiesToChooseHandler;
     }
     if (!handler)
         return false;
@@ -345,12 +401,20 @@ void AccountRepository::saveAccountData(onOCDelegate const& success, onOCDelegat
 void AccountRepository::onSaveAccountData(ISerializer* s)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    writeAccountFileLayout(s, mLocalAccount.get(), isRemoteAccountUptodateNow(), mRemoteRevision.load(),
-                           mServiceCopyToMeet.load());
+    // The flag is read once the account is written: a change in the file was counted by then.
+    writeAccountFileLayout(
+        s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); }, mRemoteRevision.load(),
+        mServiceCopyToMeet.load());
+    if (s->supportsKeys()) {
+        std::string names;
+        for (std::string const& name : mUploadsNotApplied)
+            names += (names.empty() ? "" : " ") + name;
+        s->io("uploads_not_applied", names);
+    }
 }
 
-void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account, bool uptodate, int64_t revision,
-                                               bool toMeet)
+void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,
+                                               std::function<bool()> const& uptodateNow, int64_t revision, bool toMeet)
 {
     bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);
@@ -359,6 +423,7 @@ void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* ac
         account->serialize(s);
     }
     if (s->supportsKeys()) {
+        bool uptodate = uptodateNow();
         s->io("remote_uptodate", uptodate);
         int64_t const known = hasLocalAccount ? revision : 0;
         std::string revisionText = known > 0 ? std::to_string(known) : std::string();
@@ -396,6 +461,16 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         bool toMeet = false;
         s->io("remote_copy_newer", toMeet);
         mServiceCopyToMeet.store(hasLocalAccount && toMeet);
+        // A file from before upload names has none.
+        std::string names;
+        s->io("uploads_not_applied", names);
+        mUploadsNotApplied.clear();
+        for (size_t at = 0; hasLocalAccount && at < names.size();) {
+            size_t const end = std::min(names.find(' ', at), names.size());
+            if (end > at && mUploadsNotApplied.size() < kUploadNamesKept)
+                mUploadsNotApplied.push_back(names.substr(at, end - at));
+            at = end + 1;
+        }
     }
 }
 

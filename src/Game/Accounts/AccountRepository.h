@@ -78,6 +78,9 @@ public:
         kRelationshipStatus = 11,
         kRenameCharacter = 12,
         kCreateAccount = 13,
+        // The device status asked only to learn whether the service holds this installation's
+        // copy (the revision it tells).
+        kServiceCopyCheck = 14,
     };
 
     // The caller data of one request: its delegates, its kind and the inputs its reply applies.
@@ -104,6 +107,8 @@ public:
         // marks as held by the service only what it sent.
         PlayerAccount const* mAccountSent = nullptr;
         uint64_t mChangeCount = 0;
+        // An upload's name, recorded in the account file before it left (see kUploadIdHeader).
+        std::string mUploadId;
     };
 
     static constexpr char const* kSaveFileName = "QuelmAccountData.vyml";
@@ -115,6 +120,19 @@ public:
     // The header in which the service tells the revision of the account a reply is about; an
     // upload names the revision its copy was based on in its field "account_revision".
     static constexpr char const* kAccountRevisionHeader = "X-Quelm-Account-Revision";
+    // The header in which a refusal of an upload (409) names the upload that made the revision
+    // held. Each upload is named in its field "upload_id", and the names of the uploads whose
+    // replies were not applied are kept in the account file before they leave: a refusal naming
+    // one of them tells of a copy this installation sent itself (its reply lost to a quit, a
+    // crash or a cut connection), which this copy went on from.
+    static constexpr char const* kUploadIdHeader = "X-Quelm-Upload-Id";
+    // How long a quit waits, at most, for the replies of the uploads in flight (seconds).
+    static constexpr double kQuitUploadPatience = 5.0;
+    // How many names of uploads not applied the account file keeps.
+    static constexpr size_t kUploadNamesKept = 16;
+    // The device status of an installation whose account the service holds and whose token it
+    // takes (or which sent none).
+    static constexpr int kDeviceHasAccountStatus = 4;
     // The device status of an installation whose device token the service no longer takes.
     static constexpr int kDeviceTokenRevokedStatus = 5;
 
@@ -132,8 +150,28 @@ public:
 
     // Every change of the account counts: an upload's acceptance marks the service's copy as
     // current only when nothing changed since the upload copied the account.
+    // Every writer counts its change after making it, and an upload reads the count before it
+    // copies the account: a change the upload's count covers is in its copy. The character's
+    // record counts its changes under its own lock.
     void setRemoteAccountNotUptodate();
+    // A change of the account outside the character's record (when it was last played, its
+    // class, a reset asked for), made and counted as one step against an upload's or the
+    // file's copy: a copy holds both or neither.
+    void changeAccount(std::function<void()> const& change);
     bool isRemoteAccountUptodateNow() const;
+    // Whether, as far as this installation knows, the service holds its copy of the account as it
+    // is: up to date, nothing to meet or choose, the credentials still taken and the revision the
+    // service last told (see checkServiceCopy) the one this copy is in step with.
+    bool isServiceHoldingThisCopy() const;
+    // Asks the service which revision it holds (the device status with the device token); the
+    // answer feeds isServiceHoldingThisCopy. The delegates are told when it is in.
+    void checkServiceCopy(onOCDelegate const& success, onOCDelegate const& failure);
+    // Serves this thread's run loop until no upload is in flight or `seconds` of real time have
+    // gone (a quit: the reply of the upload made on the way out is applied when it comes in time).
+    // True when none is left.
+    bool awaitUploads(double seconds);
+    // Uploads started (or about to start on the main thread) and not yet answered.
+    int uploadsInFlight() const { return mUploadsInFlight.load(); }
     // The service accepted the current account (the upload's reply).
     void onRemoteAccountUploaded();
 
@@ -184,8 +222,9 @@ public:
     // The account file's layout, as onLoadAccountData reads it: `account` (none when null), whether
     // the service holds it as it is, the service revision it is based on (0: none known) and
     // whether the service's copy is to be met at the next launch.
-    static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account, bool uptodate, int64_t revision,
-                                       bool toMeet);
+    // `uptodate` is asked once the account is written.
+    static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account,
+                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet);
 
     // Installs an account made on this device without the service (the character kept before
     // accounts existed, or the account made when a game mode first opens while the first-launch
@@ -236,9 +275,23 @@ public:
     // Told once, on the main thread, when a request sent with the stored credentials is refused
     // (401): the first refusal after credentials were stored, never again until new ones are.
     void setPasswordNeededHandler(std::function<void()> handler);
+    // Told once, on the main thread, for each copy of the account set aside in a file without
+    // the player choosing (the text says which and where). Told as soon as a handler is set when
+    // it came before.
+    void setCopyKeptHandler(std::function<void(std::string const&)> handler);
+    // Seam for tests: run by an upload right after it copied the account, before it is sent.
+    void setUploadCopiedHook(std::function<void()> hook)
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        mUploadCopiedHook = std::move(hook);
+    }
     // Has the handler ask for the password now, at the player's own request (the profile's sync
     // refused); false when no handler is set.
     bool askForPassword();
+    // Shows the choice between two copies of the account over the game, at the player's own
+    // request (the profile's sync met a copy that went on elsewhere); false when no handler is set.
+    void setCopiesToChooseHandler(std::function<void()> handler);
+    bool askToChooseCopies();
 
 private:
     AccountRepository();
@@ -259,11 +312,21 @@ private:
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
     void onStoredCredentialsRefused(bool usedElsewhere = false);
+    // Tells the copy-kept handler (or keeps the text until one is set).
+    void tellCopyKept(std::string text);
     // Whether the credentials a request went with are still the stored ones.
     bool stillStored(HttpRequestData const& data) const;
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
     void setUptodate(bool uptodate);
     void markUploaded(uint64_t changeCount);
+    // Names an upload about to leave and records the name in the account file (lock held).
+    std::string noteUploadLeaving();
+    // The names of uploads up to and including `id` (the service holds that copy or a later one).
+    void forgetUploadsUpTo(std::string const& id);
+    // A refusal (409) that names one of this installation's own uploads: the base moves on to the
+    // revision held; true when the copy is then to be uploaded again (lock held).
+    bool refusalNamesOwnUpload(HttpServiceRequestContainer const& container, int64_t held);
+    void startUpload(std::string const& body, onPointer<HttpRequestData> data);
 
     mutable std::recursive_mutex mLock;
     std::unique_ptr<HttpService> mHttpService;
@@ -279,6 +342,14 @@ private:
     std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
     std::atomic<bool> mServiceCopyToMeet{false};
+    // The names of the uploads sent whose acceptance has not been applied, oldest first (kept in
+    // the account file).
+    std::vector<std::string> mUploadsNotApplied;
+    // Uploads started and not yet answered.
+    std::atomic<int> mUploadsInFlight{0};
+    // The service told a revision newer than this copy's base, or that it no longer takes this
+    // installation's token (see checkServiceCopy); cleared when an upload or a download is applied.
+    std::atomic<bool> mServiceCopyDiffers{false};
     // The newest revision the service named in refusing an upload during this run (0: none).
     int64_t mNewestRefusingRevision = 0;
     onPointer<PlayerAccount> mServiceCopy;
@@ -289,4 +360,8 @@ private:
     std::atomic<bool> mPasswordNeeded{false};
     std::atomic<bool> mUsedElsewhere{false};
     std::function<void()> mPasswordNeededHandler;
+    std::function<void()> mCopiesToChooseHandler;
+    std::function<void(std::string const&)> mCopyKeptHandler;
+    std::vector<std::string> mCopyKeptNotices;
+    std::function<void()> mUploadCopiedHook;
 };

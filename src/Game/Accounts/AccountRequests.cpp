@@ -6,7 +6,7 @@
 // application/x-www-form-urlencoded pairs, every text percent-escaped):
 //   1  GET  accounts/{device}/device_id_exists_status            reply <obfuscated_node_name_one>
 //   2  GET  accounts/{device}/init_account.xml                   reply <account>…</account>
-//   5  POST accounts/{device}/update_account                     account_xml
+//   5  POST accounts/{device}/update_account                     account_xml, account_revision, upload_id
 //   6  POST accounts/{device}/reset_character
 //   9  POST accounts/{device}/forgot
 //   10 POST accounts/{device}/obfuscated_action_name_two         obfuscated_query_parameter_one/two/three
@@ -21,6 +21,7 @@
 
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
+#include "Game/Accounts/DeviceIdentifier.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/Format.h"
 #include "Host/Foundation/Log.h"
@@ -81,8 +82,10 @@ void AccountRepository::startRequest(std::string const& path, std::string const&
 {
     HttpRequest::HeaderFields headers;
     onRetainedPtr<NSString> token = getLocalDeviceToken();
-    if (token && !token->empty())
+    if (token && !token->empty()) {
         headers.emplace_back(kDeviceTokenHeader, *token);
+        headers.emplace_back(ResourceCredentials::kDeviceIdentifierHeader, PlayerAccount::getDeviceIdentifier());
+    }
     data->mCarriedCredentials = !headers.empty() || (email && !email->empty() && password && !password->empty());
     data->mSentPassword = password;
     data->mSentToken = token;
@@ -267,21 +270,106 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
             resetRemoteAccountInventories(success, failure);
             return;
         }
+        // Taken before the copy: every writer counts its change after making it, so a change
+        // this count covers is in the copy; one counted later is not marked held by its reply.
+        data->mChangeCount = mChangeCount.load();
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        if (mUploadCopiedHook)
+            mUploadCopiedHook();
         basedOn = mRemoteRevision.load();
         data->mAccountSent = mLocalAccount.get();
-        // Taken after the copy: a change made while it was written counts as not sent.
-        data->mChangeCount = mChangeCount.load();
+        if (basedOn == 0 && mServiceCopyToMeet.load()) {
+            // Without a revision the service takes the copy over its own, which waits to be met
+            // (kept in no file yet, or the player's choice still open): nothing is sent until then.
+            ns::logInfo("The account is not uploaded: the service's copy is to be met first");
+            answerLater(failure, {});
+            return;
+        }
     }
     std::string body = "account_xml=" + EmailPrompter::convertToValidParameter(document).str();
     // The service refuses (409) a copy based on an older revision than it holds; a copy whose
     // base is not known goes without one and is taken as an older game's.
     if (basedOn > 0)
         body += "&account_revision=" + std::to_string(basedOn);
-    startRequest(devicePath("accounts/%s/update_account"), "POST", std::vector<uint8_t>(body.begin(), body.end()),
-                 getLocalEmail(), getLocalUserPassword(), data);
+    {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        data->mUploadId = noteUploadLeaving();
+    }
+    body += "&upload_id=" + data->mUploadId;
+    startUpload(body, data);
+}
+
+std::string AccountRepository::noteUploadLeaving()
+{
+    std::string id = DeviceIdentifier::makeRandomUuid();
+    mUploadsNotApplied.push_back(id);
+    // The oldest go first: an upload that old is answered, or lost with its copy long superseded.
+    if (mUploadsNotApplied.size() > kUploadNamesKept)
+        mUploadsNotApplied.erase(mUploadsNotApplied.begin());
+    // Written before the upload leaves: a copy the service takes is known as this installation's
+    // own even when the program ends before the reply.
+    if (!writeAccountFileLocked())
+        ns::logWarning("The account file could not note the upload leaving");
+    return id;
+}
+
+void AccountRepository::forgetUploadsUpTo(std::string const& id)
+{
+    auto const named = std::find(mUploadsNotApplied.begin(), mUploadsNotApplied.end(), id);
+    if (named != mUploadsNotApplied.end())
+        mUploadsNotApplied.erase(mUploadsNotApplied.begin(), named + 1);
+}
+
+bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const& container, int64_t held)
+{
+    onRetainedPtr<NSString> const named =
+        container.mRequest ? container.mRequest->responseHeaderField(kUploadIdHeader) : onRetainedPtr<NSString>();
+    if (!named || named->empty() || held <= mRemoteRevision.load() ||
+        std::find(mUploadsNotApplied.begin(), mUploadsNotApplied.end(), named.str()) == mUploadsNotApplied.end())
+        return false;
+    // The service holds a copy this installation sent, whose reply was never applied: the copy
+    // held here went on from it, so it is the base of the next upload, and nothing is to be met.
+    ns::logInfo("The service holds revision %lld from this installation's own upload: uploading again on it",
+                static_cast<long long>(held));
+    mRemoteRevision.store(held);
+    forgetUploadsUpTo(named.str());
+    writeAccountFileLocked();
+    return true;
+}
+
+void AccountRepository::startUpload(std::string const& body, onPointer<HttpRequestData> data)
+{
+    mUploadsInFlight.fetch_add(1);
+    std::string const path = devicePath("accounts/%s/update_account");
+    auto start = [this, path, body, data] {
+        startRequest(path, "POST", std::vector<uint8_t>(body.begin(), body.end()), getLocalEmail(),
+                     getLocalUserPassword(), data);
+    };
+    if (ns::isMainThread()) {
+        start();
+        return;
+    }
+    // Sent and answered on the main thread: the game thread stops at a focus loss and at a quit,
+    // and a transfer of its own would stop with it, the reply of an upload the service took never
+    // applied.
+    AccountRepository* const self = this;
+    ns::RunLoop::main().post([self, start] {
+        if (Instance() == self)
+            start();
+    });
+}
+
+bool AccountRepository::awaitUploads(double seconds)
+{
+    return ns::RunLoop::current().runUntilDone([this] { return mUploadsInFlight.load() == 0; }, seconds);
+}
+
+void AccountRepository::checkServiceCopy(onOCDelegate const& success, onOCDelegate const& failure)
+{
+    startRequest(devicePath("accounts/%s/device_id_exists_status"), "GET", std::nullopt, {}, {},
+                 onPointer<HttpRequestData>(new HttpRequestData(success, failure, kServiceCopyCheck)));
 }
 
 void AccountRepository::getRelationshipStatusForCharacter(onOCDelegate const& success, onOCDelegate const& failure,
@@ -316,27 +404,42 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // them (a screen's own sign-in with a typed password is the screen's to report).
     bool const storedCredentialsRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter ||
                                           data->mKind == kRelationshipStatus || data->mKind == kRenameCharacter;
+    if (data->mKind == kUploadAccount)
+        mUploadsInFlight.fetch_sub(1);
     // An upload based on an older copy than the service's: both copies stay as they are, and
     // this one is still to be handed over. When the revision the service holds is one this
     // installation is already in step with (its other upload was taken meanwhile), there is no
-    // other copy to meet.
+    // other copy to meet. One that names an upload of this installation's own moves on instead
+    // (see refusalNamesOwnUpload).
+    bool uploadAgain = false;
     if (data->mKind == kUploadAccount && status == 409) {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         int64_t const held = revisionOf(*container);
-        if (held == 0 || held > mRemoteRevision.load()) {
+        if (refusalNamesOwnUpload(*container, held)) {
+            uploadAgain = true;
+        } else if (held == 0 || held > mRemoteRevision.load()) {
             mServiceCopyToMeet.store(true);
             mNewestRefusingRevision =
                 held == 0 ? std::numeric_limits<int64_t>::max() : std::max(mNewestRefusingRevision, held);
             writeAccountFileLocked();
         }
     }
+    if (uploadAgain) {
+        // The caller hears of the upload made on the copy held, not of this refusal.
+        saveLocalCharacterToServerForDevice(data->mSuccess, data->mFailure);
+        return;
+    }
+    if (data->mKind == kServiceCopyCheck)
+        mServiceCopyDiffers.store(true);
     // 401: the service no longer takes the credentials. 403 to a request on this device's own
     // account path: the credentials are the account's, but the account now belongs to another
     // installation (its password signed it in there). Either way the password brings it back.
     // A refusal of credentials replaced since it was sent (a password typed meanwhile) is not
     // one of the current ones.
     bool const devicePathRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter;
-    bool const usedElsewhere = status == 403 && devicePathRequest;
+    bool const usedElsewhere = (status == 403 && devicePathRequest) ||
+                               (status == 401 && container->mRequest &&
+                                container->mRequest->responseHeaderField(ResourceCredentials::kAccountElsewhereHeader));
     if ((status == 401 || usedElsewhere) && storedCredentialsRequest && data->mCarriedCredentials && stillStored(*data))
         onStoredCredentialsRefused(usedElsewhere);
     data->mFailure.invoke(status > 0 ? ns::make<AccountReplyNumber>(status, retryAfter).get() : nullptr);
@@ -386,6 +489,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 failed = true;
                 break;
             }
+            // What the service holds has met this copy (a choice left open is told apart).
+            mServiceCopyDiffers.store(false);
             MeetResult const met = meetServiceCopy(account, revisionOf(*container));
             if (met == MeetResult::NotMet) {
                 failed = true;
@@ -396,10 +501,13 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             break;
         }
         case kUploadAccount: {
+            mUploadsInFlight.fetch_sub(1);
             // Only what was sent is held by the service: progress made since, or another
             // account put in place, stays to be uploaded.
             if (mLocalAccount.get() != data->mAccountSent)
                 break;
+            forgetUploadsUpTo(data->mUploadId);
+            mServiceCopyDiffers.store(false);
             bool const unchangedSince = mChangeCount.load() == data->mChangeCount;
             int64_t const revision = revisionOf(*container);
             // The service's copy is this one, unless changes were made since, a choice between
@@ -414,6 +522,19 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 mRemoteRevision.store(revision);
             markUploaded(data->mChangeCount);
             writeAccountFileLocked();
+            break;
+        }
+        case kServiceCopyCheck: {
+            // Another copy is held (a revision past this copy's base), or this installation's token
+            // is no longer taken; an answer older than this copy's base tells nothing.
+            std::optional<int> status = AccountReplies::topLevelNumber(bytes, "obfuscated_node_name_one");
+            int64_t const held = revisionOf(*container);
+            if (!status)
+                failed = true;
+            else if (*status != kDeviceHasAccountStatus || held > mRemoteRevision.load())
+                mServiceCopyDiffers.store(true);
+            else if (held == mRemoteRevision.load() && held > 0)
+                mServiceCopyDiffers.store(false);
             break;
         }
         case kResetCharacter:

@@ -12,8 +12,11 @@ bool save()
         return false;
     // The statistics of the game just played are news to the service too. When it was played is
     // shown when two copies of the account meet and the player chooses one.
-    accounts->setRemoteAccountNotUptodate();
-    accounts->getLocalAccount()->notePlayedAt(ns::unixTime());
+    double const now = ns::unixTime();
+    accounts->changeAccount([accounts, now] {
+        if (PlayerAccount* account = accounts->getLocalAccount())
+            account->notePlayedAt(now);
+    });
     accounts->saveAccountData();
     return true;
 }

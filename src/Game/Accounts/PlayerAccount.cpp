@@ -69,13 +69,17 @@ bool PlayerAccount::isCharacterSetup() const
 
 void PlayerAccount::changeCharacterClassification(int classId)
 {
-    mCharacterClassificationId = classId;
-    onPointer<CharacterClassification> classification = classWithId(classId);
-    if (mCharacter)
-        mCharacter->setCharacterClassification(
-            static_cast<unsigned int>(classification ? classification->getUniqueID() : classId));
+    auto const change = [this, classId] {
+        mCharacterClassificationId = classId;
+        onPointer<CharacterClassification> classification = classWithId(classId);
+        if (mCharacter)
+            mCharacter->setCharacterClassification(
+                static_cast<unsigned int>(classification ? classification->getUniqueID() : classId));
+    };
     if (AccountRepository* accounts = AccountRepository::Instance())
-        accounts->setRemoteAccountNotUptodate();
+        accounts->changeAccount(change);
+    else
+        change();
 }
 
 void PlayerAccount::setCharacterSummaryByRemoteId(ResourceId<CharacterSummary> const& id)
@@ -85,12 +89,16 @@ void PlayerAccount::setCharacterSummaryByRemoteId(ResourceId<CharacterSummary> c
 
 void PlayerAccount::onResetRequested()
 {
-    mStatistics.mTutorials.mHasCompletedIntroductoryTutorials = true;
-    if (mCharacter)
-        mCharacter->resetCharacterLevels();
-    mSpecification.mIsAwaitingReset = true;
+    auto const change = [this] {
+        mStatistics.mTutorials.mHasCompletedIntroductoryTutorials = true;
+        if (mCharacter)
+            mCharacter->resetCharacterLevels();
+        mSpecification.mIsAwaitingReset = true;
+    };
     if (AccountRepository* accounts = AccountRepository::Instance())
-        accounts->setRemoteAccountNotUptodate();
+        accounts->changeAccount(change);
+    else
+        change();
 }
 
 bool PlayerAccount::isRegistered() const

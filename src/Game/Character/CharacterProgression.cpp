@@ -11,6 +11,8 @@
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// Called with the record's lock held, after the change: a copy of the record taken under the
+// lock then either holds the change and its count, or neither.
 void CharacterDescriptor::markRemoteAccountNotUptodate()
 {
     if (AccountRepository* accounts = AccountRepository::Instance())
@@ -27,8 +29,8 @@ void CharacterDescriptor::addXPTowardsNextUnlockable(float amount)
     {
         Lock lock(mMutex);
         mXPTowardsNextUnlockable += amount;
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 float CharacterDescriptor::getNextUnlockablePercentageComplete() const
@@ -69,8 +71,8 @@ void CharacterDescriptor::increaseUnlockableLevel(unsigned int groupId)
         mUnlockableGroupLevels[groupId] += 1;
         mXPTowardsNextUnlockable = 0.0f;
         mNextUnlockableLevel += 1;
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 bool CharacterDescriptor::canUnlockNextLevel(unsigned int groupId) const
@@ -165,8 +167,8 @@ void CharacterDescriptor::updateInventory(ResourceInventory const& delta, int cr
         mResources += delta;
         long long const crystals = static_cast<long long>(mNumCrystals) + crystalDelta;
         mNumCrystals = static_cast<unsigned int>(std::clamp<long long>(crystals, 0, 0xffffffffLL));
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 bool CharacterDescriptor::hasResources(ResourceInventory const& cost) const
@@ -207,8 +209,8 @@ void CharacterDescriptor::addItemToInventory(onPointer<IInventoryItem const> con
         auto found = mReferenceLists.find(item->GetRTTI());
         if (found != mReferenceLists.end() && found->second.find_by_value(item.get()) == found->second.size())
             found->second.push_back(new DescriptorReference(item));
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 void CharacterDescriptor::addBlueprintToInventory(onPointer<Blueprint const> const& blueprint)
@@ -217,8 +219,8 @@ void CharacterDescriptor::addBlueprintToInventory(onPointer<Blueprint const> con
         Lock lock(mMutex);
         if (mBlueprints.find_by_value(*blueprint) == mBlueprints.size())
             mBlueprints.push_back(new BlueprintWithHistory(blueprint));
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 void CharacterDescriptor::addMagicbookToInventory(onPointer<Magicbook const> const& magicbook)
@@ -227,8 +229,8 @@ void CharacterDescriptor::addMagicbookToInventory(onPointer<Magicbook const> con
         Lock lock(mMutex);
         if (mMagicbooks.find_by_value(*magicbook) == mMagicbooks.size())
             mMagicbooks.push_back(new MagicbookWithHistory(magicbook));
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 onPointer<BlueprintWithHistory>
@@ -286,8 +288,8 @@ void CharacterDescriptor::setMagicbookToSolved(onPointer<Magicbook const> const&
             history->setHasBeenCompleted(true);
             logUpdate(mMagicbooks, history);
         }
+        markRemoteAccountNotUptodate();
     }
-    markRemoteAccountNotUptodate();
 }
 
 unsigned int CharacterDescriptor::getNumCompletedChallenges() const

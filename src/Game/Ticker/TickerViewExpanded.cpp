@@ -41,6 +41,14 @@ ui::Rect screenBounds() { return ui::Screen::mainScreen().bounds(); }
 // so the field and its buttons stay inside the 300-point panel where clicks reach them.
 constexpr float kPhoneKeyboardHeight = 216;
 
+// What was typed in the Tavern and neither sent nor cleared with "Cancel": kept while the Tavern
+// is closed, and in the field when it opens again (main thread).
+std::string& unsentText()
+{
+    static std::string text;
+    return text;
+}
+
 } // namespace
 
 ns::Ref<TickerViewExpanded> TickerViewExpanded::create(TickerView* compactView)
@@ -214,6 +222,8 @@ void TickerViewExpanded::populateView()
 
     // Capitalisation of sentences (2); default keyboard, correction and return key.
     mTextArea = ns::make<PrettyTextArea>(mTextAreaRectClosed, "", 0, 2, 0, 0);
+    // What was typed the last time and neither sent nor cleared is there again.
+    mTextArea->textView()->setText(unsentText());
     mTextArea->setBackgroundColor(ui::Color::blackColor());
     mTextArea->setOpaque(true);
     mTextArea->setUserInteractionEnabled(false);
@@ -246,7 +256,8 @@ void TickerViewExpanded::populateView()
     mContentView->addSubview(mBottomBarImageView.get());
 
     mContentView->setTransform(ui::AffineTransform::makeTranslation(0, H));
-    animateToHalfExpanded();
+    // Half open with the field as it was left (empty, or what was typed and not sent).
+    slideToHalfExpanded(false);
     ui::NotificationCenter& center = ui::NotificationCenter::defaultCenter();
     center.addObserver(this, ui::kKeyboardWillShowNotification,
                        [this](ui::Notification const& n) { keyboardWillShow(n); });
@@ -268,11 +279,16 @@ bool TickerViewExpanded::beginSlide(char const* animationId)
     return true;
 }
 
-void TickerViewExpanded::animateToHalfExpanded()
+void TickerViewExpanded::animateToHalfExpanded() { slideToHalfExpanded(true); }
+
+void TickerViewExpanded::slideToHalfExpanded(bool clearField)
 {
     if (mAnimating || !mPopulatedView)
         return;
-    mTextArea->clearText();
+    if (clearField) {
+        mTextArea->clearText();
+        unsentText().clear();
+    }
     hideKeyboardQuietly();
     beginSlide(TickerViewStateHalfOpen);
     float const H = screenBounds().height();
@@ -323,6 +339,7 @@ void TickerViewExpanded::animateToClosed()
 {
     if (mAnimating || !mPopulatedView)
         return;
+    unsentText() = mTextArea->getTextValue();
     mTextArea->clearText();
     hideKeyboardQuietly();
     beginSlide(TickerViewStateClosed);
@@ -370,9 +387,10 @@ void TickerViewExpanded::keyboardWillShow(ui::Notification const& notification)
 
 void TickerViewExpanded::keyboardWillHide(ui::Notification const&)
 {
-    // The panel hiding the keyboard itself is already on its way to half open or closed.
+    // The panel hiding the keyboard itself is already on its way to half open or closed. The
+    // player clicking outside the field keeps what was typed, to be sent or cleared later.
     if (!mHidingKeyboard)
-        animateToHalfExpanded();
+        slideToHalfExpanded(false);
 }
 
 void TickerViewExpanded::hideKeyboardQuietly()

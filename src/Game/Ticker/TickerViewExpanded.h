@@ -86,6 +86,9 @@ public:
     ui::View* buttonArea() const { return mButtonArea.get(); }
 
 private:
+    // The half-open slide; `clearField` empties the field first (Cancel, a post sent), while a
+    // click elsewhere that only lets the field go keeps what was typed.
+    void slideToHalfExpanded(bool clearField);
     // Starts one slide with its identifier; refused (false) while another one runs.
     bool beginSlide(char const* animationId);
     // Lets the field go without the keyboard's hide notice sliding the panel.

@@ -334,7 +334,8 @@ void IResourceRepository::onFailedDownloading(HttpServiceRequestContainer* conta
     // Credentials the service no longer takes are not sent again with every later request:
     // each would count as a failed sign-in and soon lock the player out.
     if (data && container->mRequest && container->mRequest->statusCode() == 401)
-        ResourceCredentials::refused(data->mSentCredentials);
+        ResourceCredentials::refused(data->mSentCredentials, bool(container->mRequest->responseHeaderField(
+                                                                 ResourceCredentials::kAccountElsewhereHeader)));
     runFailurePath(data, container->mRequest ? &container->mRequest->data() : nullptr);
 }
 

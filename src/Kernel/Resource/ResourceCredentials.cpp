@@ -10,7 +10,8 @@ struct Credentials
     onRetainedPtr<NSString> email;
     onRetainedPtr<NSString> password;
     onRetainedPtr<NSString> deviceToken;
-    std::function<void()> refusedHandler;
+    std::string deviceIdentifier;
+    std::function<void(bool)> refusedHandler;
 };
 
 Credentials& credentials()
@@ -54,7 +55,19 @@ onRetainedPtr<NSString> ResourceCredentials::getDeviceToken()
     return credentials().deviceToken;
 }
 
-void ResourceCredentials::setRefusedHandler(std::function<void()> handler)
+void ResourceCredentials::setDeviceIdentifier(std::string identifier)
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    credentials().deviceIdentifier = std::move(identifier);
+}
+
+std::string ResourceCredentials::getDeviceIdentifier()
+{
+    std::lock_guard<std::mutex> guard(credentials().lock);
+    return credentials().deviceIdentifier;
+}
+
+void ResourceCredentials::setRefusedHandler(std::function<void(bool usedElsewhere)> handler)
 {
     std::lock_guard<std::mutex> guard(credentials().lock);
     credentials().refusedHandler = std::move(handler);
@@ -66,10 +79,10 @@ ResourceCredentials::Sent ResourceCredentials::sent()
     return {credentials().password, credentials().deviceToken};
 }
 
-void ResourceCredentials::refused(Sent const& refusedCredentials)
+void ResourceCredentials::refused(Sent const& refusedCredentials, bool usedElsewhere)
 {
     auto const text = [](onRetainedPtr<NSString> const& value) { return value.str(); };
-    std::function<void()> handler;
+    std::function<void(bool)> handler;
     {
         std::lock_guard<std::mutex> guard(credentials().lock);
         Credentials const& held = credentials();
@@ -81,5 +94,5 @@ void ResourceCredentials::refused(Sent const& refusedCredentials)
         handler = held.refusedHandler;
     }
     if (handler)
-        handler();
+        handler(usedElsewhere);
 }

@@ -45,8 +45,11 @@ void ResourceHttpService::startRequest(std::string const& path, std::string cons
     bool const named = std::any_of(headers.begin(), headers.end(), [](auto const& field) {
         return field.first == ResourceCredentials::kDeviceTokenHeader;
     });
-    if (token && !token->empty() && !named)
+    if (token && !token->empty() && !named) {
         headers.emplace_back(ResourceCredentials::kDeviceTokenHeader, *token);
+        if (std::string const device = ResourceCredentials::getDeviceIdentifier(); !device.empty())
+            headers.emplace_back(ResourceCredentials::kDeviceIdentifierHeader, device);
+    }
     HttpService::startRequest(path, method, body, ResourceCredentials::getLocalEmail(), sent.password, data,
                               multipartBoundary, headers);
 }

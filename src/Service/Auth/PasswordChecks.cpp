@@ -52,14 +52,6 @@ std::string clientAddressKey(std::string_view address)
     return std::string(out) + "/64";
 }
 
-std::string emailKey(std::string_view email)
-{
-    std::string out(email);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
-
 PasswordChecks::PasswordChecks(unsigned int hashingSlots)
     : mSlots(hashingSlots, kMostWaiting, kLongestWait), mPerEmailAndAddress(kPerEmailAndAddress),
       mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mDecoyHash(decoyHash())

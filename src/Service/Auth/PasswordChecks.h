@@ -35,6 +35,8 @@
 #include "Service/Auth/HashingSlots.h"
 #include "Service/Auth/KnownClients.h"
 #include "Service/Auth/VerifiedPasswords.h"
+// E-mails are counted under emailKey().
+#include "Service/Storage/EmailKey.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -153,8 +155,5 @@ private:
 // The key a client address is counted under: IPv6 addresses by their /64 (one subscriber's
 // network), others as they are.
 std::string clientAddressKey(std::string_view address);
-// The key an e-mail is counted and found under: its ASCII letters in lower case, every other byte
-// as it is (as the database's e-mail index folds it).
-std::string emailKey(std::string_view email);
 
 } // namespace quelm::service

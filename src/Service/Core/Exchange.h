@@ -20,6 +20,9 @@ struct ServiceRequest
     std::string contentType;
     std::optional<std::string> authorization;
     std::optional<std::string> deviceToken;
+    // The identifier of the installation that sends the device token (header
+    // X-Quelm-Device-Identifier), where the request names none in its path.
+    std::optional<std::string> deviceIdentifier;
     // The client's IP address as the connection shows it ("203.0.113.7", "2001:db8::1"); IPv4
     // clients on an IPv6 socket appear as IPv4. Empty where no connection is behind the request.
     std::string clientAddress;
@@ -40,6 +43,11 @@ struct ServiceReply
     std::optional<int> retryAfterSeconds;
     // The revision of the account the reply tells of (header X-Quelm-Account-Revision).
     std::optional<int64_t> accountRevision;
+    // The installation's name of the upload that made that revision (header X-Quelm-Upload-Id).
+    std::optional<std::string> uploadId;
+    // A refused device token is one the account gave the requesting installation before it moved
+    // to another (header X-Quelm-Account-Elsewhere).
+    bool accountElsewhere = false;
 
     static ServiceReply xml(std::string body, bool paginated = false)
     {

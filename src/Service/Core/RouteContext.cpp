@@ -3,7 +3,7 @@
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/ReplacedCredentials.h"
 #include "Service/Core/Validation.h"
-#include "Service/Storage/Migrations.h"
+#include "Service/Storage/EmailKey.h"
 
 namespace quelm::service {
 
@@ -144,9 +144,7 @@ BasicCredentials RouteContext::basicCredentials() const
     auto credentials = parseBasicAuthorization(*request.authorization);
     if (!credentials || credentials->user.size() > 254 || credentials->password.size() > 1024)
         throw RequestRefused{ServiceReply::unauthorised()};
-    // An e-mail with a letter that folds into ASCII names no account (none is made with one).
-    if (!isPrintableUtf8(credentials->user) || foldsIntoAscii(credentials->user) ||
-        credentials->password.find('\0') != std::string::npos)
+    if (!isPrintableUtf8(credentials->user) || credentials->password.find('\0') != std::string::npos)
         refuse(400, "bad credentials");
     return std::move(*credentials);
 }
@@ -197,8 +195,16 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
 Account RouteContext::requireCaller(Database::Lease& connection)
 {
     auto account = caller(connection);
-    if (!account)
-        throw RequestRefused{ServiceReply::unauthorised()};
+    if (!account) {
+        ServiceReply refusal = ServiceReply::unauthorised();
+        // A token the installation that names itself was given by an account that has moved to
+        // another installation since: it is told so, as its requests on its own device path are.
+        if (!request.authorization && hasUsableDeviceToken() && request.deviceIdentifier &&
+            isValidDeviceIdentifier(*request.deviceIdentifier) &&
+            isTokenOfTheDevicesFormerAccount(connection, *request.deviceIdentifier))
+            refusal.accountElsewhere = true;
+        throw RequestRefused{std::move(refusal)};
+    }
     return *account;
 }
 

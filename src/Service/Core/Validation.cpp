@@ -2,6 +2,10 @@
 
 #include "Service/Http/FormFields.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -12,19 +16,44 @@ namespace {
 // The characters the game blanks out of names.
 constexpr char kNeverInNames[] = "<>&";
 
-// Characters that change the order in which the text around them is shown (the bidirectional
-// controls: U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) and the invisible U+FEFF: with
-// them a name can be shown as another one. In UTF-8.
-constexpr char const* kHiddenInNames[] = {
-    "\xD8\x9C",     "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD",
-    "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9", "\xEF\xBB\xBF",
-};
-
-bool holdsHiddenCharacters(std::string const& name)
+// Whether a character shows nothing, shows as a blank other than the space, or changes how the
+// characters around it are shown: with one a name can look like another one ("Moon\u200Bblade" as
+// "Moonblade", a right-to-left override reordering the rest). From the Unicode character database
+// as ICU holds it: the default-ignorable code points (zero-width and joining characters, soft
+// hyphen, fillers, variation selectors, tags, U+FEFF), the bidirectional controls, every other
+// format character and control, line and paragraph separators, spaces other than U+0020, and
+// private-use, surrogate and unassigned code points (no font can be trusted to show them).
+bool isHiddenInNames(UChar32 character)
 {
-    for (char const* hidden : kHiddenInNames)
-        if (name.find(hidden) != std::string::npos)
+    if (u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_hasBinaryProperty(character, UCHAR_BIDI_CONTROL))
+        return true;
+    switch (u_charType(character)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_SURROGATE:
+    case U_UNASSIGNED:
+        return true;
+    case U_SPACE_SEPARATOR:
+        return character != ' ';
+    default:
+        return false;
+    }
+}
+
+// `text`: valid UTF-8, a name's length.
+bool holdsHiddenCharacters(std::string const& text)
+{
+    int32_t const length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 character = 0;
+        U8_NEXT(text.data(), at, length, character);
+        if (character < 0 || isHiddenInNames(character))
             return true;
+    }
     return false;
 }
 
@@ -42,17 +71,9 @@ bool isAcceptableName(std::string const& name)
 
 bool someNameMayHold(std::string const& text) { return text.find_first_of(kNeverInNames) == std::string::npos; }
 
-bool foldsIntoAscii(std::string_view text)
-{
-    for (std::string_view letter : {"\u0130", "\u0131", "\u017f", "\u212a"})
-        if (text.find(letter) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 bool isAcceptableEmail(std::string const& email)
 {
-    if (email.size() < 5 || email.size() > kMaxEmailLength || !isPrintableUtf8(email) || foldsIntoAscii(email))
+    if (email.size() < 5 || email.size() > kMaxEmailLength || !isPrintableUtf8(email))
         return false;
     if (email.find_first_of(" <>&\"'") != std::string::npos)
         return false;
@@ -85,6 +106,13 @@ std::optional<int64_t> accountRevisionOf(std::string const& text)
     if (text.empty() || text[0] < '1' || text[0] > '9')
         return std::nullopt;
     return parseDecimal(text, std::numeric_limits<int64_t>::max(), 18);
+}
+
+bool isUploadId(std::string const& text)
+{
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    });
 }
 
 } // namespace quelm::service

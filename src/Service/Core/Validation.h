@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace quelm::service {
 
@@ -18,18 +17,15 @@ constexpr size_t kMaxSearchLength = 64;
 constexpr size_t kMaxAccountDocument = 256 * 1024;
 
 // 3 to 15 characters of printable UTF-8, without the characters the game blanks out of names
-// ("<", ">", "&"), without bidirectional controls and U+FEFF, and not only blanks.
+// ("<", ">", "&"), without a character that is invisible or blank or reorders what is shown
+// (default-ignorable code points, bidirectional controls, format characters, separators other
+// than the space; see Validation.cpp), and not only spaces.
 bool isAcceptableName(std::string const& name);
 // Whether an accepted name, in any case, may hold `text`: not when it holds a character that
 // names never do.
 bool someNameMayHold(std::string const& text);
-// A plausible address of printable UTF-8, without a letter whose case folds into ASCII.
+// A plausible address of printable UTF-8.
 bool isAcceptableEmail(std::string const& email);
-// Whether the text holds a letter outside ASCII whose other case is an ASCII letter (U+0130
-// dotted capital I, U+0131 dotless i, U+017F long s, U+212A Kelvin sign): engines and locales
-// fold those differently, so an e-mail holding one would be one account to one and another to
-// the next. No account is made with one, and a sign-in with one is refused.
-bool foldsIntoAscii(std::string_view text);
 bool isAcceptablePassword(std::string const& password);
 // A number from 0 to `most` written in decimal in at most `longest` characters and nothing else
 // (leading zeros allowed); nullopt otherwise.
@@ -37,5 +33,8 @@ std::optional<int64_t> parseDecimal(std::string const& text, int64_t most, size_
 // An account revision as an upload names it: a positive decimal of at most 18 digits without a
 // leading zero; nullopt for anything else.
 std::optional<int64_t> accountRevisionOf(std::string const& text);
+// The name an installation gives one of its uploads ("upload_id"): 1 to 64 ASCII letters, digits
+// and dashes.
+bool isUploadId(std::string const& text);
 
 } // namespace quelm::service

@@ -31,8 +31,10 @@ struct HttpFrontEnd::Engine
           // The heap is trimmed on a worker: the io threads go on serving meanwhile.
           open(std::make_shared<OpenConnections>(limits.openConnections,
                                                  [this] { asio::post(workers, &OpenConnections::trimHeap); })),
-          refusals(limits.connectionsPerAddress), io(static_cast<int>(limits.ioThreads)),
-          workers(limits.workerThreads), shared{service, limits, workers}
+          refusals(limits.connectionsPerAddress),
+          withoutProxyHeader(std::string("sent no valid PROXY protocol header (it is named by --proxy-protocol-from)")),
+          io(static_cast<int>(limits.ioThreads)),
+          workers(limits.workerThreads), shared{service, limits, workers, *counter, refusals, withoutProxyHeader}
     {}
     ~Engine()
     {
@@ -50,13 +52,27 @@ struct HttpFrontEnd::Engine
     std::shared_ptr<ConnectionsPerAddress> counter;
     std::shared_ptr<OpenConnections> open;
     RefusedConnectionsLog refusals;
+    RefusedConnectionsLog withoutProxyHeader;
     std::unique_ptr<asio::ssl::context> tls;
     asio::io_context io;
     tcp::acceptor acceptor{io};
     asio::steady_timer acceptPause{io};
     asio::thread_pool workers;
     SessionShared shared;
+    // Load balancers whose connections start with a PROXY header naming the client.
+    AddressRanges balancers;
 };
+
+std::unique_ptr<ConnectionsPerAddress::Ticket> admitClient(SessionShared const& shared, std::string const& client)
+{
+    std::string const key = ConnectionsPerAddress::keyOf(client);
+    auto ticket = shared.connections.admit(key);
+    if (!ticket) {
+        if (auto const line = shared.refusals.refused(key))
+            std::fprintf(stderr, "%s\n", line->c_str());
+    }
+    return ticket;
+}
 
 void HttpFrontEnd::Engine::accept()
 {
@@ -89,14 +105,12 @@ void HttpFrontEnd::Engine::admit(tcp::socket socket)
     if (address.is_v6() && address.to_v6().is_v4_mapped())
         address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
     std::string client = address.to_string();
-    std::string const key = ConnectionsPerAddress::keyOf(client);
-    ConnectionTicket ticket{counter->admit(key), nullptr};
-    if (!ticket.ofAddress) {
-        // Closed unread: this address has its share of connections open.
-        if (auto const line = refusals.refused(key))
-            std::fprintf(stderr, "%s\n", line->c_str());
+    // A balancer's connections count against the address its header names, once it is read.
+    bool const proxied = balancers.contains(address);
+    ConnectionTicket ticket{proxied ? nullptr : admitClient(shared, client), nullptr};
+    // Closed unread: this address has its share of connections open.
+    if (!proxied && !ticket.ofAddress)
         return;
-    }
     // Closed unread when every open connection is being answered; otherwise the one that has
     // waited longest may be dropped for it.
     ticket.slot = open->admit();
@@ -105,9 +119,9 @@ void HttpFrontEnd::Engine::admit(tcp::socket socket)
     // Replies go out at once, not held back waiting for the client's acknowledgement.
     socket.set_option(tcp::no_delay(true), error);
     if (tls)
-        startTlsSession(std::move(socket), std::move(ticket), std::move(client), *tls, shared);
+        startTlsSession(std::move(socket), std::move(ticket), std::move(client), proxied, *tls, shared);
     else
-        startPlainSession(std::move(socket), std::move(ticket), std::move(client), shared);
+        startPlainSession(std::move(socket), std::move(ticket), std::move(client), proxied, shared);
 }
 
 HttpFrontEnd::HttpFrontEnd(WebService& service, HttpLimits const& limits)
@@ -115,6 +129,8 @@ HttpFrontEnd::HttpFrontEnd(WebService& service, HttpLimits const& limits)
 {}
 
 HttpFrontEnd::~HttpFrontEnd() { stop(); }
+
+void HttpFrontEnd::takeProxyHeadersFrom(AddressRanges balancers) { mEngine->balancers = std::move(balancers); }
 
 HttpFrontEnd::StartResult HttpFrontEnd::bind(ListenAddress const& address, std::string const& certificate,
                                              std::string const& key)

@@ -5,6 +5,7 @@
 // cost memory, not threads. Requests past the limits (HttpLimits) are refused unread.
 
 #include "Service/Core/WebService.h"
+#include "Service/Http/AddressRanges.h"
 #include "Service/Http/HttpLimits.h"
 #include "Service/Http/ListenAddress.h"
 
@@ -22,6 +23,11 @@ public:
     explicit HttpFrontEnd(WebService& service, HttpLimits const& limits = {});
     ~HttpFrontEnd();
 
+    // Connections from these addresses come from load balancers: each must start with a PROXY
+    // header (version 1 or 2), whose client address then stands for the connection's in every
+    // per-address limit; one without a valid header is closed. Other peers' headers are not
+    // read as such. Set before bind().
+    void takeProxyHeadersFrom(AddressRanges balancers);
     // Plain HTTP when both paths are empty. The port is chosen when the address names 0.
     StartResult bind(ListenAddress const& address, std::string const& certificate, std::string const& key);
     int port() const { return mPort; }

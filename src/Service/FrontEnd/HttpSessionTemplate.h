@@ -4,14 +4,16 @@
 // operations make them the heaviest units of the service, and apart they build side by side.
 
 #include "Service/Core/WebService.h"
-#include "Service/Http/HttpRequestReading.h"
 #include "Service/FrontEnd/HttpSession.h"
+#include "Service/Http/HttpRequestReading.h"
+#include "Service/Http/ProxyHeader.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -21,7 +23,6 @@ namespace quelm::service::http_session {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-
 
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
@@ -42,8 +43,12 @@ inline http::response<http::string_body> httpReplyOf(ServiceReply reply, unsigne
         out.set(http::field::retry_after, std::to_string(*reply.retryAfterSeconds));
     if (reply.paginated)
         out.set(http::field::content_disposition, "paginated");
+    if (reply.accountElsewhere)
+        out.set("X-Quelm-Account-Elsewhere", "1");
     if (reply.accountRevision)
         out.set("X-Quelm-Account-Revision", std::to_string(*reply.accountRevision));
+    if (reply.uploadId)
+        out.set("X-Quelm-Upload-Id", *reply.uploadId);
     if (reply.deviceToken) {
         out.set("X-Quelm-Device-Token", *reply.deviceToken);
         out.set(http::field::cache_control, "no-store");
@@ -64,9 +69,10 @@ public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
     template <class... StreamArguments>
-    Session(ConnectionTicket ticket, std::string client, SessionShared const& shared, StreamArguments&&... stream)
+    Session(ConnectionTicket ticket, std::string client, bool proxied, SessionShared const& shared,
+            StreamArguments&&... stream)
         : mStream(std::forward<StreamArguments>(stream)...), mTicket(std::move(ticket)), mClient(std::move(client)),
-          mShared(shared)
+          mShared(shared), mProxied(proxied)
     {}
 
     void start()
@@ -80,21 +86,88 @@ public:
             });
         });
         mTicket.slot->waiting();
-        if constexpr (kTls) {
-            // An idle connection that never starts its handshake is closed at the deadline.
-            socketLayer().expires_after(mShared.limits.handshakeDeadline);
-            mStream.async_handshake(asio::ssl::stream_base::server,
-                                    [self = this->shared_from_this()](beast::error_code error) {
-                                        if (!error)
-                                            self->readRequest();
-                                    });
-        } else {
-            readRequest();
+        if (mProxied) {
+            // A balancer that never sends its header holds the connection no longer than a silent
+            // client, and may be dropped for a newer connection meanwhile as one is.
+            socketLayer().expires_after(mShared.limits.proxyHeaderDeadline);
+            return receiveProxyHeader();
         }
+        startStream();
     }
 
 private:
     beast::tcp_stream& socketLayer() { return beast::get_lowest_layer(mStream); }
+
+    void startStream()
+    {
+        if constexpr (kTls) {
+            // An idle connection that never starts its handshake is closed at the deadline.
+            socketLayer().expires_after(mShared.limits.handshakeDeadline);
+            auto onHandshake = [self = this->shared_from_this()](beast::error_code error, size_t = 0) {
+                // What came after a PROXY header was the handshake's start: it is spent.
+                self->mBuffer.consume(self->mBuffer.size());
+                if (!error)
+                    self->readRequest();
+            };
+            if (mBuffer.size() > 0)
+                mStream.async_handshake(asio::ssl::stream_base::server, mBuffer.data(), std::move(onHandshake));
+            else
+                mStream.async_handshake(asio::ssl::stream_base::server, std::move(onHandshake));
+        } else {
+            // What came after a PROXY header stays in the buffer: the request's start.
+            readRequest();
+        }
+    }
+
+    // Reads what has arrived up to the header's bound; whatever follows the header is kept for
+    // the TLS handshake or the request.
+    void receiveProxyHeader()
+    {
+        socketLayer().async_read_some(mBuffer.prepare(kMostProxyHeaderBytes - mBuffer.size()),
+                                      [self = this->shared_from_this()](beast::error_code error, size_t read) {
+                                          // Aborted: dropped to make room, which is no fault of
+                                          // the balancer's.
+                                          if (error == asio::error::operation_aborted)
+                                              return;
+                                          if (error)
+                                              return self->proxyHeaderMissing();
+                                          self->mBuffer.commit(read);
+                                          self->onProxyHeaderBytes();
+                                      });
+    }
+
+    // Only a balancer's connections are read for a header: without a valid one the connection's
+    // client is unknown, so it is served not at all. A balancer set up without the header is
+    // seen in the log.
+    void proxyHeaderMissing()
+    {
+        if (auto const line = mShared.withoutProxyHeader.refused(mClient))
+            std::fprintf(stderr, "%s\n", line->c_str());
+    }
+
+    void onProxyHeaderBytes()
+    {
+        auto const* const bytes = static_cast<char const*>(mBuffer.data().data());
+        ProxyHeader const header = readProxyHeader(std::string_view(bytes, mBuffer.size()));
+        switch (header.state) {
+        case ProxyHeader::State::Incomplete:
+            // The reader asks for no more than the bound; a read of nothing would never end.
+            if (mBuffer.size() >= kMostProxyHeaderBytes)
+                return proxyHeaderMissing();
+            return receiveProxyHeader();
+        case ProxyHeader::State::Malformed:
+            return proxyHeaderMissing();
+        case ProxyHeader::State::Complete:
+            break;
+        }
+        mBuffer.consume(header.length);
+        if (!header.client.empty())
+            mClient = header.client;
+        mTicket.ofAddress = admitClient(mShared, mClient);
+        if (!mTicket.ofAddress)
+            return;
+        startStream();
+    }
 
     void readRequest()
     {
@@ -235,6 +308,7 @@ private:
     ConnectionTicket mTicket;
     std::string mClient;
     SessionShared const& mShared;
+    bool mProxied;
     beast::flat_buffer mBuffer;
     std::optional<HttpRequestParser> mParser;
     http::response<http::empty_body> mContinue;

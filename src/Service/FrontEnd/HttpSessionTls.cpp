@@ -2,11 +2,12 @@
 
 namespace quelm::service {
 
-void startTlsSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client,
+void startTlsSession(boost::asio::ip::tcp::socket socket, ConnectionTicket ticket, std::string client, bool proxied,
                      boost::asio::ssl::context& tls, SessionShared const& shared)
 {
     using namespace http_session;
-    std::make_shared<Session<TlsStream>>(std::move(ticket), std::move(client), shared, std::move(socket), tls)->start();
+    std::make_shared<Session<TlsStream>>(std::move(ticket), std::move(client), proxied, shared, std::move(socket), tls)
+        ->start();
 }
 
 } // namespace quelm::service

@@ -8,7 +8,13 @@ namespace {
 constexpr size_t kForgetPast = 256;
 } // namespace
 
-RefusedConnectionsLog::RefusedConnectionsLog(size_t cap, Clock clock) : mCap(cap), mClock(std::move(clock)) {}
+RefusedConnectionsLog::RefusedConnectionsLog(size_t cap, Clock clock)
+    : RefusedConnectionsLog("has " + std::to_string(cap) + " open, the most one address may hold", std::move(clock))
+{}
+
+RefusedConnectionsLog::RefusedConnectionsLog(std::string why, Clock clock)
+    : mWhy(std::move(why)), mClock(std::move(clock))
+{}
 
 std::optional<std::string> RefusedConnectionsLog::refused(std::string const& key)
 {
@@ -30,8 +36,7 @@ std::optional<std::string> RefusedConnectionsLog::refused(std::string const& key
             mTold.emplace(key, Told{now, 0});
         }
     }
-    std::string line = "quelm-service: connection refused: " + key + " has " + std::to_string(mCap) +
-                       " open, the most one address may hold";
+    std::string line = "quelm-service: connection refused: " + key + " " + mWhy;
     if (untold)
         line += " (" + std::to_string(untold) + " more refused since the last such line)";
     return line;

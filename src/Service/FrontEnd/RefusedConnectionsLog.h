@@ -1,7 +1,8 @@
 #pragma once
-// Tells the log of connections refused because their address has its share open: at most one
-// line per address a minute, with the number of refusals left untold since the last one, so
-// that a client that keeps knocking is seen without flooding the log.
+// Tells the log of connections refused for one reason (their address has its share open, a load
+// balancer sent no PROXY header): at most one line per address a minute, with the number of
+// refusals left untold since the last one, so that a client that keeps knocking is seen without
+// flooding the log.
 
 #include <chrono>
 #include <cstddef>
@@ -20,6 +21,8 @@ public:
 
     // `cap`: the connections one address may hold open (named in the line).
     explicit RefusedConnectionsLog(size_t cap, Clock clock = &std::chrono::steady_clock::now);
+    // `why`: what the address did, after it in the line ("sent no valid PROXY header").
+    explicit RefusedConnectionsLog(std::string why, Clock clock = &std::chrono::steady_clock::now);
 
     // Counts a refused connection from the address `key`; the line to log for it, if one is due.
     std::optional<std::string> refused(std::string const& key);
@@ -33,7 +36,7 @@ private:
         size_t untold = 0;
     };
 
-    size_t mCap;
+    std::string mWhy;
     Clock mClock;
     std::mutex mMutex;
     std::unordered_map<std::string, Told> mTold;

@@ -1,6 +1,7 @@
 #pragma once
-// What one client may take of the front end: bytes of a request, time for a request and for a
-// TLS handshake, connections from one address; and the threads the front end runs on.
+// What one client may take of the front end: bytes of a request, time for a request, for a TLS
+// handshake and for a load balancer's PROXY header, connections from one address; and the
+// threads the front end runs on.
 
 #include <chrono>
 #include <cstddef>
@@ -23,8 +24,11 @@ struct HttpLimits
     std::chrono::milliseconds requestDeadline{20'000};
     // Sending one reply.
     std::chrono::milliseconds replyDeadline{20'000};
-    // A TLS handshake, from the moment the connection is accepted.
+    // A TLS handshake, from the moment the connection is accepted (or its PROXY header read).
     std::chrono::milliseconds handshakeDeadline{10'000};
+    // The PROXY header a load balancer sends before anything else, from the moment the
+    // connection is accepted: the balancer sends it at once.
+    std::chrono::milliseconds proxyHeaderDeadline{5'000};
     // After a refusal the connection reads (and drops) what the client still sends for this
     // long before it closes, so the client reads the refusal instead of a reset.
     std::chrono::milliseconds lingerDeadline{2'000};

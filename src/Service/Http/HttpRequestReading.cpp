@@ -82,8 +82,10 @@ std::optional<ServiceRequest> serviceRequestOf(HttpRequest const& request, std::
     auto serviceRequest = serviceRequestFrom(
         method, decodedPathOf(target), target, request.body(), std::string(request[http::field::content_type]),
         headerValue(request, "Authorization"), headerValue(request, "X-Quelm-Device-Token"));
-    if (serviceRequest)
+    if (serviceRequest) {
         serviceRequest->clientAddress = clientAddress;
+        serviceRequest->deviceIdentifier = headerValue(request, "X-Quelm-Device-Identifier");
+    }
     return serviceRequest;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Mail/MailOutbox.h"
-#include "Service/Storage/Migrations.h"
+#include "Service/Storage/EmailKey.h"
 
 namespace quelm::service {
 

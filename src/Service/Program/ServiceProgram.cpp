@@ -34,6 +34,7 @@ char const* const kUsage =
     "                     [--smtp-url URL --mail-from ADDRESS [--smtp-login-file FILE]] [--public-url URL]\n"
     "                     [--reset-requests-per-address N] [--reset-mails-per-minute N]\n"
     "                     [--database-connections N] [--hashing-slots N] [--max-connections N]\n"
+    "                     [--proxy-protocol-from CIDR[,CIDR...]]\n"
     "\n"
     "The Quelm web service: accounts, characters, friends, walls, news and the arena.\n"
     "\n"
@@ -60,6 +61,11 @@ char const* const kUsage =
     "                     longest for its request is dropped (default: the open-file limit less\n"
     "                     the database connections' files, 3 each on SQLite and 1 on PostgreSQL,\n"
     "                     and 256 more kept for other files, at most 4096)\n"
+    "  --proxy-protocol-from CIDR[,CIDR...]  load balancers (10.0.0.0/8, 2001:db8::/32) whose\n"
+    "                     connections start with a PROXY protocol header (version 1 or 2): the\n"
+    "                     client address it names counts for every per-address limit and log line;\n"
+    "                     a connection from them without one is closed; from anywhere else such a\n"
+    "                     header is not taken (it is a malformed request)\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
@@ -122,6 +128,7 @@ int runServiceProgram(int argc, char** argv)
     std::string databaseConnections = std::to_string(PoolLimits::kDefaultMostConnections);
     std::string hashingSlots = std::to_string(PasswordChecks::kDefaultHashingSlots);
     std::string maxConnections;
+    std::optional<std::string> proxyProtocolFrom;
     std::string resetRequestsPerAddress = std::to_string(PasswordResetSettings::kDefaultResetRequestsPerAddress);
     std::string resetMailsPerMinute = std::to_string(PasswordResetSettings::kDefaultMailsPerMinute);
     for (int i = 1; i < argc; ++i) {
@@ -133,6 +140,12 @@ int runServiceProgram(int argc, char** argv)
         if (option == "--version") {
             std::printf("quelm-service %s\n", QUELM_VERSION);
             return kExitOk;
+        }
+        if (option == "--proxy-protocol-from") {
+            if (i + 1 == argc)
+                return fail(kExitUsage, option + " needs a value");
+            proxyProtocolFrom = argv[++i];
+            continue;
         }
         std::string* value = option == "--listen"                       ? &listen
                              : option == "--database"                   ? &database
@@ -180,6 +193,16 @@ int runServiceProgram(int argc, char** argv)
             return fail(kExitUsage, "--max-connections must be a number from 1 to " + std::to_string(largest) +
                                         " under the open-file limit of " + std::to_string(descriptorLimit));
         connectionCap = *count;
+    }
+    AddressRanges balancers;
+    if (proxyProtocolFrom) {
+        std::string problem;
+        auto const ranges = AddressRanges::parse(*proxyProtocolFrom, problem);
+        std::string const wanted = "--proxy-protocol-from wants networks in CIDR form apart by commas "
+                                   "(10.0.0.0/8,2001:db8::/32), not ";
+        if (!ranges)
+            return fail(kExitUsage, wanted + "\"" + problem + "\"");
+        balancers = *ranges;
     }
     PasswordResetSettings passwordReset;
     auto const requestsPerAddress = countOption(resetRequestsPerAddress, 1000000);
@@ -267,6 +290,7 @@ int runServiceProgram(int argc, char** argv)
     limits.ioThreads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
     limits.openConnections = connectionCap;
     HttpFrontEnd frontEnd(service, limits);
+    frontEnd.takeProxyHeadersFrom(std::move(balancers));
     switch (frontEnd.bind(*address, certificate, key)) {
     case HttpFrontEnd::StartResult::BadCertificate:
         return fail(kExitBadCertificate, "the certificate or key is not usable: " + certificate);

@@ -12,7 +12,7 @@
 #include "Service/Core/Router.h"
 #include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
-#include "Service/Storage/Migrations.h"
+#include "Service/Storage/EmailKey.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +56,18 @@ std::optional<int64_t> basedOnRevision(FormFields const& fields)
     if (!revision)
         refuse(400, "account_revision is not a revision");
     return revision;
+}
+
+// The installation's name of an upload (field "upload_id"), kept with the revision it makes so
+// that a refusal can name the upload the held revision came from: the installation that sent it
+// then knows the copy held as its own even when it never read that upload's reply. nullopt when
+// none is sent (an older game); a malformed one is refused.
+std::optional<std::string> uploadIdOf(FormFields const& fields)
+{
+    std::optional<std::string> text = fieldValue(fields, "upload_id");
+    if (text && !isUploadId(*text))
+        refuse(400, "upload_id is not an upload's name");
+    return text;
 }
 
 int64_t accountRevision(Connection& connection, int64_t accountId)
@@ -110,18 +122,25 @@ ServiceReply deviceStatus(RouteContext& context, Segments const& segments)
         return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", kDeviceUnknown));
     Database::Lease connection = context.database.acquire();
     int status = kDeviceUnknown;
+    std::optional<int64_t> revision;
     SqlRows const holder =
-        connection->run("SELECT device_token_hash FROM accounts WHERE device_identifier = ?", {segments[1]});
+        connection->run("SELECT device_token_hash, revision FROM accounts WHERE device_identifier = ?", {segments[1]});
     if (!holder.empty()) {
         // Only a token the request carries is judged: without one the installation signs in
         // with its e-mail and password, as it always could.
         bool const tokenRefused =
             context.request.deviceToken && !digestsEqual(holder.text(0, 0), tokenDigest(*context.request.deviceToken));
         status = tokenRefused ? kDeviceTokenRevoked : kDeviceHasProtectedAccount;
+        // The installation whose token is taken learns the revision held, and so whether the
+        // service holds its own copy.
+        if (context.request.deviceToken && !tokenRefused)
+            revision = holder.integer(0, 1);
     } else if (!connection->run("SELECT account_id FROM former_devices WHERE device_identifier = ?", {segments[1]})
                     .empty())
         status = kDeviceHadCharacter;
-    return ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", status));
+    ServiceReply reply = ServiceReply::xml(singleValueDocument("obfuscated_node_name_one", status));
+    reply.accountRevision = revision;
+    return reply;
 }
 
 ServiceReply createAccount(RouteContext& context, Segments const&)
@@ -295,6 +314,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
     if (!isPrintableUtf8(*document, true) || decodedTextHoldsControls(*document))
         refuse(400, "account_xml holds control bytes");
     std::optional<int64_t> const basedOn = basedOnRevision(fields);
+    std::optional<std::string> const uploadId = uploadIdOf(fields);
     UploadedCharacter const character = readUploadedCharacter(*document);
     Database::Lease connection = context.database.acquire();
     Account const account = context.requireDevice(connection, segments[1]);
@@ -303,7 +323,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
     // revision cannot both pass. An upload without one (an older game) is taken as before.
     std::string sql = "UPDATE accounts SET account_xml = ?, num_challenges_completed = ?, longest_chain = ?, "
                       "largest_combo = ?, tutorial_index = ?, all_hints_completed = ?, viewed_hints = ?, "
-                      "unlockable_levels = ?, revision = revision + 1 WHERE id = ?";
+                      "unlockable_levels = ?, upload_id = ?, revision = revision + 1 WHERE id = ?";
     std::vector<SqlValue> values{*document,
                                  int64_t{character.numChallengesCompleted},
                                  int64_t{character.longestChain},
@@ -312,6 +332,7 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
                                  int64_t{character.allHintsCompleted ? 1 : 0},
                                  joinNumbers(character.viewedHints),
                                  joinNumbers(character.unlockableLevels),
+                                 uploadId ? SqlValue(*uploadId) : SqlValue(),
                                  account.id};
     if (basedOn) {
         sql += " AND revision <= ?";
@@ -322,7 +343,12 @@ ServiceReply uploadAccount(RouteContext& context, Segments const& segments)
         // Based on an older copy than the one held: another installation's progress is there,
         // which this copy lacks. Nothing is applied; the reply names the revision held.
         ServiceReply refused = ServiceReply::error(409, "the account has a newer revision than this upload's");
-        refused.accountRevision = accountRevision(*connection, account.id);
+        SqlRows const held = connection->run("SELECT revision, upload_id FROM accounts WHERE id = ?", {account.id});
+        if (!held.empty()) {
+            refused.accountRevision = held.integer(0, 0);
+            if (!held.isNull(0, 1))
+                refused.uploadId = held.text(0, 1);
+        }
         return refused;
     }
     if (character.classification == 0 || character.classification == 1)
@@ -342,7 +368,8 @@ ServiceReply resetCharacter(RouteContext& context, Segments const& segments)
     // A reset is a new copy of the account too: copies based on the one before it are older.
     SqlRows const advanced =
         connection->run("UPDATE accounts SET account_xml = NULL, num_challenges_completed = 0, longest_chain = 0, "
-                        "largest_combo = 0, unlockable_levels = '', revision = revision + 1 WHERE id = ? "
+                        "largest_combo = 0, unlockable_levels = '', upload_id = NULL, revision = revision + 1 "
+                        "WHERE id = ? "
                         "RETURNING revision",
                         {account.id});
     transaction.commit();

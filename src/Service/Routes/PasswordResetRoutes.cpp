@@ -7,6 +7,7 @@
 #include "Service/Core/Validation.h"
 #include "Service/Mail/ResetRequests.h"
 #include "Service/Routes/PasswordResetPage.h"
+#include "Service/Storage/EmailKey.h"
 
 namespace quelm::service {
 

@@ -61,15 +61,20 @@ std::vector<std::string> tablesOf(Connection& connection, Dialect dialect)
 
 // What a PostgreSQL database holds outside the system's own schemas, in any schema (its tables,
 // views, sequences, types, functions, operators, collations, extensions), as "schema.name
-// (kind)"; the few first in order. The objects of pg_trgm, which the service makes itself (or
-// which an administrator may have made for it), are left out; so are the types that come with a
-// relation or stand for another type's arrays. An empty schema holds nothing.
+// (kind)", and the schemas besides "public" and the current one, the service's, as "name
+// (schema)", empty or not: another program's as much as a table is; the few first in order. The
+// objects of pg_trgm, which the service makes itself (or which an administrator may have made for
+// it), are left out; so are the types that come with a relation or stand for another type's
+// arrays.
 std::vector<std::string> postgresObjectsOf(Connection& connection)
 {
     SqlRows const rows = connection.run(R"SQL(
-SELECT n.nspname || '.' || o.name || ' (' || o.kind || ')' FROM (
-  SELECT 'relation' AS kind, c.relnamespace AS schema, c.relname::text AS name, 'pg_class'::regclass AS catalog,
-         c.oid AS id FROM pg_class c WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f', 'S', 'c')
+SELECT CASE WHEN o.kind = 'schema' THEN n.nspname ELSE n.nspname || '.' || o.name END || ' (' || o.kind || ')' FROM (
+  SELECT 'schema' AS kind, s.oid AS schema, s.nspname::text AS name, 'pg_namespace'::regclass AS catalog, s.oid AS id
+    FROM pg_namespace s WHERE s.nspname <> 'public' AND s.nspname IS DISTINCT FROM current_schema()
+  UNION ALL
+  SELECT 'relation', c.relnamespace, c.relname::text, 'pg_class'::regclass, c.oid FROM pg_class c
+    WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f', 'S', 'c')
   UNION ALL
   SELECT 'type', t.typnamespace, t.typname::text, 'pg_type'::regclass, t.oid FROM pg_type t
     WHERE t.typrelid = 0 AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = t.oid)

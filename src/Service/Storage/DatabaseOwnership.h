@@ -13,8 +13,8 @@ namespace quelm::service {
 struct DatabaseOwnership
 {
     enum class Kind {
-        // No tables at all (PostgreSQL: nothing in any schema but the system's own, an empty
-        // schema aside): the service may make its own.
+        // No tables at all (PostgreSQL: nothing in any schema but the system's own, and no
+        // schema but those and "public" and the current one): the service may make its own.
         Empty,
         // Carries the service's mark.
         Marked,

@@ -1,8 +1,12 @@
 #include "Service/Storage/Migrations.h"
 #include "Service/Storage/DatabaseOwnership.h"
+#include "Service/Storage/EmailKey.h"
+#include "Service/Storage/SharedEmailKeys.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 namespace quelm::service {
 
@@ -14,7 +18,8 @@ namespace {
 // "{FRIENDSHIPS_PAIR_KEY_ONLY}" for what makes the pair index the friendships' only key,
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
 // "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces,
-// "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by emailKeyOf().
+// "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by kAsciiCaseEmailKey, "{FOLDED_EMAIL_KEY_INDEX}"
+// for the e-mail index by emailKey().
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -225,7 +230,25 @@ CREATE INDEX reset_requests_client ON reset_requests (client_key, created_at);
 CREATE INDEX reset_requests_created ON reset_requests (created_at);
 CREATE INDEX reset_requests_pending ON reset_requests (id) WHERE processed = 0;
 )SQL",
+    // 13: e-mails are unique by emailKey(), which also folds the four letters outside ASCII
+    // whose other case is an ASCII letter into that letter, on both engines.
+    R"SQL(
+{FOLDED_EMAIL_KEY_INDEX}
+)SQL",
+    // 14: the installation's name of the upload that made each account's revision (none for a
+    // reset, an older game's upload, or a revision made before this step), named in a refusal so
+    // that an installation recognises as its own a copy whose reply it never read.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN upload_id TEXT;
+)SQL",
 };
+
+static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
+              std::string_view::npos);
+
+// The key of step 11's e-mail index: the ASCII letters' case only.
+constexpr char const* kAsciiCaseEmailKey =
+    "translate(email, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
 
 constexpr char const* kPartialReferenceIndexes = R"SQL(
 DROP INDEX comments_wall;
@@ -324,21 +347,28 @@ std::string forDialect(std::string sql, Dialect dialect)
     replaceAll("{NAME_SEARCH_INDEX}", dialect == Dialect::Postgres ? kPostgresNameSearchIndex : kSqliteNameSearchIndex);
     replaceAll("{EMAIL_KEY_INDEX}",
                dialect == Dialect::Postgres
-                   ? "DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (" +
-                         emailKeyOf(Dialect::Postgres, "email") + ");"
+                   ? std::string("DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (") +
+                         kAsciiCaseEmailKey + ");"
                    : std::string());
+    replaceAll("{FOLDED_EMAIL_KEY_INDEX}",
+               "DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (" +
+                   emailKeyOf(dialect, "email") + ");");
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }
 
-} // namespace
-
-std::string emailKeyOf(Dialect dialect, std::string const& operand)
+// The key of the e-mails a step makes unique, when it does: the step stops on accounts whose
+// e-mails share a key, and a database holding them is refused before it runs.
+std::optional<std::string> emailKeyMadeUniqueBy(int64_t step, Dialect dialect)
 {
-    if (dialect == Dialect::Sqlite)
-        return "lower(" + operand + ")";
-    return "translate(" + operand + ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
+    if (step == 11 && dialect == Dialect::Postgres)
+        return kAsciiCaseEmailKey;
+    if (step == kFoldedEmailKeyStep)
+        return emailKeyOf(dialect, "email");
+    return std::nullopt;
 }
+
+} // namespace
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
@@ -362,6 +392,8 @@ int64_t migrateTo(Database& database, int64_t version)
         connection->runScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
     int64_t const target = std::min<int64_t>(version, latestSchemaVersion());
     for (int64_t step = ownership.version + 1; step <= target; ++step) {
+        if (auto const key = emailKeyMadeUniqueBy(step, database.dialect()))
+            refuseSharedEmailKeys(*connection, *key);
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
         connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }

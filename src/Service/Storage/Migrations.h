@@ -10,19 +10,16 @@
 namespace quelm::service {
 
 // Brings the schema up to the newest step; returns that step's number. Throws DatabaseError for
-// another program's database, one of a newer schema, or a failed step, having changed nothing.
+// another program's database, one of a newer schema, one whose accounts' e-mails a step would make
+// unique but share a key (SharedEmailKeys.h), or a failed step, having changed nothing.
 int migrate(Database& database);
 // The same up to step `version` only (tests make earlier builds' databases with it); returns the
 // step the database is at.
 int64_t migrateTo(Database& database, int64_t version);
 // The newest step this program knows.
 int latestSchemaVersion();
-
-// The SQL of an e-mail's key, as the unique index of accounts' e-mails holds it: the ASCII letters
-// in lower case, every other character as it is, on both engines (SQLite's lower() is that;
-// PostgreSQL's folds by the locale). Lookups by e-mail compare keys, so that one e-mail has one
-// key everywhere (the sign-in counters' too, see emailKey()).
-std::string emailKeyOf(Dialect dialect, std::string const& operand);
+// The step that makes e-mails unique by emailKey() (EmailKey.h) on both engines.
+inline constexpr int64_t kFoldedEmailKeyStep = 13;
 
 // A friendship's two ends, lower id first: the key of the unique index that holds A-B and B-A
 // as one pair, and the conflict target of the statements that rely on it.

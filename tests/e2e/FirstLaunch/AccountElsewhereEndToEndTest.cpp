@@ -77,7 +77,7 @@ protected:
 
     static std::string usedElsewhereMessage()
     {
-        return std::string(AccountNotices::kUsedElsewhereText) + "  Enter your password below to continue.";
+        return std::string(AccountNotices::kUsedElsewhereText) + " Enter your password below to continue.";
     }
 
     // The account as the service holds it.
@@ -141,7 +141,11 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
     shell.frameForUnseen(1.0);
     shell.onGameThread([] { LocalAccountSave::save(); });
-    shell.frameForUnseen(5.0);
+    // The upload's reply is in and whatever it asks for is on screen a few frames later.
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([] { return AccountRepository::Instance()->uploadsInFlight() == 0; }, kReplyBound))
+        << "the upload was not answered";
+    shell.frameForUnseen(0.5);
     EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
     EXPECT_EQ(minesFailed(), 1u) << "the progress held back went";
 
@@ -260,6 +264,11 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
     shell.frameForUnseen(0.5);
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");
+    // Over the map, the pop-up that says where the character replaced is kept: "OK".
+    ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; },
+                                         kReplyBound))
+        << "nothing said where the character replaced is kept";
+    tapButton(shell, "OK");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     shell.frameForUnseen(1.0);
     shell.screenshot("offline-character-signed-in-map");

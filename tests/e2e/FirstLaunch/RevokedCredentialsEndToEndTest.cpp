@@ -145,7 +145,7 @@ protected:
 
     static std::string passwordNeededMessage()
     {
-        return std::string(AccountScreenParts::kPasswordNeededText) + "  Enter your password below to continue.";
+        return std::string(AccountScreenParts::kPasswordNeededText) + " Enter your password below to continue.";
     }
 
     // This installation's copy and another's both go on from the same upload: the other signs

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace account_replies_in_flight {
@@ -281,4 +282,74 @@ TEST_F(AccountRepliesInFlightTest, AnAccountNowUsedOnAnotherComputerAsksForThePa
     EXPECT_STREQ(AccountNotices::passwordNeededText(), AccountNotices::kPasswordNeededText);
 }
 
+// The game thread stops at a focus loss or a quit, maybe before the reply of the upload it made:
+// the upload is sent and answered on the main thread, so its reply is applied all the same.
+TEST_F(AccountRepliesInFlightTest, AnUploadMadeOnAThreadThatEndsBeforeItsReplyIsApplied)
+{
+    holdUploads({withRevision(Reply::xml(""), 2)});
+    std::thread game([&] {
+        addCrystals(3);
+        accounts->setRemoteAccountNotUptodate();
+        accounts->saveAccountData();
+    });
+    game.join();
+    EXPECT_EQ(accounts->uploadsInFlight(), 1);
+    ASSERT_TRUE(webtest::runUntil([&] { return held->arrived() == 1; }));
+    held->release(0);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->uploadsInFlight() == 0; }));
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_EQ(accounts->remoteRevision(), 2);
+    EXPECT_TRUE(accounts->isServiceHoldingThisCopy());
+}
+
+// A quit serves the run loop until the upload in flight is answered, within its bound.
+TEST_F(AccountRepliesInFlightTest, AQuitWaitsForTheReplyOfTheUploadInFlightWithinItsBound)
+{
+    holdUploads({withRevision(Reply::xml(""), 2), withRevision(Reply::xml(""), 3)});
+    accounts->setRemoteAccountNotUptodate();
+    accounts->saveAccountData();
+    ASSERT_TRUE(webtest::runUntil([&] { return held->arrived() == 1; }));
+    held->release(0);
+    EXPECT_TRUE(accounts->awaitUploads(120));
+    EXPECT_EQ(accounts->remoteRevision(), 2);
+    // A reply that does not come within the bound is left (its upload is named in the file).
+    accounts->setRemoteAccountNotUptodate();
+    accounts->saveAccountData();
+    EXPECT_FALSE(accounts->awaitUploads(0.05));
+    EXPECT_EQ(accounts->uploadsInFlight(), 1);
+}
+
+// The device status tells which revision the service holds: this copy is held when it is the
+// revision this copy is in step with; a newer one, or a token no longer taken, says it is not;
+// an answer about an older revision (sent before an upload was taken) tells nothing.
+TEST_F(AccountRepliesInFlightTest, TheServiceCopyCheckTellsWhetherTheServiceHoldsThisCopy)
+{
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), 4));
+    accounts->setRemoteAccountNotUptodate();
+    ns::Ref<DelegateRecorder> upload = ns::make<DelegateRecorder>();
+    accounts->saveAccountData(upload->success(), upload->failure());
+    ASSERT_TRUE(answered(upload));
+    ASSERT_EQ(accounts->remoteRevision(), 4);
+    struct Case
+    {
+        int status;
+        int64_t revision; // 0: none named
+        bool held;
+    };
+    Case const cases[] = {{4, 4, true}, {4, 5, false}, {4, 4, true}, {5, 0, false}, {4, 4, true},
+                          {2, 0, false}, {4, 0, false}, {4, 4, true}, {4, 3, true}};
+    for (Case const& c : cases) {
+        Reply reply = Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) +
+                                 "</obfuscated_node_name_one>");
+        if (c.revision > 0)
+            reply = withRevision(reply, c.revision);
+        service.route("GET", accountPath("device_id_exists_status"), reply);
+        ns::Ref<DelegateRecorder> check = ns::make<DelegateRecorder>();
+        accounts->checkServiceCopy(check->success(), check->failure());
+        ASSERT_TRUE(answered(check));
+        EXPECT_EQ(accounts->isServiceHoldingThisCopy(), c.held) << c.status << " " << c.revision;
+    }
+}
+
 } // namespace account_replies_in_flight
+

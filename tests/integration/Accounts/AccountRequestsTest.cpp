@@ -349,7 +349,8 @@ TEST_F(AccountRequestsTest, UploadSendsTheAccountXmlWithTheStoredCredentials)
     EXPECT_EQ(recorder->successCount(), 1u);
     EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
     RecordedRequest request = service.requests().back();
-    EXPECT_EQ(formKeys(request.body), std::vector<std::string>{"account_xml"});
+    EXPECT_EQ(formKeys(request.body), (std::vector<std::string>{"account_xml", "upload_id"}));
+    EXPECT_FALSE(formValue(request.body, "upload_id").value_or("").empty());
     std::string const xml = *formValue(request.body, "account_xml");
     EXPECT_EQ(xml.rfind("<account>", 0), 0u);
     EXPECT_NE(xml.find("<store_screen><num_times_launched>5</num_times_launched>"), std::string::npos);
@@ -505,7 +506,9 @@ TEST_F(AccountRequestsTest, TwoThreadsUseTheRepositoryAtOnce)
     service.route("GET", accountPath("device_id_exists_status"),
                   Reply::xml("<obfuscated_node_name_one>1</obfuscated_node_name_one>"));
     ns::Ref<DelegateRecorder> gameSide = ns::make<DelegateRecorder>();
-    // The game thread saves and uploads, as game over and Mine play do.
+    // The game thread saves and uploads, as game over and Mine play do; the uploads are sent and
+    // answered on the main thread (the game thread may stop before their replies), their
+    // delegates told on the game thread.
     std::thread game([&] {
         for (int i = 0; i < 20; ++i) {
             accounts->setRemoteAccountNotUptodate();
@@ -518,7 +521,7 @@ TEST_F(AccountRequestsTest, TwoThreadsUseTheRepositoryAtOnce)
         (void)accounts->isAccountFullySetup();
         (void)accounts->getLocalEmail();
     }
-    EXPECT_TRUE(waitForDelegates(20));
+    EXPECT_TRUE(webtest::runUntil([&] { return recorder->total() >= 20 && gameSide->total() >= 20; }));
     game.join();
     EXPECT_EQ(gameSide->successCount(), 20u);
     EXPECT_EQ(recorder->successCount(), 20u);

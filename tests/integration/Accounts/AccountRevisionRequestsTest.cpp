@@ -6,12 +6,16 @@
 #include "integration/Accounts/AccountServiceTest.h"
 
 #include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace account_revision_requests {
 
@@ -65,11 +69,13 @@ protected:
     }
     // The service's copy of character `character` with `crystals`, downloaded at `revision` (the
     // empty text: a reply that names none).
-    void download(unsigned int crystals, char const* revision, unsigned int character = 321u)
+    void download(unsigned int crystals, char const* revision, unsigned int character = 321u,
+                  unsigned int minesStarted = 0)
     {
         onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
         remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(character, IResourceId::kRemote));
         remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
+        remote->stats().mMining.mNumGamesStarted = minesStarted;
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         remote->save(writer.get());
         service.route("GET", accountPath("init_account.xml"),
@@ -242,6 +248,155 @@ TEST_F(AccountRevisionRequestsTest, ACharacterReplacedByAnotherAccountsDownloadI
         }
         accounts = AccountRepository::Instance();
     }
+}
+
+
+// The service's revisions as the real service keeps them: an upload based on an older revision
+// than the one held is refused (409) naming the upload that made the one held.
+struct RevisionKeeper
+{
+    std::mutex lock;
+    std::condition_variable released;
+    int revision = 1;
+    std::string uploadId;
+    // While set, an accepted upload's reply waits (the program is to end before it reads it).
+    bool holdReplies = false;
+
+    int held()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return revision;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        holdReplies = false;
+        released.notify_all();
+    }
+    // An upload based on `basedOn` and named `named`.
+    Reply answer(std::string const& basedOn, std::string const& named)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (std::stoi(basedOn) < revision) {
+            Reply refused = withRevision(Reply::withStatus(409, "newer"), std::to_string(revision).c_str());
+            if (!uploadId.empty())
+                refused.headers.emplace_back(AccountRepository::kUploadIdHeader, uploadId);
+            return refused;
+        }
+        ++revision;
+        uploadId = named;
+        released.wait(guard, [this] { return !holdReplies; });
+        return withRevision(Reply::xml(""), std::to_string(revision).c_str());
+    }
+};
+
+// An upload the service took while the program ended before its reply (a quit cut short, a crash):
+// the account file named it before it left, so the refusal of the next upload, naming it, is
+// known for this installation's own copy. The base moves on and the copy goes again, asking nothing.
+TEST_F(AccountRevisionRequestsTest, ARefusalNamingAnUploadWhoseReplyWasLostMovesTheBaseOnAndUploadsAgain)
+{
+    auto keeper = std::make_shared<RevisionKeeper>();
+    service.route("POST", accountPath("update_account"),
+                  [keeper](RecordedRequest const& request) {
+                      return keeper->answer(formValue(request.body, "account_revision").value_or("0"),
+                                            formValue(request.body, "upload_id").value_or(""));
+                  });
+    keeper->holdReplies = true;
+    addCrystals(5);
+    accounts->saveAccountData();
+    // The service takes the upload; the program is gone before it reads the reply.
+    ASSERT_TRUE(webtest::runUntil([&] { return keeper->held() == 2; }));
+    relaunchRepository();
+    keeper->release();
+    EXPECT_EQ(accounts->remoteRevision(), 1) << "the reply was never applied";
+    EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+
+    addCrystals(3);
+    accounts->saveAccountData(recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    EXPECT_EQ(recorder->successCount(), 1u) << "the player hears of the upload made on the copy held";
+    ASSERT_EQ(uploads().size(), 3u);
+    EXPECT_EQ(formValue(uploads()[2].body, "account_revision"), "2");
+    EXPECT_EQ(accounts->remoteRevision(), 3);
+    EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_TRUE(accounts->isServiceHoldingThisCopy());
+    EXPECT_EQ(localCrystals(), 8u);
+    EXPECT_TRUE(backups().empty());
+}
+
+// A refusal naming an upload this installation did not send (another computer's, or none) is a
+// copy that went on elsewhere: it is met, never uploaded over.
+TEST_F(AccountRevisionRequestsTest, ARefusalNamingAnotherInstallationsUploadIsMet)
+{
+    for (char const* named : {"5e1d0b7a-another-computer", ""}) {
+        Reply refused = withRevision(Reply::withStatus(409, "newer"), "4");
+        if (*named)
+            refused.headers.emplace_back(AccountRepository::kUploadIdHeader, named);
+        size_t const before = uploads().size();
+        ASSERT_NO_FATAL_FAILURE(upload(refused));
+        EXPECT_EQ(uploads().size(), before + 1) << named;
+        EXPECT_TRUE(accounts->hasServiceCopyToMeet()) << named;
+        EXPECT_EQ(accounts->remoteRevision(), 1) << named;
+        EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+    }
+    EXPECT_FALSE(formValue(uploads().back().body, "upload_id").value_or("").empty()) << "every upload is named";
+}
+
+// The service's copy met again without a revision (the upload that would settle it never went
+// through) is the file already kept, and the player is told of it once.
+TEST_F(AccountRevisionRequestsTest, AServiceCopyMetAgainIsKeptOnceAndToldOnce)
+{
+    std::vector<std::string> told;
+    accounts->setCopyKeptHandler([&](std::string const& text) { told.push_back(text); });
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    service.route("POST", accountPath("update_account"), Reply::withStatus(500, "down"));
+    for (size_t meeting = 1; meeting <= 2; ++meeting) {
+        ASSERT_NO_FATAL_FAILURE(download(19, ""));
+        EXPECT_FALSE(accounts->hasCopiesToChoose());
+        // The local copy goes on to the service, which does not take it now.
+        ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == meeting + 1; }));
+        webtest::runUntilIdle();
+    }
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+    std::vector<std::filesystem::path> const kept = backups();
+    ASSERT_EQ(kept.size(), 1u) << "the same copy was kept twice";
+    EXPECT_EQ(crystalsKeptIn(kept[0]), 19u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], AccountNotices::serviceCopyKeptText(kept[0].string()));
+    EXPECT_NE(told[0].find(kept[0].filename().string()), std::string::npos);
+}
+
+// A copy that knows no revision of the service's (an account made by a service that named none)
+// is not uploaded while the service's copy waits for the player's choice: without a revision the
+// service would take it over its own.
+TEST_F(AccountRevisionRequestsTest, NoUploadWithoutARevisionWhileTheServicesCopyWaitsToBeMet)
+{
+    // The account made again, by a service that names no revision.
+    service.route("POST", "accounts.xml",
+                  Reply::xml("<response><was_account_saved>1</was_account_saved><character_id>321"
+                             "</character_id><device_token>" +
+                             std::string(64, 'b') + "</device_token></response>"));
+    accounts->createRemoteAccountThenCreateLocalAccount("ivo@example.org", "secret-1", "secret-1", 1, "Ivo",
+                                                        recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    recorder = ns::make<DelegateRecorder>();
+    ASSERT_EQ(accounts->remoteRevision(), 0);
+    addCrystals(5);
+    service.clearRequests();
+    service.route("POST", accountPath("update_account"), Reply::xml(""));
+    // The service's copy played elsewhere (Mine games this one lacks): the player chooses.
+    ASSERT_NO_FATAL_FAILURE(download(19, "", 321u, 3));
+    ASSERT_TRUE(accounts->hasCopiesToChoose());
+    accounts->saveAccountData(recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    EXPECT_EQ(recorder->failureCount(), 1u);
+    EXPECT_TRUE(uploads().empty()) << "an upload without a revision went while the choice was open";
+
+    // Chosen, the local copy goes as the successor of the service's.
+    ASSERT_TRUE(accounts->keepLocalCopy());
+    ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == 1; }));
 }
 
 } // namespace account_revision_requests

@@ -329,6 +329,69 @@ TEST_P(QuickHashServiceTest, NameChangeAndRelationshipStatus)
     EXPECT_EQ(status(alice, bobby), "1");
     EXPECT_EQ(service().get("characters/999/relationship_status", alice.credentials).status, 404);
 }
+// A name that looks like another one: the same letters with a character inside that shows nothing,
+// shows as a blank other than the space, or reorders what is shown. Refused whatever the class
+// it belongs to, so the search finds only the name itself; visible characters of any script,
+// combining accents among them, are names.
+TEST_P(QuickHashServiceTest, NamesWithInvisibleCharactersAreRefused)
+{
+    service().createAccount("Moonblade");
+    CreatedAccount const other = service().createAccount("Other");
+    auto rename = [&](std::string const& name) {
+        return service()
+            .postForm("characters/update_name?_method=put", {{"name", name}}, other.credentials)
+            .value("response.status");
+    };
+    struct Case
+    {
+        char const* what;
+        std::string inside;
+    };
+    Case const hidden[] = {
+        {"U+200B zero width space", "\u200B"},
+        {"U+200C zero width non-joiner", "\u200C"},
+        {"U+200D zero width joiner", "\u200D"},
+        {"U+2060 word joiner", "\u2060"},
+        {"U+00AD soft hyphen", "\u00AD"},
+        {"U+034F combining grapheme joiner", "\u034F"},
+        {"U+180E Mongolian vowel separator", "\u180E"},
+        {"U+3164 Hangul filler", "\u3164"},
+        {"U+115F Hangul choseong filler", "\u115F"},
+        {"U+1160 Hangul jungseong filler", "\u1160"},
+        {"U+FFA0 halfwidth Hangul filler", "\uFFA0"},
+        {"U+FE0F variation selector", "\uFE0F"},
+        {"U+E0100 variation selector supplement", "\U000E0100"},
+        {"U+E0020 tag space", "\U000E0020"},
+        {"U+E0001 language tag", "\U000E0001"},
+        {"U+2028 line separator", "\u2028"},
+        {"U+2029 paragraph separator", "\u2029"},
+        {"U+00A0 no-break space", "\u00A0"},
+        {"U+2003 em space", "\u2003"},
+        {"U+3000 ideographic space", "\u3000"},
+        {"U+061C Arabic letter mark", "\u061C"},
+        {"U+200F right-to-left mark", "\u200F"},
+        {"U+202E right-to-left override", "\u202E"},
+        {"U+2067 right-to-left isolate", "\u2067"},
+        {"U+FEFF", "\uFEFF"},
+        {"U+0600 Arabic number sign (a format character)", "\u0600"},
+        {"U+E000 private use", "\uE000"},
+        {"U+FFFF noncharacter", "\xEF\xBF\xBF"},
+        {"U+0378 unassigned", "\xCD\xB8"},
+    };
+    for (Case const& c : hidden) {
+        EXPECT_EQ(rename("Moon" + c.inside + "blade"), "4") << c.what;
+        EXPECT_EQ(rename(c.inside + "Moonblade"), "4") << c.what << " first";
+        EXPECT_EQ(rename("Moonblade" + c.inside), "4") << c.what << " last";
+    }
+    HttpReply const found = service().get("characters.xml?query=Moonblade");
+    EXPECT_EQ(found.value("characters.num_elements"), "1");
+    EXPECT_EQ(found.value("characters.character.name"), "Moonblade");
+    EXPECT_EQ(service().get("characters/" + std::to_string(other.id) + ".xml").value("character.name"), "Other");
+
+    for (char const* visible : {"Moon blade", "Moonbl\u00E4de", "Moonbla\u0301de", "\uBB38\uBE14\uB808\uC774\uB4DC",
+                                "\u041C\u0443\u043D\u0431\u043B\u0435\u0439\u0434", "\u6708\u5F71\u5203"})
+        EXPECT_EQ(rename(visible), "1") << visible;
+}
 
 TEST_P(QuickHashServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
 {
@@ -413,6 +476,13 @@ TEST_P(QuickHashServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
     ASSERT_EQ(change.value("obfuscated_node_name_one"), "1");
     std::string const fresh = change.headers.at("x-quelm-device-token");
     EXPECT_EQ(statusWith(tokenHeader(alice)), "5");
+    // A poll with the revoked token from the account's own device is refused without a word of
+    // another installation: only the password changed.
+    std::vector<std::pair<std::string, std::string>> revoked = tokenHeader(alice);
+    revoked.emplace_back("X-Quelm-Device-Identifier", "device-Alice");
+    HttpReply const poll = service().get("tracked_activities.xml?include_world=1", {}, revoked);
+    EXPECT_EQ(poll.status, 401);
+    EXPECT_EQ(poll.headers.count("x-quelm-account-elsewhere"), 0u);
     EXPECT_EQ(statusWith({{"X-Quelm-Device-Token", fresh}}), "4");
     EXPECT_EQ(statusWith({}), "4");
 }
@@ -445,6 +515,28 @@ TEST_P(QuickHashServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
     EXPECT_EQ(uploadFromTheFormerDevice(tokenHeader(alice)), 403);
     EXPECT_EQ(uploadFromTheFormerDevice({{"X-Quelm-Device-Token", std::string(64, 'a')}}), 401);
     EXPECT_EQ(uploadFromTheFormerDevice({}), 401);
+    // Its polls, which name no device in their path, carry the device's identifier with the
+    // token: refused (401) as before, saying why where the token is the one the account gave it.
+    struct Poll
+    {
+        char const* what;
+        std::vector<std::pair<std::string, std::string>> headers;
+        bool elsewhere;
+    };
+    std::pair<std::string, std::string> const oldToken = tokenHeader(alice).front();
+    Poll const polls[] = {
+        {"the old token from its device", {oldToken, {"X-Quelm-Device-Identifier", "device-Alice"}}, true},
+        {"the old token naming no device", {oldToken}, false},
+        {"the old token naming another device", {oldToken, {"X-Quelm-Device-Identifier", "device-Bob"}}, false},
+        {"another token from its device",
+         {{"X-Quelm-Device-Token", std::string(64, 'a')}, {"X-Quelm-Device-Identifier", "device-Alice"}},
+         false},
+    };
+    for (Poll const& poll : polls) {
+        HttpReply const reply = service().get("tracked_activities.xml?include_world=1", {}, poll.headers);
+        EXPECT_EQ(reply.status, 401) << poll.what;
+        EXPECT_EQ(reply.headers.count("x-quelm-account-elsewhere"), poll.elsewhere ? 1u : 0u) << poll.what;
+    }
 
     HttpReply const back = service().get("accounts/device-Alice/init_account.xml", alice.credentials);
     ASSERT_EQ(back.status, 200);

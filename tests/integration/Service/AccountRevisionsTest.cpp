@@ -24,12 +24,15 @@ class Revisions
 public:
     explicit Revisions(ServiceHarness& service) : mService(service), mAlice(service.createAccount("Alice")) {}
 
-    // An upload with the device's token, based on `revision` when one is given.
-    HttpReply upload(std::string const& document, std::optional<std::string> const& revision)
+    // An upload with the device's token, based on `revision` and named `uploadId` when given.
+    HttpReply upload(std::string const& document, std::optional<std::string> const& revision,
+                     std::optional<std::string> const& uploadId = std::nullopt)
     {
         std::vector<std::pair<std::string, std::string>> fields{{"account_xml", document}};
         if (revision)
             fields.emplace_back("account_revision", *revision);
+        if (uploadId)
+            fields.emplace_back("upload_id", *uploadId);
         return mService.postForm("accounts/device-Alice/update_account", fields, {},
                                  {{"X-Quelm-Device-Token", mAlice.token}});
     }
@@ -37,6 +40,14 @@ public:
     {
         return mService.get("accounts/device-Alice/init_account.xml", {}, {{"X-Quelm-Device-Token", mAlice.token}});
     }
+    HttpReply deviceStatus(std::optional<std::string> const& token)
+    {
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (token)
+            headers.emplace_back("X-Quelm-Device-Token", *token);
+        return mService.get("accounts/device-Alice/device_id_exists_status", {}, headers);
+    }
+    std::string const& token() const { return mAlice.token; }
     std::string heldChallenges()
     {
         return mService.get("characters/" + std::to_string(mAlice.id) + ".xml")
@@ -45,6 +56,11 @@ public:
     static std::string revisionOf(HttpReply const& reply)
     {
         auto const found = reply.headers.find("x-quelm-account-revision");
+        return found == reply.headers.end() ? "none" : found->second;
+    }
+    static std::string uploadIdOf(HttpReply const& reply)
+    {
+        auto const found = reply.headers.find("x-quelm-upload-id");
         return found == reply.headers.end() ? "none" : found->second;
     }
 
@@ -121,6 +137,54 @@ TEST_P(QuickHashServiceTest, AResetIsANewRevision)
     EXPECT_EQ(alice.upload(accountWithChallenges(7), "2").status, 409) << "a copy from before the reset";
     EXPECT_EQ(alice.heldChallenges(), "0");
     EXPECT_EQ(alice.upload(accountWithChallenges(1), "3").status, 200);
+}
+
+// A refusal names the upload that made the revision held, so that the installation that sent it
+// knows that copy for its own though it never read its reply; a revision made by a reset or by an
+// upload that named none is named by no upload.
+TEST_P(QuickHashServiceTest, ARefusalNamesTheUploadThatMadeTheRevisionHeld)
+{
+    Revisions alice(service());
+    ASSERT_EQ(alice.upload(accountWithChallenges(7), "1", "3f9a-01").status, 200);
+    HttpReply const refused = alice.upload(accountWithChallenges(8), "1", "3f9a-02");
+    ASSERT_EQ(refused.status, 409);
+    EXPECT_EQ(Revisions::revisionOf(refused), "2");
+    EXPECT_EQ(Revisions::uploadIdOf(refused), "3f9a-01");
+    EXPECT_EQ(alice.heldChallenges(), "7");
+    ASSERT_EQ(alice.upload(accountWithChallenges(8), "2", "3f9a-02").status, 200);
+    ASSERT_EQ(alice.upload(accountWithChallenges(9), "3").status, 200) << "an older game's upload";
+    EXPECT_EQ(Revisions::uploadIdOf(alice.upload(accountWithChallenges(1), "1")), "none");
+    ASSERT_EQ(service()
+                  .post("accounts/device-Alice/reset_character", "", "application/x-www-form-urlencoded",
+                        Credentials{"Alice@example.org", "secret-1"})
+                  .status,
+              200);
+    ASSERT_EQ(alice.upload(accountWithChallenges(2), "5", "3f9a-03").status, 200);
+    ASSERT_EQ(service()
+                  .post("accounts/device-Alice/reset_character", "", "application/x-www-form-urlencoded",
+                        Credentials{"Alice@example.org", "secret-1"})
+                  .status,
+              200);
+    EXPECT_EQ(Revisions::uploadIdOf(alice.upload(accountWithChallenges(1), "1")), "none") << "made by a reset";
+    // A name that is not one is refused and changes nothing.
+    for (std::string const& bad : std::vector<std::string>{"", "a b", "x/y", std::string(65, 'a'), "\xc3\xa9"}) {
+        HttpReply const reply = alice.upload(accountWithChallenges(4), "7", bad);
+        EXPECT_EQ(reply.status, 400) << '"' << bad << '"';
+    }
+    EXPECT_EQ(Revisions::revisionOf(alice.download()), "7");
+}
+
+// The device's status tells the installation whose token is taken which revision the service
+// holds; nobody else learns it.
+TEST_P(QuickHashServiceTest, TheDeviceStatusTellsTheTokensHolderTheRevisionHeld)
+{
+    Revisions alice(service());
+    ASSERT_EQ(alice.upload(accountWithChallenges(7), "1").status, 200);
+    HttpReply const own = alice.deviceStatus(alice.token());
+    ASSERT_EQ(own.status, 200);
+    EXPECT_EQ(Revisions::revisionOf(own), "2");
+    EXPECT_EQ(Revisions::revisionOf(alice.deviceStatus(std::nullopt)), "none");
+    EXPECT_EQ(Revisions::revisionOf(alice.deviceStatus(std::string(64, 'b'))), "none");
 }
 
 // Uploads based on the same revision at once: exactly one is applied.

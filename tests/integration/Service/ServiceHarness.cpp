@@ -49,7 +49,8 @@ bool HttpReply::paginated() const
 }
 
 ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits,
-                               std::string const& certificate, std::string const& key, unsigned int hashingSlots)
+                               std::string const& certificate, std::string const& key,
+                               service::AddressRanges const& balancers, unsigned int hashingSlots)
 {
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
@@ -57,6 +58,7 @@ ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimi
     mService = std::make_unique<service::WebService>(
         std::move(database), [this] { return now.load(); }, hashingSlots);
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
+    mFrontEnd->takeProxyHeadersFrom(balancers);
     if (mFrontEnd->bind(service::ListenAddress{"127.0.0.1", 0}, certificate, key) !=
         service::HttpFrontEnd::StartResult::Listening)
         throw std::runtime_error("cannot listen on loopback");
@@ -264,7 +266,8 @@ void ServiceTest::SetUp()
 void ServiceTest::restartService(unsigned int hashingSlots)
 {
     mHarness.reset();
-    mHarness = std::make_unique<ServiceHarness>(mUrl, service::HttpLimits{}, "", "", hashingSlots);
+    mHarness =
+        std::make_unique<ServiceHarness>(mUrl, service::HttpLimits{}, "", "", service::AddressRanges{}, hashingSlots);
 }
 
 void ServiceTest::TearDown()

@@ -71,10 +71,11 @@ struct CreatedAccount
 class ServiceHarness
 {
 public:
-    // Plain HTTP unless a certificate and key (PEM files) are given. `hashingSlots`: password
-    // hashes run at once.
+    // Plain HTTP unless a certificate and key (PEM files) are given; PROXY headers taken from
+    // the `balancers`. `hashingSlots`: password hashes run at once.
     explicit ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits = {},
                             std::string const& certificate = "", std::string const& key = "",
+                            service::AddressRanges const& balancers = {},
                             unsigned int hashingSlots = service::PasswordChecks::kDefaultHashingSlots);
     ~ServiceHarness();
 

@@ -680,21 +680,24 @@ TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses
     }
 }
 
-// Spellings of an e-mail with a letter whose case folds into ASCII (the Kelvin sign for "k", a
-// dotted capital I for "i", a dotless i) are the account's e-mail to one engine and nobody's to
-// the other. No account is made with one, and a sign-in with one is refused before any check: it
-// neither signs in nor gets failures of its own. Spellings that differ in ASCII case find the
-// account, and e-mails that differ in other letters' case are two on both engines.
+// Spellings of an e-mail with a letter outside ASCII whose other case is an ASCII letter (the
+// Kelvin sign for "k", a dotted capital I and a dotless i for "i", a long s for "s") are one
+// e-mail with the ASCII spelling on both engines: they sign in to its account, their failures
+// count as that e-mail's, and no second account is made with one. Spellings that differ in ASCII
+// case find the account, and e-mails that differ in other letters' case are two on both engines.
 TEST_P(ServiceTest, AnEmailHasOneKeyOnBothEngines)
 {
     using quelm::service::PasswordChecks;
     ServiceHarness& harness = service();
     int const port = harness.port();
     CreatedAccount const kiki = harness.createAccount("Kiki");
-    SignInRequest const guess{"127.11.0.1", {"kiki@example.org", "wrong"}, ""};
-    for (unsigned int i = 0; i < PasswordChecks::kPerEmailAndAddress.freeFailures; ++i)
-        ASSERT_EQ(signIn(port, guess).status, 401) << i;
-    ASSERT_EQ(signIn(port, {guess.from, kiki.credentials, ""}).status, 429);
+    unsigned int const free = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    char const* const spellings[] = {"\u212Aiki@example.org", "k\u0130ki@example.org", "k\u0131ki@example.org",
+                                     "\u212A\u0130K\u0131@EXAMPLE.ORG"};
+    // Guesses from one address in every spelling lock that address out of the e-mail in all.
+    for (unsigned int i = 0; i < free; ++i)
+        ASSERT_EQ(signIn(port, {"127.11.0.1", {spellings[i % 4], "wrong"}, ""}).status, 401) << i;
+    ASSERT_EQ(signIn(port, {"127.11.0.1", kiki.credentials, ""}).status, 429);
     int device = 0;
     auto create = [&](std::string const& email) {
         ++device;
@@ -704,16 +707,20 @@ TEST_P(ServiceTest, AnEmailHasOneKeyOnBothEngines)
                                                  {"email", email},
                                                  {"password", "secret-1"}});
     };
-    for (char const* spelling : {"\u212Aiki@example.org", "k\u0130ki@example.org", "k\u0131ki@example.org"}) {
-        for (char const* from : {"127.11.0.1", "127.11.0.2"})
-            for (char const* password : {"secret-1", "wrong"})
-                EXPECT_EQ(signIn(port, {from, {spelling, password}, ""}).status, 400) << spelling << from << password;
+    for (char const* spelling : spellings) {
+        EXPECT_EQ(signIn(port, {"127.11.0.1", {spelling, "secret-1"}, ""}).status, 429) << spelling;
+        HttpReply const signedIn = signIn(port, {"127.11.0.2", {spelling, "secret-1"}, ""});
+        EXPECT_EQ(signedIn.status, 200) << spelling;
+        EXPECT_EQ(signedIn.value("authentication.character_id"), std::to_string(kiki.id)) << spelling;
         HttpReply const created = create(spelling);
         EXPECT_EQ(created.value("response.was_account_saved"), "0") << spelling;
-        EXPECT_EQ(created.value("response.email_status_code"), "3") << spelling;
+        EXPECT_EQ(created.value("response.email_status_code"), "2") << spelling;
     }
-    EXPECT_EQ(signIn(port, {guess.from, {"KIKI@EXAMPLE.ORG", "secret-1"}, ""}).status, 429);
     EXPECT_EQ(signIn(port, {"127.11.0.3", {"KIKI@EXAMPLE.ORG", "secret-1"}, ""}).status, 200);
+    // An e-mail first given with such a letter is its ASCII spelling's too.
+    EXPECT_EQ(create("\u017Fam@example.org").value("response.was_account_saved"), "1");
+    EXPECT_EQ(create("SAM@example.org").value("response.email_status_code"), "2");
+    EXPECT_EQ(signIn(port, {"127.11.0.3", {"sam@example.org", "secret-1"}, ""}).status, 200);
     EXPECT_EQ(create("\u00e9mile@example.org").value("response.was_account_saved"), "1");
     EXPECT_EQ(create("\u00c9MILE@example.org").value("response.was_account_saved"), "1");
     EXPECT_EQ(create("\u00c9mile@EXAMPLE.org").value("response.email_status_code"), "2");

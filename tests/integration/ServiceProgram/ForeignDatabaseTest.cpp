@@ -366,8 +366,9 @@ TEST_F(ForeignDatabaseTest, TheServicesOwnFileIsRecoveredFromItsLogAfterACrash)
 }
 
 // A PostgreSQL database whose current schema holds no table but which is not empty: tables in
-// another schema only, or nothing but a sequence, a type and a function. Refused, and nothing is
-// made in it. A database that holds only pg_trgm, made for the service, is taken.
+// another schema only, nothing but a sequence, a type and a function, or an empty schema besides
+// "public", whoever owns it. Refused, and nothing is made in it. A database that holds only
+// pg_trgm, made for the service, is taken.
 TEST_F(ForeignDatabaseTest, ObjectsInAnySchemaMakeAPostgresDatabaseAnotherProgramsOne)
 {
     ThrowawayPostgres& server = ThrowawayPostgres::shared();
@@ -386,7 +387,11 @@ TEST_F(ForeignDatabaseTest, ObjectsInAnySchemaMakeAPostgresDatabaseAnotherProgra
                "CREATE TABLE app.accounts (id BIGSERIAL PRIMARY KEY, owner TEXT);"},
           Case{"a sequence, a type and a function in public",
                "CREATE SEQUENCE tickets; CREATE TYPE mood AS ENUM ('calm', 'cross');"
-               "CREATE FUNCTION answer() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 42';"}}) {
+               "CREATE FUNCTION answer() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 42';"},
+          Case{"an empty schema of another owner",
+               "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'quelm_other_owner') THEN "
+               "CREATE ROLE quelm_other_owner; END IF; END $$; CREATE SCHEMA reports AUTHORIZATION quelm_other_owner;"},
+          Case{"an empty schema of the service's own role", "CREATE SCHEMA scratch;"}}) {
         std::string const url = server.newDatabaseUrl();
         quelm::service::openDatabase(url)->acquire()->runScript(test.script);
         std::string const before = postgresObjects(url);

@@ -292,7 +292,7 @@ std::string ThrowawayPostgres::urlFor(std::string const& database) const
     return std::string("postgresql://") + kUser + "@/" + database + "?host=" + mFolder + "&port=" + kPort;
 }
 
-std::string ThrowawayPostgres::newDatabaseUrl()
+std::string ThrowawayPostgres::newDatabaseUrl(std::string const& options)
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
@@ -303,7 +303,7 @@ std::string ThrowawayPostgres::newDatabaseUrl()
     }();
     std::string const name = "service_" + process + "_" + std::to_string(++mNextDatabase);
     auto admin = service::openDatabase(urlFor("postgres"));
-    admin->acquire()->runScript("CREATE DATABASE " + name);
+    admin->acquire()->runScript("CREATE DATABASE " + name + (options.empty() ? "" : " " + options));
     return urlFor(name);
 }
 

@@ -37,8 +37,8 @@ public:
     bool killHard();
 
     // The URL of a new, empty database on the server (its name unique among every process that
-    // shares the server).
-    std::string newDatabaseUrl();
+    // shares the server); `options` are CREATE DATABASE's (a locale, say), none by default.
+    std::string newDatabaseUrl(std::string const& options = "");
 
     // The folder of the server (its socket, its data folder, its logs).
     std::string const& folder() const { return mFolder; }

@@ -126,6 +126,46 @@ TEST_F(AccountCopiesTest, TheCopyNotChosenIsKeptInAFileThatRestoresIt)
     EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
 }
 
+// The same copy met again (a launch after a launch, until the service holds this installation's)
+// is kept in the one file written for it; a copy that differs in anything, its revision included,
+// gets a file of its own.
+TEST_F(AccountCopiesTest, TheSameCopyIsKeptOnce)
+{
+    auto const keptFiles = [] {
+        size_t count = 0;
+        std::filesystem::path const folder =
+            std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path();
+        for (auto const& entry : std::filesystem::directory_iterator(folder))
+            count += entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0 ? 1 : 0;
+        return count;
+    };
+    bool written = false;
+    std::optional<std::string> const first = AccountCopies::keepAsBackup(*copy(19, 7), 5, 1.7e9, &written);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(written);
+    std::optional<std::string> const again = AccountCopies::keepAsBackup(*copy(19, 7), 5, 1.7e9 + 3600, &written);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(*again, *first);
+    EXPECT_EQ(keptFiles(), 1u);
+
+    struct Other
+    {
+        char const* what;
+        unsigned int crystals;
+        int64_t revision;
+    };
+    for (Other const& other : {Other{"more crystals", 20, 5}, Other{"another revision", 19, 6}}) {
+        SCOPED_TRACE(other.what);
+        std::optional<std::string> const kept =
+            AccountCopies::keepAsBackup(*copy(other.crystals, 7), other.revision, 1.7e9, &written);
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(written);
+        EXPECT_NE(*kept, *first);
+    }
+    EXPECT_EQ(keptFiles(), 3u);
+}
+
 TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)
 {
     struct Case

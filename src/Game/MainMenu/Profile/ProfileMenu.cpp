@@ -27,6 +27,7 @@
 #include "Platform/FrontController.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -384,6 +385,13 @@ ns::Ref<ui::View> ProfileMenu::createHeaderForSection(int section, UISkin* skin)
         mHeaderButton = button.get();
         header->addSubview(button.get());
         updateSyncButtonState();
+        // Whether the service holds this installation's copy is the service's to tell: asked once
+        // a page (the account may have moved away, or its password changed elsewhere, with
+        // nothing refused here yet).
+        AccountRepository* accounts = AccountRepository::Instance();
+        if (accounts && !std::exchange(mServiceCopyAsked, true))
+            accounts->checkServiceCopy(onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked),
+                                       onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked));
         if (!mSyncStateWatch)
             mSyncStateWatch = ns::Timer::repeating(0.5, [this](ns::Timer&) { updateSyncButtonState(); });
         return header;
@@ -540,11 +548,31 @@ void ProfileMenu::_onFinishedTryingToSync(ns::Object*)
     switchLoadingViewToCharacterView();
 }
 
+void ProfileMenu::_onServiceCopyChecked(ns::Object*) { updateSyncButtonState(); }
+
+void ProfileMenu::_onServiceCopyMet(ns::Object*)
+{
+    _onFinishedTryingToSync(nullptr);
+    // Both copies went on since they were last in step: the player chooses, over the game.
+    if (AccountRepository* accounts = AccountRepository::Instance(); accounts && accounts->hasCopiesToChoose())
+        accounts->askToChooseCopies();
+}
+
 void ProfileMenu::_onFailedTryingToSync(ns::Object* refusal)
 {
     _onFinishedTryingToSync(refusal);
     auto* status = dynamic_cast<AccountReplyNumber*>(refusal);
     int const code = status ? status->intValue() : 0;
+    // 409: the service holds a copy that went on elsewhere. The copies meet now (the service's is
+    // downloaded), as at the next launch.
+    if (code == 409) {
+        if (AccountRepository* accounts = AccountRepository::Instance()) {
+            switchCharacterViewToLoadingView();
+            accounts->getAccountFromServerForDevice(onOCDelegate(this, &ProfileMenu::_onServiceCopyMet),
+                                                    onOCDelegate(this, &ProfileMenu::_onFailedTryingToSync));
+            return;
+        }
+    }
     std::string text;
     // 401: the credentials are no longer taken; 403: the account is now another computer's.
     if (code == 401 || code == 403) {
@@ -570,7 +598,7 @@ void ProfileMenu::updateSyncButtonState()
     if (!mSyncButton)
         return;
     AccountRepository* accounts = AccountRepository::Instance();
-    bool const synced = accounts && accounts->isRemoteAccountUptodateNow();
+    bool const synced = accounts && accounts->isServiceHoldingThisCopy();
     mSyncButton->setTitle(synced ? "Account Is Synced" : "Sync With Remote", ui::ControlStateNormal);
     mSyncButton->setEnabled(!synced);
 }

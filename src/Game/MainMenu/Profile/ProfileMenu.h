@@ -106,7 +106,11 @@ public:
     void _onFinishedTryingToSync(ns::Object* nothing);
     // A failed sync ends like a successful one and then says why.
     void _onFailedTryingToSync(ns::Object* refusal);
+    void _onServiceCopyChecked(ns::Object* nothing);
+    void _onServiceCopyMet(ns::Object* nothing);
     void updateSyncButtonState();
+    // The service was asked whether it holds this installation's copy (once per page).
+    bool mServiceCopyAsked = false;
     void onReset(ui::Control* sender);
     void onResetCharacterConfirmed();
     void _onFinishedReseting(ns::Object* nothing);

@@ -187,7 +187,7 @@ std::string EmailPasswordView::getMessageBasedOnViewType() const
         return "Your Veyrith save files have been corrupted or deleted.  Enter your password below to retrieve your "
                "account.";
     if (mViewType == kValidate)
-        return std::string(AccountNotices::passwordNeededText()) + "  Enter your password below to continue.";
+        return std::string(AccountNotices::passwordNeededText()) + " Enter your password below to continue.";
     if (mRemoteStatus == 1)
         return "Veyrith II now offers online community features. To take advantage of these please set up your "
                "email* and password.";

@@ -1,0 +1,11 @@
+#pragma once
+// The pop-up that tells the player, once, that a copy of the account was set aside in a file of
+// the data folder without their choosing, and where. Installed when the game starts, so that a
+// copy set aside by the first-launch screens is told over the game.
+
+namespace CopyKeptNotice {
+
+// Has the account repository show each such notice (main thread).
+void install();
+
+} // namespace CopyKeptNotice
