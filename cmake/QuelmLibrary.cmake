@@ -42,7 +42,7 @@ endfunction()
 # quelm_test_suite(<name> DIRS <folders under tests/> DEPS <targets>)
 # One GoogleTest executable per suite; every test is registered with CTest.
 function(quelm_test_suite name)
-  cmake_parse_arguments(Q "" "TIMEOUT;COST" "DIRS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(Q "POSTGRES" "TIMEOUT;COST" "DIRS;DEPS;LABELS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS Q_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -74,6 +74,10 @@ function(quelm_test_suite name)
     list(APPEND extra_properties COST 100)
   endif()
   # The suites check log lines of every level, so they log everything (QUELM_VERBOSE).
+  # A suite that uses PostgreSQL shares the run's one throw-away server (tests/CMakeLists.txt).
+  if(Q_POSTGRES)
+    list(APPEND extra_properties FIXTURES_REQUIRED quelm_shared_postgres)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1" ${extra_properties})

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -9,11 +10,19 @@ namespace quelm::service {
 
 bool initialiseSecrets() { return sodium_init() >= 0; }
 
+namespace {
+std::atomic<PasswordHashCost> hashCost{PasswordHashCost::Interactive};
+} // namespace
+
+void setPasswordHashCost(PasswordHashCost cost) { hashCost = cost; }
+
 std::string hashPassword(std::string_view password)
 {
+    bool const least = hashCost.load() == PasswordHashCost::Least;
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(hash, password.data(), password.size(),
+                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return hash;
 }

@@ -11,6 +11,13 @@ namespace quelm::service {
 bool initialiseSecrets();
 
 std::string hashPassword(std::string_view password);
+// The cost of the hashes hashPassword makes from now on, for the whole process: the interactive
+// cost (the default), or libsodium's least. Only tests that check nothing of hashing's cost
+// choose the least: a full hash takes 64 MiB and a tenth of a CPU-second, seconds on a loaded
+// machine, and such a test may make dozens. The program never lowers it. Checking a hash takes
+// the cost it was made with.
+enum class PasswordHashCost { Interactive, Least };
+void setPasswordHashCost(PasswordHashCost cost);
 bool verifyPassword(std::string const& hash, std::string_view password);
 
 // 32 random bytes as 64 lower-case hex characters.

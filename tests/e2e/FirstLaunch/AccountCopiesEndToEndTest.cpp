@@ -61,7 +61,7 @@ void play(ShellHarness& shell, int crystals, unsigned int mines)
 // password, then "Submit".
 void submitTheRetrieveForm(ShellHarness& shell, AccountEmailPasswordAuthController* retrieve)
 {
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     EmailPasswordView* form = retrieve->form();
     if (form->emailField() && form->emailField()->text().empty())
         typeIntoField(shell, form->emailField(), kEmail);
@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "offline, no map";
         play(shell, crystals, mines);
         shell.onGameThread([] { LocalAccountSave::save(); });
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.terminate();
         startService("127.0.0.1:" + std::to_string(mStoppedPort));
         useService();
@@ -147,7 +147,7 @@ protected:
     void choose(ShellHarness& shell, char const* shot, std::vector<std::string> const& figures, char const* button)
     {
         ASSERT_NE(screenOf<AccountCopyChoiceController>(shell), nullptr) << "no choice between the copies";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(shot);
         ui::View* view = shell.app().getMainView();
         EXPECT_TRUE(showsText(view, AccountCopyChoiceController::kIntro));
@@ -169,7 +169,7 @@ protected:
             },
             kReplyBound));
         if (auto* setup = screenOf<AccountEmailPasswordSetupController>(shell)) {
-            shell.frameFor(1.0);
+            shell.frameForUnseen(1.0);
             typeIntoField(shell, setup->form()->passwordField(), kPassword);
             typeIntoField(shell, setup->form()->passwordConfField(), kPassword);
             tapButton(shell, "Submit");
@@ -267,7 +267,7 @@ TEST_F(AccountCopiesTest, AnotherInstallationsProgressIsShownAndKeptWhenChosen)
                                    {"Crystals 14", "Crystals 19", "Games played 8", "Games played 7"},
                                    AccountCopyChoiceController::kKeepService));
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("account-copies-kept-service-map");
 
     EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 19u);
@@ -401,7 +401,7 @@ TEST_F(AccountCopiesTest, ASecondClickAfterTheChoiceChangesNothingMore)
 {
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(launchToTheChoiceAfterARefusedUpload(shell));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ns::Ref<ui::Button> keep(findButtonTitled(shell.app().getMainView(), AccountCopyChoiceController::kKeepService));
     ASSERT_TRUE(keep);
     ui::Point const at{onScreen(keep.get()).midX(), onScreen(keep.get()).midY()};
@@ -411,7 +411,7 @@ TEST_F(AccountCopiesTest, ASecondClickAfterTheChoiceChangesNothingMore)
     ASSERT_EQ(keptCopies(shell).size(), 1u) << "the first click did not choose";
     keep->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     shell.frame();
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     shell.screenshot("account-copies-second-click");
     EXPECT_FALSE(saysNothingWasChanged(shell)) << "a second click said nothing was changed";
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
@@ -427,10 +427,10 @@ TEST_F(AccountCopiesTest, AChoiceWithNoCopyLeftSaysSoAndLeadsOn)
 {
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(launchToTheChoiceAfterARefusedUpload(shell));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ASSERT_TRUE(AccountRepository::Instance()->keepServiceCopy()) << "settled meanwhile, as another screen would";
     tapButton(shell, AccountCopyChoiceController::kKeepLocal);
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("account-copies-nothing-left");
     ui::View* view = shell.app().getMainView();
     EXPECT_TRUE(showsText(view, AccountCopyChoiceController::kNothingToChoose));
@@ -447,7 +447,7 @@ TEST_F(AccountCopiesTest, AChoiceWithNoCopyLeftSaysSoAndLeadsOn)
         ns::make<AccountCopyChoiceController>([&](VYUIViewController&) { ++wentOn; });
     FrontController::stopGameAndDisplayModalController(late.get());
     ASSERT_TRUE(shell.frameUntil([&] { return late->isViewLoaded(); }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("account-copies-opened-with-nothing-left");
     EXPECT_TRUE(showsText(late->view(), AccountCopyChoiceController::kNothingToChoose));
     ui::Button* onward = findButtonTitled(late->view(), AccountCopyChoiceController::kContinue);

@@ -122,7 +122,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     unsigned const played = hero()->getNumCrystals();
     auto minesFailed = [] { return AccountRepository::localAccountIfAny()->stats().mMining.mNumGamesFailed; };
     EXPECT_EQ(minesFailed(), 1u) << "the Mine game was not counted";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-prompt-over-the-game");
     AccountEmailPasswordAuthController* prompt = passwordPrompt(shell);
     EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
@@ -135,17 +135,17 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
     ASSERT_TRUE(shell.frameUntil([&] { return passwordPrompt(shell) == nullptr; }));
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-later-game-over");
     tapView(shell, minetest::topScreen<MarathonGameOverView>(shell)->returnButton());
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.onGameThread([] { LocalAccountSave::save(); });
     // The upload's reply is in and whatever it asks for is on screen a few frames later.
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return AccountRepository::Instance()->uploadsInFlight() == 0; },
-                                         kReplyBound))
+    ASSERT_TRUE(
+        shell.frameUntilAnswered([] { return AccountRepository::Instance()->uploadsInFlight() == 0; }, kReplyBound))
         << "the upload was not answered";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
     EXPECT_EQ(minesFailed(), 1u) << "the progress held back went";
 
@@ -155,7 +155,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     tapView(shell, profile->syncButton());
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "\"Sync With Remote\" asked nothing";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-prompt-after-sync");
     prompt = passwordPrompt(shell);
     EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
@@ -167,7 +167,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     ASSERT_TRUE(
         shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
         << "no choice between the copies: " << prompt->form()->errorLabel()->text();
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-choose-progress");
     for (unsigned const shown : {played, start + 30})
         EXPECT_TRUE(showsText(shell.app().getMainView(), "Crystals " + std::to_string(shown))) << shown;
@@ -180,7 +180,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
         },
         kReplyBound))
         << "the copy kept was not handed to the service";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-kept-this-computers-copy");
     // The Profile page below follows without a tap: the service holds the account now.
     EXPECT_EQ(profile->syncButton()->titleForState(ui::ControlStateNormal), "Account Is Synced");
@@ -220,7 +220,7 @@ TEST_F(AccountElsewhere, AfterARelaunchTheTokenAloneIsToldTheAccountIsNowUsedOnA
     });
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "the refused upload asked nothing";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-token-prompt");
     AccountEmailPasswordAuthController* prompt = passwordPrompt(shell);
     EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), usedElsewhereMessage());
@@ -261,7 +261,7 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
         << "the refusal offers no sign-in";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");
     // Over the map, the pop-up that says where the character replaced is kept: "OK".
@@ -270,7 +270,7 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
         << "nothing said where the character replaced is kept";
     tapButton(shell, "OK");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("offline-character-signed-in-map");
     EXPECT_EQ(hero()->getCharacterName().str(), "Wren");
 

@@ -43,7 +43,7 @@ protected:
         shell.launch();
         EXPECT_TRUE(
             shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-        shell.frameFor(1.0); // the screen has slid in
+        shell.frameForUnseen(1.0); // the screen has slid in
         return screenOf<AccountCreateController>(shell);
     }
 };
@@ -91,7 +91,7 @@ TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipbo
     press(shell, ui::Key::Tab, kShift);
     EXPECT_TRUE(create->passwordField()->isFirstResponder());
     press(shell, ui::Key::Tab);
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     shell.screenshot("fields-create-filled-by-keyboard");
 
     // Return in the confirmation submits, as the form's return rules say.

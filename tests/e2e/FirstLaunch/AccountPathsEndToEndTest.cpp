@@ -105,7 +105,7 @@ protected:
         ASSERT_TRUE(shell.frameUntilAnswered(
             [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
             << "no connection page";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(shot);
         ASSERT_NE(findButtonTitled(shell.app().getMainView(), "Retry"), nullptr) << "the page offers no \"Retry\"";
         startService("127.0.0.1:" + std::to_string(mStoppedPort));
@@ -128,11 +128,11 @@ protected:
             },
             kReplyBound))
             << "neither the notice nor the connection page";
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(shot);
         ASSERT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "a refusal shown as no connection";
         tapButton(shell, "OK");
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         EXPECT_FALSE(showsText(shell.app().getMainView(), notice));
     }
     // Another installation signs in with the account's e-mail and password: this one's token is
@@ -157,7 +157,7 @@ protected:
             kReplyBound);
         EXPECT_TRUE(shown) << "neither the card nor the connection page";
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the card";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         return findButtonTitled(shell.app().getMainView(), "Yes") ? screenOf<AccountIdentifiedPromptController>(shell)
                                                                   : nullptr;
     }
@@ -166,7 +166,7 @@ protected:
     {
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
             << "neither the retrieve form nor the connection page";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(shot);
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "a refusal shown as no connection";
         EXPECT_NE(screenOf<AccountEmailPasswordAuthController>(shell), nullptr);
@@ -209,7 +209,7 @@ protected:
             kReplyBound);
         EXPECT_TRUE(shown) << "neither the retrieve form nor the connection page";
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
-        shell.frameFor(1.0); // the screen has slid in
+        shell.frameForUnseen(1.0); // the screen has slid in
         return retrieve && retrieve->form() ? retrieve : nullptr;
     }
     // Types the password (and the e-mail where the form asks for it) and submits.
@@ -239,7 +239,7 @@ TEST_F(AccountPaths, WithoutAKeyringTheNextLaunchGoesStraightToTheMap)
     createAndReachTheMap(shell);
     if (AccountRepository::isKeychainAvailable())
         GTEST_SKIP() << "a keyring answers here";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("no-keyring-map-after-creation");
     std::filesystem::path const tokenFile = KeychainEntryWrapper::fallbackPathFor(AccountRepository::kDeviceTokenItem);
     ASSERT_TRUE(std::filesystem::is_regular_file(tokenFile));
@@ -247,7 +247,7 @@ TEST_F(AccountPaths, WithoutAKeyringTheNextLaunchGoesStraightToTheMap)
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     EXPECT_FALSE(relaunchToTheMap(shell)) << "an account screen showed";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("no-keyring-relaunch-map");
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
     EXPECT_EQ(AccountRepository::Instance()->getLocalEmail().str(), kEmail);
@@ -277,7 +277,7 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
         shell.relaunch();
         AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
         ASSERT_NE(retrieve, nullptr);
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(keepToken ? "retrieve-with-token" : "retrieve-without-token");
 
         submitRetrieve(shell, retrieve, "not-the-password");
@@ -287,7 +287,7 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
                        screenOf<AccountBrokenConnectionController>(shell) != nullptr;
             },
             kReplyBound));
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(keepToken ? "retrieve-wrong-password" : "retrieve-wrong-password-without-token");
         ASSERT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "a refusal shown as no connection";
         ASSERT_EQ(screenOf<AccountEmailPasswordAuthController>(shell), retrieve);
@@ -318,7 +318,7 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
                                          kReplyBound))
         << "no connection page";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-no-answer");
     startService("127.0.0.1:" + std::to_string(port));
     tapButton(shell, "Retry");
@@ -365,7 +365,7 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
         launched = true;
         ASSERT_TRUE(
             shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         tapView(shell, create->choiceView()->subviews()[1].get());
         typeIntoField(shell, create->nameField(), c.name);
@@ -392,7 +392,7 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             ASSERT_TRUE(shell.frameUntilAnswered(
                 [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
                 << "the refusal offers no sign-in";
-            shell.frameFor(0.5);
+            shell.frameForUnseen(0.5);
             if (!c.answered)
                 stopService();
             tapButton(shell, "Sign In");
@@ -429,7 +429,7 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountInformationController>(shell) != nullptr; },
                                              kReplyBound))
             << "no character setup";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         // Refused after the status check took them (a token planted before the launch is told
         // apart there, and leads to "Retrieve Account").
         if (answered) {
@@ -528,7 +528,7 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     shell.relaunch();
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
                                          kReplyBound));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     screenOf<AccountBrokenConnectionController>(shell)->getNavigationController()->pushViewController(
         ns::make<AccountIdentifiedPromptController>(2).get(), true);
     ASSERT_TRUE(shell.frameUntilAnswered(
@@ -599,11 +599,11 @@ TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
         << "the refusal offers no sign-in";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("email-taken-sign-in");
     tapButton(shell, "Sign In");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("email-taken-signed-in-map");
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
     EXPECT_TRUE(AccountRepository::Instance()->hasLocalCredentials());
@@ -618,7 +618,7 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     ShellHarness shell;
     createAndReachTheMap(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("first-map-after-creation");
     // The Mine's "Begin Mining" (its place on the map waits behind the first launch's tutorials).
     FrontController::startFullScreenGameWithState(
@@ -626,11 +626,11 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
         onPointer<ObjectFactory::IParameters>(new MarathonGameParameters(0, true, true)), kMarathonGameMode);
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.tap(160, 240);
     }
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; })) << "the Mine did not start";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("mine-before-quit");
     shell.terminate(); // Ctrl+Q in a window (the first Mine game's tutorial is up: no pause page)
 
@@ -642,16 +642,16 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     bool const loading = shell.frameUntilAnswered([&] { return LoadingPanel::count() == 1; }, kReplyBound);
     shell.screenshot("retrieve-resumes-mine-loading");
     ASSERT_TRUE(loading) << "the game in progress did not load";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-resumes-mine-loading");
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.tap(160, 240);
     }
     EXPECT_EQ(LoadingPanel::count(), 0) << "\"Click to Continue\" did not answer";
     ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; }, 30))
         << "the Mine did not resume";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-resumed-mine");
 }
 

@@ -75,14 +75,14 @@ protected:
     {
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         ASSERT_NE(create, nullptr);
-        shell.frameFor(1.0); // the screen has slid in
+        shell.frameForUnseen(1.0); // the screen has slid in
         // The second portrait (frame and portrait views alternate): the female class.
         tapView(shell, create->choiceView()->subviews()[3].get());
         typeInto(shell, create->nameField(), "Tamsin");
         typeInto(shell, create->emailField(), kFirstLaunchEmail);
         typeInto(shell, create->passwordField(), password);
         typeInto(shell, create->passwordConfField(), password);
-        shell.frameFor(0.2);
+        shell.frameForUnseen(0.2);
         shell.screenshot("first-launch-create-filled");
         tapButton(shell, "Submit");
     }
@@ -96,22 +96,22 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     ASSERT_TRUE(
         shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
         << "no account creation screen";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("first-launch-create");
 
     // Submitting without a class names what is missing, and the form stays usable.
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
     tapButton(shell, "Submit");
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("first-launch-create-message");
     EXPECT_TRUE(create->nameField()->isEnabled());
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount(), nullptr);
     tapButton(shell, "OK");
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 
     createAccount(shell, kFirstLaunchPassword);
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("first-launch-map");
 
     PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
@@ -156,7 +156,7 @@ TEST_F(FirstLaunchEndToEnd, TheWelcomeAfterTheCreationCoversTheDrawnMap)
     createAccount(shell, kFirstLaunchPassword);
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0)) << "no welcome pop-up";
-    shell.frameFor(1.6); // faded in
+    shell.frameForUnseen(1.6); // faded in
     shell.screenshot("first-launch-welcome-over-the-map");
     // The band under the balloon, above the ticker strip.
     int sum = 0, count = 0;
@@ -185,7 +185,7 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     relaunchWithoutTheAccountSaves(shell);
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
         << "neither the retrieve form nor the connection page";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-account");
     if (auto* connection = screenOf<AccountBrokenConnectionController>(shell)) {
         // One page, not one for every time the retrieve screen showed.
@@ -226,7 +226,7 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
                                          kReplyBound))
         << "no connection page";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("connection-page");
     EXPECT_EQ(shell.app().getCurrentGame(), nullptr);
     // Said to new and returning players alike: the service cannot be reached.

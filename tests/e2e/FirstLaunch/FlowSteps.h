@@ -128,7 +128,7 @@ inline void createAccountOnTheSetupScreen(ShellHarness& shell, std::string const
     ASSERT_TRUE(
         shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
         << "no account creation screen";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
     tapView(shell, create->choiceView()->subviews()[1].get());
     typeIntoField(shell, create->nameField(), name);
@@ -149,7 +149,7 @@ inline void relaunchToTheRecognisedCharacter(ShellHarness& shell, char const* sh
         },
         kReplyBound))
         << "the character was not recognised";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot(shot);
 }
 
@@ -239,7 +239,7 @@ inline void openProfile(ShellHarness& shell, ProfileMenu*& profile)
     MapPlaces::Box const menu = MapPlaces::kMenuButton;
     shell.tap(menu.centreX(), menu.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
     shell.tap(profileButton.midX(), profileButton.midY());
     ASSERT_TRUE(shell.frameUntilAnswered(
@@ -250,7 +250,7 @@ inline void openProfile(ShellHarness& shell, ProfileMenu*& profile)
             return profile && profile->syncButton();
         },
         kReplyBound));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
 }
 
 // The copies of the account kept aside in the data folder (a copy not chosen, or replaced

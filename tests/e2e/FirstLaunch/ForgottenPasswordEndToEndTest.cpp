@@ -61,7 +61,7 @@ protected:
         relaunchWithoutTheAccountSaves(shell);
         EXPECT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
         return retrieve && retrieve->form();
     }
@@ -72,7 +72,7 @@ protected:
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
         tapButton(shell, "Forgot Password");
         EXPECT_TRUE(shell.frameUntil([&] { return retrieve->actionSheet() && retrieve->actionSheet()->superview(); }));
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(shotPrefix + "-confirm");
         tapButton(shell, "OK");
         std::string answer;
@@ -85,7 +85,7 @@ protected:
                 return !answer.empty();
             },
             kReplyBound));
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(shotPrefix + "-answer");
         return answer;
     }
@@ -101,7 +101,7 @@ protected:
                 return !answer.empty();
             },
             kReplyBound));
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(shot);
         return answer;
     }
@@ -120,7 +120,7 @@ protected:
         VYUINavigationController* navigation = create->getNavigationController();
         auto page = ns::make<AccountForgotPasswordController>();
         navigation->pushViewController(page.get(), true);
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         EXPECT_EQ(page->title(), "Forgot Password");
         EXPECT_EQ(page->shortTitle(), "Password");
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Downloading");
@@ -135,7 +135,7 @@ protected:
         EXPECT_EQ(page->ownLoadingScreen()->message(), "Transfering Account");
         std::string const answer = sheetAnswer(shell, page.get(), shotPrefix);
         tapButton(shell, "OK");
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         mPageStillShown = navigation->topViewController() == page.get();
         return answer;
     }
@@ -192,16 +192,16 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     // does).
     auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
     ASSERT_NE(retrieve, nullptr);
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     // Without an e-mail on record the form asks for it too.
     if (ui::TextField* email = retrieve->form()->emailField())
         type(shell, email, "odile@example.org");
     type(shell, retrieve->form()->passwordField(), "second-secret");
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     shell.screenshot("forgot-new-password-typed");
     tapButton(shell, "Submit");
     bool const onMap = shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound);
-    shell.frameFor(5.0); // the map has faded in
+    shell.frameForUnseen(5.0); // the map has faded in
     shell.screenshot("forgot-new-password-on-the-map");
     ASSERT_TRUE(onMap) << "error line: " << retrieve->form()->errorLabel()->text();
 }
@@ -229,7 +229,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     ASSERT_TRUE(
         shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     tapView(shell, create->choiceView()->subviews()[0].get());
     type(shell, create->nameField(), "Odilon");
     type(shell, create->emailField(), "odile@example.org");
@@ -246,7 +246,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
         },
         kReplyBound))
         << "the refusal does not offer a new password";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("new-computer-sign-in-refused");
     tapButton(shell, "Forgot Password");
     AccountForgotPasswordController* page = nullptr;
@@ -254,7 +254,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
         page = screenOf<AccountForgotPasswordController>(shell);
         return page && page->emailField();
     }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     EXPECT_EQ(page->emailField()->text(), "odile@example.org") << "the e-mail typed is filled in";
     shell.screenshot("new-computer-forgot-password");
     tapButton(shell, "Submit");

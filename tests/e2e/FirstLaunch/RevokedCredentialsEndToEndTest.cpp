@@ -68,7 +68,7 @@ protected:
         shell.launch();
         ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Tamsin", kEmail, kFirstPassword));
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
     }
 
     // The password changed from elsewhere with the current one: the service revokes every device
@@ -175,13 +175,13 @@ protected:
         tapView(shell, profile->syncButton());
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
             << "no password prompt";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         type(shell, retrieveForm(shell)->form()->passwordField(), kSecondPassword);
         pressReturn(shell);
         ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
                                              kReplyBound))
             << "no choice between the copies over the game";
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(button == std::string(AccountCopyChoiceController::kKeepLocal)
                              ? "revoked-choice-over-the-game-local"
                              : "revoked-choice-over-the-game-service");
@@ -210,7 +210,7 @@ TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsThis
         },
         kReplyBound))
         << "not back to the game, or the kept copy was not handed to the service";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("revoked-choice-kept-local");
     EXPECT_EQ(hero()->getNumCrystals(), crystals + 12);
     MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
@@ -235,7 +235,7 @@ TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsTheO
                                                              modalsBefore, crystals));
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
         << "the game built on the copy not kept went on";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("revoked-choice-kept-service");
     EXPECT_EQ(hero()->getNumCrystals(), crystals + 30);
     EXPECT_EQ(shell.app().getActiveMainMenu(), nullptr);
@@ -266,7 +266,7 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     // The password prompt over the game, once, with the e-mail filled in.
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "no password prompt";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("revoked-prompt-over-the-game");
     AccountEmailPasswordAuthController* prompt = retrieveForm(shell);
     EXPECT_EQ(prompt->form()->getMessageBasedOnViewType(), passwordNeededMessage());
@@ -282,18 +282,18 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
 
     // A game's end uploads again meanwhile: refused, and no second prompt.
     AccountRepository::Instance()->saveAccountData();
-    shell.frameFor(3.0);
+    shell.frameForUnseen(3.0);
     EXPECT_EQ(shell.app().getMainView()->modalControllerCount(), modalsBefore + 1) << "asked twice";
 
     // "Later" goes back to the game; "Sync With Remote" then asks again (the player's own request).
     tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->modalControllerCount() == modalsBefore; }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     EXPECT_TRUE(profile->syncButton()->isEnabled());
     tapView(shell, profile->syncButton());
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "no password prompt at the second sync";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     prompt = retrieveForm(shell);
 
     // The new password, typed and sent with Return.
@@ -305,7 +305,7 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
                                          kReplyBound))
         << "the held progress was not uploaded";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("revoked-prompt-answered");
     EXPECT_FALSE(AccountRepository::Instance()->isPasswordNeeded());
     EXPECT_NE(serviceCopy(device).find("<current_crystal_count>" + std::to_string(crystals) + "<"), std::string::npos)
@@ -330,7 +330,7 @@ TEST_F(RevokedCredentials, ARefusedTickerPollAsksForThePasswordAndSendsTheOldOne
     EXPECT_TRUE(ResourceCredentials::getLocalPassword().str().empty()) << "the old password is still sent";
     EXPECT_TRUE(ResourceCredentials::getDeviceToken().str().empty()) << "the revoked token is still sent";
     // Ten polls' worth of time: more failures than a lock allows, were the old password sent.
-    shell.frameFor(150.0);
+    shell.frameForUnseen(150.0);
     shell.screenshot("revoked-by-a-poll-prompt");
     AccountEmailPasswordAuthController* prompt = retrieveForm(shell);
     ASSERT_NE(prompt, nullptr) << "the prompt went away by itself";
@@ -355,7 +355,7 @@ TEST_F(RevokedCredentials, ARelaunchAsksForThePasswordWithTheEmailFilledIn)
     shell.relaunch();
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "the relaunch did not ask for the password";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("revoked-relaunch-retrieve");
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     EXPECT_EQ(retrieve->form()->getMessageBasedOnViewType(), passwordNeededMessage());
@@ -390,14 +390,14 @@ TEST_F(RevokedCredentials, RetrieveAccountSaysTheSavesAreLostOnlyWhenTheyAre)
                                                              onRetainedPtr<NSString>(std::string()));
     shell.relaunch();
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-saves-whole");
     EXPECT_EQ(retrieveForm(shell)->form()->getMessageBasedOnViewType(), passwordNeededMessage());
 
     // The saves really lost: said so, and the e-mail, which was kept, is filled in.
     relaunchWithoutTheAccountSaves(shell);
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-saves-lost");
     EmailPasswordView* form = retrieveForm(shell)->form();
     EXPECT_EQ(form->getMessageBasedOnViewType(), "Your Veyrith save files have been corrupted or deleted.  Enter "
@@ -415,7 +415,7 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
     relaunchWithoutTheAccountSaves(shell);
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     // Wrong passwords until a lock of at least 4 s has just begun: a wrong password counted (no
     // wait told) after the service has told a wait of 2 s or more (each lock doubles the one
@@ -443,7 +443,7 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     retrieve->form()->errorLabel()->setText("");
     tapButton(shell, "Submit");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return !retrieve->form()->errorLabel()->text().empty(); }, kReplyBound));
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("retrieve-sign-in-locked");
     std::string const locked = retrieve->form()->errorLabel()->text();
     EXPECT_NE(locked, AccountScreenParts::kRefusedCredentialsNotice) << "a lock told as a wrong password";
@@ -469,13 +469,13 @@ TEST_F(RevokedCredentials, TheHowToUpdateBackArrowIsLabelled)
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; },
                                          kReplyBound))
         << "the character was not recognised";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     tapButton(shell, "No");
     ASSERT_TRUE(shell.frameUntil([&] {
         auto* page = dynamic_cast<VYUIViewController*>(flowScreen(shell));
         return page && page->title() == "How To Update";
     }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("how-to-update");
     ui::Button* back = findButtonTitled(shell.app().getMainView(), "Authenticated!");
     ASSERT_NE(back, nullptr) << "the back arrow has no label";
@@ -496,7 +496,7 @@ TEST_F(RevokedCredentials, ASyncWithoutAnAnswerSaysTheServiceCannotBeReached)
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] { return showsText(shell.app().getMainView(), ProfileMenu::kSyncNoAnswerText); }, kReplyBound))
         << "the failed sync said nothing";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("sync-without-an-answer");
     EXPECT_EQ(profile->syncButton()->titleForState(ui::ControlStateNormal), "Sync With Remote");
     EXPECT_TRUE(profile->syncButton()->isEnabled());

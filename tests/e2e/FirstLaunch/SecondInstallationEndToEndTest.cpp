@@ -70,7 +70,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
         },
         kReplyBound))
         << "the account was not synchronised";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     EXPECT_EQ(setup->form()->emailField()->text(), kSecondInstallationEmail) << "the e-mail on record is offered";
     shell.screenshot("second-installation-setup");
 
@@ -78,7 +78,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     typeIntoField(shell, setup->form()->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
     ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("second-installation-map");
 
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Orrin");

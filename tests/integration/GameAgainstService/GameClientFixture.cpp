@@ -23,7 +23,7 @@ namespace quelm::test {
 
 void GameClientTest::SetUp()
 {
-    ServiceTest::SetUp();
+    QuickHashServiceTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
     mHome = std::make_unique<TempHome>();
@@ -79,7 +79,7 @@ void GameClientTest::TearDown()
         unsetenv("QUELM_SERVICE_URL");
         mHome.reset();
     }
-    ServiceTest::TearDown();
+    QuickHashServiceTest::TearDown();
 }
 
 bool GameClientTest::waitForAnswers(size_t count)

@@ -16,7 +16,7 @@
 
 namespace quelm::test {
 
-class GameClientTest : public ServiceTest
+class GameClientTest : public QuickHashServiceTest
 {
 protected:
     void SetUp() override;

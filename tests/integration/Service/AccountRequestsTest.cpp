@@ -18,7 +18,7 @@ int64_t countAccounts(ServiceHarness& service)
 
 } // namespace
 
-TEST_P(ServiceTest, DeviceStatusCreationAndDownloadByTokenOrCredentials)
+TEST_P(QuickHashServiceTest, DeviceStatusCreationAndDownloadByTokenOrCredentials)
 {
     EXPECT_EQ(service().get("accounts/device-Alice/device_id_exists_status").value("obfuscated_node_name_one"), "3");
     CreatedAccount const alice = service().createAccount("Alice");
@@ -48,7 +48,7 @@ TEST_P(ServiceTest, DeviceStatusCreationAndDownloadByTokenOrCredentials)
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
 }
 
-TEST_P(ServiceTest, CreationRefusalsCreateNothing)
+TEST_P(QuickHashServiceTest, CreationRefusalsCreateNothing)
 {
     service().createAccount("Alice");
     struct Case
@@ -101,7 +101,7 @@ TEST_P(ServiceTest, CreationRefusalsCreateNothing)
     service().createAccount(std::string(15, 'q'));
 }
 
-TEST_P(ServiceTest, UploadResetAndForgottenPassword)
+TEST_P(QuickHashServiceTest, UploadResetAndForgottenPassword)
 {
     CreatedAccount alice = service().createAccount("Alice");
     std::string const document =
@@ -166,7 +166,7 @@ TEST_P(ServiceTest, UploadResetAndForgottenPassword)
               501);
 }
 
-TEST_P(ServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)
+TEST_P(QuickHashServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     service().createAccount("Bobby");
@@ -195,7 +195,7 @@ TEST_P(ServiceTest, NewEmailAndPasswordNeedTheCurrentOnes)
 
 // New credentials revoke the account's device token (one per account): the installation that
 // changed them gets a new one, the old one opens nothing, a refused change keeps it.
-TEST_P(ServiceTest, NewCredentialsReplaceTheDeviceToken)
+TEST_P(QuickHashServiceTest, NewCredentialsReplaceTheDeviceToken)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     auto set = [&](Credentials const& as, std::string email, std::string password) {
@@ -236,7 +236,7 @@ TEST_P(ServiceTest, NewCredentialsReplaceTheDeviceToken)
 
 // Credentials act on their own account's device only; a download is the one request that may
 // name another device (it makes the device the account's own).
-TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
+TEST_P(QuickHashServiceTest, CredentialsActOnlyOnTheirOwnDevice)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -280,7 +280,7 @@ TEST_P(ServiceTest, CredentialsActOnlyOnTheirOwnDevice)
               403);
 }
 
-TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
+TEST_P(QuickHashServiceTest, NameChangeAndRelationshipStatus)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -333,7 +333,7 @@ TEST_P(ServiceTest, NameChangeAndRelationshipStatus)
 // shows as a blank other than the space, or reorders what is shown. Refused whatever the class
 // it belongs to, so the search finds only the name itself; visible characters of any script,
 // combining accents among them, are names.
-TEST_P(ServiceTest, NamesWithInvisibleCharactersAreRefused)
+TEST_P(QuickHashServiceTest, NamesWithInvisibleCharactersAreRefused)
 {
     service().createAccount("Moonblade");
     CreatedAccount const other = service().createAccount("Other");
@@ -393,7 +393,7 @@ TEST_P(ServiceTest, NamesWithInvisibleCharactersAreRefused)
         EXPECT_EQ(rename(visible), "1") << visible;
 }
 
-TEST_P(ServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
+TEST_P(QuickHashServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     EXPECT_EQ(service().get("authenticate.xml").status, 401);
@@ -409,7 +409,7 @@ TEST_P(ServiceTest, CredentialsComeOnlyFromTheAuthorizationHeader)
 // The device token is the account's credentials from its installation: it names the caller on
 // every request that asks for one, but never changes the e-mail or the password (that needs the
 // current pair). A token the service never issued names nobody.
-TEST_P(ServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
+TEST_P(QuickHashServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -439,7 +439,7 @@ TEST_P(ServiceTest, TheDeviceTokenNamesTheCallerExceptForANewEmailAndPassword)
 
 // The device status tells an installation whose token the service no longer takes (a new
 // password elsewhere, a reset) from the account's own, so that it asks for the password again.
-TEST_P(ServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
+TEST_P(QuickHashServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     auto statusWith = [&](std::vector<std::pair<std::string, std::string>> const& headers) {
@@ -488,10 +488,12 @@ TEST_P(ServiceTest, DeviceStatusTellsARevokedTokenFromTheAccountsOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Engines, QuickHashServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 // Another installation signing in with the e-mail and password takes the account over; the
 // installation it leaves is then recognised (status 2) and can take it back the same way.
-TEST_P(ServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
+TEST_P(QuickHashServiceTest, AnInstallationTheAccountMovedAwayFromIsRecognised)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     auto statusOf = [&](std::string const& device) {

@@ -73,7 +73,7 @@ private:
 
 using namespace service_revisions;
 
-TEST_P(ServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
+TEST_P(QuickHashServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
 {
     Revisions alice(service());
     HttpReply const first = alice.download();
@@ -100,7 +100,7 @@ TEST_P(ServiceTest, AcceptedUploadsAdvanceTheRevisionAndAnOlderBaseIsRefused)
     EXPECT_EQ(alice.heldChallenges(), "9");
 }
 
-TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
+TEST_P(QuickHashServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
 {
     Revisions alice(service());
     HttpReply const older = alice.upload(accountWithChallenges(5), std::nullopt);
@@ -114,7 +114,7 @@ TEST_P(ServiceTest, AnUploadWithoutARevisionIsTakenAsBefore)
     EXPECT_EQ(alice.heldChallenges(), "6");
 }
 
-TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
+TEST_P(QuickHashServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
 {
     Revisions alice(service());
     for (char const* bad : {"", "0", "01", "-0", "-1", "+2", "1.0", "2x", " 2", "1234567890123456789"}) {
@@ -125,7 +125,7 @@ TEST_P(ServiceTest, AMalformedRevisionIsRefusedAndChangesNothing)
     EXPECT_EQ(alice.heldChallenges(), "0");
 }
 
-TEST_P(ServiceTest, AResetIsANewRevision)
+TEST_P(QuickHashServiceTest, AResetIsANewRevision)
 {
     Revisions alice(service());
     ASSERT_EQ(alice.upload(accountWithChallenges(7), "1").status, 200);
@@ -142,7 +142,7 @@ TEST_P(ServiceTest, AResetIsANewRevision)
 // A refusal names the upload that made the revision held, so that the installation that sent it
 // knows that copy for its own though it never read its reply; a revision made by a reset or by an
 // upload that named none is named by no upload.
-TEST_P(ServiceTest, ARefusalNamesTheUploadThatMadeTheRevisionHeld)
+TEST_P(QuickHashServiceTest, ARefusalNamesTheUploadThatMadeTheRevisionHeld)
 {
     Revisions alice(service());
     ASSERT_EQ(alice.upload(accountWithChallenges(7), "1", "3f9a-01").status, 200);
@@ -176,7 +176,7 @@ TEST_P(ServiceTest, ARefusalNamesTheUploadThatMadeTheRevisionHeld)
 
 // The device's status tells the installation whose token is taken which revision the service
 // holds; nobody else learns it.
-TEST_P(ServiceTest, TheDeviceStatusTellsTheTokensHolderTheRevisionHeld)
+TEST_P(QuickHashServiceTest, TheDeviceStatusTellsTheTokensHolderTheRevisionHeld)
 {
     Revisions alice(service());
     ASSERT_EQ(alice.upload(accountWithChallenges(7), "1").status, 200);
@@ -188,7 +188,7 @@ TEST_P(ServiceTest, TheDeviceStatusTellsTheTokensHolderTheRevisionHeld)
 }
 
 // Uploads based on the same revision at once: exactly one is applied.
-TEST_P(ServiceTest, OfUploadsBasedOnTheSameRevisionOnlyOneIsApplied)
+TEST_P(QuickHashServiceTest, OfUploadsBasedOnTheSameRevisionOnlyOneIsApplied)
 {
     Revisions alice(service());
     constexpr int kUploads = 6;

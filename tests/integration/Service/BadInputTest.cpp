@@ -4,7 +4,7 @@
 
 using namespace quelm::test;
 
-TEST_P(ServiceTest, MalformedRequestsAreRefused)
+TEST_P(QuickHashServiceTest, MalformedRequestsAreRefused)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     std::string const form = "application/x-www-form-urlencoded";
@@ -45,7 +45,7 @@ TEST_P(ServiceTest, MalformedRequestsAreRefused)
     EXPECT_EQ(service().database().acquire()->run("SELECT COUNT(*) FROM accounts").integer(0, 0), 1);
 }
 
-TEST_P(ServiceTest, OversizedBodiesAreRefusedUnread)
+TEST_P(QuickHashServiceTest, OversizedBodiesAreRefusedUnread)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     std::string const huge(2 * 1024 * 1024, 'a');
@@ -60,7 +60,7 @@ TEST_P(ServiceTest, OversizedBodiesAreRefusedUnread)
     EXPECT_TRUE(service().database().acquire()->run("SELECT account_xml FROM accounts").isNull(0, 0));
 }
 
-TEST_P(ServiceTest, AnotherPlayersAccountIsOutOfReach)
+TEST_P(QuickHashServiceTest, AnotherPlayersAccountIsOutOfReach)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -86,7 +86,7 @@ TEST_P(ServiceTest, AnotherPlayersAccountIsOutOfReach)
 
 // A NUL ends a text on PostgreSQL and not on SQLite: it is refused in every text field on both,
 // as are control bytes where a text cannot hold them. Nothing changes.
-TEST_P(ServiceTest, NulAndControlBytesAreRefused)
+TEST_P(QuickHashServiceTest, NulAndControlBytesAreRefused)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     std::string const nul(1, '\0');

@@ -64,7 +64,7 @@ void expectPagesOfPlainSearch(ServiceHarness& service, std::vector<std::string> 
 
 } // namespace
 
-TEST_P(ServiceTest, CharacterSearchFindsWhatThePlainQueryFound)
+TEST_P(QuickHashServiceTest, CharacterSearchFindsWhatThePlainQueryFound)
 {
     for (char const* name : {"Ann_1", "Ann%2", "Annie", "ANNABEL", "O'Brien", "back\\slash", "Quote\"d", "Zo\u00eb",
                              "\u00c9mile", "\u00e9milie", "Ren\u00c9e", "50%off", "snake_case", "a_b", "Bob"})
@@ -79,19 +79,16 @@ TEST_P(ServiceTest, CharacterSearchFindsWhatThePlainQueryFound)
         "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, created_at) "
         "VALUES ('short-name', '', 'short@example.org', '', 'Qx', 0)");
 
-    char const* const queries[] = {
-        "",         "a",        "A",   "an",       "ann",   "ANN",  "aNnI",     "_",
-        "%",        "\\",       "'",   "\"",       "n_1",   "n%2",  "k\\s",     "'Br",
-        "e\"d",     "0%o",      "e_c", "a_b",      "__",    "%%",   "zo\u00eb", "ZO\u00cb",
-        "\u00e9mi", "\u00c9MI", "mil", "r\u00e9e", "seed",  "SEED", "eed4",     "d49",
-        "4999",     "1",        "99",  "xyz",      "seed0", "  ",   "bob ",     "'; DROP TABLE accounts; --",
-        // Short queries that few names hold, or none, and characters no name holds.
-        "'b",       "\"D",      "0%",  "\u00ebm",  "qx",    "x",    "d4",       "<",
-        "a<",       "&",        ">b",  "seed<"};
+    char const* const queries[] = {"", "a", "A", "an", "ann", "ANN", "aNnI", "_", "%", "\\", "'", "\"", "n_1", "n%2",
+                                   "k\\s", "'Br", "e\"d", "0%o", "e_c", "a_b", "__", "%%", "zo\u00eb", "ZO\u00cb",
+                                   "\u00e9mi", "\u00c9MI", "mil", "r\u00e9e", "seed", "SEED", "eed4", "d49", "4999",
+                                   "1", "99", "xyz", "seed0", "  ", "bob ", "'; DROP TABLE accounts; --",
+                                   // Short queries that few names hold, or none, and characters no name holds.
+                                   "'b", "\"D", "0%", "\u00ebm", "qx", "x", "d4", "<", "a<", "&", ">b", "seed<"};
     expectPagesOfPlainSearch(service(), {std::begin(queries), std::end(queries)});
 }
 
-TEST_P(ServiceTest, CharacterSearchFindsShortQueriesThatTheFirstNamesLack)
+TEST_P(QuickHashServiceTest, CharacterSearchFindsShortQueriesThatTheFirstNamesLack)
 {
     // Twenty thousand names first in name order, then more than a list holds of others.
     service().database().acquire()->run(
@@ -102,7 +99,7 @@ TEST_P(ServiceTest, CharacterSearchFindsShortQueriesThatTheFirstNamesLack)
     expectPagesOfPlainSearch(service(), {"zq", "Q", "a", "21", "15", "<"});
 }
 
-TEST_P(ServiceTest, CharacterSearchFollowsRenamedAndRemovedAccounts)
+TEST_P(QuickHashServiceTest, CharacterSearchFollowsRenamedAndRemovedAccounts)
 {
     int64_t const kept = service().seedAccount("Wanderer");
     int64_t const renamed = service().seedAccount("Lumberjack");

@@ -12,7 +12,7 @@ namespace {
 std::string id(int64_t number) { return std::to_string(number); }
 } // namespace
 
-TEST_P(ServiceTest, AnEmailGoesOnlyToItsOwner)
+TEST_P(QuickHashServiceTest, AnEmailGoesOnlyToItsOwner)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -31,7 +31,7 @@ TEST_P(ServiceTest, AnEmailGoesOnlyToItsOwner)
     EXPECT_EQ(service().get("characters/404.xml").status, 404);
 }
 
-TEST_P(ServiceTest, FriendRequestsFriendsAndTheirNews)
+TEST_P(QuickHashServiceTest, FriendRequestsFriendsAndTheirNews)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -100,7 +100,7 @@ TEST_P(ServiceTest, FriendRequestsFriendsAndTheirNews)
     EXPECT_EQ(service().post("characters/999/add_friend.xml", "", "", alice.credentials).status, 404);
 }
 
-TEST_P(ServiceTest, SearchTakesItsQueryLiterally)
+TEST_P(QuickHashServiceTest, SearchTakesItsQueryLiterally)
 {
     for (char const* name : {"Ann_1", "Ann%2", "Annie", "O'Brien", "back\\slash"})
         service().seedAccount(name);
@@ -128,7 +128,7 @@ TEST_P(ServiceTest, SearchTakesItsQueryLiterally)
     EXPECT_EQ(service().database().acquire()->run("SELECT COUNT(*) FROM accounts").integer(0, 0), 5);
 }
 
-TEST_P(ServiceTest, PagesAreCappedAndEndCleanly)
+TEST_P(QuickHashServiceTest, PagesAreCappedAndEndCleanly)
 {
     for (int i = 0; i < 23; ++i)
         service().seedAccount("Player" + std::to_string(100 + i));
@@ -148,7 +148,7 @@ TEST_P(ServiceTest, PagesAreCappedAndEndCleanly)
         EXPECT_EQ(service().get(std::string("characters.xml?") + bad).status, 400) << bad;
 }
 
-TEST_P(ServiceTest, GhostsLeaderboardsAndDuelResults)
+TEST_P(QuickHashServiceTest, GhostsLeaderboardsAndDuelResults)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -202,7 +202,7 @@ TEST_P(ServiceTest, GhostsLeaderboardsAndDuelResults)
     EXPECT_EQ(service().get("duel_results/0.xml").status, 404);
 }
 
-TEST_P(ServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
+TEST_P(QuickHashServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -271,7 +271,7 @@ TEST_P(ServiceTest, CommentsTakeTheirPosterAndTimeFromTheService)
               id(alice.id));
 }
 
-TEST_P(ServiceTest, RefusedCommentsChangeNothing)
+TEST_P(QuickHashServiceTest, RefusedCommentsChangeNothing)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     struct Case
@@ -304,7 +304,7 @@ TEST_P(ServiceTest, RefusedCommentsChangeNothing)
 // the statement that stores the comment: credentials the account no longer holds (an e-mail or a
 // password changed since they were last accepted, a device token ended with them) post nothing,
 // and a locked e-mail is locked for it too.
-TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
+TEST_P(QuickHashServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     auto post = [&](std::optional<Credentials> const& as, std::string const& token = "") {
@@ -367,7 +367,7 @@ TEST_P(ServiceTest, ACommentPostTakesOnlyCredentialsTheAccountStillHolds)
               posted);
 }
 
-TEST_P(ServiceTest, ThePagesTheGameLinksToAreServedToAnyone)
+TEST_P(QuickHashServiceTest, ThePagesTheGameLinksToAreServedToAnyone)
 {
     struct Case
     {

@@ -26,12 +26,12 @@ namespace {
 
 constexpr char const* kForm = "application/x-www-form-urlencoded";
 
-class PasswordResetTest : public ServiceTest
+class PasswordResetTest : public QuickHashServiceTest
 {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
+        QuickHashServiceTest::SetUp();
         if (IsSkipped())
             return;
         relayTo(catcher.url());
@@ -478,7 +478,7 @@ TEST_P(PasswordResetTest, OneClientAddressIsLimited)
 
 // Recording a request is all a request does: it counts per client address, an IPv6 address by
 // its /64, and looks no account up; the sender's turn writes the links, three an hour at most.
-TEST_P(ServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLinks)
+TEST_P(QuickHashServiceTest, ResetRequestsCountPerClientAddressAndOnlyTheSenderWritesLinks)
 {
     service().createAccount("Alice");
     double const now = service().now;

@@ -50,13 +50,13 @@ bool HttpReply::paginated() const
 
 ServiceHarness::ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits,
                                std::string const& certificate, std::string const& key,
-                               service::AddressRanges const& balancers)
+                               service::AddressRanges const& balancers, unsigned int hashingSlots)
 {
     service::initialiseSecrets();
     auto database = service::openDatabase(databaseUrl);
     service::migrate(*database);
     mService = std::make_unique<service::WebService>(
-        std::move(database), [this] { return now.load(); }, service::PasswordChecks::kDefaultHashingSlots,
+        std::move(database), [this] { return now.load(); }, hashingSlots,
         [this](service::Connection&, service::Dialect) { return databaseNow.load(); });
     mFrontEnd = std::make_unique<service::HttpFrontEnd>(*mService, limits);
     mFrontEnd->takeProxyHeadersFrom(balancers);
@@ -278,10 +278,11 @@ void ServiceTest::SetUp()
     mHarness = std::make_unique<ServiceHarness>(database.url);
 }
 
-void ServiceTest::restartService()
+void ServiceTest::restartService(unsigned int hashingSlots)
 {
     mHarness.reset();
-    mHarness = std::make_unique<ServiceHarness>(mUrl);
+    mHarness =
+        std::make_unique<ServiceHarness>(mUrl, service::HttpLimits{}, "", "", service::AddressRanges{}, hashingSlots);
 }
 
 void ServiceTest::TearDown()
@@ -291,6 +292,18 @@ void ServiceTest::TearDown()
         std::error_code error;
         std::filesystem::remove_all(mFolder, error);
     }
+}
+
+void QuickHashServiceTest::SetUp()
+{
+    service::setPasswordHashCost(service::PasswordHashCost::Least);
+    ServiceTest::SetUp();
+}
+
+void QuickHashServiceTest::TearDown()
+{
+    ServiceTest::TearDown();
+    service::setPasswordHashCost(service::PasswordHashCost::Interactive);
 }
 
 } // namespace quelm::test

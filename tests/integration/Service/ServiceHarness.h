@@ -72,10 +72,11 @@ class ServiceHarness
 {
 public:
     // Plain HTTP unless a certificate and key (PEM files) are given; PROXY headers taken from
-    // the `balancers`.
+    // the `balancers`. `hashingSlots`: password hashes run at once.
     explicit ServiceHarness(std::string const& databaseUrl, service::HttpLimits const& limits = {},
                             std::string const& certificate = "", std::string const& key = "",
-                            service::AddressRanges const& balancers = {});
+                            service::AddressRanges const& balancers = {},
+                            unsigned int hashingSlots = service::PasswordChecks::kDefaultHashingSlots);
     ~ServiceHarness();
 
     std::atomic<double> now{1.7e9};
@@ -135,13 +136,24 @@ protected:
     void TearDown() override;
     ServiceHarness& service() { return *mHarness; }
     std::string const& databaseUrl() const { return mUrl; }
-    // Stops the service and starts it again on the same database (its clock starts afresh).
-    void restartService();
+    // Stops the service and starts it again on the same database (its clock starts afresh), with
+    // `hashingSlots` password hashes at once.
+    void restartService(unsigned int hashingSlots = service::PasswordChecks::kDefaultHashingSlots);
 
 private:
     std::filesystem::path mFolder;
     std::string mUrl;
     std::unique_ptr<ServiceHarness> mHarness;
+};
+
+// ServiceTest whose service makes password hashes at the least cost (setPasswordHashCost): for
+// tests that check nothing of hashing's cost or timing, whose accounts and sign-ins would each
+// hash for seconds on a loaded machine. Hashes are checked, remembered and refused alike.
+class QuickHashServiceTest : public ServiceTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // Test fixture with a fresh SQLite database of its own, removed when the test ends.

@@ -39,7 +39,7 @@ int64_t count(ServiceHarness& service, std::string const& sql, std::vector<quelm
 
 } // namespace
 
-TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
+TEST_P(QuickHashServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -77,7 +77,8 @@ TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
     // Turned down by several requests at once: the one who asked is told once.
     for (int status : together(8, [&](int) {
              return service()
-                 .post("characters/" + storedIdText(alice.id) + "/remove_friend.xml?_method=delete", "", "", bobby.credentials)
+                 .post("characters/" + storedIdText(alice.id) + "/remove_friend.xml?_method=delete", "", "",
+                       bobby.credentials)
                  .status;
          }))
         EXPECT_EQ(status, 200);
@@ -85,19 +86,24 @@ TEST_P(ServiceTest, FriendRequestsArrivingTogetherMakeOneFriendship)
     EXPECT_EQ(news("friendship_denied"), 1);
 }
 
-TEST_P(ServiceTest, UploadedNumbersOutsideTheirRangeAreRefusedByName)
+TEST_P(QuickHashServiceTest, UploadedNumbersOutsideTheirRangeAreRefusedByName)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     auto document = [](std::string const& field, std::string const& value) {
-        std::map<std::string, std::string> values{
-            {"character_classification_id", "0"}, {"num_challenges_completed", "7"},
-            {"tutorial_index", "3"},              {"all_hints_completed", "true"},
-            {"hintIndex", "4"},                   {"longest_chain", "5"},
-            {"largest_combo", "11"},              {"num_unlockable_levels", "1"},
-            {"unlockable_level_0", "2"}};
+        std::map<std::string, std::string> values{{"character_classification_id", "0"},
+                                                  {"num_challenges_completed", "7"},
+                                                  {"tutorial_index", "3"},
+                                                  {"all_hints_completed", "true"},
+                                                  {"hintIndex", "4"},
+                                                  {"longest_chain", "5"},
+                                                  {"largest_combo", "11"},
+                                                  {"num_unlockable_levels", "1"},
+                                                  {"unlockable_level_0", "2"}};
         if (!field.empty())
             values[field] = value;
-        auto element = [&](char const* name) { return "<" + std::string(name) + ">" + values[name] + "</" + name + ">"; };
+        auto element = [&](char const* name) {
+            return "<" + std::string(name) + ">" + values[name] + "</" + name + ">";
+        };
         return "<account>" + element("character_classification_id") + "<character><specification>" +
                element("num_challenges_completed") + element("tutorial_index") + element("all_hints_completed") +
                "<viewed_hints><num_elements>1</num_elements>" + element("hintIndex") + "</viewed_hints>" +
@@ -140,7 +146,7 @@ TEST_P(ServiceTest, UploadedNumbersOutsideTheirRangeAreRefusedByName)
     EXPECT_EQ(summary.value("character.unlockable_level_0"), "2");
 }
 
-TEST_P(ServiceTest, ListsAreBoundedAndTheTickerMergesItsSources)
+TEST_P(QuickHashServiceTest, ListsAreBoundedAndTheTickerMergesItsSources)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     {
@@ -201,14 +207,15 @@ TEST(ServiceOnPostgres, RequestsAfterAServerRestartSucceed)
     for (int i = 0; i < 40; ++i)
         ASSERT_EQ(service.get(path).status, 200) << "request " << i << " after the restart";
     // Writes too.
-    EXPECT_EQ(service.postForm("comments.xml", {{"comment[body]", "after the restart"}}, alice.credentials).status, 200);
+    EXPECT_EQ(service.postForm("comments.xml", {{"comment[body]", "after the restart"}}, alice.credentials).status,
+              200);
     for (int status : together(12, [&](int) { return service.get(path).status; }))
         EXPECT_EQ(status, 200);
 }
 
 // Writes arriving together are committed together: every accepted one is kept with its news, and
 // one refused in the middle of others undoes only its own work.
-TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselves)
+TEST_P(QuickHashServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselves)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     CreatedAccount const bobby = service().createAccount("Bobby");
@@ -248,7 +255,7 @@ TEST_P(ServiceTest, WritesArrivingTogetherAreAllKeptAndRefusalsUndoOnlyThemselve
 
 // A comment and the news item that tells of it are stored together or not at all: the news item
 // names the new comment, and a news item that cannot be stored takes its comment with it.
-TEST_P(ServiceTest, ACommentIsStoredWithItsNewsOrNotAtAll)
+TEST_P(QuickHashServiceTest, ACommentIsStoredWithItsNewsOrNotAtAll)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     EXPECT_EQ(service().postForm("comments.xml", {{"comment[body]", "kept"}}, alice.credentials).status, 200);
@@ -276,7 +283,7 @@ TEST_P(ServiceTest, ACommentIsStoredWithItsNewsOrNotAtAll)
 
 // Two new accounts that clash, committed together with a third: the one that comes second is
 // told what it would be told alone (its name or its e-mail taken), not only that it was not saved.
-TEST_P(ServiceTest, ClashingCreationsCommittedTogetherAreToldTheirClash)
+TEST_P(QuickHashServiceTest, ClashingCreationsCommittedTogetherAreToldTheirClash)
 {
     struct Side
     {
@@ -291,13 +298,29 @@ TEST_P(ServiceTest, ClashingCreationsCommittedTogetherAreToldTheirClash)
         char const* emailCode;
     };
     Case const cases[] = {
-        {"same name", {"Anna", "anna@example.org"}, {"ANNA", "other-anna@example.org"}, {"Ada", "ada@example.org"},
-         "2", "1"},
-        {"same e-mail", {"Bert", "bert@example.org"}, {"Other Bert", "Bert@Example.org"}, {"Bob", "bob@example.org"},
-         "1", "2"},
-        {"same name and e-mail", {"Cleo", "cleo@example.org"}, {"cleo", "cleo@example.org"},
-         {"Cid", "cid@example.org"}, "2", "2"},
+        {"same name",
+         {"Anna", "anna@example.org"},
+         {"ANNA", "other-anna@example.org"},
+         {"Ada", "ada@example.org"},
+         "2",
+         "1"},
+        {"same e-mail",
+         {"Bert", "bert@example.org"},
+         {"Other Bert", "Bert@Example.org"},
+         {"Bob", "bob@example.org"},
+         "1",
+         "2"},
+        {"same name and e-mail",
+         {"Cleo", "cleo@example.org"},
+         {"cleo", "cleo@example.org"},
+         {"Cid", "cid@example.org"},
+         "2",
+         "2"},
     };
+    // Each creation hashes its password, and a wait for a hashing slot is bounded in real time,
+    // which a loaded machine's hashes outlast (503): a slot for each of the three, so that none
+    // waits for another's hash.
+    restartService(3);
     int device = 0;
     for (Case const& c : cases) {
         // Where writes take turns on one connection, the test holds the turn while the creations
@@ -316,11 +339,12 @@ TEST_P(ServiceTest, ClashingCreationsCommittedTogetherAreToldTheirClash)
             Side const side = i == 0 ? c.first : i == 1 ? c.second : c.third;
             std::string const deviceId = "clash-" + std::to_string(++device);
             creations.emplace_back([&, side, deviceId, i] {
-                replies[static_cast<size_t>(i)] = service().postForm("accounts.xml", {{"device_identifier", deviceId},
-                                                                                      {"character_classification_id", "1"},
-                                                                                      {"name", side.name},
-                                                                                      {"email", side.email},
-                                                                                      {"password", "secret-1"}});
+                replies[static_cast<size_t>(i)] =
+                    service().postForm("accounts.xml", {{"device_identifier", deviceId},
+                                                        {"character_classification_id", "1"},
+                                                        {"name", side.name},
+                                                        {"email", side.email},
+                                                        {"password", "secret-1"}});
             });
             if (inTurn) {
                 EXPECT_TRUE(waitUntil([&] { return service().database().writersWaiting() == size_t(i) + 1; }))

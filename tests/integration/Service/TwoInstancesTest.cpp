@@ -3,6 +3,7 @@
 // made through the other.
 
 #include "LoopbackSocket.h"
+#include "Service/Auth/Secrets.h"
 #include "ServiceHarness.h"
 #include "support/service/ThrowawayPostgres.h"
 
@@ -21,6 +22,8 @@ class TwoInstancesTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
+        // Nothing here depends on what a password hash costs.
+        quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Least);
         TestDatabase database = newTestDatabase(GetParam());
         mFolder = database.folder;
         if (database.url.empty())
@@ -38,6 +41,7 @@ protected:
             std::error_code error;
             std::filesystem::remove_all(mFolder, error);
         }
+        quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Interactive);
     }
 
     std::unique_ptr<ServiceHarness> first;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <random>
 
 namespace quelm::test {
 
@@ -88,12 +89,38 @@ ThrowawayPostgres::ThrowawayPostgres(bool durable, int maxConnections)
     mRunning = true;
 }
 
+ThrowawayPostgres::ThrowawayPostgres(std::string folder, std::string binDir)
+    : mBinDir(std::move(binDir)), mFolder(std::move(folder)), mOwned(false)
+{}
+
+std::unique_ptr<ThrowawayPostgres> ThrowawayPostgres::attach(std::string const& folder)
+{
+    std::unique_ptr<ThrowawayPostgres> server(new ThrowawayPostgres(folder, findBinDir()));
+    passwd const* account = ::geteuid() == 0 ? ::getpwnam("postgres") : nullptr;
+    server->mAsPostgresUser = account != nullptr;
+    uid_t const owner = account ? account->pw_uid : ::geteuid();
+    // Only a folder the server's own user made and nobody else can write: its socket is trusted
+    // with the tests' data.
+    struct stat info
+    {
+    };
+    if (server->mBinDir.empty() || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != owner || (info.st_mode & 077) != 0) {
+        server->mReason = "no server of ours in " + folder;
+        return server;
+    }
+    server->mRunning = server->run("pg_ctl", {"-D", folder + "/data", "status"});
+    if (!server->mRunning)
+        server->mReason = "no server runs in " + folder;
+    return server;
+}
+
 ThrowawayPostgres::~ThrowawayPostgres()
 {
-    if (mRunning)
+    if (mRunning && mOwned)
         run("pg_ctl", {"-D", mFolder + "/data", "-m", "immediate", "-w", "stop"});
     // A server that failed to start leaves its folder and logs for a look.
-    if (mRunning) {
+    if (mRunning && mOwned) {
         std::error_code error;
         std::filesystem::remove_all(mFolder, error);
     }
@@ -169,8 +196,17 @@ bool ThrowawayPostgres::killHard()
 
 ThrowawayPostgres& ThrowawayPostgres::shared()
 {
-    static ThrowawayPostgres server;
-    return server;
+    static std::unique_ptr<ThrowawayPostgres> const server = [] {
+#ifdef QUELM_SHARED_POSTGRES_FILE
+        std::string folder;
+        std::getline(std::ifstream(QUELM_SHARED_POSTGRES_FILE), folder);
+        if (!folder.empty())
+            if (auto running = attach(folder); running->available())
+                return running;
+#endif
+        return std::make_unique<ThrowawayPostgres>();
+    }();
+    return *server;
 }
 
 bool ThrowawayPostgres::copyTemplateCluster(std::string const& data)
@@ -260,7 +296,12 @@ std::string ThrowawayPostgres::newDatabaseUrl(std::string const& options)
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    std::string const name = "service_" + std::to_string(::getpid()) + "_" + std::to_string(++mNextDatabase);
+    // Processes sharing the server may get the same process number in turn.
+    static std::string const process = [] {
+        std::random_device random;
+        return std::to_string(::getpid()) + "_" + std::to_string(random() % 1000000);
+    }();
+    std::string const name = "service_" + process + "_" + std::to_string(++mNextDatabase);
     auto admin = service::openDatabase(urlFor("postgres"));
     admin->acquire()->runScript("CREATE DATABASE " + name + (options.empty() ? "" : " " + options));
     return urlFor(name);

@@ -4,6 +4,7 @@
 // a Unix socket in that folder, and removed again on destruction. Where no server can be started
 // (no PostgreSQL installed, no unprivileged account) available() is false and reason() says why.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,28 @@ public:
     // flushed or checkpointed); true once none of them runs.
     bool killHard();
 
-    // The URL of a new, empty database on the server; `options` are CREATE DATABASE's (a locale,
-    // say), none by default.
+    // The URL of a new, empty database on the server (its name unique among every process that
+    // shares the server); `options` are CREATE DATABASE's (a locale, say), none by default.
     std::string newDatabaseUrl(std::string const& options = "");
 
-    // One server for the whole process, started on first use.
+    // The folder of the server (its socket, its data folder, its logs).
+    std::string const& folder() const { return mFolder; }
+
+    // The server another process started in `folder`; available() is false when none answers there.
+    // Destruction leaves it running unless setOwned(true) is called.
+    static std::unique_ptr<ThrowawayPostgres> attach(std::string const& folder);
+    // Whether destruction stops the server and removes its folder (true for a server this object
+    // started): a server left running is then another process's to stop.
+    void setOwned(bool owned) { mOwned = owned; }
+
+    // One server for the whole process, started on first use. Under ctest every test process
+    // shares the one the run started (the build tree's file QUELM_SHARED_POSTGRES_FILE names its
+    // folder, see tests/support/service/SharedPostgres.cpp): starting a server of its own took
+    // each test seconds on a loaded machine. Each test still works in a fresh database of its own.
     static ThrowawayPostgres& shared();
 
 private:
+    ThrowawayPostgres(std::string folder, std::string binDir);
     // Copies a cluster made once for this server version and user into `data`: initdb takes
     // seconds, the copy a fraction of one, and every test process starts a server of its own.
     bool copyTemplateCluster(std::string const& data);
@@ -54,6 +69,7 @@ private:
     std::string mFolder;
     bool mAsPostgresUser = false;
     bool mRunning = false;
+    bool mOwned = true;
     std::string mReason;
     int mNextDatabase = 0;
 };
