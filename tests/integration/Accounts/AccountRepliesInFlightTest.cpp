@@ -6,6 +6,7 @@
 #include "integration/Accounts/AccountServiceTest.h"
 
 #include "Game/Accounts/AccountNotices.h"
+#include "Host/Foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,9 @@ class AccountRepliesInFlightTest : public accounttest::AccountServiceTest
 protected:
     void SetUp() override
     {
+        // The test's thread is the program's main thread, as the application marks its own at
+        // start: uploads made on other threads are sent from its run loop.
+        ns::markMainThread();
         accounttest::AccountServiceTest::SetUp();
         // A set-up account (character 321) with a password and a device token, at revision 1.
         service.route("POST", "accounts.xml",
