@@ -230,37 +230,12 @@ TEST_F(AccountElsewhere, AfterARelaunchTheTokenAloneIsToldTheAccountIsNowUsedOnA
 
 TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKeptInAFile)
 {
-    {
-        // The account, made on another computer.
-        httplib::Client client = loopbackClient(mPort);
-        client.set_read_timeout(120, 0);
-        httplib::Params form{{"device_identifier", kOtherDevice},
-                             {"character_classification_id", "1"},
-                             {"name", "Wren"},
-                             {"email", kEmail},
-                             {"password", kPassword}};
-        auto reply = client.Post("/accounts.xml", form);
-        ASSERT_TRUE(reply);
-        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
-    }
-
-    // A character made on this computer while the service could not be reached, and played.
+    // The account, made on another computer.
+    ASSERT_NO_FATAL_FAILURE(createAccountElsewhere(kOtherDevice, "Wren", kEmail, kPassword));
+    // A character made on this computer while the service could not be reached, and played; then
+    // "Setup Account" with the e-mail the other account holds.
     ShellHarness shell;
-    setenv(UnattendedFirstLaunch::kVariable, "Loner", 1);
-    shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "no map offline";
-    shell.onGameThread([] { hero()->updateInventory(ResourceInventory(), 8); });
-    ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
-    shell.terminate();
-
-    // The service answers now: "Setup Account" with the e-mail the other account holds.
-    setenv(UnattendedFirstLaunch::kVariable, "", 1);
-    useService();
-    shell.relaunch();
-    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Loner", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
-        << "the refusal offers no sign-in";
+    ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kReplyBound));
     shell.frameForUnseen(0.5);
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");

@@ -5,12 +5,14 @@
 
 #include "support/FirstLaunch.h"
 #include "support/MapPlaces.h"
+#include "support/service/LoopbackClient.h"
 #include "support/service/ServiceProcess.h"
 #include "support/shell/ShellHarness.h"
 #include "support/shell/ViewTree.h"
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/Character/ResourceInventory.h"
@@ -23,6 +25,7 @@
 #include "Game/StartupMenus/AccountRegistration/AccountBrokenConnectionController.h"
 #include "Game/StartupMenus/AccountRegistration/AccountCreateController.h"
 #include "Game/StartupMenus/AccountRegistration/CharacterClassificationChoiceView.h"
+#include "Game/StartupMenus/UnattendedFirstLaunch.h"
 #include "Host/UIKit/Input.h"
 #include "Host/UIKit/Label.h"
 #include "Host/UIKit/TextField.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -223,6 +227,43 @@ protected:
     void useService() const
     {
         setenv("QUELM_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(mPort) + "/").c_str(), 1);
+    }
+    // An account made on another computer (`device`), straight through the service.
+    void createAccountElsewhere(std::string const& device, std::string const& name, std::string const& email,
+                                std::string const& password) const
+    {
+        httplib::Client client = loopbackClient(mPort);
+        client.set_read_timeout(120, 0);
+        httplib::Params form{{"device_identifier", device},
+                             {"character_classification_id", "1"},
+                             {"name", name},
+                             {"email", email},
+                             {"password", password}};
+        auto reply = client.Post("/accounts.xml", form);
+        ASSERT_TRUE(reply);
+        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
+    }
+    // A character named `name` made on this computer while the service could not be reached, and
+    // played (8 crystals); then, the service answering, "Setup Account" with an e-mail another
+    // account holds: the refusal offers "Sign In" within `bound`.
+    void playOfflineThenMeetATakenEmail(ShellHarness& shell, std::string const& name, std::string const& email,
+                                        std::string const& password, double bound) const
+    {
+        setenv(UnattendedFirstLaunch::kVariable, name.c_str(), 1);
+        shell.launch();
+        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "no map offline";
+        shell.onGameThread(
+            [] { AccountRepository::localAccountIfAny()->getCharacter()->updateInventory(ResourceInventory(), 8); });
+        ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
+        shell.terminate();
+
+        setenv(UnattendedFirstLaunch::kVariable, "", 1);
+        useService();
+        shell.relaunch();
+        ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, name, email, password));
+        ASSERT_TRUE(shell.frameUntilAnswered(
+            [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, bound))
+            << "the refusal offers no sign-in";
     }
 
     AttendedFirstLaunch mAttended;

@@ -63,19 +63,7 @@ protected:
     }
 
     // The account, made on another computer.
-    void makeTheAccountElsewhere()
-    {
-        httplib::Client client = loopbackClient(mPort);
-        client.set_read_timeout(120, 0);
-        httplib::Params form{{"device_identifier", kOtherDevice},
-                             {"character_classification_id", "1"},
-                             {"name", "Wren"},
-                             {"email", kEmail},
-                             {"password", kPassword}};
-        auto reply = client.Post("/accounts.xml", form);
-        ASSERT_TRUE(reply);
-        ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
-    }
+    void makeTheAccountElsewhere() const { createAccountElsewhere(kOtherDevice, "Wren", kEmail, kPassword); }
 
     static AccountEmailPasswordAuthController* passwordPrompt(ShellHarness& shell)
     {
@@ -88,23 +76,10 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
 {
     ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
 
-    // A character made on this computer while the service could not be reached, and played.
+    // A character made on this computer while the service could not be reached, and played; then
+    // "Setup Account" with the e-mail the other account holds, and "Sign In".
     ShellHarness shell;
-    setenv(UnattendedFirstLaunch::kVariable, "Loner", 1);
-    shell.launch();
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "no map offline";
-    shell.onGameThread([] { hero()->updateInventory(ResourceInventory(), 8); });
-    ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
-    shell.terminate();
-
-    // The service answers now: "Setup Account" with the e-mail the other account holds, "Sign In".
-    setenv(UnattendedFirstLaunch::kVariable, "", 1);
-    useService();
-    shell.relaunch();
-    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Loner", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered(
-        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kAnswerBound))
-        << "the refusal offers no sign-in";
+    ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound));
     tapButton(shell, "Sign In");
 
     // Over the map: where the replaced character's progress is, once.
