@@ -359,7 +359,10 @@ TEST_P(PasswordResetTest, NoRequestWaitsOnAStuckRelay)
     // All of that while the relay held the first message: every request is recorded, waiting to
     // be worked off or in the outbox.
     EXPECT_EQ(catcher.count(), 0u);
-    EXPECT_EQ(pendingRequests() + unsentMails(), kAccounts);
+    // Counted in one statement, one snapshot: the sender goes on turning requests into messages.
+    EXPECT_EQ(countOf("SELECT (SELECT COUNT(*) FROM reset_requests WHERE processed = 0) + "
+                      "(SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL)"),
+              kAccounts);
     catcher.holdMessages(false);
     ASSERT_TRUE(outboxSent());
     std::set<std::string> recipients;
