@@ -1,5 +1,6 @@
 #include "AccountAttackLoad.h"
 
+#include "LoadInstance.h"
 #include "RequestFrom.h"
 #include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
@@ -222,14 +223,8 @@ std::string statusCounts(std::map<int, size_t> const& statuses)
 
 void runReplacedTiming(char const* label, std::string const& url)
 {
-    auto database = openDatabase(url);
-    migrate(*database);
-    WebService service(std::move(database));
-    HttpFrontEnd frontEnd(service);
-    if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
-        throw std::runtime_error("cannot listen");
-    std::thread serving([&] { frontEnd.serve(); });
-    int const port = frontEnd.port();
+    auto instance = startInstance(url);
+    int const port = instance->frontEnd->port();
     Attacker const owner = prepareAttacker(port, false, true);
     // Alternating, each from an address of its own, with the token the account held before: the
     // first password it had (sent twice, so that a remembered answer would show) and a wrong one.
@@ -245,8 +240,7 @@ void runReplacedTiming(char const* label, std::string const& url)
                                 credentials(kAttacker, "wrong-" + std::to_string(i), owner.token))
                             .milliseconds);
     }
-    frontEnd.stop();
-    serving.join();
+    stopInstance(*instance);
     auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
@@ -264,15 +258,9 @@ bool runAccountAttack(char const* label, std::string const& url, int seconds, st
                        attack == "changes" || attack == "creations" || attack == "mix";
     if (!known)
         return false;
-    auto database = openDatabase(url);
-    migrate(*database);
-    seedOthers(*database);
-    WebService service(std::move(database));
-    HttpFrontEnd frontEnd(service);
-    if (frontEnd.bind(ListenAddress{"127.0.0.1", 0}, "", "") != HttpFrontEnd::StartResult::Listening)
-        throw std::runtime_error("cannot listen");
-    std::thread serving([&] { frontEnd.serve(); });
-    int const port = frontEnd.port();
+    auto instance = startInstance(url);
+    seedOthers(instance->service->database());
+    int const port = instance->frontEnd->port();
     bool const primed = attack == "primed" || attack == "changed" || attack == "mix";
     bool const changed = attack == "changed" || attack == "mix";
     Attacker const attacker = prepareAttacker(port, primed, changed);
@@ -317,8 +305,7 @@ bool runAccountAttack(char const* label, std::string const& url, int seconds, st
         thread.join();
     std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
     running.stop();
-    frontEnd.stop();
-    serving.join();
+    stopInstance(*instance);
 
     auto succeeded = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
     size_t const accepted = succeeded(withToken) + succeeded(newComputer);

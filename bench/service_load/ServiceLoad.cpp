@@ -44,6 +44,7 @@
 
 #include "AccountAttackLoad.h"
 #include "FloodLoad.h"
+#include "LoadInstance.h"
 #include "RequestFrom.h"
 #include "ResetLoad.h"
 #include "SearchLoad.h"
@@ -97,38 +98,6 @@ constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
 constexpr char const* kAttacks[] = {"own-token", "rotating", "primed", "changed", "changes", "creations", "mix"};
 
-struct Tls
-{
-    std::string certificate;
-    std::string key;
-};
-
-struct Instance
-{
-    std::unique_ptr<WebService> service;
-    std::unique_ptr<HttpFrontEnd> frontEnd;
-    std::thread serving;
-};
-
-std::unique_ptr<Instance> startInstance(std::string const& url, Tls const& tls = {})
-{
-    auto instance = std::make_unique<Instance>();
-    auto database = openDatabase(url);
-    migrate(*database);
-    instance->service = std::make_unique<WebService>(std::move(database));
-    instance->frontEnd = std::make_unique<HttpFrontEnd>(*instance->service);
-    if (instance->frontEnd->bind(ListenAddress{"127.0.0.1", 0}, tls.certificate, tls.key) !=
-        HttpFrontEnd::StartResult::Listening)
-        throw std::runtime_error("cannot listen");
-    instance->serving = std::thread([raw = instance.get()] { raw->frontEnd->serve(); });
-    return instance;
-}
-
-void stopInstance(Instance& instance)
-{
-    instance.frontEnd->stop();
-    instance.serving.join();
-}
 
 // A stored password hash that is quick to check. Each instance checks every player's password
 // once before it remembers it; at the service's own hash cost that is a thousand slow hashes per
