@@ -12,6 +12,10 @@
 
 namespace quelm::test {
 
+// How long a reply or a close is waited for: far beyond any answer of a loaded machine (a
+// sanitizer build among other builds), so the bound only ends a wait that is already failing.
+inline constexpr double kReplyPatience = 120;
+
 class LoopbackSocket
 {
 public:
@@ -27,9 +31,9 @@ public:
     bool send(std::string_view bytes);
     // The next reply (an interim 100 Continue too); status 0 when the connection ended first or
     // nothing whole came within the bound.
-    HttpReply readReply(double failAfterSeconds = 30);
+    HttpReply readReply(double failAfterSeconds = kReplyPatience);
     // True once the service has closed (or reset) the connection.
-    bool waitUntilClosed(double failAfterSeconds = 30);
+    bool waitUntilClosed(double failAfterSeconds = kReplyPatience);
     // True while the service has neither closed nor answered on it (checked without waiting).
     bool openAndQuiet() const;
 

@@ -87,8 +87,8 @@ TEST_F(SlowClientsTest, ConnectionsThatNeverHandshakeLeaveOthersServed)
         httplib::SSLClient client("127.0.0.1", service.port());
         client.set_ca_cert_path(certificate.c_str());
         client.enable_server_certificate_verification(true);
-        client.set_connection_timeout(30, 0);
-        client.set_read_timeout(30, 0);
+        client.set_connection_timeout(static_cast<time_t>(kReplyPatience), 0);
+        client.set_read_timeout(static_cast<time_t>(kReplyPatience), 0);
         auto const reply = client.Get("/accounts/device-x/device_id_exists_status");
         ASSERT_TRUE(reply) << "request " << i;
         EXPECT_EQ(reply->status, 200);
