@@ -31,9 +31,9 @@ std::string decoyHash()
     unsigned char digest[32];
     randombytes_buf(salt, sizeof salt);
     randombytes_buf(digest, sizeof digest);
-    return "$argon2id$v=19$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
-           ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$" + base64(salt, sizeof salt) + "$" +
-           base64(digest, sizeof digest);
+    PasswordHashLimits const limits = passwordHashLimits();
+    return "$argon2id$v=19$m=" + std::to_string(limits.memoryBytes / 1024) + ",t=" + std::to_string(limits.passes) +
+           ",p=1$" + base64(salt, sizeof salt) + "$" + base64(digest, sizeof digest);
 }
 
 int wholeSeconds(double seconds) { return std::max(1, static_cast<int>(std::ceil(seconds))); }

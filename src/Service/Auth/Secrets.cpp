@@ -16,13 +16,18 @@ std::atomic<PasswordHashCost> hashCost{PasswordHashCost::Interactive};
 
 void setPasswordHashCost(PasswordHashCost cost) { hashCost = cost; }
 
+PasswordHashLimits passwordHashLimits()
+{
+    if (hashCost.load() == PasswordHashCost::Least)
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
 std::string hashPassword(std::string_view password)
 {
-    bool const least = hashCost.load() == PasswordHashCost::Least;
+    PasswordHashLimits const limits = passwordHashLimits();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(),
-                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(hash, password.data(), password.size(), limits.passes, limits.memoryBytes) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return hash;
 }

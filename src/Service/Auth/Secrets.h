@@ -2,6 +2,7 @@
 // Passwords are kept only as argon2id hashes; device tokens only as keyed digests. Nothing here
 // ever logs a secret.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,20 @@ namespace quelm::service {
 bool initialiseSecrets();
 
 std::string hashPassword(std::string_view password);
-// The cost of the hashes hashPassword makes from now on, for the whole process: the interactive
-// cost (the default), or libsodium's least. Only tests that check nothing of hashing's cost
-// choose the least: a full hash takes 64 MiB and a tenth of a CPU-second, seconds on a loaded
-// machine, and such a test may make dozens. The program never lowers it. Checking a hash takes
-// the cost it was made with.
+// The cost of the hashes hashPassword makes from now on (and of the decoy that a password for an
+// unknown e-mail is checked against), for the whole process: the interactive cost (the default),
+// or libsodium's least. Only tests that check nothing of hashing's cost choose the least: a full
+// hash takes 64 MiB and a tenth of a CPU-second, seconds on a loaded machine, and such a test may
+// make dozens. The program never lowers it. Checking a hash takes the cost it was made with.
 enum class PasswordHashCost { Interactive, Least };
 void setPasswordHashCost(PasswordHashCost cost);
+// What the chosen cost means to argon2id: its passes and its memory in bytes.
+struct PasswordHashLimits
+{
+    unsigned long long passes;
+    size_t memoryBytes;
+};
+PasswordHashLimits passwordHashLimits();
 bool verifyPassword(std::string const& hash, std::string_view password);
 
 // 32 random bytes as 64 lower-case hex characters.

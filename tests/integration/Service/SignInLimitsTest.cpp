@@ -37,6 +37,17 @@ std::string quickHash(char const* password)
     return hash;
 }
 
+// Password hashes made at the least cost while it lives, for tests that check nothing of what
+// a hash costs.
+class LeastHashCost
+{
+public:
+    LeastHashCost() { quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Least); }
+    ~LeastHashCost() { quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Interactive); }
+    LeastHashCost(LeastHashCost const&) = delete;
+    LeastHashCost& operator=(LeastHashCost const&) = delete;
+};
+
 std::string retryAfter(HttpReply const& reply)
 {
     auto const found = reply.headers.find("retry-after");
@@ -199,7 +210,7 @@ TEST(PasswordChecks, AClientAddressIsLimitedAcrossEmailsAndIpv6ByItsNetwork)
 
 // Over HTTP on both engines: a known and an unknown e-mail are locked alike, with Retry-After,
 // and the lock lapses with the service's clock.
-TEST_P(ServiceTest, WrongPasswordsLockTheEmailKnownOrNot)
+TEST_P(QuickHashServiceTest, WrongPasswordsLockTheEmailKnownOrNot)
 {
     CreatedAccount const alice = service().createAccount("Alice");
     unsigned int const free = quelm::service::PasswordChecks::kPerEmailAndAddress.freeFailures;
@@ -535,6 +546,7 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
     using quelm::service::NewPasswordFor;
     using quelm::service::PasswordChecks;
     using Result = quelm::service::NewPasswordHash::Result;
+    LeastHashCost const quickHashes;
     PasswordChecks checks;
     double now = 1000;
     auto hash = [&](NewPasswordFor purpose, std::optional<std::string_view> email, std::string const& from) {
@@ -568,7 +580,7 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
 
 // Over HTTP on both engines: past its free password changes an account's next one is refused
 // with 429 and Retry-After, and nothing changes (the password before still signs in).
-TEST_P(ServiceTest, PasswordChangesPastTheLimitAreRefused)
+TEST_P(QuickHashServiceTest, PasswordChangesPastTheLimitAreRefused)
 {
     using quelm::service::PasswordChecks;
     CreatedAccount const alice = service().createAccount("Alice");
@@ -735,7 +747,7 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
 // through meanwhile, while the spray's attempts of a lapse run: with their device token and from
 // a new computer (the password alone). A locked sprayer waits for the next round before it sends
 // again, so nothing of the spray is in flight while the service's clock moves.
-TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
+TEST_P(QuickHashServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
 {
     using quelm::service::PasswordChecks;
     ServiceHarness& harness = service();
@@ -746,8 +758,8 @@ TEST_P(ServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     CreatedAccount const attacker = harness.createAccount("Mallory");
     for (int s = 1; s <= kAddresses; ++s)
         ASSERT_EQ(signIn(port, {"127.4.0." + std::to_string(s), attacker.credentials, ""}).status, 200) << s;
-    // The free failures are spent on accounts with a quick hash (a few thousand hashes at the
-    // service's cost would take minutes); each lapse's attempt on an unknown e-mail, at full cost.
+    // The free failures are spent on accounts written straight into the database (a few thousand
+    // made through the service would take minutes); each lapse's attempt on an unknown e-mail.
     constexpr int kVictimsPerAddress = 32;
     {
         std::string const hash = quickHash("secret-1");
@@ -924,7 +936,7 @@ TEST(PasswordChecks, AReplacedPasswordWithAReplacedTokenIsNoGuess)
 // Over HTTP: a second installation takes the account, then changes its password. The first
 // installation's token, alone or with the old password, is refused without locking anything; the
 // old password without it, even from the account's home address, and guesses with it still lock.
-TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses)
+TEST_P(QuickHashServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses)
 {
     using quelm::service::PasswordChecks;
     ServiceHarness& harness = service();
@@ -980,7 +992,7 @@ TEST_P(ServiceTest, ReplacedCredentialsOfTheAccountsOwnInstallationsAreNoGuesses
 // e-mail with the ASCII spelling on both engines: they sign in to its account, their failures
 // count as that e-mail's, and no second account is made with one. Spellings that differ in ASCII
 // case find the account, and e-mails that differ in other letters' case are two on both engines.
-TEST_P(ServiceTest, AnEmailHasOneKeyOnBothEngines)
+TEST_P(QuickHashServiceTest, AnEmailHasOneKeyOnBothEngines)
 {
     using quelm::service::PasswordChecks;
     ServiceHarness& harness = service();

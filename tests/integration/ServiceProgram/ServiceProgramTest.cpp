@@ -22,8 +22,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <iterator>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace quelm::test;
 
@@ -147,11 +149,30 @@ TEST_F(ServiceProgramTest, EachBadStartHasItsOwnStatus)
           file("junk.pem")},
          5},
     };
-    for (Case const& c : cases) {
+    // The cases run a few at once, each on a database file of its own where it names the shared
+    // one, so that none meets another's half-made database.
+    size_t const count = std::size(cases);
+    std::vector<int> statuses(count, -1);
+    auto run = [&](size_t i) {
         std::vector<std::string> arguments{exe};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        EXPECT_EQ(runProgram(arguments), c.status) << c.what;
-    }
+        for (std::string const& argument : cases[i].arguments)
+            arguments.push_back(argument == database() ? "sqlite:" + file("case-") + std::to_string(i) + ".sqlite"
+                                                       : argument);
+        statuses[i] = runProgram(arguments);
+    };
+    // The first alone: runProgram sets the environment it passes on, which threads may not do at once.
+    run(0);
+    std::atomic<size_t> next{1};
+    std::vector<std::thread> runners;
+    for (int r = 0; r < 4; ++r)
+        runners.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++)
+                run(i);
+        });
+    for (auto& runner : runners)
+        runner.join();
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(statuses[i], cases[i].status) << cases[i].what;
 }
 
 TEST_F(ServiceProgramTest, MailsAForgottenPasswordLinkAtItsPublicAddress)
