@@ -187,7 +187,7 @@ protected:
     {
         bool sawAccountScreen = false;
         shell.relaunch();
-        bool const reached = shell.frameUntilAnswered(
+        bool const reached = shell.frameUntilAnsweredUnseen(
             [&] {
                 sawAccountScreen |= screenOf<AccountCreateController>(shell) != nullptr ||
                                     screenOf<AccountEmailPasswordAuthController>(shell) != nullptr ||

@@ -129,7 +129,7 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     // With a keyring or without one (the device token then signs the relaunch in).
     bool sawAccountScreen = false;
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntil(
+    ASSERT_TRUE(shell.frameUntilUnseen(
         [&] {
             sawAccountScreen |= screenOf<AccountCreateController>(shell) != nullptr ||
                                 screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;

@@ -129,8 +129,8 @@ inline constexpr double kReplyBound = 60;
 inline void createAccountOnTheSetupScreen(ShellHarness& shell, std::string const& name, std::string const& email,
                                           std::string const& password)
 {
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound))
         << "no account creation screen";
     shell.frameForUnseen(1.0);
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
@@ -146,7 +146,7 @@ inline void createAccountOnTheSetupScreen(ShellHarness& shell, std::string const
 inline void relaunchToTheRecognisedCharacter(ShellHarness& shell, char const* shot)
 {
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return screenOf<AccountIdentifiedPromptController>(shell) &&
                    findButtonTitled(shell.app().getMainView(), "Yes");
@@ -251,7 +251,7 @@ protected:
     {
         setenv(UnattendedFirstLaunch::kVariable, name.c_str(), 1);
         shell.launch();
-        ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "no map offline";
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return onTheMap(shell); })) << "no map offline";
         shell.onGameThread(
             [] { AccountRepository::localAccountIfAny()->getCharacter()->updateInventory(ResourceInventory(), 8); });
         ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());

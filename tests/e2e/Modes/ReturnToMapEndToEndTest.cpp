@@ -51,7 +51,7 @@ template <typename Screen> Screen* openPlace(ShellHarness& shell, MapPlaces::Box
 {
     tapBox(shell, place);
     EXPECT_TRUE(shell.frameUntil([&] { return topScreen<Screen>(shell) != nullptr; })) << "the screen did not open";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     return topScreen<Screen>(shell);
 }
 
@@ -61,7 +61,7 @@ template <typename Screen> void openAndLeave(ShellHarness& shell, MapPlaces::Box
     ASSERT_NE(openPlace<Screen>(shell, place), nullptr);
     shell.tap(30, 25);
     ASSERT_TRUE(shell.frameUntil([&] { return townAnswering(shell); })) << "its \"Map\" did not lead back";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 }
 
 void expectTownAnswers(ShellHarness& shell)
@@ -103,7 +103,7 @@ void startSmith(ShellHarness& shell)
     SmithingStartupView* screen = openPlace<SmithingStartupView>(shell, MapPlaces::kTownSmith);
     ASSERT_NE(screen, nullptr);
     shell.tap(160, 336); // the first blueprint
-    shell.frameFor(0.6);
+    shell.frameForUnseen(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     ui::Button* attempt = findButtonTitled(screen->view(), "Attempt Blueprint");
     ASSERT_NE(attempt, nullptr);
@@ -120,7 +120,7 @@ void startTower(ShellHarness& shell)
     ui::IndexPath const first{1, 1}; // after the section's top framing row
     ui::Rect const row = table->convertRectToView(table->rectForRowAtIndexPath(first), nullptr);
     shell.tap(row.midX(), row.midY());
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ASSERT_NE(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
     ui::Button* attempt = findButtonTitled(screen->view(), AlchemyStartupView::kStartTitle);
     ASSERT_NE(attempt, nullptr);
@@ -167,20 +167,20 @@ TEST(ReturnToMapEndToEnd, LeavingAGameFromItsPausedPageLeavesTheTownAnswering)
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); })) << "not playing";
-        shell.frameFor(4.0); // the mode's opening text plays out; pausing answers once play begins
+        shell.frameForUnseen(4.0); // the mode's opening text plays out; pausing answers once play begins
 
         ui::View* page = c.pausedPage(shell);
         ASSERT_NE(page, nullptr);
         ui::Button* leave = findButtonTitled(page, c.returnButton);
         ASSERT_NE(leave, nullptr);
         tapOn(shell, leave);
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         ui::Button* confirm = findButtonTitled(shell.app().getMainView(), c.leaveButton);
         ASSERT_NE(confirm, nullptr) << "no confirmation";
         tapOn(shell, confirm);
         ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2 && townAnswering(shell); }))
             << "not back in the town";
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.screenshot(std::string("return-to-map-") + (c.mode + 4));
         expectTownAnswers(shell);
         shell.terminate();

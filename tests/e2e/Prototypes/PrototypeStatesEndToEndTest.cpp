@@ -89,14 +89,15 @@ void dragRight(ShellHarness& shell, int column, int row)
     float const x = home.x + 24;
     float const y = home.y + 24;
     ui::Input& input = shell.host().input();
+    // The duel reads the model only: its drags are played without drawing them.
     input.pointerDown(ui::Input::kMouseId, onScreen(x, y));
-    shell.frame();
+    shell.frameUnseen();
     for (float dx : {12.0f, 26.0f, 44.0f}) {
         input.pointerMove(ui::Input::kMouseId, onScreen(x + dx, y));
-        shell.frame();
+        shell.frameUnseen();
     }
     input.pointerUp(ui::Input::kMouseId, onScreen(x + 44, y));
-    shell.frame();
+    shell.frameUnseen();
 }
 
 // Several fingers changing in one event of the window, as a touch screen reports them.
@@ -173,7 +174,7 @@ TEST(PrototypeStates, APuzzleAttackDuelIsPlayedToItsEnd)
     shell.app().setStartState(onSdbmHashedString("createPuzzleAttackState"));
     shell.launch();
     throughLoadingPanel(shell);
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("duel-start");
 
     DuelView seen = look(shell);
@@ -197,7 +198,7 @@ TEST(PrototypeStates, APuzzleAttackDuelIsPlayedToItsEnd)
             shell.screenshot("duel-middle");
         }
     }
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("duel-end");
     EXPECT_NE(seen.winner, -1) << "no winner after 40 minutes";
     EXPECT_GT(swaps, 0);

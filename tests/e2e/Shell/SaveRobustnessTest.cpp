@@ -49,7 +49,7 @@ constexpr uid_t kNobody = 65534;
 
 // Launch (the first-launch screens pass unattended; the saved game or the world map comes up),
 // then quit, which saves.
-constexpr char const* kPlayAndQuit = "wait 1\nwait 1\nquit\n";
+constexpr char const* kPlayAndQuit = "play 1\nplay 1\nquit\n";
 
 struct Child
 {
@@ -341,7 +341,7 @@ TEST_F(SaveRobustnessTest, ADamagedLiveFileFallsBackToTheBackupThenTheNewestArch
 TEST_F(SaveRobustnessTest, FocusLossAndQuitBeforeTheGameIsLoadedKeepTheSavedGame)
 {
     installSavedSet();
-    RunResult const result = run(mHome, "wait 1\nfocus lost\nframes 2\nfocus gained\nframes 2\nquit\n");
+    RunResult const result = run(mHome, "play 1\nfocus lost\nframes 2\nfocus gained\nframes 2\nquit\n");
     EXPECT_EQ(result.status, 0) << result.log;
     EXPECT_NE(result.log.find("_saveEntireState called"), std::string::npos) << result.log;
     EXPECT_EQ(readFile(documents() / kGameFile), originalGame());
@@ -394,7 +394,7 @@ TEST_F(SaveRobustnessTest, ADiskFullInTheMiddleOfTheSetLeavesEveryFileAsItWas)
         fs::copy(saved, mHome, fs::copy_options::recursive);
         // Launch writes the lock and the cache database first; then fill the rest, leaving room
         // for the first small new file only.
-        RunResult const warm = run(mHome, "wait 1\nquit\n");
+        RunResult const warm = run(mHome, "play 1\nquit\n");
         EXPECT_EQ(warm.status, 0) << warm.log;
         for (auto const& [name, bytes] : before)
             std::ofstream(documents() / name, std::ios::binary | std::ios::trunc) << bytes;
@@ -434,7 +434,7 @@ TEST_F(SaveRobustnessTest, ADiskFullInTheMiddleOfTheSetLeavesEveryFileAsItWas)
 // SIGHUP saves and quits as SIGTERM does.
 TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
 {
-    Child const child = start(mHome, "wait 1\nwait 1000\n");
+    Child const child = start(mHome, "play 1\nplay 1000\n");
     // Waits until the game file was read (the game is up), then hangs up.
     for (;;) {
         std::string const log = readFile(child.log);
@@ -453,7 +453,7 @@ TEST_F(SaveRobustnessTest, HangUpSavesAndQuits)
 // A second program on the same state folder names it and exits non-zero; the first goes on.
 TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 {
-    Child const first = start(mHome, "wait 1000\n");
+    Child const first = start(mHome, "play 1000\n");
     // Waits until the first program holds the lock, read from the kernel's lock table: probing by
     // taking the lock would make the first program find its folder in use.
     fs::path const lockFile = mHome / "quelm.lock";
@@ -481,7 +481,7 @@ TEST_F(SaveRobustnessTest, ASecondInstanceOnTheSameFolderIsRefused)
 TEST_F(SaveRobustnessTest, KilledWhileSavingEveryRelaunchLoadsAWholeSet)
 {
     installSavedSet();
-    std::string script = "wait 1\nwait 1\n";
+    std::string script = "play 1\nplay 1\n";
     for (int i = 0; i < 200; ++i)
         script += "focus lost\nframes 1\nfocus gained\nframes 1\n";
     script += "quit\n";

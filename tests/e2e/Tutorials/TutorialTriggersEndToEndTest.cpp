@@ -132,11 +132,11 @@ struct Stop
 // its hint is recorded.
 void meetAndDismiss(ShellHarness& shell, Stop const& stop)
 {
-    ASSERT_TRUE(shell.frameUntil([&] { return popUp(shell) != nullptr; }, stop.delay + 120.0)) << "no pop-up";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return popUp(shell) != nullptr; }, stop.delay + 120.0)) << "no pop-up";
     EXPECT_EQ(popUp(shell)->text(), stop.text);
     EXPECT_EQ(FrontController::getGameMode(false), 1) << "the pop-up covers a paused game";
     EXPECT_FALSE(hintViewed(stop.hint));
-    shell.frameFor(1.6);
+    shell.frameForUnseen(1.6);
     shell.screenshot(std::string("tutorial-") + stop.name);
     shell.tap(160, 240);
     ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().isDisplayingAnOverlay(); })) << "not dismissed";
@@ -154,7 +154,7 @@ void walk(ShellHarness& shell, std::vector<Stop> const& stops, bool first)
         if (first && stop.hint >= 0) {
             meetAndDismiss(shell, stop);
         } else {
-            shell.frameFor(stop.delay + 2.0);
+            shell.frameForUnseen(stop.delay + 2.0);
             EXPECT_EQ(popUp(shell), nullptr) << "shown again";
         }
         if (::testing::Test::HasFatalFailure())
@@ -402,7 +402,7 @@ TEST_F(TutorialTriggersEndToEnd, TheMineShowsItsSixTutorialsOnceEach)
     shell.app().launchGame();
     quelm::test::throughLoadingPanel(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 3; })) << "the Mine is gone";
-    shell.frameFor(30.0);
+    shell.frameForUnseen(30.0);
     EXPECT_EQ(popUp(shell), nullptr) << "shown again";
     for (int hint : {13, 29, 31, 32, 30, 14})
         EXPECT_TRUE(hintViewed(hint)) << hint;

@@ -160,6 +160,17 @@ bool ShellHarness::framesUntil(std::function<bool()> const& condition, double se
 
 bool ShellHarness::frameUntilAnswered(std::function<bool()> const& condition, double seconds)
 {
+    return framesUntilAnswered(condition, seconds, &ShellHarness::frame);
+}
+
+bool ShellHarness::frameUntilAnsweredUnseen(std::function<bool()> const& condition, double seconds)
+{
+    return framesUntilAnswered(condition, seconds, &ShellHarness::frameUnseen);
+}
+
+bool ShellHarness::framesUntilAnswered(std::function<bool()> const& condition, double seconds,
+                                       void (ShellHarness::*step)())
+{
     for (int frames = framesIn(seconds);; --frames) {
         if (!awaitTransfers())
             return false;
@@ -167,7 +178,7 @@ bool ShellHarness::frameUntilAnswered(std::function<bool()> const& condition, do
             return true;
         if (frames <= 0)
             return false;
-        frame();
+        (this->*step)();
     }
 }
 

@@ -56,6 +56,8 @@ public:
     // frameFor and frameUntil made of unseen frames.
     void frameForUnseen(double seconds);
     bool frameUntilUnseen(std::function<bool()> const& condition, double seconds = 10.0);
+    // frameUntilAnswered made of unseen frames.
+    bool frameUntilAnsweredUnseen(std::function<bool()> const& condition, double seconds = 10.0);
     static constexpr int kUnseenFramesPerDrawing = 8;
     // A tap at (x, y) points: down on one frame, up on the next.
     void tap(float x, float y);
@@ -91,6 +93,8 @@ private:
     static int framesIn(double seconds);
     // Runs `step` until `condition` holds or `seconds` of frames have run.
     bool framesUntil(std::function<bool()> const& condition, double seconds, void (ShellHarness::*step)());
+    // Serves every transfer in flight before each step (see frameUntilAnswered).
+    bool framesUntilAnswered(std::function<bool()> const& condition, double seconds, void (ShellHarness::*step)());
 };
 
 // Colour close to (r, g, b) within `tolerance` per channel.
