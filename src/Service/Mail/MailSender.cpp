@@ -43,6 +43,12 @@ MailSender::~MailSender()
         thread.join();
 }
 
+void MailSender::lookNow()
+{
+    mRequestBell->ring();
+    mOutboxBell.ring();
+}
+
 template <typename Step> bool MailSender::attempt(FailureStreakLog& failures, Step step)
 {
     try {

@@ -45,6 +45,10 @@ public:
     // Messages this sender has handed to the relay (taken, refused or failed) so far.
     uint64_t attempts() const { return mAttempts.load(); }
 
+    // Looks at the requests and the outbox now rather than at the next look: for a clock moved
+    // on, under which retries and the ceiling's minute may have come due.
+    void lookNow();
+
     // Messages one instance sends at once.
     static constexpr size_t kSendsAtOnce = 4;
     // How long a claim lasts: longer than the relay's longest send.

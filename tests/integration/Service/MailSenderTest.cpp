@@ -66,6 +66,15 @@ protected:
         bell->ring();
     }
 
+    // Moves the database's clock and has the sender look at once (it looks once a second of
+    // its own otherwise).
+    void moveDatabaseClock(double seconds)
+    {
+        databaseNow = databaseNow + seconds;
+        if (sender)
+            sender->lookNow();
+    }
+
     int64_t countOf(std::string const& sql) { return service().database().acquire()->run(sql).integer(0, 0); }
     int64_t attempts() { return countOf("SELECT COALESCE(MAX(attempts), 0) FROM mail_outbox WHERE sent_at IS NULL"); }
     int64_t unsent() { return countOf("SELECT COUNT(*) FROM mail_outbox WHERE sent_at IS NULL"); }
@@ -170,13 +179,13 @@ TEST_P(MailSenderTest, OnlyARefusedRecipientDropsAMessage)
         c.refuse(true);
         std::string const email = askForNewAccount("192.0.2.1");
         ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
-        databaseNow = databaseNow + qs::MailSender::kFirstRetrySeconds + 1;
+        moveDatabaseClock(qs::MailSender::kFirstRetrySeconds + 1);
         ASSERT_TRUE(waitUntil([&] { return attempts() == 2; }));
         EXPECT_EQ(linesWith(c.logged), 1u) << allLines();
         EXPECT_EQ(linesWith("mail relay failing: "), 1u) << allLines();
         c.refuse(false);
         size_t const caught = catcher.count();
-        databaseNow = databaseNow + 2 * qs::MailSender::kFirstRetrySeconds + 1;
+        moveDatabaseClock(2 * qs::MailSender::kFirstRetrySeconds + 1);
         ASSERT_TRUE(waitUntil([&] { return catcher.count() == caught + 1; }));
         EXPECT_EQ(catcher.mails().back().recipients, std::vector<std::string>{email});
         ASSERT_TRUE(waitUntil([&] { return linesWith("mail relay working again") == 1; })) << allLines();
@@ -303,38 +312,38 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     // The ceiling: two, and the third once the minute has passed by the database's clock only.
     ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(2); }));
     now = now - 3600;
-    databaseNow = databaseNow + 61;
+    moveDatabaseClock(61);
     ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(3); }));
 
     // Set back an hour: what was sent counts for a minute, not for the hour.
-    databaseNow = databaseNow - 3600;
+    moveDatabaseClock(-3600);
     askForNewAccount("192.0.2.2");
     askForNewAccount("192.0.2.3");
     ASSERT_TRUE(waitUntil([&] { return unsent() == 2 && nothingAhead(0); }));
     EXPECT_EQ(catcher.count(), 3u);
-    databaseNow = databaseNow + 61;
+    moveDatabaseClock(61);
     ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(5); }));
 
     // A retry due in 5 s when the clock goes back an hour waits at most the longest pause.
-    databaseNow = databaseNow + 61;
+    moveDatabaseClock(61);
     catcher.deferMessages(true);
     askForNewAccount("192.0.2.4");
     ASSERT_TRUE(waitUntil([&] { return attempts() == 1; }));
     catcher.deferMessages(false);
-    databaseNow = databaseNow - 3600;
+    moveDatabaseClock(-3600);
     ASSERT_TRUE(waitUntil([&] { return nothingAhead(qs::MailSender::kLongestRetrySeconds); }));
-    databaseNow = databaseNow + qs::MailSender::kLongestRetrySeconds + 1;
+    moveDatabaseClock(qs::MailSender::kLongestRetrySeconds + 1);
     ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(6); }));
 
     // A message in the relay's hands when the clock goes back an hour stays claimed for its whole
     // time from then: the next claim takes the next message, not that one again.
-    databaseNow = databaseNow + 61;
+    moveDatabaseClock(61);
     catcher.holdMessages(true);
     std::string const first = askForNewAccount("192.0.2.5");
     ASSERT_TRUE(waitUntil([&] { return catcher.held() == 1; }));
-    databaseNow = databaseNow - 3600;
+    moveDatabaseClock(-3600);
     ASSERT_TRUE(waitUntil([&] { return nothingAhead(qs::MailSender::kClaimSeconds); }));
-    databaseNow = databaseNow + 61;
+    moveDatabaseClock(61);
     std::string const second = askForNewAccount("192.0.2.6");
     ASSERT_TRUE(waitUntil([&] { return catcher.held() == 2; }));
     std::vector<std::string> const offered = offeredRecipients();
