@@ -89,10 +89,10 @@ inline void launchIntoTown(ShellHarness& shell)
     shell.launch();
     tapPlay(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell); })) << "town not shown";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return townShown(shell); })) << "town not shown";
 }
 
 // The Mine's place: its location screen scales in.
@@ -161,7 +161,7 @@ inline void drag(ShellHarness& shell, ui::Point from, ui::Point to, int frames =
 inline void tilt(ShellHarness& shell, double degrees, double seconds)
 {
     ui::Accelerometer::sharedAccelerometer().setTiltAngle(degrees * 3.14159265358979323846 / 180.0);
-    shell.frameFor(seconds);
+    shell.frameForUnseen(seconds);
 }
 
 // The block type ids of the board, column by column (-1 for an empty cell).
