@@ -66,7 +66,7 @@ void signInAsBob(ShellHarness& shell, CreatedAccount const& bob)
         ResourceId<CharacterSummary>(unsigned(bob.id), IResourceId::kRemote));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(bob.credentials.email),
                                              onRetainedPtr<NSString>(bob.credentials.password));
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance()->isEnabled(); }, 30))
         << "the service is not reached";
 }
 
@@ -75,7 +75,7 @@ void signInAsBob(ShellHarness& shell, CreatedAccount const& bob)
 std::set<std::string> watchStrip(ShellHarness& shell, double seconds, std::string const& until = {})
 {
     std::set<std::string> shown;
-    shell.frameUntilAnswered(
+    shell.frameUntilAnsweredUnseen(
         [&] {
             if (std::string const now = shownOnStrip(shell); !now.empty())
                 shown.insert(now);
@@ -162,7 +162,7 @@ TEST(TickerRelaunchEndToEnd, CommentsToEveryoneComeBackAndNewsShownBeforeFocusLo
     application->resignActive();
     EXPECT_EQ(savedLastSeen(), kWallComment);
     application->becomeActive();
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 
     // Quit and launch: the polls bring all three again, and the strip shows none of them.
     shell.relaunch();
