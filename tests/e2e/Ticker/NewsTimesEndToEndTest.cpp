@@ -122,6 +122,7 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     UtcClock const utc;
     char folder[] = "/tmp/quelm-news-times-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");

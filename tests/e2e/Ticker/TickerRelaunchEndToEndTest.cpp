@@ -107,6 +107,7 @@ TEST(TickerRelaunchEndToEnd, CommentsToEveryoneComeBackAndNewsShownBeforeFocusLo
     QUELM_REQUIRE_BUNDLE();
     char folder[] = "/tmp/quelm-ticker-relaunch-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");
