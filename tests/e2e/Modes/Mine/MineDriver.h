@@ -89,10 +89,10 @@ inline void launchIntoTown(ShellHarness& shell)
     shell.launch();
     tapPlay(shell);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameForUnseen(0.5);
+    shell.frameFor(0.5);
     MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
-    ASSERT_TRUE(shell.frameUntilUnseen([&] { return townShown(shell); })) << "town not shown";
+    ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell); })) << "town not shown";
 }
 
 // The Mine's place: its location screen scales in.
