@@ -79,7 +79,8 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
         << "no unread count";
     shell.frameFor(0.05);
     shell.screenshot("ticker-count-flash");
-    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
+    ASSERT_TRUE(
+        shell.frameUntilAnsweredUnseen([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
         << "Ann's comment never showed";
     shell.frameForUnseen(1.5);
     shell.screenshot("ticker-strip-over-map");
