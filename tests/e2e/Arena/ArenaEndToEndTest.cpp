@@ -80,6 +80,8 @@ protected:
 
     std::filesystem::path mFolder;
     std::unique_ptr<quelm::test::ServiceHarness> service;
+    // Nothing here checks the cost of a password hash.
+    quelm::test::LeastPasswordHashCost mLeastHashCost;
 };
 
 TEST_F(ArenaEndToEnd, RecordsHallLeaderboardsGhostProfileDuelHistoryAndDuelResult)

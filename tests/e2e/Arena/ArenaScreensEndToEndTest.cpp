@@ -82,6 +82,7 @@ TEST(ArenaScreensEndToEnd, TitlesCentredWheelScrollsBetweenTheBarsAndRowsUnlitOn
     char folder[] = "/tmp/quelm-arena-screens-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     {
+        quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
         quelm::test::ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
         // Enough ghosts for the world leaderboard to scroll.
         for (int i = 0; i < 9; ++i) {

@@ -138,7 +138,7 @@ void startTrial(ShellHarness& shell, std::vector<std::string> const& rows)
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     // "Click to Continue" shows once every queued picture and sound has loaded.
     for (int i = 0; i < 40 && LoadingPanel::count() > 0; ++i) {
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.tap(160, 240);
     }
     ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 0 && view(shell) != nullptr; }))

@@ -141,7 +141,7 @@ TEST(ClassPowersEndToEnd, DreameaterClearsItsColumnWithABeamThatTurnsIntoAStasis
         EXPECT_LT(brightness(shell, 185, 200), 3 * 60) << "the next column stays dark";
     }
     // Ten seconds after the pop the strip has gone.
-    shell.frameFor(8.0);
+    shell.frameForUnseen(8.0);
     EXPECT_EQ(countEffects<DreameaterEffect>(shell, BlockGameView::kParticleLayerBoard), 0u);
 }
 
@@ -167,7 +167,7 @@ TEST(ClassPowersEndToEnd, TimestopperSlowsTheGameWhileWhispsRise)
     shell.onGameThread([&] { gameScale = model(shell)->getBlockGameData()->getGameTimeScale(); });
     EXPECT_LT(gameScale, 1.0f);
     // After the slow motion and one second more the effect has gone and time runs normally.
-    shell.frameFor(10.0);
+    shell.frameForUnseen(10.0);
     EXPECT_EQ(countEffects<TimestopperEffect>(shell, BlockGameView::kParticleLayerEffects), 0u);
     shell.onGameThread([&] { gameScale = model(shell)->getBlockGameData()->getGameTimeScale(); });
     EXPECT_FLOAT_EQ(gameScale, 1.0f);
@@ -198,7 +198,7 @@ TEST(ClassPowersEndToEnd, StrategistRingMarksEveryFireBlockOnTheBoard)
         },
         5.0));
     shell.screenshot("strategist-ring");
-    shell.frameFor(2.0);
+    shell.frameForUnseen(2.0);
     EXPECT_EQ(countEffects<StrategistEffect>(shell, BlockGameView::kParticleLayerBoard), 0u);
     std::vector<std::string> const after = board(shell);
     // Every fire block left on the board carries the strategist's mark, and nothing else does.
@@ -225,7 +225,7 @@ TEST(ClassPowersEndToEnd, AlchemistOrbsDissolveEveryWaterBlock)
     // Halfway through the dissolve the holes have eaten into the water blocks.
     shell.frameFor(1.4);
     shell.screenshot("alchemist-dissolve");
-    shell.frameFor(4.0);
+    shell.frameForUnseen(4.0);
     std::vector<std::string> const after = board(shell);
     // The alchemist's own run popped; the six other water blocks dissolved and popped.
     EXPECT_EQ(countLetter(after, 'a'), 0);

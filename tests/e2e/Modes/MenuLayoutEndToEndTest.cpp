@@ -125,8 +125,8 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
 
     MapPlaces::Box const tower = MapPlaces::kTownTower;
     shell.tap(tower.centreX(), tower.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<AlchemyStartupView>(shell) != nullptr; }));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<AlchemyStartupView>(shell) != nullptr; }));
+    shell.frameForUnseen(1.0);
     AlchemyStartupView* screen = topScreen<AlchemyStartupView>(shell);
     ASSERT_NE(screen, nullptr);
     ASSERT_GE(screen->magicbooks().size(), 3u);
@@ -141,7 +141,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
 
     // Scrolled to its end, the list goes out of sight at the bar's lower edge: the band is as it was.
     drag(shell, {300, 430}, {300, 120});
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("layout-tower-scrolled");
     size_t at = 0;
     for (int y = 41; y < 56; y += 2)
@@ -153,13 +153,13 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     // Back to the top, then the first magicbook: it is the one chosen, and the list brings
     // "Attempt Magicbook" into sight.
     drag(shell, {300, 120}, {300, 440});
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ui::TableView* table = screen->table()->tableView();
     ui::IndexPath const first{1, 1}; // after the section's top framing row
     ui::Rect row = table->convertRectToView(table->rectForRowAtIndexPath(first), nullptr);
     ASSERT_LT(row.maxY(), 440.0f) << "the first magicbook is not on screen";
     shell.tap(row.midX(), row.midY());
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ASSERT_NE(screen->selectedMagicbookID(), AlchemyStartupView::kNoSelection);
     EXPECT_EQ(screen->selectedMagicbookID(), unsigned(screen->magicbooks()[0]->getMagicbook()->getUniqueId()));
     shell.screenshot("layout-tower-chosen");
@@ -174,7 +174,7 @@ TEST(MenuLayoutEndToEnd, TheTowerListKeepsBelowItsBarAndShowsTheChoice)
     EXPECT_LE(button.maxY(), 440.0f) << "the footer bar covers the screen's last 40 points";
     // Pressing it where it is shown starts the Tower.
     shell.tap(button.midX(), button.midY());
-    EXPECT_TRUE(shell.frameUntil([] { return LoadingPanel::count() == 1; })) << "no loading panel";
+    EXPECT_TRUE(shell.frameUntilUnseen([] { return LoadingPanel::count() == 1; })) << "no loading panel";
 }
 
 TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsTitle)
@@ -192,7 +192,7 @@ TEST(MenuLayoutEndToEnd, TheMineDisplaysTightNumbersInItsBarAndThePausedPageItsT
         model->getBlockGameData()->notifyDataChanged("fire", 0.0f, 15.0f);
     });
     // The sliding "+161" and "+15" have faded.
-    shell.frameFor(1.5);
+    shell.frameForUnseen(1.5);
     shell.screenshot("layout-mine-display");
 
     // "15" under the fire icon (centred at (80, 50), 20 points): its number centred 19 points
@@ -245,8 +245,8 @@ TEST(MenuLayoutEndToEnd, LevelUpTitlesStandOnBareWall)
     auto smithState = std::make_unique<SpecialGameStateForSmithingMenu>();
     ns::Ref<SmithingGameOverViewPositive> smith = SmithingGameOverViewPositive::create(smithState);
     FrontController::stopGameAndDisplayModalController(smith.get());
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<SmithingGameOverViewPositive>(shell) != nullptr; }));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<SmithingGameOverViewPositive>(shell) != nullptr; }));
+    shell.frameForUnseen(1.0);
     shell.screenshot("layout-smith-level-up");
     // The title's frame, (0, 70, 320, 75), under the bar at the table's top.
     EXPECT_EQ(countPixels(shell, {0, 70, 320, 75}, steel), 0);
@@ -254,13 +254,13 @@ TEST(MenuLayoutEndToEnd, LevelUpTitlesStandOnBareWall)
         << "no title drawn";
 
     FrontController::returnToZone(MapZones::TownZone);
-    ASSERT_TRUE(shell.frameUntil([&] { return townShown(shell); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return townShown(shell); }));
     auto towerState = std::make_unique<SpecialGameStateForAlchemyMenu>(std::vector<onPointer<BlockData const>>(), 10, 4,
                                                                        onPointer<AlchemyGameTurnPolicy>());
     ns::Ref<AlchemyGameOverViewPositive> tower = ns::make<AlchemyGameOverViewPositive>(towerState);
     FrontController::stopGameAndDisplayModalController(tower.get());
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<AlchemyGameOverViewPositive>(shell) != nullptr; }));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<AlchemyGameOverViewPositive>(shell) != nullptr; }));
+    shell.frameForUnseen(1.0);
     shell.screenshot("layout-tower-level-up");
     ui::Rect const title = AlchemyGameOverViewPositive::kLevelUpFrame;
     EXPECT_EQ(countPixels(shell, title, wood), 0);
@@ -295,8 +295,8 @@ TEST(MenuLayoutEndToEnd, TheSmithsHeaderShowsItsWholeText)
     quelm::test::makeAccountAsTheFlowDoes();
     MapPlaces::Box const smith = MapPlaces::kTownSmith;
     shell.tap(smith.centreX(), smith.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<SmithingStartupView>(shell) != nullptr; })) << "no Smith";
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<SmithingStartupView>(shell) != nullptr; })) << "no Smith";
+    shell.frameForUnseen(1.0);
     shell.screenshot("layout-smith-header");
     SmithingStartupView* screen = topScreen<SmithingStartupView>(shell);
     ui::Label* header = findLabelShowing(screen->view(), "Click the boxes to choose weapons");

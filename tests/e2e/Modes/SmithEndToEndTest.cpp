@@ -104,7 +104,7 @@ void launchIntoMap(ShellHarness& shell)
     shell.launch();
     shell.frameFor(0.3);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 }
 
 // The running Smith's model and view (game thread objects; read while the game is stopped).
@@ -184,19 +184,19 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     // The town, then the Smith's place: its location screen scales in.
     MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         return MapPlaces::showsZone(shell.app().getCurrentGame(), MapZones::TownZone);
     })) << "town not shown";
     ASSERT_TRUE(FrontController::getMapZoneName());
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
     MapPlaces::Box const smith = MapPlaces::kTownSmith;
     shell.tap(smith.centreX(), smith.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());
     })) << "no Smith screen";
     ns::Ref<SmithingStartupView> screen(
         dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get()));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-location");
     auto same = [](ShellHarness::Rgb a, ShellHarness::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     // Three empty weapon slots look alike.
@@ -206,20 +206,20 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     // A weapon into the first slot.
     ui::Point const slot = centreOf(screen->toolsView()->slots()[0].get());
     shell.tap(slot.x, slot.y);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-weapons");
     ns::Ref<ui::ViewController> top = shell.app().getMainView()->getTopViewController();
     auto* page = dynamic_cast<ToolsSelectionView*>(top.get());
     ASSERT_TRUE(page);
     page->onCellSelected(0, 5);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ASSERT_EQ(screen->toolsView()->getSelectedBlockIDs().size(), 1u);
     // The first slot shows the sorcerer's picture now.
     EXPECT_FALSE(same(shell.pixel(84, 125), shell.pixel(160, 125)));
 
     // The first blueprint ("Cinder Wand"), then "Attempt Blueprint".
     shell.tap(160, 336);
-    shell.frameFor(0.6);
+    shell.frameForUnseen(0.6);
     ASSERT_TRUE(screen->getSelectedBlueprint());
     shot(shell, "smith-chosen");
     ui::Button* attempt = quelm::test::findButtonTitled(screen->view(), "Attempt Blueprint");
@@ -227,30 +227,30 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     attempt->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(wholeResource("fire"), fireBefore - 15);
     throughLoadingPanel(shell);
-    shell.frameFor(4.0);
+    shell.frameForUnseen(4.0);
     shot(shell, "smith-game");
 
     // Scripted drags along the bottom rows and a tilt to the left and back.
     smithDrag(shell, {38, 438}, {86, 438});
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     smithDrag(shell, {182, 390}, {182, 342});
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.host().input().keyDown(ui::Key::Left);
     shell.frame();
     shell.host().input().keyUp(ui::Key::Left);
-    shell.frameFor(1.5);
+    shell.frameForUnseen(1.5);
     shot(shell, "smith-tilted");
     shell.host().input().keyDown(ui::Key::Up);
     shell.frame();
     shell.host().input().keyUp(ui::Key::Up);
-    shell.frameFor(1.5);
+    shell.frameForUnseen(1.5);
 
     // A double tap on a resting block: the tool insertion dialog; the sorcerer goes in.
     shell.tap(134, 438);
     shell.tap(134, 438);
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isDisplayingOverlayController(); }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getMainView()->isDisplayingOverlayController(); }))
         << "no tool dialog";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-tool-dialog");
     // The dialog's dark box over the board's centre.
     ShellHarness::Rgb const box = shell.pixel(160, 190);
@@ -260,11 +260,11 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     ASSERT_TRUE(row);
     ui::Point const weapon = centreOf(row->blockImages()[0].get());
     shell.tap(weapon.x, weapon.y);
-    shell.frameFor(0.3);
+    shell.frameForUnseen(0.3);
     EXPECT_FALSE(row->holders()[0]->isHidden());
     tapButton(shell, overlay, "Use");
-    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingOverlayController(); }));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !shell.app().getMainView()->isDisplayingOverlayController(); }));
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-weapon-in");
     bool used = false;
     shell.onGameThread([&] {
@@ -274,21 +274,21 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     EXPECT_TRUE(used);
     // The weapon is the sorcerer's block: its pop starts the tap-to-pop mini-game, whose display
     // covers the pause button until its time runs out.
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         float remaining = 0.0f;
         shell.onGameThread([&] { remaining = smithModel()->getBlockGameData()->getRemainingTapToPopMiniGameTime(); });
         return remaining <= 0.0f;
     }));
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
 
     // Pause: the main menu opens with the "Current Game" page over the hub; then back to the game.
     shell.tap(20, 20);
-    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 1; })) << "no pause";
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return FrontController::getGameMode(false) == 1; })) << "no pause";
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-paused");
     tapButton(shell, shell.app().getMainView(), "Game");
-    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 4; })) << "not resumed";
-    shell.frameFor(2.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return FrontController::getGameMode(false) == 4; })) << "not resumed";
+    shell.frameForUnseen(2.0);
 
     // Saved and relaunched in the middle of the game: the same board comes back.
     shell.app().resignActive();
@@ -301,7 +301,7 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     // (Not compared between runs: the loading panel's "Click to Continue" follows the asset thread.)
     shell.screenshot("smith-relaunched");
     throughLoadingPanel(shell);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-restored");
 
     // The build time runs out: "Failed", then the game-over screen.
@@ -310,11 +310,11 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     };
     ASSERT_TRUE(shell.frameUntilUnseen([&] { return topIs((SmithingGameOverViewNegative*)nullptr); }, 130.0))
         << "no game-over screen";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-game-over");
     tapButton(shell, shell.app().getMainView(), "Return to Map");
-    ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; })) << "not on the map";
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return FrontController::getGameMode(false) == 2; })) << "not on the map";
+    shell.frameForUnseen(1.0);
     shot(shell, "smith-map");
     // The town, not the world's green.
     EXPECT_FALSE(near(shell.pixel(160, 100), 38, 140, 51));
@@ -322,12 +322,12 @@ void playTheSmith(fs::path const& shots, std::vector<std::string>& names)
     EXPECT_EQ(*FrontController::getMapZoneName(), "TownZone");
     // ... and it answers: the Smith's screen opens again, and its "Map" leads back.
     shell.tap(smith.centreX(), smith.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         return dynamic_cast<SmithingStartupView*>(shell.app().getMainView()->getTopViewController().get());
     })) << "the town did not answer after \"Return to Map\"";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.tap(30, 25);
-    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
         << "the Smith's \"Map\" did not lead back";
 
     // After another relaunch the account still holds the payment, the attempt and the weapon.
@@ -386,7 +386,7 @@ TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
     quelm::test::giveFirstItemOfEveryMasteryIfNone<Blueprint>(*character);
     ns::Ref<SmithingStartupViewNew> screen = ns::make<SmithingStartupViewNew>();
     FrontController::pauseGameAndDisplayModalController(screen.get());
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     ToolDragAndDropView* area = screen->dragAndDropView();
     ASSERT_TRUE(area);
     auto const& wild = BlockSetRepository::Instance()->getWildBlocks();
@@ -398,7 +398,7 @@ TEST(SmithEndToEnd, TheDragAndDropScreenTakesAWeaponIntoAHolder)
     ui::Point const holder = ToolDragAndDropView::kHolderPositions[1];
     ui::Point const to = area->convertPointToView({holder.x + 28, holder.y + 28}, nullptr);
     smithDrag(shell, from, to, 12);
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("smith-drag-and-drop");
     EXPECT_EQ(area->getSelectedBlockIDs(), (std::vector<int>{6}));
     EXPECT_EQ(area->counts()[std::size_t(sorcerer)], 1);

@@ -129,6 +129,8 @@ protected:
     }
 
     std::unique_ptr<ShellHarness> shell;
+    // Nothing here checks the cost of a password hash.
+    quelm::test::LeastPasswordHashCost mLeastHashCost;
 };
 
 TEST_F(SocialEndToEnd, FriendsSearchWallAndNewsFeedAgainstTheService)

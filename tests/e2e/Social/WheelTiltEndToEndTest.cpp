@@ -81,6 +81,8 @@ protected:
     }
 
     std::unique_ptr<ShellHarness> shell;
+    // Nothing here checks the cost of a password hash.
+    quelm::test::LeastPasswordHashCost mLeastHashCost;
 };
 
 } // namespace

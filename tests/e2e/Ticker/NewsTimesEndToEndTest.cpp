@@ -122,6 +122,7 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     UtcClock const utc;
     char folder[] = "/tmp/quelm-news-times-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");
@@ -145,20 +146,20 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     shell.frameFor(0.3);
     ASSERT_TRUE(shell.frameUntil([&] { return MapView::framesDrawn() > 3; })) << "map not shown";
     signInAsBob(bob);
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance()->isEnabled(); }, 30))
         << "the service is not reached";
 
     // The strip shows Ann's item: the newest seen is her second, exactly.
     TickerView* strip = shell.app().getMainView()->getTickerView();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOnStrip(*strip) == annsItem; }, 60))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return shownOnStrip(*strip) == annsItem; }, 60))
         << "Ann's item never showed";
     EXPECT_EQ(Ticker::Instance()->getLastSeenNewsItemTimeStamp(), kAnnsComment);
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 
     // The news feed by clicks: "Menu" on the map, then "News Feed" on the hub.
     shell.tap(MapPlaces::kMenuButton.centreX(), MapPlaces::kMenuButton.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; })) << "no hub";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     tapCentreOf(shell, MainMenuHubViewController::buttonFrame(0));
     ASSERT_TRUE(shell.frameUntilAnswered(
         [&] {
@@ -182,7 +183,7 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
         },
         30))
         << "the rows were not built";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("news-times-feed");
     EXPECT_EQ(rows, (std::map<std::string, std::string>{
                         {"Ann wrote on Bob's wall: See you at the Tower", "Dec 11, 2026 2:40:00 PM"},
@@ -192,14 +193,14 @@ TEST(NewsTimesEndToEnd, FeedShowsEachSecondAndARelaunchShowsNoSeenItemAgain)
     // A relaunch: the polls bring both items again, and the strip shows neither, nor a count.
     shell.relaunch();
     shell.frameFor(0.3);
-    shell.frameFor(1.0); // the game comes back as it was left: the hub over the map
+    shell.frameForUnseen(1.0); // the game comes back as it was left: the hub over the map
     signInAsBob(bob);
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance()->isEnabled(); }, 30));
     EXPECT_EQ(Ticker::Instance()->getLastSeenNewsItemTimeStamp(), kAnnsComment);
     strip = shell.app().getMainView()->getTickerView();
     std::set<std::string> shown;
     // Three polls' worth of play (a poll every 15 s), every message the strip shows noted.
-    shell.frameUntilAnswered(
+    shell.frameUntilAnsweredUnseen(
         [&] {
             if (std::string const now = shownOnStrip(*strip); !now.empty())
                 shown.insert(now);

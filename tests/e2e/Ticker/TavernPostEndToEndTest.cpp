@@ -61,6 +61,7 @@ TEST(TavernPostEndToEnd, ClickingTheFieldTypingAndSubmitPostsAndClosingLeavesThe
     QUELM_REQUIRE_BUNDLE();
     char folder[] = "/tmp/quelm-tavern-e2e-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");

@@ -46,6 +46,7 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     QUELM_REQUIRE_BUNDLE();
     char folder[] = "/tmp/quelm-ticker-e2e-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");
@@ -69,18 +70,19 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
             onPointer<CharacterDescriptor>(new CharacterDescriptor(onRetainedPtr<NSString>("Bob"), nullptr)))));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(bob.credentials.email),
                                              onRetainedPtr<NSString>(bob.credentials.password));
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance()->isEnabled(); }, 30))
         << "the service is not reached";
 
     TickerView& strip = *shell.app().getMainView()->getTickerView();
     EXPECT_TRUE(strip.isOpenGlActive()) << "over the map the game's frame draws the strip";
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOn(strip).rfind("News Feed: You have", 0) == 0; }, 30))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return shownOn(strip).rfind("News Feed: You have", 0) == 0; }, 30))
         << "no unread count";
     shell.frameFor(0.05);
     shell.screenshot("ticker-count-flash");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
+    ASSERT_TRUE(
+        shell.frameUntilAnsweredUnseen([&] { return shownOn(strip) == "Ann: Hello all, who duels tonight?"; }, 30))
         << "Ann's comment never showed";
-    shell.frameFor(1.5);
+    shell.frameForUnseen(1.5);
     shell.screenshot("ticker-strip-over-map");
     // The strip draws black along the bottom edge with white text.
     ShellHarness::Rgb const bar = shell.pixel(300, 478);
@@ -105,14 +107,14 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     // Bob answers everyone from the Tavern; Ann's ticker has it.
     tavern->textArea()->textView()->setText("Me! Meet you in the arena.");
     tavern->onSubmitPressed(nullptr);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return service.get("tracked_activities.xml?include_world=1&per_page=10", ann.credentials)
                        .value("tracked_activities.tracked_activity.body") == "Me! Meet you in the arena.";
         },
         30));
     // It comes back into Bob's own Tavern with the next poll.
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             for (auto const& item : tavern->tableViewController()->items())
                 if (item->getConcatenatedMessage() == "Bob: Me! Meet you in the arena.")
@@ -120,7 +122,7 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
             return false;
         },
         30));
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("tavern-after-answer");
 
     // A tap on the darkened background closes it; the strip comes back over the map.
@@ -134,8 +136,8 @@ TEST(TickerEndToEnd, AnnsCommentScrollsAlongBobsMapAndHisAnswerFromTheTavernReac
     shell.tap(MapPlaces::kMenuButton.centreX(), MapPlaces::kMenuButton.centreY());
     ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
     ASSERT_TRUE(shell.frameUntil([&] { return !strip.isOpenGlActive() && !strip.isHidden(); }));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return !shownOn(strip).empty(); }, 30));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return !shownOn(strip).empty(); }, 30));
+    shell.frameForUnseen(1.0);
     shell.screenshot("ticker-strip-over-menu");
     ShellHarness::Rgb const menuBar = shell.pixel(318, 478);
     EXPECT_LT(menuBar.r + menuBar.g + menuBar.b, 60);

@@ -66,7 +66,7 @@ void signInAsBob(ShellHarness& shell, CreatedAccount const& bob)
         ResourceId<CharacterSummary>(unsigned(bob.id), IResourceId::kRemote));
     ResourceCredentials::setLocalCredentials(onRetainedPtr<NSString>(bob.credentials.email),
                                              onRetainedPtr<NSString>(bob.credentials.password));
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return Ticker::Instance()->isEnabled(); }, 30))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance()->isEnabled(); }, 30))
         << "the service is not reached";
 }
 
@@ -75,7 +75,7 @@ void signInAsBob(ShellHarness& shell, CreatedAccount const& bob)
 std::set<std::string> watchStrip(ShellHarness& shell, double seconds, std::string const& until = {})
 {
     std::set<std::string> shown;
-    shell.frameUntilAnswered(
+    shell.frameUntilAnsweredUnseen(
         [&] {
             if (std::string const now = shownOnStrip(shell); !now.empty())
                 shown.insert(now);
@@ -107,6 +107,7 @@ TEST(TickerRelaunchEndToEnd, CommentsToEveryoneComeBackAndNewsShownBeforeFocusLo
     QUELM_REQUIRE_BUNDLE();
     char folder[] = "/tmp/quelm-ticker-relaunch-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    quelm::test::LeastPasswordHashCost const leastHashCost; // nothing here checks the cost of a password hash
     ServiceHarness service(std::string("sqlite:") + folder + "/service.sqlite");
     CreatedAccount const ann = service.createAccount("Ann");
     CreatedAccount const bob = service.createAccount("Bob");
@@ -162,7 +163,7 @@ TEST(TickerRelaunchEndToEnd, CommentsToEveryoneComeBackAndNewsShownBeforeFocusLo
     application->resignActive();
     EXPECT_EQ(savedLastSeen(), kWallComment);
     application->becomeActive();
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 
     // Quit and launch: the polls bring all three again, and the strip shows none of them.
     shell.relaunch();

@@ -2,6 +2,7 @@
 // The service in-process on a loopback port, on a fresh SQLite file or a fresh database of the
 // throw-away PostgreSQL server, with a clock the test sets; and a small HTTP client for it.
 
+#include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
 
@@ -154,6 +155,17 @@ class QuickHashServiceTest : public ServiceTest
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// Password hashes at the least cost while it lives (setPasswordHashCost), for a test that checks
+// nothing of hashing's cost or timing (as QuickHashServiceTest): made before the service starts,
+// whose decoy hash takes the cost then. Hashes are checked, remembered and refused alike.
+struct LeastPasswordHashCost
+{
+    LeastPasswordHashCost() { service::setPasswordHashCost(service::PasswordHashCost::Least); }
+    ~LeastPasswordHashCost() { service::setPasswordHashCost(service::PasswordHashCost::Interactive); }
+    LeastPasswordHashCost(LeastPasswordHashCost const&) = delete;
+    LeastPasswordHashCost& operator=(LeastPasswordHashCost const&) = delete;
 };
 
 // Test fixture with a fresh SQLite database of its own, removed when the test ends.

@@ -88,7 +88,7 @@ TEST(BoardPresentation, AMatchPopsWithShatterOrbsAndAChainTextTheCountersCountAn
     launchIntoTown(shell);
     ASSERT_NE(openMineScreen(shell), nullptr);
     beginMining(shell);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     arrangeChain(shell);
     shell.frameFor(0.2);
     shell.screenshot("board-0-arranged");

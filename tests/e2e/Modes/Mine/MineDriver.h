@@ -161,7 +161,7 @@ inline void drag(ShellHarness& shell, ui::Point from, ui::Point to, int frames =
 inline void tilt(ShellHarness& shell, double degrees, double seconds)
 {
     ui::Accelerometer::sharedAccelerometer().setTiltAngle(degrees * 3.14159265358979323846 / 180.0);
-    shell.frameFor(seconds);
+    shell.frameForUnseen(seconds);
 }
 
 // The block type ids of the board, column by column (-1 for an empty cell).

@@ -46,7 +46,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     EXPECT_EQ(screen->getSliderCurrentValue(), 0u);
     // A new character (overall level 0) cannot set the speed above 10.
     drag(shell, {40, 177}, {290, 177});
-    shell.frameFor(0.3);
+    shell.frameForUnseen(0.3);
     EXPECT_EQ(screen->getSliderCurrentValue(), 10u);
     EXPECT_EQ(screen->currentValueLabel()->text(), "10");
     EXPECT_FLOAT_EQ(screen->currentValueLabel()->center().x, 40.0f + 10.0f * 2.4f);
@@ -64,11 +64,11 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     EXPECT_FALSE(near(shell.pixel(160, 20), 0, 0, 0, 20));
 
     // A drag that makes a match, then tilts either way and back.
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     arrangeMatchInRow(shell, 6);
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     drag(shell, cellCentre(shell, 0, 6), cellCentre(shell, 1, 6));
-    shell.frameFor(2.0);
+    shell.frameForUnseen(2.0);
     tilt(shell, 25, 1.0);
     tilt(shell, -25, 1.0);
     tilt(shell, 0, 1.0);
@@ -93,16 +93,16 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     ASSERT_FALSE(before.empty());
     shell.relaunch();
     tapPlay(shell);
-    ASSERT_TRUE(shell.frameUntil([&] { return minePolicy(shell) != nullptr; }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minePolicy(shell) != nullptr; }));
     EXPECT_EQ(board(shell), before);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("mine-relaunched");
 
     // Resume and let the board rise to the top: the game is lost.
-    ASSERT_TRUE(shell.frameUntil([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return menuPage<MarathonPausedView>(shell) != nullptr; }));
+    shell.frameForUnseen(1.0);
     ASSERT_TRUE(tapButtonTitled(shell, "Game"));
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getMainView()->isGameRunning(); }));
     quelm::test::makeAccountAsTheFlowDoes();
     onPointer<CharacterDescriptor> player = character();
     ASSERT_TRUE(player);
@@ -110,7 +110,7 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     unsigned int const resourcesBefore = totalResources(*player);
     ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<MarathonGameOverView>(shell) != nullptr; }, 400.0))
         << "the Mine did not end";
-    shell.frameFor(1.5);
+    shell.frameForUnseen(1.5);
     shell.screenshot("mine-game-over");
     MarathonGameOverView* over = topScreen<MarathonGameOverView>(shell);
     ASSERT_NE(over, nullptr);
@@ -131,29 +131,29 @@ TEST(MineEndToEnd, FromTheMapThroughPlayPauseRelaunchAndALossBackToTheMap)
     // button leads to the town, which answers again (the Smith opens). ("Return to Map" is
     // played by the Mine's script run.)
     shell.tap(160, 130);
-    ASSERT_TRUE(shell.frameUntil([&] { return topScreen<MarathonStartupView>(shell) != nullptr; }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return topScreen<MarathonStartupView>(shell) != nullptr; }))
         << "no Mine screen after \"Mine More\"";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("mine-more");
     ASSERT_TRUE(game(shell));
     EXPECT_FALSE(minePolicy(shell));
     shell.tap(30, 25);
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         return townShown(shell) && !shell.app().getMainView()->isDisplayingAnything() &&
                shell.app().getMainView()->isGameRunning();
     })) << "the Mine screen's \"Map\" did not lead back to the town";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     shell.screenshot("mine-back-in-town");
     MapPlaces::Box const smith = MapPlaces::kTownSmith;
     shell.tap(smith.centreX(), smith.centreY());
-    EXPECT_TRUE(shell.frameUntil([&] { return topScreen<SmithingStartupView>(shell) != nullptr; }))
+    EXPECT_TRUE(shell.frameUntilUnseen([&] { return topScreen<SmithingStartupView>(shell) != nullptr; }))
         << "the town did not answer after the Mine screen";
 
     // What was credited is still there after quitting and relaunching.
     unsigned int const crystalsAfter = player->getNumCrystals();
     unsigned int const resourcesAfter = totalResources(*player);
     shell.relaunch();
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     quelm::test::makeAccountAsTheFlowDoes();
     ASSERT_TRUE(character());
     EXPECT_EQ(character()->getNumCrystals(), crystalsAfter);

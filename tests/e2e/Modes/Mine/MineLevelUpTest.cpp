@@ -52,14 +52,14 @@ TEST(MineLevelUp, PlaysUntilTheCharacterLevelsUpAndAdvancesAMasteryThroughTheDia
     ui::Rect const start = MarathonStartupView::kStartButtonFrame;
     shell.tap(start.x() + start.width() / 2, start.y() + start.height() / 2);
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 1; ++attempt)
-        shell.frameFor(0.25);
+        shell.frameForUnseen(0.25);
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
         shell.tap(160, 240);
     }
     // At the first moment of rest the game stops for the dialog.
-    ASSERT_TRUE(shell.frameUntil([&] { return overlayContents<LevelUpMenu>(shell) != nullptr; }, 30.0));
-    shell.frameFor(2.5);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return overlayContents<LevelUpMenu>(shell) != nullptr; }, 30.0));
+    shell.frameForUnseen(2.5);
     shell.screenshot("levelup-dialog");
     EXPECT_FALSE(shell.app().getMainView()->isGameRunning());
     MarathonTurnPolicy* policy = minePolicy(shell);
@@ -81,12 +81,12 @@ TEST(MineLevelUp, PlaysUntilTheCharacterLevelsUpAndAdvancesAMasteryThroughTheDia
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title().rfind("Unlock ", 0), 0u);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "Yes");
-    shell.frameFor(0.6);
+    shell.frameForUnseen(0.6);
     shell.screenshot("levelup-sheet");
     tapButton(shell, sheet->buttons()[0].get());
 
     // Exactly one mastery gained exactly one level; the experience starts again from 0.
-    ASSERT_TRUE(shell.frameUntil([&] { return overlayContents<DialogTypeSimplePopUp>(shell) != nullptr; }, 10.0));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return overlayContents<DialogTypeSimplePopUp>(shell) != nullptr; }, 10.0));
     std::vector<unsigned int> const groupsAfter = player->getUnlockableGroupLevels();
     for (unsigned int g = 0; g < groupsAfter.size(); ++g)
         EXPECT_EQ(groupsAfter[g], groupsBefore[g] + (g == group ? 1u : 0u)) << "mastery " << g;
@@ -94,7 +94,7 @@ TEST(MineLevelUp, PlaysUntilTheCharacterLevelsUpAndAdvancesAMasteryThroughTheDia
     EXPECT_GT(player->numericLevelBasedOnUnlockableGroupLevels(), levelBefore);
 
     // The purchase-challenge pop-up, then "Keep Mining".
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("levelup-purchase-popup");
     DialogTypeSimplePopUp* popUp = overlayContents<DialogTypeSimplePopUp>(shell);
     ASSERT_NE(popUp, nullptr);
@@ -103,8 +103,8 @@ TEST(MineLevelUp, PlaysUntilTheCharacterLevelsUpAndAdvancesAMasteryThroughTheDia
                                           "completing the instructions in the challenge.");
     ASSERT_NE(popUp->secondButton(), nullptr);
     tapButton(shell, popUp->secondButton());
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->isGameRunning(); }, 10.0));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getMainView()->isGameRunning(); }, 10.0));
+    shell.frameForUnseen(1.0);
     shell.screenshot("levelup-playing-on");
     EXPECT_EQ(policy->getLevelUpDialog(), nullptr);
     EXPECT_EQ(player->getUnlockableGroupLevels(), groupsAfter);

@@ -59,7 +59,7 @@ TEST(MinePullEndToEnd, ARightButtonDragUpwardsPullsNewRowsFromTheBottom)
     launchIntoTown(shell);
     ASSERT_NE(openMineScreen(shell), nullptr);
     beginMining(shell);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
 
     // Room at the top: a full board takes no more rows.
     shell.onGameThread([&] {
@@ -74,7 +74,7 @@ TEST(MinePullEndToEnd, ARightButtonDragUpwardsPullsNewRowsFromTheBottom)
                 model->getBlockGameData()->clearBlockAtLocation(x, y);
         view->refreshView();
     });
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
 
     // One finger dragged up over the board's right edge pulls nothing.
     int columns = 0;
