@@ -315,8 +315,11 @@ TEST_P(MailSenderTest, AClockSetBackNeitherStallsMailNorSendsItTwice)
     moveDatabaseClock(61);
     ASSERT_TRUE(waitUntil([&] { return sentAndRecorded(3); }));
 
-    // Set back an hour: what was sent counts for a minute, not for the hour.
+    // Set back an hour: what was sent counts for a minute, not for the hour. New mail is queued
+    // once the sender has looked by the new clock: a look begun by the old one (claims take
+    // turns, so it has ended by then) would rightly have sent it.
     moveDatabaseClock(-3600);
+    ASSERT_TRUE(waitUntil([&] { return nothingAhead(0); }));
     askForNewAccount("192.0.2.2");
     askForNewAccount("192.0.2.3");
     ASSERT_TRUE(waitUntil([&] { return unsent() == 2 && nothingAhead(0); }));
