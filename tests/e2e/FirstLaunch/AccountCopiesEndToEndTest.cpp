@@ -79,10 +79,10 @@ protected:
         useService();
         shell.launch();
         ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Tamsin", kEmail, kPassword));
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
         play(shell, 12, 6);
         shell.onGameThread([] { LocalAccountSave::save(); });
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
         mUploadedRevision = AccountRepository::Instance()->remoteRevision();
         EXPECT_GE(mUploadedRevision, 2) << "the upload's revision was not kept";
@@ -106,7 +106,7 @@ protected:
         mStoppedPort = mPort;
         mService->stop();
         shell.relaunch();
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "offline, no map";
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "offline, no map";
         play(shell, crystals, mines);
         shell.onGameThread([] { LocalAccountSave::save(); });
         shell.frameForUnseen(1.0);
@@ -122,7 +122,7 @@ protected:
     {
         relaunchToTheRecognisedCharacter(shell, "account-copies-prompt");
         tapButton(shell, "Yes");
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
                 return (retrieve && retrieve->form()) || screenOf<AccountCopyChoiceController>(shell) ||
@@ -131,7 +131,7 @@ protected:
             kReplyBound));
         if (auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell)) {
             submitTheRetrieveForm(shell, retrieve);
-            ASSERT_TRUE(shell.frameUntilAnswered(
+            ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
                 [&] { return screenOf<AccountCopyChoiceController>(shell) || onTheMap(shell); }, kReplyBound));
         }
     }
@@ -162,7 +162,7 @@ protected:
     // After the choice: the e-mail and password once more where the flow asks, then the map.
     void onToTheMap(ShellHarness& shell)
     {
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
                 return (setup && setup->form()) || onTheMap(shell);
@@ -174,7 +174,7 @@ protected:
             typeIntoField(shell, setup->form()->passwordConfField(), kPassword);
             tapButton(shell, "Submit");
         }
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
     }
 
     // The copy the service holds now, as this installation downloads it with its device token
@@ -232,14 +232,14 @@ protected:
         }
         play(shell, 2, 1);
         shell.onGameThread([] { LocalAccountSave::save(); });
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); },
-                                             kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+            [&] { return AccountRepository::Instance()->hasServiceCopyToMeet(); }, kReplyBound))
             << "the refused upload was not noted";
         EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 14u);
 
         shell.relaunch();
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
-                                             kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+            [&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
             << "the launch did not meet the service's copy";
     }
 
@@ -301,8 +301,8 @@ TEST_F(AccountCopiesTest, ThisInstallationsProgressReplacesTheServicesWhenChosen
                {"Crystals 13", "Crystals 19", "Games played 9", "Games played 7", otherLastPlayed()},
                AccountCopyChoiceController::kKeepLocal));
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound))
         << "the chosen copy was not handed to the service";
 
     EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 13u);
@@ -320,7 +320,7 @@ TEST_F(AccountCopiesTest, ThisInstallationsProgressReplacesTheServicesWhenChosen
 
     bool asked = false;
     shell.relaunch();
-    EXPECT_TRUE(shell.frameUntilAnswered(
+    EXPECT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
             return onTheMap(shell);
@@ -345,7 +345,7 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
     bool asked = false;
     shell.relaunch();
     AccountEmailPasswordAuthController* retrieve = nullptr;
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
             return retrieve && retrieve->form();
@@ -353,7 +353,7 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
         kReplyBound))
         << "no retrieve form";
     submitTheRetrieveForm(shell, retrieve);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
             return onTheMap(shell);
@@ -361,8 +361,8 @@ TEST_F(AccountCopiesTest, OneInstallationAloneIsAskedNothing)
         kReplyBound))
         << "no map";
     EXPECT_FALSE(asked) << "one installation was asked which copy to keep";
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
     EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 17u);
     std::string revision;
     onPointer<PlayerAccount> held = serviceCopy(revision);
@@ -385,8 +385,8 @@ TEST_F(AccountCopiesTest, ARefusedUploadIsMetAtTheNextLaunch)
                                    {"Crystals 14", "Crystals 19", "Games played 7", "Games played 6"},
                                    AccountCopyChoiceController::kKeepLocal));
     ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
     onPointer<PlayerAccount> held = serviceCopy(revision);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->getCharacter()->getNumCrystals(), 14u);
@@ -446,7 +446,7 @@ TEST_F(AccountCopiesTest, AChoiceWithNoCopyLeftSaysSoAndLeadsOn)
     ns::Ref<AccountCopyChoiceController> late =
         ns::make<AccountCopyChoiceController>([&](VYUIViewController&) { ++wentOn; });
     FrontController::stopGameAndDisplayModalController(late.get());
-    ASSERT_TRUE(shell.frameUntil([&] { return late->isViewLoaded(); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return late->isViewLoaded(); }));
     shell.frameForUnseen(1.0);
     shell.screenshot("account-copies-opened-with-nothing-left");
     EXPECT_TRUE(showsText(late->view(), AccountCopyChoiceController::kNothingToChoose));

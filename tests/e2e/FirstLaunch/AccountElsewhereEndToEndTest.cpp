@@ -97,10 +97,10 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     useService();
     shell.launch();
     ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Odile", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
     shell.onGameThread([] { LocalAccountSave::save(); });
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
     unsigned const start = hero()->getNumCrystals();
 
     // The other computer signs in with the password (the account is its own now) and plays on.
@@ -111,13 +111,13 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     // This computer plays a Mine game to its end, which saves and uploads the account: refused.
     MapPlaces::Box const town = MapPlaces::kWorldTown;
     shell.tap(town.centreX(), town.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell); })) << "town not shown";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::townShown(shell); })) << "town not shown";
     ASSERT_NE(minetest::openMineScreen(shell), nullptr);
     ASSERT_NO_FATAL_FAILURE(minetest::beginMining(shell));
     ASSERT_TRUE(shell.frameUntilUnseen(
         [&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr || passwordPrompt(shell); }, 400.0))
         << "the Mine did not end";
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "the refused game's end asked nothing";
     unsigned const played = hero()->getNumCrystals();
     auto minesFailed = [] { return AccountRepository::localAccountIfAny()->stats().mMining.mNumGamesFailed; };
@@ -133,17 +133,17 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
 
     // "Later": back to the game's end; "Return to Map". Another save asks nothing more.
     tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
-    ASSERT_TRUE(shell.frameUntil([&] { return passwordPrompt(shell) == nullptr; }));
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return passwordPrompt(shell) == nullptr; }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }));
     shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-later-game-over");
     tapView(shell, minetest::topScreen<MarathonGameOverView>(shell)->returnButton());
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::townShown(shell) || onTheMap(shell); })) << "no map";
     shell.frameForUnseen(1.0);
     shell.onGameThread([] { LocalAccountSave::save(); });
     // The upload's reply is in and whatever it asks for is on screen a few frames later.
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([] { return AccountRepository::Instance()->uploadsInFlight() == 0; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return AccountRepository::Instance()->uploadsInFlight() == 0; },
+                                               kReplyBound))
         << "the upload was not answered";
     shell.frameForUnseen(0.5);
     EXPECT_EQ(passwordPrompt(shell), nullptr) << "asked twice";
@@ -153,7 +153,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     ProfileMenu* profile = nullptr;
     ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
     tapView(shell, profile->syncButton());
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "\"Sync With Remote\" asked nothing";
     shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-prompt-after-sync");
@@ -164,8 +164,8 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
     typeIntoField(shell, prompt->form()->passwordField(), kPassword);
     shell.host().input().keyDown(ui::Key::Return);
     shell.host().input().keyUp(ui::Key::Return);
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
+                                               kReplyBound))
         << "no choice between the copies: " << prompt->form()->errorLabel()->text();
     shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-choose-progress");
@@ -173,7 +173,7 @@ TEST_F(AccountElsewhere, SignedInOnAnotherComputerTheRunningGameAsksForThePasswo
         EXPECT_TRUE(showsText(shell.app().getMainView(), "Crystals " + std::to_string(shown))) << shown;
     EXPECT_TRUE(showsText(shell.app().getMainView(), "Games played 1")) << "this computer's Mine game";
     tapButton(shell, AccountCopyChoiceController::kKeepLocal);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return screenOf<AccountCopyChoiceController>(shell) == nullptr && passwordPrompt(shell) == nullptr &&
                    AccountRepository::Instance()->isRemoteAccountUptodateNow();
@@ -202,9 +202,10 @@ TEST_F(AccountElsewhere, AfterARelaunchTheTokenAloneIsToldTheAccountIsNowUsedOnA
     useService();
     shell.launch();
     ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Odile", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map after a relaunch";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "no map after a relaunch";
     // The ticker's polls would be refused too, with a plain 401: held off, so that the game's end
     // is what meets the refusal.
     if (Ticker* ticker = Ticker::Instance())
@@ -218,7 +219,7 @@ TEST_F(AccountElsewhere, AfterARelaunchTheTokenAloneIsToldTheAccountIsNowUsedOnA
         hero()->updateInventory(ResourceInventory(), 5);
         LocalAccountSave::save();
     });
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "the refused upload asked nothing";
     shell.frameForUnseen(1.0);
     shell.screenshot("elsewhere-token-prompt");
@@ -240,11 +241,12 @@ TEST_F(AccountElsewhere, ACharacterMadeOfflineThenSignedInToAnotherAccountIsKept
     shell.screenshot("offline-character-email-taken");
     tapButton(shell, "Sign In");
     // Over the map, the pop-up that says where the character replaced is kept: "OK".
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return findButtonTitled(shell.app().getMainView(), "OK") != nullptr; }, kReplyBound))
         << "nothing said where the character replaced is kept";
     tapButton(shell, "OK");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     shell.frameForUnseen(1.0);
     shell.screenshot("offline-character-signed-in-map");
     EXPECT_EQ(hero()->getCharacterName().str(), "Wren");

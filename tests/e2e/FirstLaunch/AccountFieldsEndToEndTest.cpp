@@ -41,8 +41,8 @@ protected:
     {
         useService();
         shell.launch();
-        EXPECT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                                   kReplyBound));
         shell.frameForUnseen(1.0); // the screen has slid in
         return screenOf<AccountCreateController>(shell);
     }
@@ -96,7 +96,8 @@ TEST_F(AccountFieldsEndToEnd, TheCreationFormIsFilledFromTheKeyboardAndTheClipbo
 
     // Return in the confirmation submits, as the form's return rules say.
     press(shell, ui::Key::Return);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     PlayerAccount* account = AccountRepository::Instance()->getLocalAccount();
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->getCharacter()->getCharacterName().str(), "Fennick");

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         shell.launch();
-        ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->modalControllerCount() == 0; }));
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getMainView()->modalControllerCount() == 0; }));
     }
     ShellHarness shell;
 };

@@ -95,14 +95,14 @@ protected:
         useService();
         shell.launch();
         createAccountOnTheSetupScreen(shell, "Wren", kEmail, kPassword);
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
             << "the map was not reached";
     }
     // The map, reached after a request of the form got no answer: whether the connection page
     // showed, offered "Retry", and "Retry" (tapped once the service answers again) went on.
     void retryOnceTheServiceAnswers(ShellHarness& shell, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
             << "no connection page";
         shell.frameForUnseen(1.0);
@@ -121,7 +121,7 @@ protected:
     // closes it.
     void expectRefusalNotice(ShellHarness& shell, std::string const& notice, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 return showsText(shell.app().getMainView(), notice) ||
                        screenOf<AccountBrokenConnectionController>(shell) != nullptr;
@@ -148,7 +148,7 @@ protected:
     // The recognised character's card with its "Yes", or the connection page.
     AccountIdentifiedPromptController* promptWithCard(ShellHarness& shell)
     {
-        bool const shown = shell.frameUntilAnswered(
+        bool const shown = shell.frameUntilAnsweredUnseen(
             [&] {
                 return (screenOf<AccountIdentifiedPromptController>(shell) &&
                         findButtonTitled(shell.app().getMainView(), "Yes")) ||
@@ -164,7 +164,7 @@ protected:
     // "Retrieve Account" is on top, never the connection page.
     void expectRetrieveAccount(ShellHarness& shell, char const* shot)
     {
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
             << "neither the retrieve form nor the connection page";
         shell.frameForUnseen(1.0);
         shell.screenshot(shot);
@@ -201,7 +201,7 @@ protected:
     AccountEmailPasswordAuthController* retrieveForm(ShellHarness& shell)
     {
         AccountEmailPasswordAuthController* retrieve = nullptr;
-        bool const shown = shell.frameUntilAnswered(
+        bool const shown = shell.frameUntilAnsweredUnseen(
             [&] {
                 retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
                 return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -281,7 +281,7 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
         shell.screenshot(keepToken ? "retrieve-with-token" : "retrieve-without-token");
 
         submitRetrieve(shell, retrieve, "not-the-password");
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 return showsText(shell.app().getMainView(), AccountEmailPasswordAuthController::kWrongPasswordNotice) ||
                        screenOf<AccountBrokenConnectionController>(shell) != nullptr;
@@ -293,7 +293,7 @@ TEST_F(AccountPaths, LostSavesLeadToRetrieveAccountWhichTellsAWrongPasswordApart
         ASSERT_EQ(screenOf<AccountEmailPasswordAuthController>(shell), retrieve);
 
         submitRetrieve(shell, retrieve, kPassword);
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
             << "the map was not reached";
         EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
         EXPECT_TRUE(AccountRepository::Instance()->hasLocalCredentials());
@@ -315,8 +315,8 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     int const port = mPort;
     mService->stop();
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
         << "no connection page";
     shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-no-answer");
@@ -325,7 +325,8 @@ TEST_F(AccountPaths, ARetrieveWithoutAnAnswerOffersRetry)
     retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
 }
 
 // The setup form's two requests, the creation and the sign-in its taken-e-mail refusal offers:
@@ -363,8 +364,8 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
         else
             shell.launch();
         launched = true;
-        ASSERT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                                   kReplyBound));
         shell.frameForUnseen(1.0);
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         tapView(shell, create->choiceView()->subviews()[1].get());
@@ -389,7 +390,7 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             stopService();
         tapButton(shell, "Submit");
         if (c.signIn) {
-            ASSERT_TRUE(shell.frameUntilAnswered(
+            ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
                 [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
                 << "the refusal offers no sign-in";
             shell.frameForUnseen(0.5);
@@ -406,7 +407,7 @@ TEST_F(AccountPaths, TheSetupFormTellsARefusalFromNoAnswer)
             continue;
         }
         retryOnceTheServiceAnswers(shell, shot.c_str());
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
             << "\"Retry\" did not go on";
         EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(),
                   c.signIn ? "Wren" : c.name);
@@ -426,8 +427,8 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
         forgetTheCharacterName(shell);
         shell.terminate();
         shell.relaunch();
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountInformationController>(shell) != nullptr; },
-                                             kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+            [&] { return screenOf<AccountInformationController>(shell) != nullptr; }, kReplyBound))
             << "no character setup";
         shell.frameForUnseen(1.0);
         // Refused after the status check took them (a token planted before the launch is told
@@ -449,7 +450,7 @@ TEST_F(AccountPaths, TheCharacterSetupTellsARefusalFromNoAnswer)
             continue;
         }
         retryOnceTheServiceAnswers(shell, "character-setup-no-answer");
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
             << "\"Retry\" did not go on";
         EXPECT_TRUE(AccountRepository::Instance()->getLocalAccount()->isCharacterSetup());
     }
@@ -474,7 +475,7 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     tapButton(shell, "Yes");
     retryOnceTheServiceAnswers(shell, "prompt-download-no-answer");
     if (AccountRepository::isKeychainAvailable()) {
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
                 return (setup && setup->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -498,7 +499,7 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     shell.terminate();
     removeAccountSaves(shell);
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return screenOf<AccountIdentifiedPromptController>(shell) != nullptr ||
                    screenOf<AccountEmailPasswordAuthController>(shell) != nullptr;
@@ -516,7 +517,8 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     ASSERT_NE(retrieve, nullptr);
     shell.screenshot("prompt-summary-refused");
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
 
     // The summary without an answer (the saves lost, the service down, the prompt opened as a
     // status check answering 2 opens it): "Retry" asks again once the service answers, which
@@ -526,12 +528,12 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     removeAccountSaves(shell);
     stopService();
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
-                                         kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound));
     shell.frameForUnseen(1.0);
     screenOf<AccountBrokenConnectionController>(shell)->getNavigationController()->pushViewController(
         ns::make<AccountIdentifiedPromptController>(2).get(), true);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             auto* page = screenOf<AccountBrokenConnectionController>(shell);
             if (!page)
@@ -578,10 +580,11 @@ TEST_F(AccountPaths, ProgressMadeOfflineSurvivesEveryRelaunchPath)
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     EXPECT_TRUE(progressKept()) << "the retrieve replaced the local account";
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound))
         << "the kept account was not uploaded";
     std::string const uploaded = serviceAccount();
     EXPECT_NE(uploaded.find("11"), std::string::npos) << uploaded;
@@ -596,13 +599,14 @@ TEST_F(AccountPaths, ATakenEmailOffersToSignInToItsAccount)
     useService();
     shell.launch();
     createAccountOnTheSetupScreen(shell, "Another", kEmail, kPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
         << "the refusal offers no sign-in";
     shell.frameForUnseen(0.5);
     shell.screenshot("email-taken-sign-in");
     tapButton(shell, "Sign In");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     shell.frameForUnseen(1.0);
     shell.screenshot("email-taken-signed-in-map");
     EXPECT_EQ(AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterName().str(), "Wren");
@@ -624,12 +628,13 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     FrontController::startFullScreenGameWithState(
         ObjectFactoryRegistrarcreateMarathonGameState::sAutoRegistrar,
         onPointer<ObjectFactory::IParameters>(new MarathonGameParameters(0, true, true)), kMarathonGameMode);
-    ASSERT_TRUE(shell.frameUntil([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return LoadingPanel::count() == 1; })) << "no loading panel";
     for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
         shell.frameForUnseen(0.5);
         shell.tap(160, 240);
     }
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; })) << "the Mine did not start";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::minePolicy(shell) != nullptr; }))
+        << "the Mine did not start";
     shell.frameForUnseen(1.0);
     shell.screenshot("mine-before-quit");
     shell.terminate(); // Ctrl+Q in a window (the first Mine game's tutorial is up: no pause page)
@@ -639,7 +644,7 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     ASSERT_NE(retrieve, nullptr);
     submitRetrieve(shell, retrieve, kPassword);
-    bool const loading = shell.frameUntilAnswered([&] { return LoadingPanel::count() == 1; }, kReplyBound);
+    bool const loading = shell.frameUntilAnsweredUnseen([&] { return LoadingPanel::count() == 1; }, kReplyBound);
     shell.screenshot("retrieve-resumes-mine-loading");
     ASSERT_TRUE(loading) << "the game in progress did not load";
     shell.frameForUnseen(1.0);
@@ -649,7 +654,7 @@ TEST_F(AccountPaths, AMineGameInProgressResumesAfterARetrieve)
         shell.tap(160, 240);
     }
     EXPECT_EQ(LoadingPanel::count(), 0) << "\"Click to Continue\" did not answer";
-    ASSERT_TRUE(shell.frameUntil([&] { return minetest::minePolicy(shell) != nullptr; }, 30))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::minePolicy(shell) != nullptr; }, 30))
         << "the Mine did not resume";
     shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-resumed-mine");

@@ -93,8 +93,8 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound))
         << "no account creation screen";
     shell.frameForUnseen(0.5);
     shell.screenshot("first-launch-create");
@@ -110,7 +110,8 @@ TEST_F(FirstLaunchEndToEnd, ANewPlayerCreatesAnAccountAndTheNextLaunchGoesStraig
     shell.frameForUnseen(0.5);
 
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     shell.frameForUnseen(1.0);
     shell.screenshot("first-launch-map");
 
@@ -151,11 +152,13 @@ TEST_F(FirstLaunchEndToEnd, TheWelcomeAfterTheCreationCoversTheDrawnMap)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound));
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0)) << "no welcome pop-up";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0))
+        << "no welcome pop-up";
     shell.frameForUnseen(1.6); // faded in
     shell.screenshot("first-launch-welcome-over-the-map");
     // The band under the balloon, above the ticker strip.
@@ -177,13 +180,13 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound));
     createAccount(shell, kFirstLaunchPassword);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound));
 
     relaunchWithoutTheAccountSaves(shell);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound))
         << "neither the retrieve form nor the connection page";
     shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-account");
@@ -196,7 +199,7 @@ TEST_F(FirstLaunchEndToEnd, AnInstallationThatLostItsSavesIsNeverLeftWithoutAWay
         VYUINavigationController* navigation = connection->getNavigationController();
         ASSERT_NE(navigation, nullptr);
         navigation->popViewControllerAnimated(true);
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
                 return (retrieve && retrieve->form()) || screenOf<AccountBrokenConnectionController>(shell);
@@ -223,8 +226,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return screenOf<AccountBrokenConnectionController>(shell) != nullptr; }, kReplyBound))
         << "no connection page";
     shell.frameForUnseen(0.5);
     shell.screenshot("connection-page");
@@ -234,8 +237,8 @@ TEST_F(FirstLaunchEndToEnd, WhileTheServiceIsDownTheConnectionPageOffersRetry)
 
     startService("127.0.0.1:" + std::to_string(port));
     tapButton(shell, "Retry");
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound))
         << "retry did not reach the creation screen";
 }
 

@@ -261,7 +261,7 @@ protected:
         useService();
         shell.relaunch();
         ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, name, email, password));
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, bound))
             << "the refusal offers no sign-in";
     }
@@ -279,11 +279,11 @@ inline void openProfile(ShellHarness& shell, ProfileMenu*& profile)
 {
     MapPlaces::Box const menu = MapPlaces::kMenuButton;
     shell.tap(menu.centreX(), menu.centreY());
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getActiveMainMenu() != nullptr; }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getActiveMainMenu() != nullptr; }));
     shell.frameForUnseen(1.0);
     ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
     shell.tap(profileButton.midX(), profileButton.midY());
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             MainMenuHubViewController* hub = shell.app().getActiveMainMenu();
             VYUINavigationController* navigation = hub ? hub->getNavigationController() : nullptr;

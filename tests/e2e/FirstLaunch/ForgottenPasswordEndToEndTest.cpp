@@ -57,9 +57,9 @@ protected:
         createAccountOnTheSetupScreen(shell, "Odile", "odile@example.org", "first-secret");
         if (HasFatalFailure())
             return false;
-        EXPECT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound));
         relaunchWithoutTheAccountSaves(shell);
-        EXPECT_TRUE(shell.frameUntilAnswered([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveFormOrConnectionPage(shell); }, kReplyBound));
         EXPECT_EQ(screenOf<AccountBrokenConnectionController>(shell), nullptr) << "the connection page, not the form";
         shell.frameForUnseen(1.0);
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
@@ -71,12 +71,13 @@ protected:
     {
         auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
         tapButton(shell, "Forgot Password");
-        EXPECT_TRUE(shell.frameUntil([&] { return retrieve->actionSheet() && retrieve->actionSheet()->superview(); }));
+        EXPECT_TRUE(
+            shell.frameUntilUnseen([&] { return retrieve->actionSheet() && retrieve->actionSheet()->superview(); }));
         shell.frameForUnseen(0.5);
         shell.screenshot(shotPrefix + "-confirm");
         tapButton(shell, "OK");
         std::string answer;
-        EXPECT_TRUE(shell.frameUntilAnswered(
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 ui::ActionSheet* sheet = retrieve->actionSheet();
                 if (sheet && sheet->superview() &&
@@ -94,7 +95,7 @@ protected:
     template <typename Page> std::string sheetAnswer(ShellHarness& shell, Page* page, std::string const& shot)
     {
         std::string answer;
-        EXPECT_TRUE(shell.frameUntilAnswered(
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 if (page->actionSheet() && page->actionSheet()->superview())
                     answer = page->actionSheet()->title();
@@ -112,8 +113,8 @@ protected:
     {
         useService();
         shell.launch();
-        EXPECT_TRUE(
-            shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+        EXPECT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                                   kReplyBound));
         AccountCreateController* create = screenOf<AccountCreateController>(shell);
         if (!create)
             return "";
@@ -200,7 +201,7 @@ TEST_F(ForgottenPassword, TheMailedLinkSetsANewPasswordThatTheGameThenTakes)
     shell.frameForUnseen(0.2);
     shell.screenshot("forgot-new-password-typed");
     tapButton(shell, "Submit");
-    bool const onMap = shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound);
+    bool const onMap = shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound);
     shell.frameForUnseen(5.0); // the map has faded in
     shell.screenshot("forgot-new-password-on-the-map");
     ASSERT_TRUE(onMap) << "error line: " << retrieve->form()->errorLabel()->text();
@@ -226,8 +227,8 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     ShellHarness shell;
     useService();
     shell.launch();
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([&] { return screenOf<AccountCreateController>(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; },
+                                               kReplyBound));
     AccountCreateController* create = screenOf<AccountCreateController>(shell);
     shell.frameForUnseen(1.0);
     tapView(shell, create->choiceView()->subviews()[0].get());
@@ -236,10 +237,10 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     type(shell, create->passwordField(), "not-the-secret");
     type(shell, create->passwordConfField(), "not-the-secret");
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return create->actionSheet() && create->actionSheet()->superview(); },
-                                         kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return create->actionSheet() && create->actionSheet()->superview(); }, kReplyBound));
     tapButton(shell, "Sign In");
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return create->actionSheet() && create->actionSheet()->superview() &&
                    create->actionSheet()->title() == AccountCreateController::kSignInRefusedText;
@@ -250,7 +251,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     shell.screenshot("new-computer-sign-in-refused");
     tapButton(shell, "Forgot Password");
     AccountForgotPasswordController* page = nullptr;
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         page = screenOf<AccountForgotPasswordController>(shell);
         return page && page->emailField();
     }));
@@ -263,7 +264,7 @@ TEST_F(ForgottenPassword, ANewComputerWhoseSignInIsRefusedAsksForALinkByEmail)
     ASSERT_TRUE(waitUntil([&] { return catcher.count() == 1; }));
     EXPECT_EQ(catcher.mails()[0].recipients, std::vector<std::string>{"odile@example.org"});
     tapButton(shell, "OK");
-    ASSERT_TRUE(shell.frameUntil([&] { return screenOf<AccountCreateController>(shell) != nullptr; }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return screenOf<AccountCreateController>(shell) != nullptr; }))
         << "the page did not go back";
 }
 

@@ -67,7 +67,7 @@ protected:
         useService();
         shell.launch();
         ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Tamsin", kEmail, kFirstPassword));
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
         shell.frameForUnseen(1.0);
     }
 
@@ -159,7 +159,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(createAccount(shell));
         holdTheTickerOff();
         shell.onGameThread([] { AccountRepository::Instance()->saveAccountData(); });
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
         int64_t const base = AccountRepository::Instance()->remoteRevision();
         crystals = hero()->getNumCrystals();
@@ -173,13 +173,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
         modalsBefore = shell.app().getMainView()->modalControllerCount();
         tapView(shell, profile->syncButton());
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
             << "no password prompt";
         shell.frameForUnseen(1.0);
         type(shell, retrieveForm(shell)->form()->passwordField(), kSecondPassword);
         pressReturn(shell);
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; },
-                                             kReplyBound))
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+            [&] { return screenOf<AccountCopyChoiceController>(shell) != nullptr; }, kReplyBound))
             << "no choice between the copies over the game";
         shell.frameForUnseen(1.0);
         shell.screenshot(button == std::string(AccountCopyChoiceController::kKeepLocal)
@@ -203,7 +203,7 @@ TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsThis
     unsigned crystals = 0;
     ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepLocal, profile,
                                                              modalsBefore, crystals));
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             return shell.app().getMainView()->modalControllerCount() == modalsBefore &&
                    AccountRepository::Instance()->isRemoteAccountUptodateNow();
@@ -233,7 +233,7 @@ TEST_F(RevokedCredentials, PlayedHereAndElsewhereThePasswordOverTheGameKeepsTheO
     unsigned crystals = 0;
     ASSERT_NO_FATAL_FAILURE(playedHereAndElsewhereThenChoose(shell, AccountCopyChoiceController::kKeepService, profile,
                                                              modalsBefore, crystals));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
         << "the game built on the copy not kept went on";
     shell.frameForUnseen(1.0);
     shell.screenshot("revoked-choice-kept-service");
@@ -264,7 +264,7 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     tapView(shell, profile->syncButton());
 
     // The password prompt over the game, once, with the e-mail filled in.
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "no password prompt";
     shell.frameForUnseen(1.0);
     shell.screenshot("revoked-prompt-over-the-game");
@@ -287,11 +287,12 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
 
     // "Later" goes back to the game; "Sync With Remote" then asks again (the player's own request).
     tapButton(shell, AccountEmailPasswordAuthController::kLaterTitle);
-    ASSERT_TRUE(shell.frameUntil([&] { return shell.app().getMainView()->modalControllerCount() == modalsBefore; }));
+    ASSERT_TRUE(
+        shell.frameUntilUnseen([&] { return shell.app().getMainView()->modalControllerCount() == modalsBefore; }));
     shell.frameForUnseen(1.0);
     EXPECT_TRUE(profile->syncButton()->isEnabled());
     tapView(shell, profile->syncButton());
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "no password prompt at the second sync";
     shell.frameForUnseen(1.0);
     prompt = retrieveForm(shell);
@@ -299,11 +300,11 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     // The new password, typed and sent with Return.
     type(shell, prompt->form()->passwordField(), kSecondPassword);
     pressReturn(shell);
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] { return shell.app().getMainView()->modalControllerCount() == modalsBefore; }, kReplyBound))
         << "the prompt stayed: " << prompt->form()->errorLabel()->text();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound))
         << "the held progress was not uploaded";
     shell.frameForUnseen(1.0);
     shell.screenshot("revoked-prompt-answered");
@@ -320,12 +321,12 @@ TEST_F(RevokedCredentials, ARefusedTickerPollAsksForThePasswordAndSendsTheOldOne
 {
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
-    ASSERT_TRUE(
-        shell.frameUntilAnswered([] { return Ticker::Instance() && Ticker::Instance()->isEnabled(); }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return Ticker::Instance() && Ticker::Instance()->isEnabled(); },
+                                               kReplyBound))
         << "the ticker does not poll";
     ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(PlayerAccount::getDeviceIdentifier()));
 
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "no password prompt after the refused poll";
     EXPECT_TRUE(ResourceCredentials::getLocalPassword().str().empty()) << "the old password is still sent";
     EXPECT_TRUE(ResourceCredentials::getDeviceToken().str().empty()) << "the revoked token is still sent";
@@ -336,7 +337,7 @@ TEST_F(RevokedCredentials, ARefusedTickerPollAsksForThePasswordAndSendsTheOldOne
     ASSERT_NE(prompt, nullptr) << "the prompt went away by itself";
     type(shell, prompt->form()->passwordField(), kSecondPassword);
     pressReturn(shell);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) == nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) == nullptr; }, kReplyBound))
         << "the new password was not taken: " << prompt->form()->errorLabel()->text();
     EXPECT_FALSE(AccountRepository::Instance()->isPasswordNeeded());
     EXPECT_FALSE(ResourceCredentials::getLocalPassword().str().empty()) << "the new password is not used";
@@ -353,7 +354,7 @@ TEST_F(RevokedCredentials, ARelaunchAsksForThePasswordWithTheEmailFilledIn)
     EXPECT_NE(deviceStatus(device, oldToken).find(">5<"), std::string::npos) << deviceStatus(device, oldToken);
 
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
         << "the relaunch did not ask for the password";
     shell.frameForUnseen(1.0);
     shell.screenshot("revoked-relaunch-retrieve");
@@ -365,19 +366,19 @@ TEST_F(RevokedCredentials, ARelaunchAsksForThePasswordWithTheEmailFilledIn)
     // The old password is refused as wrong; the new one reaches the map.
     type(shell, retrieve->form()->passwordField(), kFirstPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] { return retrieve->form()->errorLabel()->text() == AccountScreenParts::kRefusedCredentialsNotice; },
         kReplyBound));
     shell.screenshot("revoked-relaunch-old-password");
     type(shell, retrieve->form()->passwordField(), kSecondPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
     std::string const newToken = AccountRepository::Instance()->getLocalDeviceToken().str();
     EXPECT_NE(deviceStatus(device, newToken).find(">4<"), std::string::npos) << deviceStatus(device, newToken);
 
     // Asked once: the next launch goes straight to the map.
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "asked again";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "asked again";
 }
 
 TEST_F(RevokedCredentials, RetrieveAccountSaysTheSavesAreLostOnlyWhenTheyAre)
@@ -389,14 +390,14 @@ TEST_F(RevokedCredentials, RetrieveAccountSaysTheSavesAreLostOnlyWhenTheyAre)
     AccountRepository::Instance()->saveLocalEmailAndPassword(onRetainedPtr<NSString>(kEmail),
                                                              onRetainedPtr<NSString>(std::string()));
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
     shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-saves-whole");
     EXPECT_EQ(retrieveForm(shell)->form()->getMessageBasedOnViewType(), passwordNeededMessage());
 
     // The saves really lost: said so, and the e-mail, which was kept, is filled in.
     relaunchWithoutTheAccountSaves(shell);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
     shell.frameForUnseen(1.0);
     shell.screenshot("retrieve-saves-lost");
     EmailPasswordView* form = retrieveForm(shell)->form();
@@ -406,7 +407,7 @@ TEST_F(RevokedCredentials, RetrieveAccountSaysTheSavesAreLostOnlyWhenTheyAre)
     EXPECT_EQ(form->emailLabel()->text(), kEmail);
     type(shell, form->passwordField(), kFirstPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
 }
 
 TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
@@ -414,7 +415,7 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
     relaunchWithoutTheAccountSaves(shell);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound));
     shell.frameForUnseen(1.0);
     AccountEmailPasswordAuthController* retrieve = retrieveForm(shell);
     // Wrong passwords until a lock of at least 4 s has just begun: a wrong password counted (no
@@ -430,8 +431,8 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
         type(shell, retrieve->form()->passwordField(), "wrong-pass");
         retrieve->form()->errorLabel()->setText("");
         tapButton(shell, "Submit");
-        ASSERT_TRUE(
-            shell.frameUntilAnswered([&] { return !retrieve->form()->errorLabel()->text().empty(); }, kReplyBound));
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return !retrieve->form()->errorLabel()->text().empty(); },
+                                                   kReplyBound));
         std::string const notice = retrieve->form()->errorLabel()->text();
         if (notice == AccountScreenParts::kRefusedCredentialsNotice)
             freshLongLock = longestWait >= 2;
@@ -442,7 +443,8 @@ TEST_F(RevokedCredentials, ASignInLockSaysToWaitNotThatThePasswordIsWrong)
     type(shell, retrieve->form()->passwordField(), kFirstPassword);
     retrieve->form()->errorLabel()->setText("");
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return !retrieve->form()->errorLabel()->text().empty(); }, kReplyBound));
+    ASSERT_TRUE(
+        shell.frameUntilAnsweredUnseen([&] { return !retrieve->form()->errorLabel()->text().empty(); }, kReplyBound));
     shell.frameForUnseen(0.5);
     shell.screenshot("retrieve-sign-in-locked");
     std::string const locked = retrieve->form()->errorLabel()->text();
@@ -466,12 +468,12 @@ TEST_F(RevokedCredentials, TheHowToUpdateBackArrowIsLabelled)
         ASSERT_EQ(reply->status, 200);
     }
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; },
-                                         kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; }, kReplyBound))
         << "the character was not recognised";
     shell.frameForUnseen(1.0);
     tapButton(shell, "No");
-    ASSERT_TRUE(shell.frameUntil([&] {
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
         auto* page = dynamic_cast<VYUIViewController*>(flowScreen(shell));
         return page && page->title() == "How To Update";
     }));
@@ -480,7 +482,7 @@ TEST_F(RevokedCredentials, TheHowToUpdateBackArrowIsLabelled)
     ui::Button* back = findButtonTitled(shell.app().getMainView(), "Authenticated!");
     ASSERT_NE(back, nullptr) << "the back arrow has no label";
     tapView(shell, back);
-    ASSERT_TRUE(shell.frameUntil([&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return findButtonTitled(shell.app().getMainView(), "No") != nullptr; }));
 }
 
 // "Sync With Remote" without an answer keeps its state and says why.
@@ -493,7 +495,7 @@ TEST_F(RevokedCredentials, ASyncWithoutAnAnswerSaysTheServiceCannotBeReached)
     ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
     mService->stop();
     tapView(shell, profile->syncButton());
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] { return showsText(shell.app().getMainView(), ProfileMenu::kSyncNoAnswerText); }, kReplyBound))
         << "the failed sync said nothing";
     shell.frameForUnseen(0.5);

@@ -42,7 +42,8 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     shell.launch();
     ASSERT_NO_FATAL_FAILURE(
         createAccountOnTheSetupScreen(shell, "Orrin", kSecondInstallationEmail, kSecondInstallationPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     if (!AccountRepository::isKeychainAvailable())
         GTEST_SKIP() << "no keyring: the credentials last for one run only";
     std::string const device = PlayerAccount::getDeviceIdentifier();
@@ -63,7 +64,7 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
 
     tapButton(shell, "Yes");
     AccountEmailPasswordSetupController* setup = nullptr;
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             setup = screenOf<AccountEmailPasswordSetupController>(shell);
             return setup && setup->form();
@@ -77,7 +78,8 @@ TEST_F(SecondInstallation, RecognisesTheAccountAnotherInstallationTookAndSynchro
     typeIntoField(shell, setup->form()->passwordField(), kSecondInstallationPassword);
     typeIntoField(shell, setup->form()->passwordConfField(), kSecondInstallationPassword);
     tapButton(shell, "Submit");
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "the map was not reached";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound))
+        << "the map was not reached";
     shell.frameForUnseen(1.0);
     shell.screenshot("second-installation-map");
 

@@ -71,7 +71,7 @@ protected:
         useService();
         shell.launch();
         ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Maren", kEmail, kPassword));
-        ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
         // The ticker's polls play no part here.
         if (Ticker* ticker = Ticker::Instance())
             ticker->setEnabled(false);
@@ -83,7 +83,7 @@ protected:
         if (!minetest::townShown(shell)) {
             MapPlaces::Box const town = MapPlaces::kWorldTown;
             shell.tap(town.centreX(), town.centreY());
-            ASSERT_TRUE(shell.frameUntil([&] { return minetest::townShown(shell); })) << "town not shown";
+            ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::townShown(shell); })) << "town not shown";
         }
         ASSERT_NE(minetest::openMineScreen(shell), nullptr);
         ASSERT_NO_FATAL_FAILURE(minetest::beginMining(shell));
@@ -92,10 +92,10 @@ protected:
     // One match made with a drag, in a running Mine.
     static void makeAMatch(ShellHarness& shell)
     {
-        shell.frameFor(4.0);
+        shell.frameForUnseen(4.0);
         minetest::arrangeMatchInRow(shell, 3);
         minetest::drag(shell, minetest::cellCentre(shell, 1, 3), minetest::cellCentre(shell, 0, 3));
-        shell.frameFor(2.0);
+        shell.frameForUnseen(2.0);
     }
 
     // Plays until Game Over shows; `settle`: and a second more, its upload most likely answered.
@@ -105,7 +105,7 @@ protected:
             [&] { return minetest::topScreen<MarathonGameOverView>(shell) != nullptr; }, 400.0))
             << "the Mine did not end";
         if (settle)
-            shell.frameFor(1.0);
+            shell.frameForUnseen(1.0);
     }
 
     // Pause, "Stop Mining and Return to Map", "Leave Mine": back on the map.
@@ -114,19 +114,19 @@ protected:
         MarathonPausedView* page = minetest::openPausedPage(shell);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(minetest::tapButtonTitled(shell, "Stop Mining and Return to Map"));
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         ASSERT_TRUE(minetest::tapButtonTitled(shell, "Leave Mine")) << "no confirmation";
-        ASSERT_TRUE(shell.frameUntil([&] { return FrontController::getGameMode(false) == 2; })) << "no map";
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return FrontController::getGameMode(false) == 2; })) << "no map";
     }
 
     // Every upload answered and applied.
     static void uploadsAnswered(ShellHarness& shell)
     {
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [] { return AccountRepository::Instance() && AccountRepository::Instance()->uploadsInFlight() == 0; },
             kReplyBound))
             << "an upload was not answered";
-        shell.frameFor(0.5);
+        shell.frameForUnseen(0.5);
     }
 
     // A relaunch to the map, or to the Mine game a quit left running; "Choose Progress" must not
@@ -135,7 +135,7 @@ protected:
     {
         shell.relaunch();
         bool chose = false;
-        ASSERT_TRUE(shell.frameUntilAnswered(
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
             [&] {
                 chose = chose || screenOf<AccountCopyChoiceController>(shell) != nullptr;
                 return chose || onTheMap(shell) ||
@@ -146,10 +146,10 @@ protected:
             << "neither the map nor the game after the relaunch";
         // A game taken up again shows its loading panel first: "Click to Continue".
         for (int attempt = 0; attempt < 40 && LoadingPanel::count() != 0; ++attempt) {
-            shell.frameFor(0.5);
+            shell.frameForUnseen(0.5);
             shell.tap(160, 240);
         }
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
         shell.screenshot(shot);
         ASSERT_FALSE(chose) << "\"Choose Progress\" against this computer's own copy";
         if (Ticker* ticker = Ticker::Instance())
@@ -198,9 +198,9 @@ protected:
         if (leave == Leave::FocusLoss) {
             // The window loses the focus and gets it back; the game goes on to its end.
             shell.app().resignActive();
-            shell.frameFor(1.0);
+            shell.frameForUnseen(1.0);
             shell.app().becomeActive();
-            shell.frameFor(1.0);
+            shell.frameForUnseen(1.0);
             if (moment == Moment::MidGame) {
                 ASSERT_NO_FATAL_FAILURE(playToGameOver(shell));
             }
@@ -242,14 +242,14 @@ protected:
         openProfile(shell, profile);
         if (!profile)
             return "no profile";
-        shell.frameUntilAnswered([] { return false; }, 1.0);
+        shell.frameUntilAnsweredUnseen([] { return false; }, 1.0);
         return profile->syncButton()->titleForState(ui::ControlStateNormal);
     }
 
     static void closeMenu(ShellHarness& shell)
     {
         shell.app().resumeGameFromMenu();
-        shell.frameFor(1.0);
+        shell.frameForUnseen(1.0);
     }
 };
 
@@ -348,9 +348,9 @@ TEST_F(SyncAcrossQuits, TheProfileSaysSyncedOnlyWhenTheServiceHoldsThisCopy)
     shell.screenshot("sync-profile-moved-away");
     EXPECT_TRUE(profile->syncButton()->isEnabled());
     tapView(shell, profile->syncButton());
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "\"Sync With Remote\" did not ask for the password";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("sync-profile-moved-away-prompt");
 }
 
@@ -377,7 +377,7 @@ TEST_F(SyncAcrossQuits, AfterThePasswordChangedElsewhereTheProfileSaysSyncWithRe
     EXPECT_EQ(syncTitle(shell, profile), "Sync With Remote");
     shell.screenshot("sync-profile-password-changed");
     tapView(shell, profile->syncButton());
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "\"Sync With Remote\" did not ask for the password";
 }
 

@@ -84,14 +84,14 @@ protected:
         quelm::test::makeAccountAsTheFlowDoes();
         tapPlay(*shell);
         // The frame count goes on over a relaunch: wait for the world zone itself.
-        ASSERT_TRUE(shell->frameUntil([&] {
+        ASSERT_TRUE(shell->frameUntilUnseen([&] {
             return MapPlaces::showsZone(shell->app().getCurrentGame(), MapZones::WorldZone);
         })) << "map not shown";
         // As the account screens keep them (the keyring, or this run's memory where none answers);
         // kept once the map is up, so the launch shows no notice that they last for this run only.
         AccountRepository::Instance()->saveLocalEmailAndPassword(onRetainedPtr<NSString>(ravo.credentials.email),
                                                                  onRetainedPtr<NSString>(ravo.credentials.password));
-        shell->frameFor(0.5);
+        shell->frameForUnseen(0.5);
     }
 
     // "Menu" on the map (unless the hub is up already), then the hub's "Profile": the player's own
@@ -103,11 +103,11 @@ protected:
             MapPlaces::Box const menu = MapPlaces::kMenuButton;
             shell->tap(menu.centreX(), menu.centreY());
         }
-        EXPECT_TRUE(shell->frameUntil([&] { return menuPage<MainMenuHubViewController>(*shell) != nullptr; }));
+        EXPECT_TRUE(shell->frameUntilUnseen([&] { return menuPage<MainMenuHubViewController>(*shell) != nullptr; }));
         shoot(shotPrefix + "-hub");
         ui::Rect const profileButton = MainMenuHubViewController::buttonFrame(1);
         shell->tap(profileButton.midX(), profileButton.midY());
-        EXPECT_TRUE(shell->frameUntilAnswered([&] {
+        EXPECT_TRUE(shell->frameUntilAnsweredUnseen([&] {
             ProfileMenu* page = menuPage<ProfileMenu>(*shell);
             return page && page->tableController() != nullptr;
         })) << "the profile did not load";
@@ -143,7 +143,7 @@ protected:
         }
         shell->frame();
         input.pointerUp(ui::Input::kMouseId, {160, 150});
-        shell->frameFor(1.0);
+        shell->frameForUnseen(1.0);
     }
 
     // The summary card of the page's first section, or null before the table is built.
@@ -157,7 +157,7 @@ protected:
 
     void shoot(std::string const& name)
     {
-        shell->frameFor(0.7);
+        shell->frameForUnseen(0.7);
         std::cout << "screenshot: " << shell->screenshot("profile-" + name) << "\n";
     }
 
@@ -196,7 +196,7 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     EXPECT_EQ(card(*profile)->nameLabel()->text(), "Ravo");
 
     ASSERT_NO_FATAL_FAILURE(tapFooterButton("Change Character Name/Type"));
-    ASSERT_TRUE(shell->frameUntil([&] { return menuPage<AccountInformationController>(*shell) != nullptr; }))
+    ASSERT_TRUE(shell->frameUntilUnseen([&] { return menuPage<AccountInformationController>(*shell) != nullptr; }))
         << "no character set-up screen";
     shoot("rename-setup");
     AccountInformationController* setup = menuPage<AccountInformationController>(*shell);
@@ -228,11 +228,11 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     shell->tap(at.midX(), at.midY());
     // The set-up screen goes back to the profile once the service has taken the name.
     bool const returned =
-        shell->frameUntilAnswered([&] { return menuPage<ProfileMenu>(*shell) == profile; }, kReplyBound);
+        shell->frameUntilAnsweredUnseen([&] { return menuPage<ProfileMenu>(*shell) == profile; }, kReplyBound);
     if (!returned)
         shoot("rename-stuck");
     ASSERT_TRUE(returned) << "the set-up screen did not return to the profile";
-    ASSERT_TRUE(shell->frameUntilAnswered([&] { return profile->tableController() != nullptr; }));
+    ASSERT_TRUE(shell->frameUntilAnsweredUnseen([&] { return profile->tableController() != nullptr; }));
     shoot("rename-profile-after");
 
     EXPECT_EQ(hero->getCharacterName().str(), "Milla");
@@ -243,7 +243,7 @@ TEST_F(ProfileActionsEndToEnd, ChangeNameAndClassOnTheSetUpScreen)
     EXPECT_EQ(profile->getCharacter()->getCharacterClassification()->getUniqueID(), female);
 
     // The service: the name at once, the class with the account's upload that follows it.
-    ASSERT_TRUE(shell->frameUntilAnswered([&] { return serviceCopy().classification == female; }, kReplyBound))
+    ASSERT_TRUE(shell->frameUntilAnsweredUnseen([&] { return serviceCopy().classification == female; }, kReplyBound))
         << "the service never got the class";
     EXPECT_EQ(serviceCopy().name, "Milla");
 
@@ -291,7 +291,7 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
     // Bring the service's copy up to date first, so a reset sent would show there.
     ui::Rect const sync = onScreen(profile->syncButton());
     shell->tap(sync.midX(), sync.midY());
-    ASSERT_TRUE(shell->frameUntilAnswered([&] { return !profile->syncButton()->isEnabled(); }, kReplyBound))
+    ASSERT_TRUE(shell->frameUntilAnsweredUnseen([&] { return !profile->syncButton()->isEnabled(); }, kReplyBound))
         << "the upload did not finish";
     shoot("reset-synced");
     ServiceCopy const synced = serviceCopy();
@@ -303,12 +303,13 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
 
     // "Cancel": nothing changes, here or on the service.
     ASSERT_NO_FATAL_FAILURE(tapFooterButton("Reset Character Levels"));
-    ASSERT_TRUE(shell->frameUntil([&] { return profile->actionSheet() && profile->actionSheet()->superview(); }));
+    ASSERT_TRUE(shell->frameUntilUnseen([&] { return profile->actionSheet() && profile->actionSheet()->superview(); }));
     EXPECT_EQ(profile->actionSheet()->title(), ProfileMenu::kResetQuestion);
     shoot("reset-question");
     ASSERT_TRUE(tapButtonTitled(*shell, "Cancel"));
-    ASSERT_TRUE(shell->frameUntil([&] { return !profile->actionSheet() || !profile->actionSheet()->superview(); }));
-    shell->frameFor(2.0);
+    ASSERT_TRUE(
+        shell->frameUntilUnseen([&] { return !profile->actionSheet() || !profile->actionSheet()->superview(); }));
+    shell->frameForUnseen(2.0);
     shoot("reset-cancelled");
     EXPECT_EQ(hero->getUnlockableGroupLevels(), levelsBefore);
     EXPECT_EQ(hero->getNextUnlockableLevel(), nextLevelBefore);
@@ -319,14 +320,15 @@ TEST_F(ProfileActionsEndToEnd, ResetLevelsCancelledThenConfirmed)
 
     // "OK": the local progress at once, then the service's copy; the card shows the reset.
     ASSERT_NO_FATAL_FAILURE(tapFooterButton("Reset Character Levels"));
-    ASSERT_TRUE(shell->frameUntil([&] { return profile->actionSheet() && profile->actionSheet()->superview(); }));
+    ASSERT_TRUE(shell->frameUntilUnseen([&] { return profile->actionSheet() && profile->actionSheet()->superview(); }));
     ASSERT_TRUE(tapButtonTitled(*shell, "OK"));
     // The sheet's answer comes once it has gone: first the local reset, then the service's reply.
-    ASSERT_TRUE(shell->frameUntil([&] { return hero->getNumCrystals() == 0; })) << "no local reset";
-    ASSERT_TRUE(shell->frameUntilAnswered(
+    ASSERT_TRUE(shell->frameUntilUnseen([&] { return hero->getNumCrystals() == 0; })) << "no local reset";
+    ASSERT_TRUE(shell->frameUntilAnsweredUnseen(
         [&] { return !AccountRepository::Instance()->getLocalAccount()->isAwaitingReset(); }, kReplyBound))
         << "the reset never completed";
-    ASSERT_TRUE(shell->frameUntilAnswered([&] { return profile->tableController() != nullptr && card(*profile); }));
+    ASSERT_TRUE(
+        shell->frameUntilAnsweredUnseen([&] { return profile->tableController() != nullptr && card(*profile); }));
     shoot("reset-done");
     EXPECT_EQ(serviceCopy().levels, "");
     EXPECT_EQ(hero->getNumCrystals(), 0u);

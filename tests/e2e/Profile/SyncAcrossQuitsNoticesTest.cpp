@@ -84,7 +84,7 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
 
     // Over the map: where the replaced character's progress is, once.
     std::string notice;
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             std::vector<std::filesystem::path> const kept = keptCopies(shell);
             notice = kept.empty() ? std::string() : AccountNotices::replacedCharacterKeptText(kept[0].string());
@@ -92,7 +92,7 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
         },
         kAnswerBound))
         << "nothing told the player";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("sync-notices-replaced-character-kept");
     std::vector<std::filesystem::path> const kept = keptCopies(shell);
     ASSERT_EQ(kept.size(), 1u);
@@ -100,16 +100,17 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
     EXPECT_NE(notice.find(kept[0].parent_path().string()), std::string::npos);
     EXPECT_EQ(hero()->getCharacterName().str(), "Wren");
     tapButton(shell, "OK");
-    ASSERT_TRUE(shell.frameUntil([&] { return onTheMap(shell); })) << "the map was not reached";
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return onTheMap(shell); })) << "the map was not reached";
+    shell.frameForUnseen(1.0);
     EXPECT_FALSE(showsText(shell.app().getMainView(), notice));
     shell.screenshot("sync-notices-replaced-character-told");
 
     // A relaunch says nothing more, and keeps nothing more aside.
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kAnswerBound)) << "no map after a relaunch";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
+        << "no map after a relaunch";
     bool toldAgain = false;
-    shell.frameUntil(
+    shell.frameUntilUnseen(
         [&] {
             toldAgain |= showsText(shell.app().getMainView(), notice);
             return false;
@@ -125,9 +126,10 @@ TEST_F(SyncAcrossQuits, AfterARelaunchARefusedPollSaysTheAccountIsNowUsedOnAnoth
     useService();
     shell.launch();
     ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Ysolde", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kAnswerBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound)) << "no map";
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kAnswerBound)) << "no map after a relaunch";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
+        << "no map after a relaunch";
     ASSERT_FALSE(AccountRepository::Instance()->getLocalDeviceToken().str().empty());
     // Held off until the account has moved, so that the poll after it is the first request refused.
     Ticker* ticker = Ticker::Instance();
@@ -138,9 +140,9 @@ TEST_F(SyncAcrossQuits, AfterARelaunchARefusedPollSaysTheAccountIsNowUsedOnAnoth
     ASSERT_NO_FATAL_FAILURE(
         anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 30, 0, downloaded, uploaded));
     ticker->setEnabled(true);
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return passwordPrompt(shell) != nullptr; }, kAnswerBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kAnswerBound))
         << "the refused poll asked nothing";
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("sync-notices-poll-refused-prompt");
     std::string const expected =
         std::string(AccountNotices::kUsedElsewhereText) + " Enter your password below to continue.";
@@ -155,14 +157,14 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
     useService();
     shell.launch();
     ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Ysolde", kEmail, kPassword));
-    ASSERT_TRUE(shell.frameUntilAnswered([&] { return onTheMap(shell); }, kAnswerBound)) << "no map";
-    ASSERT_TRUE(shell.frameUntilAnswered([] { return FrontController::isTickerExpandable(); }, kAnswerBound));
-    shell.frameFor(1.0);
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound)) << "no map";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return FrontController::isTickerExpandable(); }, kAnswerBound));
+    shell.frameForUnseen(1.0);
 
     ns::Ref<TickerViewExpanded> tavern;
     auto const openTheTavern = [&] {
         shell.tap(MapPlaces::kWorldTavern.centreX(), MapPlaces::kWorldTavern.centreY());
-        ASSERT_TRUE(shell.frameUntilAnswered([&] {
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] {
             tavern = ns::Ref<TickerViewExpanded>(
                 dynamic_cast<TickerViewExpanded*>(shell.app().getMainView()->getTopViewController().get()));
             return tavern && tavern->isPopulated() && !tavern->isAnimating();
@@ -171,7 +173,7 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
     auto const clickField = [&] {
         ui::Rect const field = onScreen(tavern->textArea());
         shell.tap(field.midX(), field.midY());
-        ASSERT_TRUE(shell.frameUntil([&] { return tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     };
 
     // Typed, then a click on the dimmed map outside the panel: the Tavern closes, and opened again
@@ -180,14 +182,14 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
     ASSERT_NO_FATAL_FAILURE(clickField());
     std::string const message = "Who has the key to the old mill?";
     shell.host().input().text(message);
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     ASSERT_EQ(tavern->textArea()->getTextValue(), message);
     shell.tap(160, 380);
-    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
         << "the Tavern never closed";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     ASSERT_NO_FATAL_FAILURE(openTheTavern());
-    shell.frameFor(0.3);
+    shell.frameForUnseen(0.3);
     shell.screenshot("sync-notices-tavern-reopened-with-the-text");
     EXPECT_EQ(tavern->textArea()->getTextValue(), message) << "what was typed went";
     EXPECT_FALSE(tavern->textArea()->showsHint());
@@ -196,21 +198,21 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
     ASSERT_NO_FATAL_FAILURE(clickField());
     shell.host().input().keyDown(ui::Key::Escape);
     shell.host().input().keyUp(ui::Key::Escape);
-    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
-    shell.frameFor(0.3);
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    shell.frameForUnseen(0.3);
     shell.screenshot("sync-notices-tavern-field-let-go");
     EXPECT_EQ(tavern->textArea()->getTextValue(), message);
 
     // Back in the field: more typed after it, then "Submit" sends the whole.
     ASSERT_NO_FATAL_FAILURE(clickField());
     shell.host().input().text(" Anyone?");
-    shell.frameFor(0.2);
+    shell.frameForUnseen(0.2);
     EXPECT_EQ(tavern->textArea()->getTextValue(), message + " Anyone?");
     tapButton(shell, "Submit");
     // The feed holds texts escaped as the game sends them.
     std::string const sent = EmailPrompter::convertToValidParameter(message + " Anyone?").str();
     std::string feed;
-    ASSERT_TRUE(shell.frameUntilAnswered(
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
         [&] {
             httplib::Client client = loopbackClient(mPort);
             client.set_basic_auth(kEmail, kPassword);
@@ -220,19 +222,19 @@ TEST_F(SyncAcrossQuits, ClickingOutsideTheTavernFieldKeepsWhatWasTyped)
         },
         kAnswerBound))
         << "what was typed was not sent: " << feed;
-    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     EXPECT_EQ(tavern->textArea()->getTextValue(), "") << "sent, the field starts afresh";
 
     // "Cancel" clears, for good: the next Tavern opens empty.
     ASSERT_NO_FATAL_FAILURE(clickField());
     shell.host().input().text("Never mind.");
     tapButton(shell, "Cancel");
-    ASSERT_TRUE(shell.frameUntil([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !tavern->isKeyboardExposed() && !tavern->isAnimating(); }));
     EXPECT_EQ(tavern->textArea()->getTextValue(), "");
     shell.tap(160, 120);
-    ASSERT_TRUE(shell.frameUntil([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !shell.app().getMainView()->isDisplayingAnything(); }))
         << "the Tavern never closed";
-    shell.frameFor(0.5);
+    shell.frameForUnseen(0.5);
     ASSERT_NO_FATAL_FAILURE(openTheTavern());
     EXPECT_EQ(tavern->textArea()->getTextValue(), "");
     EXPECT_TRUE(tavern->textArea()->showsHint());
@@ -249,7 +251,7 @@ TEST_F(SyncAcrossQuits, GameOverOpensAtItsTopAfterAPullUpDragThatEndsAsTheGameEn
     minetest::launchIntoTown(shell);
     ASSERT_NE(minetest::openMineScreen(shell), nullptr);
     minetest::beginMining(shell);
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
 
     ui::Input& input = shell.host().input();
     auto const gameOver = [&] { return minetest::topScreen<MarathonGameOverView>(shell); };
@@ -281,7 +283,7 @@ TEST_F(SyncAcrossQuits, GameOverOpensAtItsTopAfterAPullUpDragThatEndsAsTheGameEn
         input.pairUp(to);
         shell.frame();
     }
-    shell.frameFor(1.0);
+    shell.frameForUnseen(1.0);
     shell.screenshot("sync-notices-game-over-after-a-pull");
     MarathonGameOverView* over = gameOver();
     ui::TableView* table = over->tableController()->tableView();

@@ -279,6 +279,9 @@ void postUntilKilled(int port, httplib::Headers const& credentials, std::mutex& 
 {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
+    // Only the crash may end the posts: a loaded machine's slow answer (a durable server's
+    // flushes) is waited for, where the client's default of five seconds gave up early.
+    client.set_read_timeout(120, 0);
     for (int i = 0;; ++i) {
         std::string const body = "post-" + std::to_string(i);
         std::string const form =

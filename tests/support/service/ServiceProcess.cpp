@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ ServiceProcess::ServiceProcess(std::string const& program, std::vector<std::stri
                                std::string const& errorLog)
 {
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return;
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -20,19 +21,17 @@ ServiceProcess::ServiceProcess(std::string const& program, std::vector<std::stri
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    mPid = ::fork();
-    if (mPid == 0) {
-        if (!errorLog.empty()) {
-            int const log = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (log < 0 || ::dup2(log, 2) < 0)
-                ::_exit(127);
-        }
-        ::dup2(pipeEnds[1], 1);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    // Spawned, not forked: a fork copies the page tables of this large (sanitized) process and
+    // its writes fault on the shared pages until the child replaces itself.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorLog.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        mPid = child;
+    posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     // Blocks until the program prints its line or ends (end of file).
     char c = 0;

@@ -1,6 +1,7 @@
 #include "support/shell/ShellHarness.h"
 
 #include "Host/Foundation/Bundle.h"
+#include "Host/Foundation/ProcessHeap.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/QuartzCore/AnimationEngine.h"
 #include "Host/QuartzCore/Layer.h"
@@ -17,6 +18,15 @@
 namespace quelm::test {
 
 namespace {
+
+// The program's malloc settings, from before main as the program sets them: with glibc's
+// defaults the software renderer's and the loaders' freed blocks go back to the system and come
+// again with page faults every frame, a cost the program never pays.
+struct ProgramHeap
+{
+    ProgramHeap() { ns::configureProcessHeap(); }
+};
+ProgramHeap const programHeap;
 
 // Without the generated bundle (a suite built before the tree's bundle, or a sanitizer tree whose
 // borrowed one was never generated) every picture of the game composites black: said once per
