@@ -9,6 +9,10 @@
 set(QUELM_SUITE_REPORTS "${CMAKE_BINARY_DIR}/gtest-reports")
 set(QUELM_SUITE_LIST_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/QuelmSuiteTestsList.cmake")
 
+# A change of the listing script lists the suites again: it is part of the link step's command.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUELM_SUITE_LIST_SCRIPT}")
+file(MD5 "${QUELM_SUITE_LIST_SCRIPT}" QUELM_SUITE_LIST_SCRIPT_MD5)
+
 function(quelm_discover_test_suites target)
   cmake_parse_arguments(Q "" "DISCOVERY_TIMEOUT" "PROPERTIES" ${ARGN})
   if(NOT Q_DISCOVERY_TIMEOUT)
@@ -20,7 +24,8 @@ function(quelm_discover_test_suites target)
     BYPRODUCTS "${suites_file}"
     COMMAND "${CMAKE_COMMAND}" -D "TEST_TARGET=${target}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
       -D "SUITES_FILE=${suites_file}" -D "REPORT_DIR=${QUELM_SUITE_REPORTS}"
-      -D "DISCOVERY_TIMEOUT=${Q_DISCOVERY_TIMEOUT}" -P "${QUELM_SUITE_LIST_SCRIPT}"
+      -D "DISCOVERY_TIMEOUT=${Q_DISCOVERY_TIMEOUT}" -D "SCRIPT_MD5=${QUELM_SUITE_LIST_SCRIPT_MD5}"
+      -P "${QUELM_SUITE_LIST_SCRIPT}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     VERBATIM)
   # The properties as bracket arguments, so that no value is expanded or split again.
