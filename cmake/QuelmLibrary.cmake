@@ -40,7 +40,8 @@ function(quelm_library name)
 endfunction()
 
 # quelm_test_suite(<name> DIRS <folders under tests/> DEPS <targets>)
-# One GoogleTest executable per suite; every test is registered with CTest.
+# One GoogleTest executable per suite; every test is registered with CTest, or with
+# QUELM_CTEST_PER_SUITE every GoogleTest suite of it (cmake/QuelmSuiteTests.cmake).
 function(quelm_test_suite name)
   cmake_parse_arguments(Q "POSTGRES" "TIMEOUT;COST" "DIRS;DEPS;LABELS" ${ARGN})
   set(sources "")
@@ -78,9 +79,17 @@ function(quelm_test_suite name)
   if(Q_POSTGRES)
     list(APPEND extra_properties FIXTURES_REQUIRED quelm_shared_postgres)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  set(properties LABELS "${labels}" ENVIRONMENT "QUELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     ENVIRONMENT_MODIFICATION "QUELM_VERBOSE=set:1" ${extra_properties})
+  if(QUELM_CTEST_PER_SUITE)
+    # A suite's tests run one after another in its one process: only a hang should stop it.
+    if(NOT Q_TIMEOUT OR Q_TIMEOUT LESS 1800)
+      list(APPEND properties TIMEOUT 1800)
+    endif()
+    quelm_discover_test_suites(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  endif()
   # Suites labelled tsan also run in the ThreadSanitizer build, which builds only them.
   if("tsan" IN_LIST Q_LABELS)
     if(NOT TARGET quelm_tsan_suites)
