@@ -123,7 +123,6 @@ private:
     bool mAnimating = false;
     ns::Ref<TickerView> mCompactView;
     bool mPopulatedView = false;
-    bool mFadingIn = false;
     bool mClosed = false;
     bool mHidingKeyboard = false;
 };
