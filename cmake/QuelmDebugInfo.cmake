@@ -9,3 +9,9 @@ if(QUELM_HAS_COMPRESSED_DEBUG)
   add_compile_options(-gz)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
+
+# The optimised build carries line tables only (-g1), as the sanitizer trees do: backtraces,
+# profilers and the sanitizers' reports still name every function, file and line. Full debug info
+# (locals and types) took a quarter of the game's compile time in this tree and tripled every
+# program linking the whole game; a debugging session builds the Debug type, which keeps it.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
