@@ -211,14 +211,6 @@ private:
     std::map<int, size_t> mAnswers;
 };
 
-std::string statusCounts(std::map<int, size_t> const& statuses)
-{
-    std::string text;
-    for (auto const& [status, count] : statuses)
-        text += " " + std::to_string(status) + ":" + std::to_string(count);
-    return text;
-}
-
 } // namespace
 
 void runReplacedTiming(char const* label, std::string const& url)

@@ -76,3 +76,11 @@ TimedAnswer exchangeFrom(int port, std::string const& from, std::string const& r
 }
 
 } // namespace
+
+std::string statusCounts(std::map<int, size_t> const& statuses)
+{
+    std::string text;
+    for (auto const& [status, count] : statuses)
+        text += " " + std::to_string(status) + ":" + std::to_string(count);
+    return text;
+}

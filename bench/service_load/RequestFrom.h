@@ -2,6 +2,8 @@
 // One request on a connection of its own from a chosen loopback address (any of 127.0.0.0/8), so
 // that the bench can be many clients as the service counts them.
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,3 +21,6 @@ TimedAnswer postFormFrom(int port, std::string const& from, std::string const& t
 
 TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
                     std::vector<std::pair<std::string, std::string>> const& headers);
+
+// Counts of answers by status, as " 200:12 429:3" for a report line.
+std::string statusCounts(std::map<int, size_t> const& statuses);

@@ -53,7 +53,7 @@ TimedAnswer forgot(int port, std::string const& from, std::string const& email)
     return postFormFrom(port, from, "/accounts/x/forgot", body);
 }
 
-std::string address(int block, int n) { return "127.0." + std::to_string(block) + "." + std::to_string(1 + n % 250); }
+std::string readerAddress(int block, int n) { return "127.0." + std::to_string(block) + "." + std::to_string(1 + n % 250); }
 
 // Public reads from `kReaders` clients until `stop`; their latencies.
 std::vector<double> readUntil(int port, std::atomic<bool> const& stop, int requestsEach = 0)
@@ -63,7 +63,7 @@ std::vector<double> readUntil(int port, std::atomic<bool> const& stop, int reque
     for (int r = 0; r < kReaders; ++r)
         readers.emplace_back([&, r] {
             for (int i = 0; requestsEach ? i < requestsEach : !stop.load(); ++i)
-                each[r].push_back(getFrom(port, address(2, r), "/characters/1.xml", {}).milliseconds);
+                each[r].push_back(getFrom(port, readerAddress(2, r), "/characters/1.xml", {}).milliseconds);
         });
     for (std::thread& reader : readers)
         reader.join();
@@ -118,7 +118,7 @@ void classify(char const* label, char const* when, int port, int firstAccount)
             std::string const email = known ? "victim" + std::to_string(account) + "@example.org"
                                             : "nobody" + std::to_string(firstAccount) + "-" + std::to_string(run) +
                                                   "-" + std::to_string(i) + "@example.org";
-            samples.emplace_back(forgot(port, address(3, i), email).milliseconds, known);
+            samples.emplace_back(forgot(port, readerAddress(3, i), email).milliseconds, known);
         }
         std::vector<double> knownTimes, unknownTimes;
         std::vector<std::pair<double, bool>> firstHalf(samples.begin(), samples.begin() + kClassifierRequests / 2);
@@ -174,7 +174,7 @@ void runResetFlood(char const* label, std::string const& url)
         flooders.emplace_back([&, a] {
             for (int i = 0; i < static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress); ++i) {
                 int const n = a * static_cast<int>(PasswordResetSettings::kDefaultResetRequestsPerAddress) + i;
-                if (forgot(port, address(4, a), "victim" + std::to_string(1 + n % kFloodAccounts) + "@example.org")
+                if (forgot(port, readerAddress(4, a), "victim" + std::to_string(1 + n % kFloodAccounts) + "@example.org")
                         .status == 200)
                     ++accepted;
             }
@@ -187,7 +187,7 @@ void runResetFlood(char const* label, std::string const& url)
     while (catcher.count() < settings.mailsPerMinute)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     auto const asked = std::chrono::steady_clock::now();
-    TimedAnswer const answer = forgot(port, address(5, 0), player);
+    TimedAnswer const answer = forgot(port, readerAddress(5, 0), player);
     auto const hasPlayer = [&] {
         for (auto const& mail : catcher.mails())
             if (!mail.recipients.empty() && mail.recipients[0] == player)
@@ -259,7 +259,7 @@ void runResetLoad(char const* label, std::string const& url, double relaySeconds
             ++ready;
             while (ready.load() < kBurst)
                 std::this_thread::yield();
-            TimedAnswer const answer = forgot(port, address(1, i), "victim" + std::to_string(i + 1) + "@example.org");
+            TimedAnswer const answer = forgot(port, readerAddress(1, i), "victim" + std::to_string(i + 1) + "@example.org");
             resets[static_cast<size_t>(i)] = answer.milliseconds;
             codes[static_cast<size_t>(i)] = answer.status;
         });

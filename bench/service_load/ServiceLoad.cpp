@@ -540,14 +540,6 @@ credentialsHeader(std::string const& email, std::string const& password, std::st
     return headers;
 }
 
-std::string statusCounts(std::map<int, size_t> const& statuses)
-{
-    std::string text;
-    for (auto const& [status, count] : statuses)
-        text += " " + std::to_string(status) + ":" + std::to_string(count);
-    return text;
-}
-
 struct Percentiles
 {
     size_t count = 0;
