@@ -294,16 +294,4 @@ void ServiceTest::TearDown()
     }
 }
 
-void QuickHashServiceTest::SetUp()
-{
-    service::setPasswordHashCost(service::PasswordHashCost::Least);
-    ServiceTest::SetUp();
-}
-
-void QuickHashServiceTest::TearDown()
-{
-    ServiceTest::TearDown();
-    service::setPasswordHashCost(service::PasswordHashCost::Interactive);
-}
-
 } // namespace quelm::test

@@ -147,25 +147,23 @@ private:
     std::unique_ptr<ServiceHarness> mHarness;
 };
 
-// ServiceTest whose service makes password hashes at the least cost (setPasswordHashCost): for
-// tests that check nothing of hashing's cost or timing, whose accounts and sign-ins would each
-// hash for seconds on a loaded machine. Hashes are checked, remembered and refused alike.
-class QuickHashServiceTest : public ServiceTest
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
 // Password hashes at the least cost while it lives (setPasswordHashCost), for a test that checks
-// nothing of hashing's cost or timing (as QuickHashServiceTest): made before the service starts,
-// whose decoy hash takes the cost then. Hashes are checked, remembered and refused alike.
+// nothing of hashing's cost or timing, whose accounts and sign-ins would each hash for seconds on
+// a loaded machine: made before the service starts, whose decoy hash takes the cost then. Hashes
+// are checked, remembered and refused alike.
 struct LeastPasswordHashCost
 {
     LeastPasswordHashCost() { service::setPasswordHashCost(service::PasswordHashCost::Least); }
     ~LeastPasswordHashCost() { service::setPasswordHashCost(service::PasswordHashCost::Interactive); }
     LeastPasswordHashCost(LeastPasswordHashCost const&) = delete;
     LeastPasswordHashCost& operator=(LeastPasswordHashCost const&) = delete;
+};
+
+// ServiceTest whose service makes password hashes at the least cost.
+class QuickHashServiceTest : public ServiceTest
+{
+    // A member: set before SetUp starts the service, put back after TearDown.
+    LeastPasswordHashCost mLeastHashCost;
 };
 
 // Test fixture with a fresh SQLite database of its own, removed when the test ends.

@@ -37,17 +37,6 @@ std::string quickHash(char const* password)
     return hash;
 }
 
-// Password hashes made at the least cost while it lives, for tests that check nothing of what
-// a hash costs.
-class LeastHashCost
-{
-public:
-    LeastHashCost() { quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Least); }
-    ~LeastHashCost() { quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Interactive); }
-    LeastHashCost(LeastHashCost const&) = delete;
-    LeastHashCost& operator=(LeastHashCost const&) = delete;
-};
-
 std::string retryAfter(HttpReply const& reply)
 {
     auto const found = reply.headers.find("retry-after");
@@ -546,7 +535,7 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
     using quelm::service::NewPasswordFor;
     using quelm::service::PasswordChecks;
     using Result = quelm::service::NewPasswordHash::Result;
-    LeastHashCost const quickHashes;
+    quelm::test::LeastPasswordHashCost const quickHashes;
     PasswordChecks checks;
     double now = 1000;
     auto hash = [&](NewPasswordFor purpose, std::optional<std::string_view> email, std::string const& from) {

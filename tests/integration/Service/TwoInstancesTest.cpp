@@ -3,7 +3,6 @@
 // made through the other.
 
 #include "LoopbackSocket.h"
-#include "Service/Auth/Secrets.h"
 #include "ServiceHarness.h"
 #include "support/service/ThrowawayPostgres.h"
 
@@ -22,8 +21,6 @@ class TwoInstancesTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        // Nothing here depends on what a password hash costs.
-        quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Least);
         TestDatabase database = newTestDatabase(GetParam());
         mFolder = database.folder;
         if (database.url.empty())
@@ -41,9 +38,10 @@ protected:
             std::error_code error;
             std::filesystem::remove_all(mFolder, error);
         }
-        quelm::service::setPasswordHashCost(quelm::service::PasswordHashCost::Interactive);
     }
 
+    // Nothing here depends on what a password hash costs; made before the services start.
+    quelm::test::LeastPasswordHashCost mLeastHashCost;
     std::unique_ptr<ServiceHarness> first;
     std::unique_ptr<ServiceHarness> second;
 
