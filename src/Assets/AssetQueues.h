@@ -9,6 +9,7 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 
 struct AssetQueues
 {
@@ -19,6 +20,9 @@ struct AssetQueues
     // Guards every look at the queues.
     ns::Lock mAssetQueueLock;
     std::map<AssetPriority, Queue> mPriorityAssetQueue;
+    // Held by the loading thread from taking an entry until it is loaded, and by a thread that
+    // keeps loads from landing meanwhile (AssetRepository::LoadHold).
+    std::mutex mLoadGate;
 
     // Both queues empty (call under the lock).
     bool emptyLocked() const

@@ -11,6 +11,23 @@
 
 AssetRepository* AssetRepository::s_UniqueInstance = nullptr;
 
+namespace {
+// The innermost hold of this thread.
+thread_local AssetRepository::LoadHold* t_loadHold = nullptr;
+} // namespace
+
+AssetRepository::LoadHold::LoadHold() : mOuter(t_loadHold)
+{
+    if (s_UniqueInstance) {
+        mQueues = s_UniqueInstance->mQueues;
+        if (!mOuter || mOuter->mQueues != mQueues)
+            mLock = std::unique_lock(mQueues->mLoadGate);
+    }
+    t_loadHold = this;
+}
+
+AssetRepository::LoadHold::~LoadHold() { t_loadHold = mOuter; }
+
 void AssetRepository::Initialize()
 {
     AssetRepository* fresh = new AssetRepository();
@@ -104,6 +121,22 @@ bool AssetRepository::waitUntilEverythingQueuedIsLoaded(double seconds)
     if (!s_UniqueInstance)
         return true;
     auto const until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // This thread's hold lets the loads it waits for go ahead, and holds again afterwards.
+    std::unique_lock<std::mutex>* held = nullptr;
+    for (LoadHold* hold = t_loadHold; hold && !held; hold = hold->mOuter)
+        if (hold->mLock.owns_lock())
+            held = &hold->mLock;
+    if (held)
+        held->unlock();
+    struct HoldAgain
+    {
+        std::unique_lock<std::mutex>* lock;
+        ~HoldAgain()
+        {
+            if (lock)
+                lock->lock();
+        }
+    } const holdAgain{held};
     while (hasAssetsToLoad(kAssetPriorityHigh) || hasAssetsToLoad(kAssetPriorityLow) ||
            s_UniqueInstance->mAssetThreadOwner->isLoadingAnEntry()) {
         if (std::chrono::steady_clock::now() >= until)

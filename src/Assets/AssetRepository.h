@@ -53,8 +53,28 @@ public:
     // Waits until both queues are empty and the entry the thread took last is loaded, at most
     // `seconds` (runs on the fixed-step clock, where loading must end within the tick that
     // waits for it so that runs repeat frame for frame); false when the time ran out.
+    // On a thread that holds a LoadHold, the loads go ahead while it waits.
     static bool waitUntilEverythingQueuedIsLoaded(double seconds);
     void wakeupLoadingThread();
+
+    // While one lives, the loading thread takes no entry (the one in hand is loaded first).
+    // Fixed-step runs hold one through each pass: a picture asked for during a pass then lands
+    // between passes, never while the frame is drawn, so every run shows it on the same frame
+    // whatever the machine's speed. Without an instance it holds nothing.
+    class LoadHold
+    {
+    public:
+        LoadHold();
+        ~LoadHold();
+        LoadHold(LoadHold const&) = delete;
+        LoadHold& operator=(LoadHold const&) = delete;
+
+    private:
+        friend class AssetRepository;
+        std::shared_ptr<AssetQueues> mQueues;
+        std::unique_lock<std::mutex> mLock;
+        LoadHold* mOuter;
+    };
 
     // Forgets every slot that nothing but the registry refers to.
     void unloadUnusedAssets();

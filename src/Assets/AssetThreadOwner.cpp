@@ -112,6 +112,8 @@ void AssetThreadOwner::loadHighestPriorityAsset(ns::Thread& thread, bool hasCont
             if (thread.isCancelled())
                 return;
             onPointer<IAssetContainer> container;
+            // A load does not land while another thread holds the gate (a fixed-step pass).
+            std::lock_guard const gate(mQueues->mLoadGate);
             {
                 std::lock_guard lock(mQueues->mAssetQueueLock);
                 AssetQueues::Queue& queue = mQueues->mPriorityAssetQueue[priority];

@@ -223,7 +223,12 @@ void MainApplication::_tickThreadMain(ns::Thread& thread)
             // every frame meanwhile and so pace its frames after the machine's speed.
             if (!AssetRepository::waitUntilEverythingQueuedIsLoaded(cgLockstepAssetPatience))
                 ns::logWarning("Pictures did not load within a minute");
-            _tickPass(gate.turnDraws());
+            {
+                // The pictures this pass asks for land before the next one, never during its
+                // frame: which frame first shows them does not depend on the asset thread's speed.
+                AssetRepository::LoadHold const hold;
+                _tickPass(gate.turnDraws());
+            }
             gate.endTurn();
         } else if (_tickPass()) {
             // A still screen: no pass until a display frame, a touch or a call wakes the thread

@@ -138,6 +138,17 @@ TEST_F(AssetRepositoryTest, QueueEmptiesWhenTakenAndUseWaitsForTheLoadUnderWay)
     EXPECT_EQ(FakeAsset::loads(), (std::vector<std::string>{"slow_one"}));
 }
 
+TEST_F(AssetRepositoryTest, AWaitOnAThreadThatHoldsTheLoadsLetsThemLand)
+{
+    // Fixed-step passes hold the loads, and a loading screen waits for them inside a pass.
+    AssetRepository::LoadHold const hold;
+    AssetRepository::LoadHold const inner;
+    repository->_queueLoad<FakeAsset>(kAssetPriorityLow, "tex_b", "b");
+    repository->_queueLoad<FakeAsset>(kAssetPriorityHigh, "tex_a", "a");
+    EXPECT_TRUE(AssetRepository::waitUntilEverythingQueuedIsLoaded(600.0));
+    EXPECT_EQ(FakeAsset::loads(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(AssetRepositoryTest, ThreadEndsWhenIdleAndQueueingStartsAnother)
 {
     AssetThreadOwner* owner = repository->getThreadOwner();
