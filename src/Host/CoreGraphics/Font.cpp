@@ -14,6 +14,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QUELM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define QUELM_LEAK_CHECKED 1
+#endif
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -42,6 +52,18 @@ struct FontconfigPreparation
             thread.join();
     }
 } gPreparation;
+
+// Fontconfig's load keeps a few blocks it never frees, for the life of the process. Under the
+// leak checker they are left out where they are made: naming them at exit instead would mean
+// symbolising the allocator's frame, which costs every process that drew text a read of the
+// debug information of every library it loaded.
+bool initFontconfig()
+{
+#ifdef QUELM_LEAK_CHECKED
+    __lsan::ScopedDisabler const keptForTheProcess;
+#endif
+    return FcInit();
+}
 
 FT_Library library()
 {
@@ -146,7 +168,7 @@ const std::map<std::string, std::string>& aliases()
 std::string fontconfigPath(const std::string& pattern, const std::string& exactFamily)
 {
     std::lock_guard lock(gFontconfigMutex);
-    if (!FcInit())
+    if (!initFontconfig())
         return {};
     std::string result;
     PatternPtr pat(FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str())));
@@ -256,7 +278,7 @@ void Font::prepareLookupInBackground()
     std::call_once(gPreparation.started, [] {
         gPreparation.thread = std::thread([] {
             std::lock_guard lock(gFontconfigMutex);
-            FcInit();
+            initFontconfig();
         });
     });
 }

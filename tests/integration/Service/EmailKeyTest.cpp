@@ -52,6 +52,8 @@ protected:
 
     std::string mUrl;
     std::filesystem::path mFolder;
+    // These check e-mails' keys, nothing of what a hash costs.
+    LeastPasswordHashCost mLeastHashCost;
 };
 
 } // namespace

@@ -100,6 +100,8 @@ protected:
     }
 
     TestDatabase mDatabase;
+    // Sign-in locks count refused passwords, whatever a hash costs.
+    LeastPasswordHashCost mLeastHashCost;
 };
 
 class ProxyProtocolFrontEndTest : public SqliteDatabaseTest
