@@ -14,14 +14,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// AddressSanitizer builds check for leaks: GCC says so with the macro, clang with the feature.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #define QUELM_LEAK_CHECKED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
 #define QUELM_LEAK_CHECKED 1
 #endif
+#endif
+#ifdef QUELM_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include <algorithm>
