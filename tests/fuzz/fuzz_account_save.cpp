@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as the account save file (the first byte picks the keyed-binary form,
 // the older unkeyed form or the XML of a downloaded account) into an account, then saves it
-// again in the keyed form and as the upload's XML, and asks the questions the screens ask.
+// again in the keyed form and as the upload's XML, and asks the questions the screens ask; the
+// keyed form's names of uploads that may have made a revision are read back too.
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/PlayerAccount.h"
+#include "Game/Accounts/UploadFates.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Character/CharacterClassification.h"
 #include "Game/InventoryItemRepository.h"
@@ -84,6 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             ISerializer::Scope scope(reader.get(), "localPlayer");
             account = onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
         }
+        std::string names;
+        reader->io("uploads_not_applied", names);
+        UploadFates uploads;
+        uploads.restore(names);
+        (void)uploads.mayHaveMade(names);
+        uploads.leave("next");
+        uploads.settle("next", UploadFate::Unknown);
+        (void)uploads.savedNames();
     } else if (form == 1) {
         if (FILE* file = std::fopen(scratchFile().c_str(), "wb")) {
             std::fwrite(data, 1, size, file);

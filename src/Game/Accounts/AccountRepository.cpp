@@ -406,9 +406,7 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
         s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); }, mRemoteRevision.load(),
         mServiceCopyToMeet.load());
     if (s->supportsKeys()) {
-        std::string names;
-        for (std::string const& name : mUploadsNotApplied)
-            names += (names.empty() ? "" : " ") + name;
+        std::string names = mUploads.savedNames();
         s->io("uploads_not_applied", names);
     }
 }
@@ -464,13 +462,7 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         // A file from before upload names has none.
         std::string names;
         s->io("uploads_not_applied", names);
-        mUploadsNotApplied.clear();
-        for (size_t at = 0; hasLocalAccount && at < names.size();) {
-            size_t const end = std::min(names.find(' ', at), names.size());
-            if (end > at && mUploadsNotApplied.size() < kUploadNamesKept)
-                mUploadsNotApplied.push_back(names.substr(at, end - at));
-            at = end + 1;
-        }
+        mUploads.restore(hasLocalAccount ? names : std::string());
     }
 }
 

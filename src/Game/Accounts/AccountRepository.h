@@ -16,6 +16,7 @@
 #include "Common/onRetainedPtr.h"
 #include "Game/Accounts/KeychainEntryWrapper.h"
 #include "Game/Accounts/PlayerAccount.h"
+#include "Game/Accounts/UploadFates.h"
 #include "Kernel/Resource/ResourceCredentials.h"
 #include "Network/HTTP/HttpService.h"
 #include "Network/HTTP/IHttpRequestUserData.h"
@@ -121,15 +122,13 @@ public:
     // upload names the revision its copy was based on in its field "account_revision".
     static constexpr char const* kAccountRevisionHeader = "X-Quelm-Account-Revision";
     // The header in which a refusal of an upload (409) names the upload that made the revision
-    // held. Each upload is named in its field "upload_id", and the names of the uploads whose
-    // replies were not applied are kept in the account file before they leave: a refusal naming
-    // one of them tells of a copy this installation sent itself (its reply lost to a quit, a
-    // crash or a cut connection), which this copy went on from.
+    // held. Each upload is named in its field "upload_id", and the names of the uploads that may
+    // have made a revision (see UploadFates) are kept in the account file before they leave: a
+    // refusal naming one of them tells of a copy this installation sent itself (its reply lost to
+    // a quit, a crash or a cut connection), which this copy went on from.
     static constexpr char const* kUploadIdHeader = "X-Quelm-Upload-Id";
     // How long a quit waits, at most, for the replies of the uploads in flight (seconds).
     static constexpr double kQuitUploadPatience = 5.0;
-    // How many names of uploads not applied the account file keeps.
-    static constexpr size_t kUploadNamesKept = 16;
     // The device status of an installation whose account the service holds and whose token it
     // takes (or which sent none).
     static constexpr int kDeviceHasAccountStatus = 4;
@@ -171,7 +170,10 @@ public:
     // True when none is left.
     bool awaitUploads(double seconds);
     // Uploads started (or about to start on the main thread) and not yet answered.
-    int uploadsInFlight() const { return mUploadsInFlight.load(); }
+    int uploadsInFlight() const;
+    // The uploads kept because they may have made a revision the service holds (leaving or of
+    // unknown fate).
+    size_t uploadsKept() const;
     // The service accepted the current account (the upload's reply).
     void onRemoteAccountUploaded();
 
@@ -321,8 +323,9 @@ private:
     void markUploaded(uint64_t changeCount);
     // Names an upload about to leave and records the name in the account file (lock held).
     std::string noteUploadLeaving();
-    // The names of uploads up to and including `id` (the service holds that copy or a later one).
-    void forgetUploadsUpTo(std::string const& id);
+    // What became of an upload that failed: refused when the service answered or never got it,
+    // unknown otherwise.
+    static UploadFate fateOfFailure(HttpServiceRequestContainer const& container);
     // A refusal (409) that names one of this installation's own uploads: the base moves on to the
     // revision held; true when the copy is then to be uploaded again (lock held).
     bool refusalNamesOwnUpload(HttpServiceRequestContainer const& container, int64_t held);
@@ -342,11 +345,9 @@ private:
     std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
     std::atomic<bool> mServiceCopyToMeet{false};
-    // The names of the uploads sent whose acceptance has not been applied, oldest first (kept in
-    // the account file).
-    std::vector<std::string> mUploadsNotApplied;
-    // Uploads started and not yet answered.
-    std::atomic<int> mUploadsInFlight{0};
+    // The uploads that may have made a revision the service holds, and those in flight (the
+    // former kept in the account file).
+    UploadFates mUploads;
     // The service told a revision newer than this copy's base, or that it no longer takes this
     // installation's token (see checkServiceCopy); cleared when an upload or a download is applied.
     std::atomic<bool> mServiceCopyDiffers{false};

@@ -304,10 +304,7 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
 std::string AccountRepository::noteUploadLeaving()
 {
     std::string id = DeviceIdentifier::makeRandomUuid();
-    mUploadsNotApplied.push_back(id);
-    // The oldest go first: an upload that old is answered, or lost with its copy long superseded.
-    if (mUploadsNotApplied.size() > kUploadNamesKept)
-        mUploadsNotApplied.erase(mUploadsNotApplied.begin());
+    mUploads.leave(id);
     // Written before the upload leaves: a copy the service takes is known as this installation's
     // own even when the program ends before the reply.
     if (!writeAccountFileLocked())
@@ -315,11 +312,27 @@ std::string AccountRepository::noteUploadLeaving()
     return id;
 }
 
-void AccountRepository::forgetUploadsUpTo(std::string const& id)
+UploadFate AccountRepository::fateOfFailure(HttpServiceRequestContainer const& container)
 {
-    auto const named = std::find(mUploadsNotApplied.begin(), mUploadsNotApplied.end(), id);
-    if (named != mUploadsNotApplied.end())
-        mUploadsNotApplied.erase(mUploadsNotApplied.begin(), named + 1);
+    HttpRequest const* request = container.mRequest.get();
+    if (!request || !request->mayHaveReachedService())
+        return UploadFate::Refused;
+    // Any status but success is the service's own answer: it applied nothing. A success whose
+    // reply could not be read may have been applied.
+    int const status = request->statusCode();
+    return status > 0 && (status < 200 || status > 299) ? UploadFate::Refused : UploadFate::Unknown;
+}
+
+int AccountRepository::uploadsInFlight() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mUploads.leavingCount();
+}
+
+size_t AccountRepository::uploadsKept() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    return mUploads.keptCount();
 }
 
 bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const& container, int64_t held)
@@ -327,21 +340,20 @@ bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const&
     onRetainedPtr<NSString> const named =
         container.mRequest ? container.mRequest->responseHeaderField(kUploadIdHeader) : onRetainedPtr<NSString>();
     if (!named || named->empty() || held <= mRemoteRevision.load() ||
-        std::find(mUploadsNotApplied.begin(), mUploadsNotApplied.end(), named.str()) == mUploadsNotApplied.end())
+        !mUploads.mayHaveMade(named.str()))
         return false;
     // The service holds a copy this installation sent, whose reply was never applied: the copy
     // held here went on from it, so it is the base of the next upload, and nothing is to be met.
     ns::logInfo("The service holds revision %lld from this installation's own upload: uploading again on it",
                 static_cast<long long>(held));
     mRemoteRevision.store(held);
-    forgetUploadsUpTo(named.str());
+    mUploads.heldBy(named.str());
     writeAccountFileLocked();
     return true;
 }
 
 void AccountRepository::startUpload(std::string const& body, onPointer<HttpRequestData> data)
 {
-    mUploadsInFlight.fetch_add(1);
     std::string const path = devicePath("accounts/%s/update_account");
     auto start = [this, path, body, data] {
         startRequest(path, "POST", std::vector<uint8_t>(body.begin(), body.end()), getLocalEmail(),
@@ -363,7 +375,7 @@ void AccountRepository::startUpload(std::string const& body, onPointer<HttpReque
 
 bool AccountRepository::awaitUploads(double seconds)
 {
-    return ns::RunLoop::current().runUntilDone([this] { return mUploadsInFlight.load() == 0; }, seconds);
+    return ns::RunLoop::current().runUntilDone([this] { return uploadsInFlight() == 0; }, seconds);
 }
 
 void AccountRepository::checkServiceCopy(onOCDelegate const& success, onOCDelegate const& failure)
@@ -404,8 +416,14 @@ void AccountRepository::onFailedDownloading(HttpServiceRequestContainer* contain
     // them (a screen's own sign-in with a typed password is the screen's to report).
     bool const storedCredentialsRequest = data->mKind == kUploadAccount || data->mKind == kResetCharacter ||
                                           data->mKind == kRelationshipStatus || data->mKind == kRenameCharacter;
-    if (data->mKind == kUploadAccount)
-        mUploadsInFlight.fetch_sub(1);
+    if (data->mKind == kUploadAccount) {
+        std::lock_guard<std::recursive_mutex> guard(mLock);
+        UploadFate const fate = fateOfFailure(*container);
+        mUploads.settle(data->mUploadId, fate);
+        // The account file named it as it left; one refused need not be read back as unknown.
+        if (fate == UploadFate::Refused)
+            writeAccountFileLocked();
+    }
     // An upload based on an older copy than the service's: both copies stay as they are, and
     // this one is still to be handed over. When the revision the service holds is one this
     // installation is already in step with (its other upload was taken meanwhile), there is no
@@ -501,12 +519,15 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             break;
         }
         case kUploadAccount: {
-            mUploadsInFlight.fetch_sub(1);
             // Only what was sent is held by the service: progress made since, or another
-            // account put in place, stays to be uploaded.
-            if (mLocalAccount.get() != data->mAccountSent)
+            // account put in place, stays to be uploaded. The reply of a copy of an account
+            // replaced since is applied to nothing: the upload stays known as one of this
+            // installation's whose reply was never read.
+            if (mLocalAccount.get() != data->mAccountSent) {
+                mUploads.settle(data->mUploadId, UploadFate::Unknown);
                 break;
-            forgetUploadsUpTo(data->mUploadId);
+            }
+            mUploads.settle(data->mUploadId, UploadFate::Taken);
             mServiceCopyDiffers.store(false);
             bool const unchangedSince = mChangeCount.load() == data->mChangeCount;
             int64_t const revision = revisionOf(*container);

@@ -117,7 +117,7 @@ void URLConnection::deliverChallenge(const Ref<HTTPURLResponse>& response, std::
                 loader->start(Ref<URLConnection>(this), challenge->credential());
                 return;
             }
-            deliverFailure({URLError::Unknown, "cannot start the transfer"});
+            deliverFailure({URLError::Unknown, "cannot start the transfer", false});
             return;
         }
         // A refused credential is never sent again on this connection.

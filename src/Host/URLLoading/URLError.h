@@ -26,6 +26,9 @@ struct URLError
     Code code = Unknown;
     // A short English description for logs (no URL, no body).
     std::string description;
+    // Whether any byte of the request may have left: false only when it failed before a
+    // connection carried any of it (so the server cannot have acted on it).
+    bool requestSent = true;
 };
 
 } // namespace ns

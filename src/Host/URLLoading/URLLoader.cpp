@@ -197,6 +197,16 @@ URLError errorFor(CURLcode code)
     return {kind, curl().easy_strerror(code)};
 }
 
+// Whether the connection carried any byte of the request (header bytes count as they are written;
+// a connection refused, or one still being made when the time ran out, carried none).
+bool anyRequestSent(URLLoader::Transfer& transfer)
+{
+    long sent = 0;
+    if (curl().easy_getinfo(transfer.easy.get(), CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK)
+        return true;
+    return sent > 0;
+}
+
 size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<URLLoader::Transfer*>(user);
@@ -469,7 +479,7 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
 {
     if (!m_multi) {
         connection->postToStartingThread([connection] {
-            connection->deliverFailure({URLError::Unknown, "cannot start the transfer"});
+            connection->deliverFailure({URLError::Unknown, "cannot start the transfer", false});
         });
         return;
     }
@@ -485,7 +495,8 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         transfer->deadline = URLRequest::kDefaultDeadlineInterval;
     if (!makeEasy(*transfer, credential)) {
         // Posted as the transfer goes.
-        transfer->post([connection] { connection->deliverFailure({URLError::Unknown, "cannot start the transfer"}); });
+        transfer->post(
+            [connection] { connection->deliverFailure({URLError::Unknown, "cannot start the transfer", false}); });
         return;
     }
     transfer->touch();
@@ -625,6 +636,7 @@ void URLLoader::finishTransfer(Transfer& transfer, int curlCode)
         });
     } else if (code != CURLE_OK) {
         URLError error = errorFor(code);
+        error.requestSent = anyRequestSent(transfer);
         transfer.post([connection, error] { connection->deliverFailure(error); });
     } else if (transfer.challenged) {
         transfer.post(
@@ -646,8 +658,8 @@ void URLLoader::expireIdleTransfers()
         bool const late = now - transfer.started >= transfer.deadline;
         if (!idle && !late)
             continue;
-        transfer.post([connection = transfer.connection, late] {
-            connection->deliverFailure({URLError::TimedOut, late ? "deadline passed" : "timed out"});
+        transfer.post([connection = transfer.connection, late, sent = anyRequestSent(transfer)] {
+            connection->deliverFailure({URLError::TimedOut, late ? "deadline passed" : "timed out", sent});
         });
         removeTransfer(i);
     }

@@ -31,6 +31,7 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
                                        HeaderFields const& secretHeaders)
 {
     mIsRequestInProgress = true;
+    mMayHaveReachedService = false;
     // No service configured: nothing is sent anywhere (and no network library is loaded); the
     // request fails, later on this thread's run loop as a reply would come, as one to a service
     // out of reach does.
@@ -85,6 +86,7 @@ void HttpRequest::startRequestWithPath(std::string const& path, std::string cons
     ns::Ref<HttpRequest> self(this);
     mURLConnection = ns::URLConnection::create(request, this);
     if (mURLConnection) {
+        mMayHaveReachedService = true;
         mReceivedData.clear();
         return;
     }
@@ -163,10 +165,14 @@ void HttpRequest::didFinishLoading(ns::URLConnection&)
         _releaseConnectionResources();
 }
 
-void HttpRequest::didFailWithError(ns::URLConnection&, ns::URLError const&)
+void HttpRequest::didFailWithError(ns::URLConnection&, ns::URLError const& error)
 {
     ns::Ref<HttpRequest> self(this);
     mIsRequestInProgress = false;
+    // Also for the credentials' retry after a challenge: the first attempt was answered with
+    // the challenge, which the service does not act on.
+    if (!error.requestSent)
+        mMayHaveReachedService = false;
     reportFailure();
     if (!mIsRequestInProgress)
         _releaseConnectionResources();

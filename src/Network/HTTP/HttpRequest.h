@@ -56,6 +56,10 @@ public:
     // challenge (that refusal ends the request without a response); 0 when nothing answered.
     int statusCode() const { return mHttpResponse ? mHttpResponse->statusCode() : mRefusedStatus; }
     bool isRequestInProgress() const { return mIsRequestInProgress; }
+    // Whether the latest request may have reached the service: false only when it ended before
+    // any of it was sent (no service configured, no connection made), so the service cannot
+    // have acted on it.
+    bool mayHaveReachedService() const { return mMayHaveReachedService; }
     bool handlesCookies() const { return mHandleCookies; }
 
     // Replaces every "<", ">", "[", "]" and "&" by a space.
@@ -88,6 +92,7 @@ private:
     onRetainedPtr<NSString> mEmail;
     bool mIsRequestInProgress = false;
     int mRefusedStatus = 0;
+    bool mMayHaveReachedService = false;
     std::atomic<HttpRequestObserver*> mObserver;
     bool mHandleCookies = false;
 

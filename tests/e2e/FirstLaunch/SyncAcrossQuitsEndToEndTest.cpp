@@ -8,7 +8,10 @@
 //    it is at that moment, the reply never read): the next upload moves on from that copy;
 //  - the Profile's button says "Account Is Synced" only when the service holds this copy: not
 //    after the account moved to another computer, nor after its password changed elsewhere, nor
-//    while an upload the service took was never answered here; "Sync With Remote" then moves on.
+//    while an upload the service took was never answered here; "Sync With Remote" then moves on;
+//  - a quit while the service is frozen, whose upload the service takes once it runs again (the
+//    reply never read), then a launch with the service down and focus losses whose uploads all
+//    fail: "Sync With Remote" moves on from the quit's copy without asking to choose.
 // Screenshots of key moments (QUELM_TEST_SCREENSHOTS keeps them).
 
 #include "FlowSteps.h"
@@ -22,11 +25,13 @@
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountCopyChoiceController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/Ticker/Ticker.h"
+#include "support/WaitUntil.h"
 #include "support/service/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -168,6 +173,19 @@ protected:
         std::span<uint8_t const> bytes(reinterpret_cast<uint8_t const*>(reply->body.data()), reply->body.size());
         onPointer<PlayerAccount> copy = AccountReplies::parseAccount(bytes);
         return copy ? countersOf(*copy) : Counters{};
+    }
+
+    // The revision the service holds, as it tells this installation (0: not told).
+    int64_t serviceRevision(std::string const& device, std::string const& token) const
+    {
+        httplib::Client client = loopbackClient(mPort);
+        client.set_read_timeout(120, 0);
+        auto reply = client.Get(("/accounts/" + device + "/device_id_exists_status").c_str(),
+                                httplib::Headers{{AccountRepository::kDeviceTokenHeader, token}});
+        if (!reply || reply->status != 200 || !reply->has_header(AccountRepository::kAccountRevisionHeader))
+            return 0;
+        return AccountReplies::parseRevision(reply->get_header_value(AccountRepository::kAccountRevisionHeader))
+            .value_or(0);
     }
 
     // The service holds the game's counters, and nothing was set aside.
@@ -379,6 +397,82 @@ TEST_F(SyncAcrossQuits, AfterThePasswordChangedElsewhereTheProfileSaysSyncWithRe
     tapView(shell, profile->syncButton());
     ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return passwordPrompt(shell) != nullptr; }, kReplyBound))
         << "\"Sync With Remote\" did not ask for the password";
+}
+
+// The service frozen (SIGSTOP) while it lives: what is sent to it waits in its socket.
+class FrozenService
+{
+public:
+    explicit FrozenService(int pid) : mPid(pid) { ::kill(mPid, SIGSTOP); }
+    ~FrozenService() { thaw(); }
+    FrozenService(FrozenService const&) = delete;
+    FrozenService& operator=(FrozenService const&) = delete;
+    void thaw()
+    {
+        if (mPid > 0)
+            ::kill(mPid, SIGCONT);
+        mPid = -1;
+    }
+
+private:
+    int mPid;
+};
+
+// The quit's upload reaches a frozen service, which takes it once it runs again; the game never
+// reads its reply. A launch with the service down follows, with a focus loss after another in the
+// middle of a game, every upload failing; then the service is back. "Sync With Remote" moves on
+// from the copy the quit sent: no "Choose Progress", now or at the next launch.
+TEST_F(SyncAcrossQuits, AnUploadTakenWithItsReplyLostStaysThisComputersOwnThroughFailedUploads)
+{
+    constexpr int kFocusLosses = 24;
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(newPlayer(shell));
+    ASSERT_NO_FATAL_FAILURE(startMine(shell));
+    ASSERT_NO_FATAL_FAILURE(makeAMatch(shell));
+    ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell));
+    std::string const device = PlayerAccount::getDeviceIdentifier();
+    std::string const token = AccountRepository::Instance()->getLocalDeviceToken().str();
+    int64_t const before = serviceRevision(device, token);
+    ASSERT_GT(before, 0);
+
+    {
+        // The quit waits for the upload's reply as long as it may, then ends.
+        FrozenService frozen(mService->pid());
+        shell.terminate();
+    }
+    ASSERT_TRUE(waitUntil([&] { return serviceRevision(device, token) == before + 1; }, 120.0))
+        << "the service did not take the quit's upload";
+    int const port = mPort;
+    mService->stop();
+
+    // A launch with the service down: the game goes on where it was, and loses the focus again
+    // and again.
+    ASSERT_NO_FATAL_FAILURE(relaunchToThePlay(shell, "sync-reply-lost-offline"));
+    EXPECT_FALSE(AccountRepository::Instance()->isServiceHoldingThisCopy());
+    for (int loss = 0; loss < kFocusLosses; ++loss) {
+        shell.app().resignActive();
+        shell.frameForUnseen(0.2);
+        shell.app().becomeActive();
+        ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell)) << "focus loss " << loss;
+    }
+    EXPECT_EQ(AccountRepository::Instance()->uploadsKept(), 1u) << "only the quit's upload may be held";
+
+    // The service back: "Sync With Remote".
+    ASSERT_NO_FATAL_FAILURE(startService("127.0.0.1:" + std::to_string(port)));
+    ProfileMenu* profile = nullptr;
+    EXPECT_EQ(syncTitle(shell, profile), "Sync With Remote");
+    ASSERT_NE(profile, nullptr);
+    shell.screenshot("sync-reply-lost-service-back");
+    tapView(shell, profile->syncButton());
+    ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell));
+    EXPECT_EQ(screenOf<AccountCopyChoiceController>(shell), nullptr) << "\"Choose Progress\" was asked";
+    EXPECT_EQ(profile->syncButton()->titleForState(ui::ControlStateNormal), "Account Is Synced");
+    shell.screenshot("sync-reply-lost-synced");
+    EXPECT_EQ(serviceRevision(device, token), before + 2) << "the copy went on from the quit's";
+    ASSERT_NO_FATAL_FAILURE(expectInStep(shell));
+    closeMenu(shell);
+    ASSERT_NO_FATAL_FAILURE(relaunchToThePlay(shell, "sync-reply-lost-launched-again"));
+    ASSERT_NO_FATAL_FAILURE(expectInStep(shell));
 }
 
 } // namespace sync_across_quits

@@ -4,30 +4,27 @@
 // keeps the successor, or waits for the player's choice, whose copy not chosen goes to a file.
 
 #include "integration/Accounts/AccountServiceTest.h"
+#include "integration/Accounts/ServiceRevisions.h"
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountNotices.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Xml/XmlWriter.h"
+#include "support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace account_revision_requests {
 
+using accounttest::RevisionKeeper;
+using accounttest::withRevision;
 using quelm::testing::RecordedRequest;
 using quelm::testing::Reply;
 using webtest::DelegateRecorder;
-
-Reply withRevision(Reply reply, char const* revision)
-{
-    reply.headers.emplace_back(AccountRepository::kAccountRevisionHeader, revision);
-    return reply;
-}
 
 class AccountRevisionRequestsTest : public accounttest::AccountServiceTest
 {
@@ -251,45 +248,6 @@ TEST_F(AccountRevisionRequestsTest, ACharacterReplacedByAnotherAccountsDownloadI
 }
 
 
-// The service's revisions as the real service keeps them: an upload based on an older revision
-// than the one held is refused (409) naming the upload that made the one held.
-struct RevisionKeeper
-{
-    std::mutex lock;
-    std::condition_variable released;
-    int revision = 1;
-    std::string uploadId;
-    // While set, an accepted upload's reply waits (the program is to end before it reads it).
-    bool holdReplies = false;
-
-    int held()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return revision;
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        holdReplies = false;
-        released.notify_all();
-    }
-    // An upload based on `basedOn` and named `named`.
-    Reply answer(std::string const& basedOn, std::string const& named)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        if (std::stoi(basedOn) < revision) {
-            Reply refused = withRevision(Reply::withStatus(409, "newer"), std::to_string(revision).c_str());
-            if (!uploadId.empty())
-                refused.headers.emplace_back(AccountRepository::kUploadIdHeader, uploadId);
-            return refused;
-        }
-        ++revision;
-        uploadId = named;
-        released.wait(guard, [this] { return !holdReplies; });
-        return withRevision(Reply::xml(""), std::to_string(revision).c_str());
-    }
-};
-
 // An upload the service took while the program ended before its reply (a quit cut short, a crash):
 // the account file named it before it left, so the refusal of the next upload, naming it, is
 // known for this installation's own copy. The base moves on and the copy goes again, asking nothing.
@@ -398,5 +356,119 @@ TEST_F(AccountRevisionRequestsTest, NoUploadWithoutARevisionWhileTheServicesCopy
     ASSERT_TRUE(accounts->keepLocalCopy());
     ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == 1; }));
 }
+
+// An upload the service took with its reply lost, then any number of uploads that failed with a
+// definite answer (the service out of reach, busy, or refusing them), then a launch: the next
+// upload's refusal names the first as this installation's own, and the copy moves on from it
+// without a choice.
+enum class ReplyLost { ProgramEnded, CutShort };
+enum class Failure { Offline, Busy, Refused };
+
+struct UploadFatesCase
+{
+    ReplyLost lost;
+    Failure failure;
+    int count;
+};
+
+std::string caseName(::testing::TestParamInfo<UploadFatesCase> const& info)
+{
+    UploadFatesCase const& c = info.param;
+    std::string const lost = c.lost == ReplyLost::ProgramEnded ? "ProgramEnded" : "ReplyCutShort";
+    std::string const failure = c.failure == Failure::Offline ? "Offline"
+                                : c.failure == Failure::Busy  ? "Busy"
+                                                              : "Refused";
+    return lost + "_Then" + std::to_string(c.count) + failure;
+}
+
+class UploadFatesTest : public AccountRevisionRequestsTest, public ::testing::WithParamInterface<UploadFatesCase>
+{
+protected:
+    // The next launch, with the service at `url`.
+    void relaunchAgainst(std::string const& url)
+    {
+        AccountRepository::Shutdown();
+        Config::Shutdown();
+        setenv("QUELM_SERVICE_URL", url.c_str(), 1);
+        Config::Initialize();
+        AccountRepository::Initialize();
+        accounts = AccountRepository::Instance();
+    }
+    // Uploads the account and waits for its answer: a failure.
+    void uploadFails()
+    {
+        accounts->saveAccountData(recorder->success(), recorder->failure());
+        ASSERT_TRUE(waitForDelegates());
+        ASSERT_EQ(recorder->failureCount(), 1u);
+        recorder = ns::make<DelegateRecorder>();
+    }
+};
+
+TEST_P(UploadFatesTest, AnUploadTakenWithItsReplyLostStaysThisInstallationsOwnHoweverManyFailAfterIt)
+{
+    UploadFatesCase const c = GetParam();
+    auto keeper = std::make_shared<RevisionKeeper>();
+    service.route("POST", accountPath("update_account"), [keeper](RecordedRequest const& request) {
+        return keeper->answer(formValue(request.body, "account_revision").value_or("0"),
+                              formValue(request.body, "upload_id").value_or(""));
+    });
+    addCrystals(5);
+    if (c.lost == ReplyLost::ProgramEnded) {
+        // The program is gone before it reads the reply (a quit with the service frozen, a kill).
+        keeper->holdReplies = true;
+        accounts->saveAccountData();
+        ASSERT_TRUE(webtest::runUntil([&] { return keeper->held() == 2; }));
+        relaunchRepository();
+        keeper->release();
+    } else {
+        keeper->setCutReplies(true);
+        ASSERT_NO_FATAL_FAILURE(uploadFails());
+        keeper->setCutReplies(false);
+    }
+    ASSERT_EQ(keeper->held(), 2) << "the service took it";
+    EXPECT_EQ(accounts->remoteRevision(), 1) << "its reply was never applied";
+    EXPECT_EQ(accounts->uploadsKept(), 1u);
+
+    quelm::test::RefusingPort down;
+    ASSERT_NE(down.port(), 0);
+    if (c.failure == Failure::Offline)
+        relaunchAgainst(down.baseUrl());
+    else
+        keeper->setRefuseWith(c.failure == Failure::Busy ? 503 : 400);
+    for (int failed = 0; failed < c.count; ++failed) {
+        addCrystals(1);
+        ASSERT_NO_FATAL_FAILURE(uploadFails()) << "upload " << failed;
+    }
+    EXPECT_EQ(accounts->uploadsKept(), 1u) << "an upload with a definite answer is kept";
+    keeper->setRefuseWith(0);
+    relaunchAgainst(service.baseUrl());
+    EXPECT_EQ(accounts->uploadsKept(), 1u);
+    EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+
+    // "Sync With Remote".
+    accounts->saveAccountData(recorder->success(), recorder->failure());
+    ASSERT_TRUE(waitForDelegates());
+    EXPECT_EQ(recorder->successCount(), 1u) << "the player hears of the upload made on the copy held";
+    EXPECT_EQ(keeper->held(), 3);
+    EXPECT_EQ(accounts->remoteRevision(), 3);
+    EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_TRUE(accounts->isServiceHoldingThisCopy());
+    EXPECT_EQ(localCrystals(), static_cast<unsigned>(5 + c.count));
+    EXPECT_EQ(accounts->uploadsKept(), 0u);
+    EXPECT_TRUE(backups().empty());
+}
+
+std::vector<UploadFatesCase> uploadFatesCases()
+{
+    std::vector<UploadFatesCase> cases;
+    for (ReplyLost lost : {ReplyLost::ProgramEnded, ReplyLost::CutShort})
+        for (Failure failure : {Failure::Offline, Failure::Busy, Failure::Refused})
+            for (int count : {24, 200})
+                cases.push_back({lost, failure, count});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureKindsAndCounts, UploadFatesTest, ::testing::ValuesIn(uploadFatesCases()), caseName);
 
 } // namespace account_revision_requests

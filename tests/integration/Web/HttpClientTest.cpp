@@ -4,6 +4,7 @@
 #include "Config/Config.h"
 #include "Host/Foundation/Thread.h"
 #include "Network/HTTP/HttpService.h"
+#include "support/RefusingPort.h"
 #include "support/TempHome.h"
 #include "support/testservice/TestService.h"
 #include "unit/Web/WebTestSupport.h"
@@ -26,6 +27,7 @@ public:
     {
         bool finished;
         int status;
+        bool mayHaveReached;
         std::string data;
         onPointer<IHttpRequestUserData> userData;
     };
@@ -39,7 +41,8 @@ private:
     void note(HttpServiceRequestContainer* c, bool finished)
     {
         auto const& data = c->mRequest->data();
-        ends.push_back(End{finished, c->mRequest->statusCode(), std::string(data.begin(), data.end()), c->mUserData});
+        ends.push_back(End{finished, c->mRequest->statusCode(), c->mRequest->mayHaveReachedService(),
+                           std::string(data.begin(), data.end()), c->mUserData});
         if (onEnd)
             onEnd(c);
     }
@@ -149,6 +152,42 @@ TEST_F(HttpClientTest, StatusDecidesTheEnd)
     EXPECT_FALSE(observer.ends[2].finished);
     for (auto const& request : service.requests())
         EXPECT_NE(request.path, "elsewhere.xml"); // the location is never fetched
+}
+
+// A failed request that never left cannot have been acted on; one the service answered, or whose
+// answer was cut short, may have been.
+TEST_F(HttpClientTest, AFailureTellsWhetherTheRequestMayHaveReachedTheService)
+{
+    service.route("GET", "broken.xml", Reply::withStatus(503, "busy"));
+    Reply cut = Reply::xml("<ok/>");
+    cut.announcedLength = 500;
+    service.route("POST", "cut.xml", cut);
+    quelm::test::RefusingPort down;
+    ASSERT_NE(down.port(), 0);
+    struct Case
+    {
+        char const* what;
+        std::string base;
+        char const* method;
+        char const* path;
+        bool mayHaveReached;
+    };
+    Case const cases[] = {
+        {"answered with a status", service.baseUrl(), "GET", "broken.xml", true},
+        {"its answer cut short", service.baseUrl(), "POST", "cut.xml", true},
+        {"the service down", down.baseUrl(), "POST", "cut.xml", false},
+        {"no service configured", "", "POST", "cut.xml", false},
+        {"an address that is none", "not a url/", "POST", "cut.xml", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingObserver observer;
+        HttpService http(onRetainedPtr<NSString>(c.base), &observer, false);
+        http.startRequest(c.path, c.method, bytes("a=1"), {}, {}, {}, std::nullopt);
+        ASSERT_TRUE(waitForEnds(observer, 1));
+        EXPECT_FALSE(observer.ends[0].finished);
+        EXPECT_EQ(observer.ends[0].mayHaveReached, c.mayHaveReached);
+    }
 }
 
 TEST_F(HttpClientTest, ChallengeIsAnsweredOnceAndASecondOneFails)

@@ -263,6 +263,7 @@ TEST_F(URLConnectionTest, SilenceLongerThanTheTimeoutFails)
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::TimedOut);
     EXPECT_EQ(recorder.error->description, "timed out"); // the idle time-out, not the deadline
+    EXPECT_TRUE(recorder.error->requestSent) << "the server may have acted on it";
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"fail"}));
     EXPECT_GE(elapsed, 0.29); // never before the time-out, however loaded the machine
 }
@@ -444,6 +445,7 @@ TEST_F(URLConnectionTest, TruncatedBodyIsAnError)
     ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::NetworkConnectionLost);
+    EXPECT_TRUE(recorder.error->requestSent);
     EXPECT_EQ(recorder.events.back(), "fail");
     EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "finish"), 0);
 }
@@ -458,6 +460,7 @@ TEST_F(URLConnectionTest, ClosedPortFailsAndAForgottenDelegateIsNotCalled)
     ASSERT_TRUE(runUntil([&] { return recorder.done; }));
     ASSERT_TRUE(recorder.error);
     EXPECT_EQ(recorder.error->code, ns::URLError::CannotConnectToHost);
+    EXPECT_FALSE(recorder.error->requestSent) << "no connection carried any of it";
 
     // The delegate goes away while its connection runs: the connection carries on silently.
     auto gone = std::make_unique<Recorder>();
