@@ -339,8 +339,7 @@ bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const&
 {
     onRetainedPtr<NSString> const named =
         container.mRequest ? container.mRequest->responseHeaderField(kUploadIdHeader) : onRetainedPtr<NSString>();
-    if (!named || named->empty() || held <= mRemoteRevision.load() ||
-        !mUploads.mayHaveMade(named.str()))
+    if (!named || named->empty() || held <= mRemoteRevision.load() || !mUploads.mayHaveMade(named.str()))
         return false;
     // The service holds a copy this installation sent, whose reply was never applied: the copy
     // held here went on from it, so it is the base of the next upload, and nothing is to be met.

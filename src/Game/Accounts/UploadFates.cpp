@@ -44,7 +44,8 @@ void UploadFates::heldBy(std::string const& id)
 std::vector<UploadFates::Upload>::iterator UploadFates::forgetUnknownBefore(std::vector<Upload>::iterator upTo)
 {
     // Those still leaving stay until answered: they are counted as in flight.
-    auto const kept = std::remove_if(mKept.begin(), upTo, [](Upload const& u) { return u.fate == UploadFate::Unknown; });
+    auto const kept =
+        std::remove_if(mKept.begin(), upTo, [](Upload const& u) { return u.fate == UploadFate::Unknown; });
     return mKept.erase(kept, upTo);
 }
 
@@ -68,8 +69,8 @@ size_t UploadFates::unknownCount() const
 void UploadFates::keepWithinBound()
 {
     for (size_t unknown = unknownCount(); unknown > kUnknownKept; --unknown) {
-        auto const latest = std::find_if(mKept.rbegin(), mKept.rend(),
-                                         [](Upload const& u) { return u.fate == UploadFate::Unknown; });
+        auto const latest =
+            std::find_if(mKept.rbegin(), mKept.rend(), [](Upload const& u) { return u.fate == UploadFate::Unknown; });
         mKept.erase(std::next(latest).base());
     }
 }

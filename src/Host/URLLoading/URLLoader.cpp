@@ -495,8 +495,9 @@ void URLLoader::start(const Ref<URLConnection>& connection, std::optional<URLCre
         transfer->deadline = URLRequest::kDefaultDeadlineInterval;
     if (!makeEasy(*transfer, credential)) {
         // Posted as the transfer goes.
-        transfer->post(
-            [connection] { connection->deliverFailure({URLError::Unknown, "cannot start the transfer", false}); });
+        transfer->post([connection] {
+            connection->deliverFailure({URLError::Unknown, "cannot start the transfer", false});
+        });
         return;
     }
     transfer->touch();

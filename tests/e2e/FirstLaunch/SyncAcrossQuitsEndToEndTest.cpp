@@ -455,6 +455,11 @@ TEST_F(SyncAcrossQuits, AnUploadTakenWithItsReplyLostStaysThisComputersOwnThroug
         shell.app().becomeActive();
         ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell)) << "focus loss " << loss;
     }
+    // Back on the map, where the menu is (the game's end uploads once more, in vain).
+    if (minetest::minePolicy(shell) != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(leaveMineFromItsPausedPage(shell));
+        ASSERT_NO_FATAL_FAILURE(uploadsAnswered(shell));
+    }
     EXPECT_EQ(AccountRepository::Instance()->uploadsKept(), 1u) << "only the quit's upload may be held";
 
     // The service back: "Sync With Remote".
