@@ -4,14 +4,23 @@
 
 #include "integration/GameAgainstService/GameClientFixture.h"
 
+#include "Config/Config.h"
 #include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/Character/ResourceInventory.h"
+#include "Game/System/TransactionalSaveFile.h"
 #include "Kernel/Resource/ResourceCredentials.h"
+#include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 #include "support/service/SmtpCatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace quelm::test {
 namespace {
@@ -199,6 +208,72 @@ TEST_P(AccountsAgainstServiceTest, ASecondInstallationTakesTheAccountOverWithIts
     HttpReply const back = service().get("accounts/" + bea.device + "/init_account.xml", bea.credentials);
     EXPECT_EQ(back.status, 200);
     EXPECT_EQ(back.headers.count("x-quelm-device-token"), 1u);
+}
+
+// The service took an upload whose reply this installation never read (the account file is what it
+// was as the upload left, as a kill leaves it); 200 uploads then fail with the service out of
+// reach. The next upload's refusal names the first as this installation's own: the copy moves on
+// from it, with nothing to meet or choose.
+TEST_P(AccountsAgainstServiceTest, AnUploadTakenWithItsReplyLostStaysThisInstallationsOwnThroughFailedUploads)
+{
+    createLocalAccount("Ivo", "ivo@example.org", "secret-1");
+    std::string const device = PlayerAccount::getDeviceIdentifier();
+    std::string const token = accounts->getLocalDeviceToken().str();
+    auto heldRevision = [&] {
+        HttpReply const status = service().get("accounts/" + device + "/device_id_exists_status", std::nullopt,
+                                               {{AccountRepository::kDeviceTokenHeader, token}});
+        auto const header = status.headers.find("x-quelm-account-revision");
+        return header == status.headers.end() ? std::string() : header->second;
+    };
+    std::string const before = heldRevision();
+    ASSERT_EQ(before, std::to_string(accounts->remoteRevision()));
+    auto relaunchAgainst = [&](std::string const& url) {
+        AccountRepository::Shutdown();
+        Config::Shutdown();
+        setenv("QUELM_SERVICE_URL", url.c_str(), 1);
+        Config::Initialize();
+        AccountRepository::Initialize();
+        accounts = AccountRepository::Instance();
+    };
+    auto upload = [&] {
+        size_t const answers = recorder->total();
+        accounts->saveAccountData(recorder->success(), recorder->failure());
+        return waitForAnswers(answers + 1);
+    };
+
+    std::filesystem::path const file = TransactionalSaveFile::getSavePathForFile(AccountRepository::kSaveFileName);
+    accounts->getLocalAccount()->getCharacter()->updateInventory(ResourceInventory(), 5);
+    accounts->saveAccountData();
+    std::stringstream asItLeft;
+    asItLeft << std::ifstream(file, std::ios::binary).rdbuf();
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->uploadsInFlight() == 0; }));
+    std::string const taken = heldRevision();
+    ASSERT_NE(taken, before) << "the service did not take the upload";
+    AccountRepository::Shutdown();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << asItLeft.str();
+
+    RefusingPort down;
+    ASSERT_NE(down.port(), 0);
+    relaunchAgainst(down.baseUrl());
+    EXPECT_EQ(std::to_string(accounts->remoteRevision()), before) << "the reply was never applied";
+    for (int failed = 0; failed < 200; ++failed) {
+        accounts->getLocalAccount()->getCharacter()->updateInventory(ResourceInventory(), 1);
+        size_t const failures = recorder->failureCount();
+        ASSERT_TRUE(upload());
+        ASSERT_EQ(recorder->failureCount(), failures + 1) << "upload " << failed;
+    }
+    EXPECT_EQ(accounts->uploadsKept(), 1u);
+
+    relaunchAgainst("http://127.0.0.1:" + std::to_string(service().port()) + "/");
+    size_t const failures = recorder->failureCount();
+    ASSERT_TRUE(upload());
+    EXPECT_EQ(recorder->failureCount(), failures) << "the upload made on the copy held answers";
+    EXPECT_NE(heldRevision(), taken);
+    EXPECT_EQ(std::to_string(accounts->remoteRevision()), heldRevision());
+    EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getNumCrystals(), 205u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountsAgainstServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
