@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -385,15 +384,7 @@ class UploadFatesTest : public AccountRevisionRequestsTest, public ::testing::Wi
 {
 protected:
     // The next launch, with the service at `url`.
-    void relaunchAgainst(std::string const& url)
-    {
-        AccountRepository::Shutdown();
-        Config::Shutdown();
-        setenv("QUELM_SERVICE_URL", url.c_str(), 1);
-        Config::Initialize();
-        AccountRepository::Initialize();
-        accounts = AccountRepository::Instance();
-    }
+    void relaunchAgainst(std::string const& url) { accounts = accounttest::relaunchAccountsAgainst(url); }
     // Uploads the account and waits for its answer: a failure.
     void uploadFails()
     {

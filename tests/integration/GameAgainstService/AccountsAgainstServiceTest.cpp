@@ -4,7 +4,6 @@
 
 #include "integration/GameAgainstService/GameClientFixture.h"
 
-#include "Config/Config.h"
 #include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -14,10 +13,10 @@
 #include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 #include "support/service/SmtpCatcher.h"
+#include "unit/Accounts/AccountTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -227,14 +226,7 @@ TEST_P(AccountsAgainstServiceTest, AnUploadTakenWithItsReplyLostStaysThisInstall
     };
     std::string const before = heldRevision();
     ASSERT_EQ(before, std::to_string(accounts->remoteRevision()));
-    auto relaunchAgainst = [&](std::string const& url) {
-        AccountRepository::Shutdown();
-        Config::Shutdown();
-        setenv("QUELM_SERVICE_URL", url.c_str(), 1);
-        Config::Initialize();
-        AccountRepository::Initialize();
-        accounts = AccountRepository::Instance();
-    };
+    auto relaunchAgainst = [&](std::string const& url) { accounts = accounttest::relaunchAccountsAgainst(url); };
     auto upload = [&] {
         size_t const answers = recorder->total();
         accounts->saveAccountData(recorder->success(), recorder->failure());

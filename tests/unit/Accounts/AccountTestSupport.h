@@ -2,6 +2,7 @@
 // Shared pieces of the account tests: the catalogues an account needs, a byte-stream builder of
 // the keyed-binary form written independently of the program's writer, and stream helpers.
 
+#include "Config/Config.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Block/BlockSetRepository.h"
@@ -19,11 +20,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 namespace accounttest {
+
+// The account repository of the next launch, with the service at `url`.
+inline AccountRepository* relaunchAccountsAgainst(std::string const& url)
+{
+    AccountRepository::Shutdown();
+    Config::Shutdown();
+    setenv("QUELM_SERVICE_URL", url.c_str(), 1);
+    Config::Initialize();
+    AccountRepository::Initialize();
+    return AccountRepository::Instance();
+}
 
 // The keyed-binary form as the file format states it: "$" key opens a scope, "&" key length
 // bytes stores a value, "*" closes; keys are sdbm hashes, numbers little-endian.
