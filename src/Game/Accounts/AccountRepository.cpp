@@ -449,8 +449,9 @@ struct StoredCopyKeptNotice
 
 void AccountRepository::serializeCopyKeptNotices(ISerializer* s)
 {
-    // A file from before these notices has none (and a reader from before skips them).
-    if (!s->supportsKeys())
+    // A file from before these notices has none (and a reader from before skips them); a file
+    // with none waiting is written as before.
+    if (!s->supportsKeys() || (!s->isReading() && mCopyKeptNotices.empty()))
         return;
     std::vector<StoredCopyKeptNotice> stored;
     if (!s->isReading())

@@ -129,6 +129,58 @@ TEST_F(AccountTreeTest, WithoutAnAccountOnlyTheFlagsAreSaved)
     EXPECT_EQ(keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); }), expected.finish());
 }
 
+// The notices of copies kept that the player has not yet seen follow the flags (none: nothing, as
+// in a file from before them); read back, they wait again, oldest first, each once.
+TEST_F(AccountTreeTest, NoticesNotYetSeenFollowTheFlagsAndAreReadBack)
+{
+    std::string const first = "The copy the service held before was kept in the file A.";
+    std::string const second = "Its progress was kept in the file B.";
+    ExpectedStream stored;
+    stored.b("hasLocalAccount", false)
+        .b("remote_uptodate", false)
+        .s("remote_revision", "")
+        .b("remote_copy_newer", false)
+        .s("uploads_not_applied", "")
+        .open("copy_kept_notices")
+        .u("num_elements", 3)
+        .open("notice")
+        .s("text", first)
+        .close()
+        .open("notice")
+        .s("text", second)
+        .close()
+        .open("notice")
+        .s("text", first)
+        .close()
+        .close();
+    AccountRepository* accounts = AccountRepository::Instance();
+    readKeyed(stored.finish(), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
+    EXPECT_EQ(accounts->copyKeptNoticesPending(), (std::vector<std::string>{first, second}));
+
+    ExpectedStream written;
+    written.b("hasLocalAccount", false)
+        .b("remote_uptodate", false)
+        .s("remote_revision", "")
+        .b("remote_copy_newer", false)
+        .s("uploads_not_applied", "")
+        .open("copy_kept_notices")
+        .u("num_elements", 2)
+        .open("notice")
+        .s("text", first)
+        .close()
+        .open("notice")
+        .s("text", second)
+        .close()
+        .close();
+    EXPECT_EQ(keyed([&](ISerializer* s) { accounts->onSaveAccountData(s); }), written.finish());
+
+    // A file from before the notices.
+    ExpectedStream older;
+    older.b("hasLocalAccount", false).b("remote_uptodate", false);
+    readKeyed(older.finish(), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+}
+
 TEST_F(AccountTreeTest, AKeyedRoundTripKeepsEveryField)
 {
     onPointer<PlayerAccount> account(new PlayerAccount(0u, "Ivo"));
