@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as the account save file (the first byte picks the keyed-binary form,
 // the older unkeyed form or the XML of a downloaded account) into an account, then saves it
-// again in the keyed form and as the upload's XML, and asks the questions the screens ask.
+// again in the keyed form and as the upload's XML, and asks the questions the screens ask. The
+// keyed form is read by the account repository too (the flags, the uploads' names and the notices
+// of copies kept that wait to be seen), which writes it back.
 #include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Block/BlockSetRepository.h"
 #include "Game/Character/CharacterClassification.h"
@@ -13,6 +16,7 @@
 #include "Kernel/IO/BinaryReader.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
 #include "Kernel/Xml/XmlWriter.h"
 
 #include <cstddef>
@@ -45,6 +49,26 @@ void setUpOnce()
     UnlockablesRepository::Initialize();
     InventoryItemRepository::Initialize();
     ScrollRepository::Initialize();
+    ResourceIdRepository::Initialize();
+    AccountRepository::Initialize();
+}
+
+void exerciseRepository(char const* bytes, size_t size)
+{
+    // The repository keeps every account it replaced alive until it goes: a fresh one now and then
+    // bounds the memory of a long run.
+    static unsigned runs = 0;
+    if (++runs % 256 == 0)
+        AccountRepository::Initialize();
+    AccountRepository* accounts = AccountRepository::Instance();
+    onPointer<BinaryMemorySource> source(new BinaryMemorySource(bytes, static_cast<unsigned int>(size)));
+    onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, false));
+    accounts->onLoadAccountData(reader.get());
+    (void)accounts->copyKeptNoticesPending();
+    (void)accounts->isServiceHoldingThisCopy();
+    onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
+    onPointer<BinarySdbmKeyedWriter> writer(new BinarySdbmKeyedWriter(sink, false));
+    accounts->onSaveAccountData(writer.get());
 }
 
 void exercise(PlayerAccount& account)
@@ -84,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             ISerializer::Scope scope(reader.get(), "localPlayer");
             account = onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
         }
+        exerciseRepository(reinterpret_cast<char const*>(data), size);
     } else if (form == 1) {
         if (FILE* file = std::fopen(scratchFile().c_str(), "wb")) {
             std::fwrite(data, 1, size, file);

@@ -541,8 +541,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             // refused, the password is asked for.
             if (status && (*status == kDeviceTokenRevokedStatus || *status == kDeviceFormerlyHadAccountStatus) &&
                 !data->mSentToken.str().empty() && data->mSentToken.str() == mDeviceTokenItem->getData().str())
-                tokenRefused = *status == kDeviceFormerlyHadAccountStatus ? TokenRefused::UsedElsewhere
-                                                                          : TokenRefused::Revoked;
+                tokenRefused =
+                    *status == kDeviceFormerlyHadAccountStatus ? TokenRefused::UsedElsewhere : TokenRefused::Revoked;
             break;
         }
         case kResetCharacter:

@@ -342,7 +342,7 @@ TEST_F(AccountRepliesInFlightTest, TheServiceCopyCheckTellsWhetherTheServiceHold
         int64_t revision; // 0: none named
         bool held;
     };
-    Case const cases[] = {{4, 4, true}, {4, 5, false}, {4, 4, true}, {3, 0, false}, {4, 4, true},
+    Case const cases[] = {{4, 4, true},  {4, 5, false}, {4, 4, true}, {3, 0, false}, {4, 4, true},
                           {3, 0, false}, {4, 0, false}, {4, 4, true}, {4, 3, true}};
     for (Case const& c : cases) {
         Reply reply = Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) +
@@ -379,9 +379,9 @@ TEST_F(AccountRepliesInFlightTest, ADeviceStatusThatNoLongerTakesTheTokenAsksFor
                                             onRetainedPtr<NSString>("secret-1"));
         accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(kFirstToken));
         prompts = 0;
-        service.route("GET", accountPath("device_id_exists_status"),
-                      Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) +
-                                 "</obfuscated_node_name_one>"));
+        service.route(
+            "GET", accountPath("device_id_exists_status"),
+            Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) + "</obfuscated_node_name_one>"));
         for (int check = 0; check < 2; ++check) {
             ns::Ref<DelegateRecorder> delegates = ns::make<DelegateRecorder>();
             accounts->checkServiceCopy(delegates->success(), delegates->failure());
@@ -403,8 +403,8 @@ TEST_F(AccountRepliesInFlightTest, ADeviceStatusThatNoLongerTakesTheTokenAsksFor
                                         onRetainedPtr<NSString>("secret-1"));
     accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(kFirstToken));
     prompts = 0;
-    auto checks = std::make_shared<HeldReplies>(std::vector<Reply>{
-        Reply::xml("<obfuscated_node_name_one>5</obfuscated_node_name_one>")});
+    auto checks = std::make_shared<HeldReplies>(
+        std::vector<Reply>{Reply::xml("<obfuscated_node_name_one>5</obfuscated_node_name_one>")});
     service.route("GET", accountPath("device_id_exists_status"),
                   [checks](RecordedRequest const&) { return checks->answer(); });
     ns::Ref<DelegateRecorder> delegates = ns::make<DelegateRecorder>();

@@ -421,7 +421,8 @@ TEST_F(AccountRevisionRequestsTest, ACopyThatCannotBeKeptLeavesTheChoiceAndTheSe
     addCrystals(14);
     ASSERT_NO_FATAL_FAILURE(download(19, "3"));
     ASSERT_TRUE(accounts->hasCopiesToChoose());
-    for (DataFolderFault::Kind const kind : {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
         SCOPED_TRACE(DataFolderFault::name(kind));
         size_t const sent = uploads().size();
         {
@@ -447,7 +448,8 @@ TEST_F(AccountRevisionRequestsTest, ACopyThatCannotBeKeptLeavesTheChoiceAndTheSe
     for (std::filesystem::path const& file : backups())
         std::filesystem::remove(file);
     addCrystals(7);
-    for (DataFolderFault::Kind const kind : {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
         SCOPED_TRACE(DataFolderFault::name(kind));
         service.clearRequests();
         {

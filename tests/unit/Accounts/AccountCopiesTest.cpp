@@ -3,9 +3,9 @@
 
 #include "unit/Accounts/AccountTestSupport.h"
 
+#include "Config/ApplicationSaveFiles.h"
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
-#include "Config/ApplicationSaveFiles.h"
 #include "Game/System/TransactionalSaveFile.h"
 #include "Host/Foundation/FileManager.h"
 
@@ -179,7 +179,8 @@ TEST_F(AccountCopiesTest, TheSameCopyIsKeptOnce)
 TEST_F(AccountCopiesTest, AKeptCopyIsWrittenWholeOrNotAtAll)
 {
     using accounttest::DataFolderFault;
-    for (DataFolderFault::Kind const kind : {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
         SCOPED_TRACE(DataFolderFault::name(kind));
         std::optional<std::string> kept;
         {

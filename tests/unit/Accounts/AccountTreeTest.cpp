@@ -135,44 +135,24 @@ TEST_F(AccountTreeTest, NoticesNotYetSeenFollowTheFlagsAndAreReadBack)
 {
     std::string const first = "The copy the service held before was kept in the file A.";
     std::string const second = "Its progress was kept in the file B.";
-    ExpectedStream stored;
-    stored.b("hasLocalAccount", false)
-        .b("remote_uptodate", false)
-        .s("remote_revision", "")
-        .b("remote_copy_newer", false)
-        .s("uploads_not_applied", "")
-        .open("copy_kept_notices")
-        .u("num_elements", 3)
-        .open("notice")
-        .s("text", first)
-        .close()
-        .open("notice")
-        .s("text", second)
-        .close()
-        .open("notice")
-        .s("text", first)
-        .close()
-        .close();
+    // A file without an account holding `texts` as the notices.
+    auto const file = [](std::vector<std::string> const& texts) {
+        ExpectedStream stream;
+        stream.b("hasLocalAccount", false)
+            .b("remote_uptodate", false)
+            .s("remote_revision", "")
+            .b("remote_copy_newer", false)
+            .s("uploads_not_applied", "")
+            .open("copy_kept_notices")
+            .u("num_elements", static_cast<uint32_t>(texts.size()));
+        for (std::string const& text : texts)
+            stream.open("notice").s("text", text).close();
+        return stream.close().finish();
+    };
     AccountRepository* accounts = AccountRepository::Instance();
-    readKeyed(stored.finish(), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
+    readKeyed(file({first, second, first}), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
     EXPECT_EQ(accounts->copyKeptNoticesPending(), (std::vector<std::string>{first, second}));
-
-    ExpectedStream written;
-    written.b("hasLocalAccount", false)
-        .b("remote_uptodate", false)
-        .s("remote_revision", "")
-        .b("remote_copy_newer", false)
-        .s("uploads_not_applied", "")
-        .open("copy_kept_notices")
-        .u("num_elements", 2)
-        .open("notice")
-        .s("text", first)
-        .close()
-        .open("notice")
-        .s("text", second)
-        .close()
-        .close();
-    EXPECT_EQ(keyed([&](ISerializer* s) { accounts->onSaveAccountData(s); }), written.finish());
+    EXPECT_EQ(keyed([&](ISerializer* s) { accounts->onSaveAccountData(s); }), file({first, second}));
 
     // A file from before the notices.
     ExpectedStream older;

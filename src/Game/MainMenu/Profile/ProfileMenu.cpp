@@ -394,12 +394,8 @@ ns::Ref<ui::View> ProfileMenu::createHeaderForSection(int section, UISkin* skin)
         if (!mSyncStateWatch) {
             mSyncStateWatch = ns::Timer::repeating(0.5, [this](ns::Timer&) { updateSyncButtonState(); });
             // Asked again when the player comes back from elsewhere, where that may have happened.
-            ui::NotificationCenter::defaultCenter().addObserver(
-                this, ui::kApplicationDidBecomeActiveNotification, [this](ui::Notification const&) {
-                    ui::View* const root = viewIfLoaded();
-                    if (root && root->window())
-                        checkServiceCopy();
-                });
+            ui::NotificationCenter::defaultCenter().addObserver(this, ui::kApplicationDidBecomeActiveNotification,
+                                                                [this](ui::Notification const&) { onFocusRegained(); });
         }
         return header;
     }
@@ -564,6 +560,13 @@ void ProfileMenu::checkServiceCopy()
     if (AccountRepository* accounts = AccountRepository::Instance())
         accounts->checkServiceCopy(onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked),
                                    onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked));
+}
+
+void ProfileMenu::onFocusRegained()
+{
+    ui::View* const root = viewIfLoaded();
+    if (root && root->window())
+        checkServiceCopy();
 }
 
 void ProfileMenu::_onServiceCopyChecked(ns::Object*) { updateSyncButtonState(); }

@@ -115,6 +115,8 @@ public:
     void checkServiceCopy();
     // Asked when the button was first built (a table built again asks nothing more).
     bool mServiceCopyAsked = false;
+    // The window regained the focus: asked again while the page is on screen.
+    void onFocusRegained();
     void onReset(ui::Control* sender);
     void onResetCharacterConfirmed();
     void _onFinishedReseting(ns::Object* nothing);
