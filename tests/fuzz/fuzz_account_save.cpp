@@ -1,8 +1,11 @@
 // Reads arbitrary bytes as the account save file (the first byte picks the keyed-binary form,
 // the older unkeyed form or the XML of a downloaded account) into an account, then saves it
-// again in the keyed form and as the upload's XML, and asks the questions the screens ask; the
-// keyed form's names of uploads that may have made a revision are read back too.
+// again in the keyed form and as the upload's XML, and asks the questions the screens ask. The
+// keyed form is read by the account repository too (the flags, the uploads' names and the notices
+// of copies kept that wait to be seen), which writes it back; the names of uploads that may have
+// made a revision are also read on their own.
 #include "Game/Accounts/AccountReplies.h"
+#include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Accounts/UploadFates.h"
 #include "Game/Block/BlockSetRepository.h"
@@ -15,6 +18,7 @@
 #include "Kernel/IO/BinaryReader.h"
 #include "Kernel/IO/BinarySdbmKeyedReader.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
+#include "Kernel/Resource/ResourceIdRepository.h"
 #include "Kernel/Xml/XmlWriter.h"
 
 #include <cstddef>
@@ -42,11 +46,32 @@ void setUpOnce()
         return;
     // The account asks for this installation's identifier: keep it out of the real home.
     setenv("QUELM_HOME", (scratchFile() + "-home").c_str(), 1);
+    // The repository's keychain items: no keyring is asked (a bus that answers nothing at once),
+    // so a fresh repository costs little.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quelm-fuzz-bus", 1);
+    unsetenv("XDG_RUNTIME_DIR");
     BlockSetRepository::Initialize();
     CharacterClassificationRepository::Initialize();
     UnlockablesRepository::Initialize();
     InventoryItemRepository::Initialize();
     ScrollRepository::Initialize();
+    ResourceIdRepository::Initialize();
+}
+
+void exerciseRepository(char const* bytes, size_t size)
+{
+    // The repository keeps every account it replaced alive until it goes: a fresh one for each
+    // input (what one run allocates the next frees, so no run looks like a leak).
+    AccountRepository::Initialize();
+    AccountRepository* accounts = AccountRepository::Instance();
+    onPointer<BinaryMemorySource> source(new BinaryMemorySource(bytes, static_cast<unsigned int>(size)));
+    onPointer<BinarySdbmKeyedReader> reader(new BinarySdbmKeyedReader(source, false));
+    accounts->onLoadAccountData(reader.get());
+    (void)accounts->copyKeptNoticesPending();
+    (void)accounts->isServiceHoldingThisCopy();
+    onPointer<BinaryMemorySink> sink(new BinaryMemorySink());
+    onPointer<BinarySdbmKeyedWriter> writer(new BinarySdbmKeyedWriter(sink, false));
+    accounts->onSaveAccountData(writer.get());
 }
 
 void exercise(PlayerAccount& account)
@@ -85,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         if (hasLocalAccount) {
             ISerializer::Scope scope(reader.get(), "localPlayer");
             account = onPointer<PlayerAccount>(new PlayerAccount(reader.get()));
+            // (A file without an account clears the keychain's items: slow, and nothing to read.)
+            exerciseRepository(reinterpret_cast<char const*>(data), size);
         }
         std::string names;
         reader->io("uploads_not_applied", names);

@@ -4,15 +4,14 @@
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
 #include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/FileManager.h"
 #include "Host/Foundation/Log.h"
-#include "Kernel/IO/BinaryFileSink.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 #include "Kernel/IO/ISerializer.h"
 #include "Kernel/Xml/XmlWriter.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -193,12 +192,11 @@ std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnR
         return kept;
     }
     std::string const path = backupPath(nowSeconds);
-    onPointer<BinaryFileSink> sink(new BinaryFileSink(path.c_str()));
-    sink->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    bool const whole = !sink->hasFailed();
-    if (!sink->close() || !whole) {
-        ns::logError("The account copy not chosen could not be written to %s", path.c_str());
-        ::unlink(path.c_str());
+    // Written as the saves are (a temporary file, flushed, then renamed): a crash or a full disk
+    // never leaves a copy cut short under the name, as if it were the record of that progress.
+    std::string error;
+    if (!ns::FileManager::defaultManager().writeFile(path, bytes, &error)) {
+        ns::logError("The account copy not chosen could not be written: %s", error.c_str());
         return std::nullopt;
     }
     ns::logInfo("The account copy not chosen is kept in %s", path.c_str());

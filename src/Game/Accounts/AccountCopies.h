@@ -65,7 +65,8 @@ Summary summaryOf(PlayerAccount& account);
 // Writes `account`, based on the service's `basedOnRevision` (0: none known), in the form of the
 // account save file, so that renaming the file to the save file's name brings it back, as
 // AccountCopyNotChosen.<date and time>.vyml in the data folder; its path, or nullopt when it
-// could not be written whole. Every copy replaced or overwritten with progress the other lacks is
+// could not be written whole (it is written to a temporary file, flushed and renamed, so the name
+// never holds a copy cut short). Every copy replaced or overwritten with progress the other lacks is
 // kept so, chosen by the player or not. A copy kept so before, byte for byte, is not written again:
 // its file's path is the answer, and `written` (when given) tells whether a new file was made.
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds,

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 ON_IMPLEMENT_RTTI(AccountRepository::HttpRequestData, IHttpRequestUserData);
 
@@ -292,25 +293,46 @@ void AccountRepository::setPasswordNeededHandler(std::function<void()> handler)
 
 void AccountRepository::setCopyKeptHandler(std::function<void(std::string const&)> handler)
 {
-    std::vector<std::string> waiting;
-    {
-        std::lock_guard<std::recursive_mutex> guard(mLock);
-        mCopyKeptHandler = std::move(handler);
-        if (mCopyKeptHandler)
-            waiting.swap(mCopyKeptNotices);
-    }
-    for (std::string& text : waiting)
-        tellCopyKept(std::move(text));
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    mCopyKeptHandler = std::move(handler);
+    if (!mCopyKeptHandler)
+        return;
+    // What waited for a handler (set aside before the game started, or at an earlier launch and
+    // not yet seen), once a run.
+    for (CopyKeptNoticePending& notice : mCopyKeptNotices)
+        if (!std::exchange(notice.toldThisRun, true))
+            ns::RunLoop::main().post([handler = mCopyKeptHandler, text = notice.text] { handler(text); });
 }
 
 void AccountRepository::tellCopyKept(std::string text)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    if (!mCopyKeptHandler) {
-        mCopyKeptNotices.push_back(std::move(text));
-        return;
-    }
-    ns::RunLoop::main().post([handler = mCopyKeptHandler, text = std::move(text)] { handler(text); });
+    // The same file met again is the notice already waiting.
+    for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
+        if (notice.text == text)
+            return;
+    if (mCopyKeptNotices.size() >= kCopyKeptNoticesKept)
+        mCopyKeptNotices.erase(mCopyKeptNotices.begin());
+    mCopyKeptNotices.push_back({std::move(text), bool(mCopyKeptHandler)});
+    if (mCopyKeptHandler)
+        ns::RunLoop::main().post([handler = mCopyKeptHandler, text = mCopyKeptNotices.back().text] { handler(text); });
+}
+
+void AccountRepository::copyKeptNoticeSeen(std::string const& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    if (std::erase_if(mCopyKeptNotices, [&](CopyKeptNoticePending const& notice) { return notice.text == text; }) &&
+        !writeAccountFileLocked())
+        ns::logWarning("The account file could not be written: a notice seen may be told again at the next launch");
+}
+
+std::vector<std::string> AccountRepository::copyKeptNoticesPending() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mLock);
+    std::vector<std::string> texts;
+    for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
+        texts.push_back(notice.text);
+    return texts;
 }
 
 bool AccountRepository::askForPassword()
@@ -409,6 +431,39 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
         std::string names = mUploads.savedNames();
         s->io("uploads_not_applied", names);
     }
+    serializeCopyKeptNotices(s);
+}
+
+namespace {
+
+// One notice of a copy kept, as the account file holds it.
+struct StoredCopyKeptNotice
+{
+    std::string text;
+    void serialize(ISerializer* s) { s->io("text", text); }
+};
+
+} // namespace
+
+void AccountRepository::serializeCopyKeptNotices(ISerializer* s)
+{
+    // A file from before these notices has none (and a reader from before skips them); a file
+    // with none waiting is written as before.
+    if (!s->supportsKeys() || (!s->isReading() && mCopyKeptNotices.empty()))
+        return;
+    std::vector<StoredCopyKeptNotice> stored;
+    if (!s->isReading())
+        for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
+            stored.push_back({notice.text});
+    s->serialize("copy_kept_notices", "notice", stored);
+    if (!s->isReading())
+        return;
+    mCopyKeptNotices.clear();
+    for (StoredCopyKeptNotice& notice : stored)
+        if (!notice.text.empty() && mCopyKeptNotices.size() < kCopyKeptNoticesKept &&
+            std::none_of(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
+                         [&](CopyKeptNoticePending const& held) { return held.text == notice.text; }))
+            mCopyKeptNotices.push_back({std::move(notice.text), false});
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,
@@ -464,6 +519,7 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         s->io("uploads_not_applied", names);
         mUploads.restore(hasLocalAccount ? names : std::string());
     }
+    serializeCopyKeptNotices(s);
 }
 
 onPointer<CharacterDescriptor> World::getPlayerCharacter()

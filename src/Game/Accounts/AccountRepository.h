@@ -134,6 +134,8 @@ public:
     static constexpr int kDeviceHasAccountStatus = 4;
     // The device status of an installation whose device token the service no longer takes.
     static constexpr int kDeviceTokenRevokedStatus = 5;
+    // The device status of an installation whose account moved to another one since.
+    static constexpr int kDeviceFormerlyHadAccountStatus = 2;
 
     static void Initialize();
     static AccountRepository* Instance();
@@ -163,7 +165,9 @@ public:
     // service last told (see checkServiceCopy) the one this copy is in step with.
     bool isServiceHoldingThisCopy() const;
     // Asks the service which revision it holds (the device status with the device token); the
-    // answer feeds isServiceHoldingThisCopy. The delegates are told when it is in.
+    // answer feeds isServiceHoldingThisCopy, and a token it no longer takes (revoked by a new
+    // password, or the account moved to another installation) is a refusal of the stored
+    // credentials (see setPasswordNeededHandler). The delegates are told when it is in.
     void checkServiceCopy(onOCDelegate const& success, onOCDelegate const& failure);
     // Serves this thread's run loop until no upload is in flight or `seconds` of real time have
     // gone (a quit: the reply of the upload made on the way out is applied when it comes in time).
@@ -277,10 +281,17 @@ public:
     // Told once, on the main thread, when a request sent with the stored credentials is refused
     // (401): the first refusal after credentials were stored, never again until new ones are.
     void setPasswordNeededHandler(std::function<void()> handler);
-    // Told once, on the main thread, for each copy of the account set aside in a file without
-    // the player choosing (the text says which and where). Told as soon as a handler is set when
-    // it came before.
+    // Told on the main thread for each copy of the account set aside in a file without the player
+    // choosing (the text says which and where), once a run, until the player has seen it: the
+    // notice waits in the account file until copyKeptNoticeSeen, so a quit before then tells it
+    // again at the next launch. Told as soon as a handler is set when it came before.
     void setCopyKeptHandler(std::function<void(std::string const&)> handler);
+    // The player saw the notice with this text and pressed "OK": it is never told again.
+    void copyKeptNoticeSeen(std::string const& text);
+    // The notices not yet seen, oldest first.
+    std::vector<std::string> copyKeptNoticesPending() const;
+    // How many notices not yet seen the account file keeps (a few at most are ever waiting).
+    static constexpr size_t kCopyKeptNoticesKept = 8;
     // Seam for tests: run by an upload right after it copied the account, before it is sent.
     void setUploadCopiedHook(std::function<void()> hook)
     {
@@ -314,8 +325,11 @@ private:
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
     void onStoredCredentialsRefused(bool usedElsewhere = false);
-    // Tells the copy-kept handler (or keeps the text until one is set).
+    // Keeps the notice until the player has seen it (the caller writes the account file) and
+    // tells the copy-kept handler when one is set.
     void tellCopyKept(std::string text);
+    // The notices not yet seen in the account file (lock held).
+    void serializeCopyKeptNotices(ISerializer* serializer);
     // Whether the credentials a request went with are still the stored ones.
     bool stillStored(HttpRequestData const& data) const;
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
@@ -363,6 +377,11 @@ private:
     std::function<void()> mPasswordNeededHandler;
     std::function<void()> mCopiesToChooseHandler;
     std::function<void(std::string const&)> mCopyKeptHandler;
-    std::vector<std::string> mCopyKeptNotices;
+    struct CopyKeptNoticePending
+    {
+        std::string text;
+        bool toldThisRun = false;
+    };
+    std::vector<CopyKeptNoticePending> mCopyKeptNotices;
     std::function<void()> mUploadCopiedHook;
 };

@@ -486,6 +486,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
     bool failed = false;
     bool storeCredentials = false;
     bool uploadAfter = false;
+    enum class TokenRefused { No, Revoked, UsedElsewhere } tokenRefused = TokenRefused::No;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
         switch (data->mKind) {
@@ -555,6 +556,13 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
                 mServiceCopyDiffers.store(true);
             else if (held == mRemoteRevision.load() && held > 0)
                 mServiceCopyDiffers.store(false);
+            // The token it went with is no longer taken: a new password revoked it, or the account
+            // moved to another computer (this device is only its former one). As when a request is
+            // refused, the password is asked for.
+            if (status && (*status == kDeviceTokenRevokedStatus || *status == kDeviceFormerlyHadAccountStatus) &&
+                !data->mSentToken.str().empty() && data->mSentToken.str() == mDeviceTokenItem->getData().str())
+                tokenRefused =
+                    *status == kDeviceFormerlyHadAccountStatus ? TokenRefused::UsedElsewhere : TokenRefused::Revoked;
             break;
         }
         case kResetCharacter:
@@ -634,6 +642,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
         }
         }
     }
+    if (tokenRefused != TokenRefused::No)
+        onStoredCredentialsRefused(tokenRefused == TokenRefused::UsedElsewhere);
     if (storeCredentials)
         saveLocalEmailAndPassword(data->mEmail, data->mPassword);
     if (uploadAfter)

@@ -1,7 +1,8 @@
 #pragma once
-// The pop-up that tells the player, once, that a copy of the account was set aside in a file of
-// the data folder without their choosing, and where. Installed when the game starts, so that a
-// copy set aside by the first-launch screens is told over the game.
+// The pop-up that tells the player that a copy of the account was set aside in a file of the data
+// folder without their choosing, and where. Installed when the game starts, so that a copy set
+// aside by the first-launch screens is told over the game. One notice at a time; "OK" tells the
+// account repository it was seen (until then it is told again at the next launch).
 
 namespace CopyKeptNotice {
 

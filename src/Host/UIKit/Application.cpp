@@ -3,6 +3,7 @@
 #include "Host/Foundation/Log.h"
 #include "Host/Foundation/RunLoop.h"
 #include "Host/UIKit/Host.h"
+#include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Window.h"
 
 #include <cctype>
@@ -100,6 +101,7 @@ void Application::finishLaunching()
         d->applicationDidFinishLaunching(*this);
     if (ApplicationDelegate* d = delegate())
         d->applicationDidBecomeActive(*this);
+    NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
 
 void Application::resignActive()
@@ -122,6 +124,7 @@ void Application::becomeActive()
     m_active = true;
     if (ApplicationDelegate* d = delegate())
         d->applicationDidBecomeActive(*this);
+    NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification, this);
 }
 
 void Application::receiveMemoryWarning()

@@ -18,6 +18,10 @@ inline constexpr const char* kKeyboardWillHideNotification = "UIKeyboardWillHide
 // A ui::Rect: the keyboard's bounds.
 inline constexpr const char* kKeyboardBoundsUserInfoKey = "UIKeyboardBoundsUserInfoKey";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+// Posted on the main thread once the application's delegate heard that it became active (at
+// launch, and when the window regains the focus): screens look again at what may have changed
+// while the player was elsewhere.
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 
 struct Notification
 {

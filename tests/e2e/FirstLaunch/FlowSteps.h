@@ -162,15 +162,23 @@ inline void relaunchToTheRecognisedCharacter(ShellHarness& shell, char const* sh
 // 1.7e9 s) and uploads its copy based on the revision it downloaded, which `downloaded` is set
 // to; `uploaded` is the revision the service names for the upload. (Read and written by the
 // game's own account code, on this thread as the game's replies are.)
-inline void anotherInstallationPlaysOn(int port, std::string const& device, std::string const& email,
-                                       std::string const& password, int crystals, unsigned int mines,
-                                       std::string& downloaded, std::string& uploaded)
+// Another installation (`device`) signs in to the service on `port` with the e-mail and password,
+// as "Retrieve Account" does: the account moves there. The service's reply.
+inline httplib::Result signInOnAnotherInstallation(int port, std::string const& device, std::string const& email,
+                                                   std::string const& password)
 {
     httplib::Client client("127.0.0.1", port);
     // The service hashes passwords (slow on a loaded machine): replies are waited for long.
     client.set_read_timeout(120, 0);
     client.set_basic_auth(email, password);
-    auto download = client.Get(("/accounts/" + device + "/init_account.xml").c_str());
+    return client.Get(("/accounts/" + device + "/init_account.xml").c_str());
+}
+
+inline void anotherInstallationPlaysOn(int port, std::string const& device, std::string const& email,
+                                       std::string const& password, int crystals, unsigned int mines,
+                                       std::string& downloaded, std::string& uploaded)
+{
+    auto download = signInOnAnotherInstallation(port, device, email, password);
     ASSERT_TRUE(download);
     ASSERT_EQ(download->status, 200);
     std::string const token = download->get_header_value("X-Quelm-Device-Token");
@@ -194,6 +202,25 @@ inline void anotherInstallationPlaysOn(int port, std::string const& device, std:
     ASSERT_TRUE(upload);
     ASSERT_EQ(upload->status, 200) << upload->body;
     uploaded = upload->get_header_value("X-Quelm-Account-Revision");
+}
+
+// The password of the account on `device` changed to `newPassword` from elsewhere, with the current
+// one: the service revokes every device token of the account but the one it hands the asker
+// (thrown away here).
+inline void changePasswordElsewhere(int port, std::string const& device, std::string const& email,
+                                    std::string const& password, std::string const& newPassword)
+{
+    httplib::Client client("127.0.0.1", port);
+    // The service hashes passwords (slow on a loaded machine): replies are waited for long.
+    client.set_read_timeout(120, 0);
+    client.set_basic_auth(email, password);
+    httplib::Params const form{{"obfuscated_query_parameter_one", email},
+                               {"obfuscated_query_parameter_two", newPassword},
+                               {"obfuscated_query_parameter_three", email}};
+    auto reply = client.Post(("/accounts/" + device + "/obfuscated_action_name_two").c_str(), form);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200);
+    ASSERT_NE(reply->body.find(">1<"), std::string::npos) << reply->body;
 }
 
 // The service on a loopback port over a fresh SQLite file named after the running test.

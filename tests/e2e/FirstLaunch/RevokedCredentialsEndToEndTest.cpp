@@ -71,19 +71,10 @@ protected:
         shell.frameForUnseen(1.0);
     }
 
-    // The password changed from elsewhere with the current one: the service revokes every device
-    // token of the account but the one it hands the asker (thrown away here).
-    void changePasswordElsewhere(std::string const& device)
+    // The password changed from elsewhere with the current one (see quelm::test::changePasswordElsewhere).
+    void changePasswordElsewhere(std::string const& device) const
     {
-        httplib::Client client = serviceClient();
-        client.set_basic_auth(kEmail, kFirstPassword);
-        httplib::Params const form{{"obfuscated_query_parameter_one", kEmail},
-                                   {"obfuscated_query_parameter_two", kSecondPassword},
-                                   {"obfuscated_query_parameter_three", kEmail}};
-        auto reply = client.Post(("/accounts/" + device + "/obfuscated_action_name_two").c_str(), form);
-        ASSERT_TRUE(reply);
-        ASSERT_EQ(reply->status, 200);
-        ASSERT_NE(reply->body.find(">1<"), std::string::npos) << reply->body;
+        quelm::test::changePasswordElsewhere(mPort, device, kEmail, kFirstPassword, kSecondPassword);
     }
 
     std::string deviceStatus(std::string const& device, std::string const& token)
@@ -150,9 +141,10 @@ protected:
 
     // This installation's copy and another's both go on from the same upload: the other signs
     // in with the new password and plays on (30 crystals more), this one plays on while the
-    // service no longer takes its token (12 more). "Sync With Remote" on the Profile page asks
-    // for the password over the game; once it is sent, "Choose Progress" comes over the prompt
-    // and `button` is clicked. `crystals` is the count both went on from.
+    // service no longer takes its token (12 more). "Sync With Remote" on the Profile page, open
+    // since before the password changed (a page opened later asks the service itself, and so the
+    // password at once), asks for the password over the game; once it is sent, "Choose Progress"
+    // comes over the prompt and `button` is clicked. `crystals` is the count both went on from.
     void playedHereAndElsewhereThenChoose(ShellHarness& shell, char const* button, ProfileMenu*& profile,
                                           size_t& modalsBefore, unsigned& crystals)
     {
@@ -163,15 +155,16 @@ protected:
             [&] { return AccountRepository::Instance()->isRemoteAccountUptodateNow(); }, kReplyBound));
         int64_t const base = AccountRepository::Instance()->remoteRevision();
         crystals = hero()->getNumCrystals();
+        ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+        modalsBefore = shell.app().getMainView()->modalControllerCount();
         ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(PlayerAccount::getDeviceIdentifier()));
         std::string downloaded, uploaded;
         ASSERT_NO_FATAL_FAILURE(
             anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kSecondPassword, 30, 1, downloaded, uploaded));
         ASSERT_EQ(downloaded, std::to_string(base)) << "this installation's upload is what the service holds";
         shell.onGameThread([] { hero()->updateInventory(ResourceInventory(), 12); });
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return profile->syncButton()->isEnabled(); }));
 
-        ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
-        modalsBefore = shell.app().getMainView()->modalControllerCount();
         tapView(shell, profile->syncButton());
         ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return retrieveForm(shell) != nullptr; }, kReplyBound))
             << "no password prompt";
@@ -251,16 +244,19 @@ TEST_F(RevokedCredentials, TheRunningGameAsksOnceForThePasswordThenUploadsWhatIt
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(createAccount(shell));
     holdTheTickerOff();
+    // Menu, Profile (opened before the password changed: a page opened later asks the service
+    // itself, and so the password at once).
+    ProfileMenu* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+    size_t const modalsBefore = shell.app().getMainView()->modalControllerCount();
     std::string const device = PlayerAccount::getDeviceIdentifier();
     ASSERT_NO_FATAL_FAILURE(changePasswordElsewhere(device));
     // Progress made while the service no longer takes this installation's token.
     unsigned const crystals = hero()->getNumCrystals() + 250;
     hero()->updateInventory(ResourceInventory(), 250);
 
-    // Menu, Profile, "Sync With Remote".
-    ProfileMenu* profile = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
-    size_t const modalsBefore = shell.app().getMainView()->modalControllerCount();
+    // "Sync With Remote".
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return profile->syncButton()->isEnabled(); }));
     tapView(shell, profile->syncButton());
 
     // The password prompt over the game, once, with the e-mail filled in.

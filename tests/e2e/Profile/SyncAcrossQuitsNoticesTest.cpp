@@ -3,7 +3,8 @@
 // screens with taps and typed text:
 //  - a character made while the service could not be reached, replaced by signing in to an
 //    account made elsewhere: once on the map, a pop-up says its progress was kept and names the
-//    file and the data folder; "OK" closes it, and a relaunch says nothing more;
+//    file and the data folder; "OK" closes it, and a relaunch says nothing more; a quit before
+//    its "OK" has the next launch say it again, once;
 //  - after a relaunch, the account signed in on another computer: the ticker's poll is the first
 //    request refused, and the password prompt says the account is now used on another computer
 //    (not the general words for a password changed too), in one sentence after another;
@@ -70,6 +71,22 @@ protected:
         auto* prompt = screenOf<AccountEmailPasswordAuthController>(shell);
         return prompt && prompt->form() ? prompt : nullptr;
     }
+
+    // Quits and launches again to the map, then watches it for 3 s: whether `notice` shows.
+    static void relaunchToTheMapTold(ShellHarness& shell, std::string const& notice, bool expected)
+    {
+        shell.relaunch();
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
+            << "no map after a relaunch";
+        bool told = false;
+        shell.frameUntilUnseen(
+            [&] {
+                told |= showsText(shell.app().getMainView(), notice);
+                return false;
+            },
+            3.0);
+        EXPECT_EQ(told, expected) << (expected ? "not told" : "told again");
+    }
 };
 
 TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressIsKept)
@@ -106,17 +123,38 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
     shell.screenshot("sync-notices-replaced-character-told");
 
     // A relaunch says nothing more, and keeps nothing more aside.
+    ASSERT_NO_FATAL_FAILURE(relaunchToTheMapTold(shell, notice, false));
+    EXPECT_EQ(keptCopies(shell).size(), 1u);
+}
+
+// The game quit while the notice is on screen, before its "OK": the next launch tells it again,
+// once; after "OK" no launch tells it any more.
+TEST_F(SyncAcrossQuits, ANoticeNotAnsweredBeforeAQuitIsToldAtTheNextLaunchOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound));
+    tapButton(shell, "Sign In");
+    std::string notice;
+    auto const shown = [&] {
+        std::vector<std::filesystem::path> const kept = keptCopies(shell);
+        notice = kept.empty() ? std::string() : AccountNotices::replacedCharacterKeptText(kept[0].string());
+        return !notice.empty() && showsText(shell.app().getMainView(), notice);
+    };
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(shown, kAnswerBound)) << "nothing told the player";
+    // Quit with the notice unanswered.
     shell.relaunch();
-    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
-        << "no map after a relaunch";
-    bool toldAgain = false;
-    shell.frameUntilUnseen(
-        [&] {
-            toldAgain |= showsText(shell.app().getMainView(), notice);
-            return false;
-        },
-        3.0);
-    EXPECT_FALSE(toldAgain) << "told twice";
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(shown, kAnswerBound)) << "the notice not answered was lost";
+    shell.frameForUnseen(1.0);
+    shell.screenshot("sync-notices-told-again-after-a-quit");
+    EXPECT_EQ(AccountRepository::Instance()->copyKeptNoticesPending(), std::vector<std::string>{notice});
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !showsText(shell.app().getMainView(), notice); }));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return onTheMap(shell); })) << "the map was not reached";
+    EXPECT_TRUE(AccountRepository::Instance()->copyKeptNoticesPending().empty());
+
+    for (int launch = 0; launch < 2; ++launch)
+        ASSERT_NO_FATAL_FAILURE(relaunchToTheMapTold(shell, notice, false)) << launch;
     EXPECT_EQ(keptCopies(shell).size(), 1u);
 }
 

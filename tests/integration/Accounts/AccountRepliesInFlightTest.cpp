@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -324,8 +325,9 @@ TEST_F(AccountRepliesInFlightTest, AQuitWaitsForTheReplyOfTheUploadInFlightWithi
 }
 
 // The device status tells which revision the service holds: this copy is held when it is the
-// revision this copy is in step with; a newer one, or a token no longer taken, says it is not;
-// an answer about an older revision (sent before an upload was taken) tells nothing.
+// revision this copy is in step with; a newer one, or none told, says it is not; an answer about
+// an older revision (sent before an upload was taken) tells nothing. (A token no longer taken:
+// see the next test.)
 TEST_F(AccountRepliesInFlightTest, TheServiceCopyCheckTellsWhetherTheServiceHoldsThisCopy)
 {
     service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), 4));
@@ -340,8 +342,8 @@ TEST_F(AccountRepliesInFlightTest, TheServiceCopyCheckTellsWhetherTheServiceHold
         int64_t revision; // 0: none named
         bool held;
     };
-    Case const cases[] = {{4, 4, true}, {4, 5, false}, {4, 4, true}, {5, 0, false}, {4, 4, true},
-                          {2, 0, false}, {4, 0, false}, {4, 4, true}, {4, 3, true}};
+    Case const cases[] = {{4, 4, true},  {4, 5, false}, {4, 4, true}, {3, 0, false}, {4, 4, true},
+                          {3, 0, false}, {4, 0, false}, {4, 4, true}, {4, 3, true}};
     for (Case const& c : cases) {
         Reply reply = Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) +
                                  "</obfuscated_node_name_one>");
@@ -355,5 +357,66 @@ TEST_F(AccountRepliesInFlightTest, TheServiceCopyCheckTellsWhetherTheServiceHold
     }
 }
 
-} // namespace account_replies_in_flight
+// A device status that no longer takes the token the check went with (a new password revoked it,
+// or the account moved to another computer, which leaves this device its former one) is a refusal
+// of the stored credentials, as an upload's would be: not held, the password asked for once, saying
+// why; the e-mail is kept to fill in the prompt. An answer for a token replaced meanwhile, or a
+// status that judges no token, asks nothing.
+TEST_F(AccountRepliesInFlightTest, ADeviceStatusThatNoLongerTakesTheTokenAsksForThePasswordOnce)
+{
+    struct Case
+    {
+        int status;
+        bool asks;
+        bool usedElsewhere;
+    };
+    Case const cases[] = {{AccountRepository::kDeviceTokenRevokedStatus, true, false},
+                          {AccountRepository::kDeviceFormerlyHadAccountStatus, true, true},
+                          {3, false, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.status);
+        accounts->saveLocalEmailAndPassword(onRetainedPtr<NSString>("ivo@example.org"),
+                                            onRetainedPtr<NSString>("secret-1"));
+        accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(kFirstToken));
+        prompts = 0;
+        service.route(
+            "GET", accountPath("device_id_exists_status"),
+            Reply::xml("<obfuscated_node_name_one>" + std::to_string(c.status) + "</obfuscated_node_name_one>"));
+        for (int check = 0; check < 2; ++check) {
+            ns::Ref<DelegateRecorder> delegates = ns::make<DelegateRecorder>();
+            accounts->checkServiceCopy(delegates->success(), delegates->failure());
+            ASSERT_TRUE(answered(delegates));
+            EXPECT_EQ(delegates->successCount(), 1u);
+        }
+        webtest::runUntilIdle();
+        EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
+        EXPECT_EQ(prompts, c.asks ? 1 : 0);
+        EXPECT_EQ(accounts->isPasswordNeeded(), c.asks);
+        EXPECT_EQ(accounts->isAccountUsedElsewhere(), c.usedElsewhere);
+        EXPECT_EQ(accounts->getLocalDeviceToken().str(), c.asks ? "" : kFirstToken);
+        EXPECT_EQ(accounts->getLocalUserPassword().str(), c.asks ? "" : "secret-1");
+        EXPECT_EQ(accounts->getLocalEmail().str(), "ivo@example.org");
+    }
 
+    // The answer for a token this installation replaced while the check was out.
+    accounts->saveLocalEmailAndPassword(onRetainedPtr<NSString>("ivo@example.org"),
+                                        onRetainedPtr<NSString>("secret-1"));
+    accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(kFirstToken));
+    prompts = 0;
+    auto checks = std::make_shared<HeldReplies>(
+        std::vector<Reply>{Reply::xml("<obfuscated_node_name_one>5</obfuscated_node_name_one>")});
+    service.route("GET", accountPath("device_id_exists_status"),
+                  [checks](RecordedRequest const&) { return checks->answer(); });
+    ns::Ref<DelegateRecorder> delegates = ns::make<DelegateRecorder>();
+    accounts->checkServiceCopy(delegates->success(), delegates->failure());
+    ASSERT_TRUE(webtest::runUntil([&] { return checks->arrived() == 1; }));
+    accounts->saveLocalDeviceToken(onRetainedPtr<NSString>(kSecondToken));
+    checks->release(0);
+    ASSERT_TRUE(answered(delegates));
+    webtest::runUntilIdle();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_FALSE(accounts->isPasswordNeeded());
+    EXPECT_EQ(accounts->getLocalDeviceToken().str(), kSecondToken);
+}
+
+} // namespace account_replies_in_flight

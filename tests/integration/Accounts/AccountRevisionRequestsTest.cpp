@@ -325,6 +325,103 @@ TEST_F(AccountRevisionRequestsTest, AServiceCopyMetAgainIsKeptOnceAndToldOnce)
     EXPECT_NE(told[0].find(kept[0].filename().string()), std::string::npos);
 }
 
+// The notice of a copy kept waits in the account file until the player has seen it: a quit before
+// then (the notice told to nobody, or not yet read) tells it at the next launch, once a run; once
+// seen, it is never told again, however often the same copy is met.
+TEST_F(AccountRevisionRequestsTest, ANoticeNotSeenBeforeAQuitIsToldAtTheNextLaunchAndOnceSeenNeverAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    service.route("POST", accountPath("update_account"), Reply::withStatus(500, "down"));
+    // No handler yet (the game has not started): the copy is kept and its notice waits.
+    ASSERT_NO_FATAL_FAILURE(download(19, ""));
+    ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == 2; }));
+    webtest::runUntilIdle();
+    std::vector<std::filesystem::path> const kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    std::string const notice = AccountNotices::serviceCopyKeptText(kept[0].string());
+    EXPECT_EQ(accounts->copyKeptNoticesPending(), std::vector<std::string>{notice});
+
+    std::vector<std::string> told;
+    auto const listen = [&] { accounts->setCopyKeptHandler([&](std::string const& text) { told.push_back(text); }); };
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        relaunchRepository();
+        told.clear();
+        listen();
+        listen(); // the game started again in the same run
+        webtest::runUntilIdle();
+        EXPECT_EQ(told, std::vector<std::string>{notice}) << "not told once at the launch after a quit";
+    }
+
+    // "OK": gone from the file; the same copy met again says nothing.
+    accounts->copyKeptNoticeSeen(notice);
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    relaunchRepository();
+    told.clear();
+    listen();
+    ASSERT_NO_FATAL_FAILURE(download(19, ""));
+    webtest::runUntilIdle();
+    EXPECT_TRUE(told.empty()) << "told again after it was seen";
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    EXPECT_EQ(backups().size(), 1u);
+}
+
+// A copy that cannot be written (the disk full, the folder not writable) changes nothing: the
+// player's choice stays open with both copies, a copy the service's would overwrite without a
+// choice leaves the service's waiting to be met (no upload without a revision goes over it), no
+// file is left, and nothing is told.
+TEST_F(AccountRevisionRequestsTest, ACopyThatCannotBeKeptLeavesTheChoiceAndTheServicesCopyWaiting)
+{
+    using accounttest::DataFolderFault;
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    ASSERT_NO_FATAL_FAILURE(download(19, "3"));
+    ASSERT_TRUE(accounts->hasCopiesToChoose());
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+        SCOPED_TRACE(DataFolderFault::name(kind));
+        size_t const sent = uploads().size();
+        {
+            DataFolderFault const fault(kind);
+            EXPECT_FALSE(accounts->keepLocalCopy());
+            EXPECT_FALSE(accounts->keepServiceCopy());
+        }
+        webtest::runUntilIdle();
+        EXPECT_TRUE(accounts->hasCopiesToChoose());
+        EXPECT_EQ(localCrystals(), 14u);
+        EXPECT_EQ(accounts->serviceCopyToChoose()->getCharacter()->getNumCrystals(), 19u);
+        EXPECT_EQ(uploads().size(), sent);
+        EXPECT_TRUE(accounttest::namesOfKeptCopies().empty());
+    }
+    ASSERT_TRUE(accounts->keepServiceCopy());
+    ASSERT_EQ(backups().size(), 1u);
+    EXPECT_EQ(crystalsKeptIn(backups()[0]), 14u);
+    accounts = AccountRepository::Instance();
+
+    // The service's copy, named without a revision, would be overwritten by this one's upload.
+    std::vector<std::string> told;
+    accounts->setCopyKeptHandler([&](std::string const& text) { told.push_back(text); });
+    for (std::filesystem::path const& file : backups())
+        std::filesystem::remove(file);
+    addCrystals(7);
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+        SCOPED_TRACE(DataFolderFault::name(kind));
+        service.clearRequests();
+        {
+            DataFolderFault const fault(kind);
+            ASSERT_NO_FATAL_FAILURE(download(19, ""));
+        }
+        webtest::runUntilIdle();
+        EXPECT_TRUE(accounts->hasServiceCopyToMeet());
+        EXPECT_TRUE(uploads().empty()) << "uploaded over the service's copy";
+        EXPECT_TRUE(accounttest::namesOfKeptCopies().empty());
+        EXPECT_TRUE(told.empty());
+        EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    }
+}
+
 // A copy that knows no revision of the service's (an account made by a service that named none)
 // is not uploaded while the service's copy waits for the player's choice: without a revision the
 // service would take it over its own.

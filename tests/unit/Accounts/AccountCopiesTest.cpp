@@ -3,10 +3,16 @@
 
 #include "unit/Accounts/AccountTestSupport.h"
 
+#include "Config/ApplicationSaveFiles.h"
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/System/TransactionalSaveFile.h"
+#include "Host/Foundation/FileManager.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 
 namespace account_copies_test {
@@ -164,6 +170,52 @@ TEST_F(AccountCopiesTest, TheSameCopyIsKeptOnce)
         EXPECT_NE(*kept, *first);
     }
     EXPECT_EQ(keptFiles(), 3u);
+}
+
+// A kept copy is the only record of the progress it holds: its name never holds a copy cut short.
+// A write that fails (the disk full, the folder not writable) leaves nothing; a process killed in
+// the middle of the write (here by its file size limit) leaves only a temporary file, which the next
+// launch removes.
+TEST_F(AccountCopiesTest, AKeptCopyIsWrittenWholeOrNotAtAll)
+{
+    using accounttest::DataFolderFault;
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+        SCOPED_TRACE(DataFolderFault::name(kind));
+        std::optional<std::string> kept;
+        {
+            DataFolderFault const fault(kind);
+            kept = AccountCopies::keepAsBackup(*copy(19, 7), 5, 1.7e9);
+        }
+        EXPECT_FALSE(kept);
+        EXPECT_TRUE(accounttest::namesOfKeptCopies().empty());
+    }
+
+    onPointer<PlayerAccount> const account = copy(19, 7);
+    pid_t const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Any byte written to a file ends the process (SIGXFSZ), as a crash would mid-write.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        (void)AccountCopies::keepAsBackup(*account, 5, 1.7e9);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not cut short";
+    std::vector<std::string> const left = accounttest::namesOfKeptCopies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0].find(ns::FileManager::kTemporaryMark), std::string::npos) << left[0] << " holds a copy cut short";
+    ApplicationSaveFiles::finishInterruptedSave();
+    EXPECT_TRUE(accounttest::namesOfKeptCopies().empty());
+    // The next write is whole.
+    std::optional<std::string> const kept = AccountCopies::keepAsBackup(*account, 5, 1.7e9);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(accounttest::namesOfKeptCopies(), std::vector<std::string>{std::filesystem::path(*kept).filename()});
 }
 
 TEST(AccountRevisionTest, ARevisionIsReadOnlyWhereOneIs)

@@ -2,6 +2,7 @@
 // Shared pieces of the account tests: the catalogues an account needs, a byte-stream builder of
 // the keyed-binary form written independently of the program's writer, and stream helpers.
 
+#include "Game/Accounts/AccountCopies.h"
 #include "Config/Config.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
@@ -9,6 +10,7 @@
 #include "Game/Character/CharacterClassification.h"
 #include "Game/InventoryItemRepository.h"
 #include "Game/ItemCatalogues.h"
+#include "Game/System/TransactionalSaveFile.h"
 #include "Game/UnlockablesRepository.h"
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinaryMemorySource.h"
@@ -19,11 +21,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace accounttest {
 
@@ -152,5 +160,63 @@ protected:
         BlockSetRepository::Shutdown();
     }
 };
+
+// While it lives, the data folder takes no new file: the disk is full (the process may write no
+// byte more to any file) or the folder is not writable (a file stands where it was, which holds
+// even for a test run as root).
+class DataFolderFault
+{
+public:
+    enum class Kind { DiskFull, FolderNotWritable };
+    explicit DataFolderFault(Kind kind)
+        : mKind(kind), mFolder(std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path())
+    {
+        if (mKind == Kind::DiskFull) {
+            // A write past the limit then fails (EFBIG) instead of ending the process.
+            mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &mOldLimit);
+            rlimit none = mOldLimit;
+            none.rlim_cur = 0;
+            EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        } else {
+            std::filesystem::rename(mFolder, away());
+            std::ofstream(mFolder) << "not a folder";
+        }
+    }
+    ~DataFolderFault()
+    {
+        if (mKind == Kind::DiskFull) {
+            ::setrlimit(RLIMIT_FSIZE, &mOldLimit);
+            std::signal(SIGXFSZ, mOldHandler);
+        } else {
+            std::filesystem::remove(mFolder);
+            std::filesystem::rename(away(), mFolder);
+        }
+    }
+    DataFolderFault(DataFolderFault const&) = delete;
+    DataFolderFault& operator=(DataFolderFault const&) = delete;
+
+    static char const* name(Kind kind) { return kind == Kind::DiskFull ? "disk full" : "folder not writable"; }
+
+private:
+    std::filesystem::path away() const { return mFolder.string() + ".away"; }
+
+    Kind mKind;
+    std::filesystem::path mFolder;
+    rlimit mOldLimit{};
+    void (*mOldHandler)(int) = SIG_DFL;
+};
+
+// The names in the data folder that start as kept copies' do (whole or not).
+inline std::vector<std::string> namesOfKeptCopies()
+{
+    std::vector<std::string> names;
+    std::filesystem::path const folder =
+        std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path();
+    for (auto const& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(AccountCopies::kBackupPrefix, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
 
 } // namespace accounttest

@@ -129,6 +129,38 @@ TEST_F(AccountTreeTest, WithoutAnAccountOnlyTheFlagsAreSaved)
     EXPECT_EQ(keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); }), expected.finish());
 }
 
+// The notices of copies kept that the player has not yet seen follow the flags (none: nothing, as
+// in a file from before them); read back, they wait again, oldest first, each once.
+TEST_F(AccountTreeTest, NoticesNotYetSeenFollowTheFlagsAndAreReadBack)
+{
+    std::string const first = "The copy the service held before was kept in the file A.";
+    std::string const second = "Its progress was kept in the file B.";
+    // A file without an account holding `texts` as the notices.
+    auto const file = [](std::vector<std::string> const& texts) {
+        ExpectedStream stream;
+        stream.b("hasLocalAccount", false)
+            .b("remote_uptodate", false)
+            .s("remote_revision", "")
+            .b("remote_copy_newer", false)
+            .s("uploads_not_applied", "")
+            .open("copy_kept_notices")
+            .u("num_elements", static_cast<uint32_t>(texts.size()));
+        for (std::string const& text : texts)
+            stream.open("notice").s("text", text).close();
+        return stream.close().finish();
+    };
+    AccountRepository* accounts = AccountRepository::Instance();
+    readKeyed(file({first, second, first}), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
+    EXPECT_EQ(accounts->copyKeptNoticesPending(), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(keyed([&](ISerializer* s) { accounts->onSaveAccountData(s); }), file({first, second}));
+
+    // A file from before the notices.
+    ExpectedStream older;
+    older.b("hasLocalAccount", false).b("remote_uptodate", false);
+    readKeyed(older.finish(), [&](InputSerializer* r) { accounts->onLoadAccountData(r); });
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+}
+
 TEST_F(AccountTreeTest, AKeyedRoundTripKeepsEveryField)
 {
     onPointer<PlayerAccount> account(new PlayerAccount(0u, "Ivo"));

@@ -19,6 +19,7 @@
 #include "Game/WallComment/WallCommentRepository.h"
 #include "Host/UIKit/Button.h"
 #include "Host/UIKit/Image.h"
+#include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TableView.h"
 #include "Kernel/Resource/onOCResourcePtr.h"
@@ -141,6 +142,7 @@ ProfileMenu::ProfileMenu(onResourcePtr<WallComment> comment, bool, std::string c
 
 ProfileMenu::~ProfileMenu()
 {
+    ui::NotificationCenter::defaultCenter().removeObserver(this);
     if (mSyncStateWatch)
         mSyncStateWatch->invalidate();
 }
@@ -385,15 +387,16 @@ ns::Ref<ui::View> ProfileMenu::createHeaderForSection(int section, UISkin* skin)
         mHeaderButton = button.get();
         header->addSubview(button.get());
         updateSyncButtonState();
-        // Whether the service holds this installation's copy is the service's to tell: asked once
-        // a page (the account may have moved away, or its password changed elsewhere, with
-        // nothing refused here yet).
-        AccountRepository* accounts = AccountRepository::Instance();
-        if (accounts && !std::exchange(mServiceCopyAsked, true))
-            accounts->checkServiceCopy(onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked),
-                                       onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked));
-        if (!mSyncStateWatch)
+        // Whether the service holds this installation's copy is the service's to tell (the account
+        // may have moved away, or its password changed elsewhere, with nothing refused here yet).
+        if (!std::exchange(mServiceCopyAsked, true))
+            checkServiceCopy();
+        if (!mSyncStateWatch) {
             mSyncStateWatch = ns::Timer::repeating(0.5, [this](ns::Timer&) { updateSyncButtonState(); });
+            // Asked again when the player comes back from elsewhere, where that may have happened.
+            ui::NotificationCenter::defaultCenter().addObserver(this, ui::kApplicationDidBecomeActiveNotification,
+                                                                [this](ui::Notification const&) { onFocusRegained(); });
+        }
         return header;
     }
     FriendshipButton const choice = friendshipButtonFor(mRelationshipStatus);
@@ -462,6 +465,9 @@ void ProfileMenu::push(VYUIViewController* page)
 void ProfileMenu::viewWillAppear(bool animated)
 {
     refreshLocalCharacterCard();
+    // Back to the front (the page's own loading asks when it builds the button).
+    if (mSyncButton)
+        checkServiceCopy();
     // The table lays its rows out again (a page coming back may have changed them) in the view
     // it already has.
     if (mProfileTableController && mProfileTableController->tableView()) {
@@ -546,6 +552,21 @@ void ProfileMenu::_onFinishedTryingToSync(ns::Object*)
 {
     updateSyncButtonState();
     switchLoadingViewToCharacterView();
+}
+
+void ProfileMenu::checkServiceCopy()
+{
+    // A refusal it meets asks for the password over the game, as every request's does.
+    if (AccountRepository* accounts = AccountRepository::Instance())
+        accounts->checkServiceCopy(onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked),
+                                   onOCDelegate(this, &ProfileMenu::_onServiceCopyChecked));
+}
+
+void ProfileMenu::onFocusRegained()
+{
+    ui::View* const root = viewIfLoaded();
+    if (root && root->window())
+        checkServiceCopy();
 }
 
 void ProfileMenu::_onServiceCopyChecked(ns::Object*) { updateSyncButtonState(); }

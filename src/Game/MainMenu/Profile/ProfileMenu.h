@@ -109,8 +109,14 @@ public:
     void _onServiceCopyChecked(ns::Object* nothing);
     void _onServiceCopyMet(ns::Object* nothing);
     void updateSyncButtonState();
-    // The service was asked whether it holds this installation's copy (once per page).
+    // Asks the service whether it holds this installation's copy: when the button is built, when
+    // the window regains the focus and when the page comes back to the front (the account may
+    // have moved to another computer, or its password changed elsewhere, meanwhile).
+    void checkServiceCopy();
+    // Asked when the button was first built (a table built again asks nothing more).
     bool mServiceCopyAsked = false;
+    // The window regained the focus: asked again while the page is on screen.
+    void onFocusRegained();
     void onReset(ui::Control* sender);
     void onResetCharacterConfirmed();
     void _onFinishedReseting(ns::Object* nothing);

@@ -220,6 +220,12 @@ TEST(UIApplicationLifecycle, NoticesOnlyOnChangesAndTerminateOnce)
         void applicationDidReceiveMemoryWarning(Application&) override { log.push_back("memory"); }
     };
     auto app = ns::make<App>();
+    // Screens hear of it after the delegate, from the application.
+    int const observer = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, kApplicationDidBecomeActiveNotification, [&](Notification const& notice) {
+            app->log.push_back(notice.object == app.get() ? "active notice" : "another's notice");
+        });
     app->finishLaunching();
     app->resignActive();
     app->resignActive();
@@ -229,7 +235,10 @@ TEST(UIApplicationLifecycle, NoticesOnlyOnChangesAndTerminateOnce)
     app->terminate();
     app->terminate();
     app->resignActive();
-    EXPECT_EQ(app->log, (std::vector<std::string>{"launch", "active", "resign", "active", "memory", "terminate"}));
+    app->becomeActive();
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    EXPECT_EQ(app->log, (std::vector<std::string>{"launch", "active", "active notice", "resign", "active",
+                                                  "active notice", "memory", "terminate"}));
     EXPECT_EQ(Application::sharedApplication(), app.get());
 }
 
