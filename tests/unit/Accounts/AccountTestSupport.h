@@ -2,8 +2,8 @@
 // Shared pieces of the account tests: the catalogues an account needs, a byte-stream builder of
 // the keyed-binary form written independently of the program's writer, and stream helpers.
 
-#include "Game/Accounts/AccountCopies.h"
 #include "Config/Config.h"
+#include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Block/BlockSetRepository.h"
