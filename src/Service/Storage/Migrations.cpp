@@ -1,6 +1,7 @@
 #include "Service/Storage/Migrations.h"
 #include "Service/Storage/DatabaseOwnership.h"
 #include "Service/Storage/EmailKey.h"
+#include "Service/Storage/NameKeys.h"
 #include "Service/Storage/SharedEmailKeys.h"
 
 #include <algorithm>
@@ -258,10 +259,22 @@ CREATE INDEX mail_outbox_recipient ON mail_outbox (recipient);
 CREATE INDEX mail_outbox_turns ON mail_outbox (turn, next_attempt_at, id) WHERE sent_at IS NULL;
 CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS NULL;
 )SQL",
+    // 16: each name's key (NameKey.h): a new name is taken when another's has its key. The
+    // program makes the keys (NameKeys.h), the same on both engines: the names stored before
+    // get theirs as the step ends, ranked so that those alike among them stay. The partial
+    // indexes find the names still without a key and those alike an earlier one.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN name_key TEXT;
+ALTER TABLE accounts ADD COLUMN name_key_rank INTEGER NOT NULL DEFAULT 0;
+CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key, name_key_rank);
+CREATE INDEX accounts_name_key_missing ON accounts (id) WHERE name_key IS NULL;
+CREATE INDEX accounts_name_key_alike ON accounts (id) WHERE name_key_rank > 0;
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
               std::string_view::npos);
+static_assert(std::string_view(kSteps[kNameKeyStep - 1]).find("name_key_rank") != std::string_view::npos);
 
 // The key of step 11's e-mail index: the ASCII letters' case only.
 constexpr char const* kAsciiCaseEmailKey =
@@ -389,9 +402,12 @@ std::optional<std::string> emailKeyMadeUniqueBy(int64_t step, Dialect dialect)
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
-int migrate(Database& database) { return static_cast<int>(migrateTo(database, latestSchemaVersion())); }
+int migrate(Database& database, LogLineWriter const& log)
+{
+    return static_cast<int>(migrateTo(database, latestSchemaVersion(), log));
+}
 
-int64_t migrateTo(Database& database, int64_t version)
+int64_t migrateTo(Database& database, int64_t version, LogLineWriter const& log)
 {
     Database::Lease connection = database.acquire();
     // Nothing is written before the database is known to be the service's own: the checks, the
@@ -414,6 +430,9 @@ int64_t migrateTo(Database& database, int64_t version)
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
         connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }
+    // At every start: an older instance may have stored names without keys since the last.
+    if (std::max(target, ownership.version) >= kNameKeyStep)
+        keepNameKeys(*connection, log);
     transaction.commit();
     // A SQLite file with a log beside it is taken for the service's only when the file itself
     // carries the mark: copy the new mark in from the log now rather than at the next
