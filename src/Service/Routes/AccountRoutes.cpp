@@ -91,11 +91,11 @@ bool emailTakenByAnother(Connection& connection, Dialect dialect, std::string co
                 .empty();
 }
 
-// A name as a request asks for it: the name to store when it is acceptable, with its key.
+// A name as a request asks for it: the name to store when it is acceptable, with its keys.
 struct AskedName
 {
     std::string text;
-    std::string key;
+    NameKeys keys;
     bool acceptable = false;
 };
 
@@ -105,18 +105,20 @@ AskedName askedName(FormFields const& fields)
     std::optional<std::string> stored = nameToStore(sent);
     if (!stored)
         return {std::move(sent), {}, false};
-    std::string key = nameKey(*stored);
-    return {std::move(*stored), std::move(key), true};
+    NameKeys keys = nameKeysOf(*stored);
+    return {std::move(*stored), std::move(keys), true};
 }
 
-// Whether another account's name looks like `name` (has its key), or is `name` in another case
-// as lower() finds it (a name an older instance stored has no key until the next start).
+// Whether another account's name looks like `name` (has one of its keys), or is `name` in
+// another case as lower() finds it (a name an older instance stored has no keys until the next
+// start).
 bool nameTakenByAnother(Connection& connection, AskedName const& name, int64_t self)
 {
     return !connection
                 .run("SELECT id FROM accounts WHERE name_key = ? AND id <> ? UNION ALL "
+                     "SELECT id FROM accounts WHERE name_shape_key = ? AND id <> ? UNION ALL "
                      "SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ? LIMIT 1",
-                     {name.key, self, name.text, self})
+                     {name.keys.folded, self, name.keys.shape, self, name.text, self})
                 .empty();
 }
 
@@ -212,9 +214,10 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             } else if (nameCode == kAccepted && emailCode == kAccepted) {
                 SqlRows const rows = connection->run(
                     "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                    "name_key, classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                    {device, tokenDigest(token), email, passwordHash, name.text, name.key, int64_t{classification},
-                     context.now()});
+                    "name_key, name_shape_key, classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                    "RETURNING id",
+                    {device, tokenDigest(token), email, passwordHash, name.text, name.keys.folded, name.keys.shape,
+                     int64_t{classification}, context.now()});
                 transaction.commit();
                 characterId = rows.integer(0, 0);
                 saved = 1;
@@ -482,9 +485,8 @@ ServiceReply updateName(RouteContext& context, Segments const&)
     if (status == kAccepted) {
         WriteTransaction transaction(*connection);
         try {
-            // A new name is its key's first: ranks above 0 are for names stored alike before keys.
-            connection->run("UPDATE accounts SET name = ?, name_key = ?, name_key_rank = 0 WHERE id = ?",
-                            {name.text, name.key, account.id});
+            connection->run("UPDATE accounts SET name = ?, name_key = ?, name_shape_key = ? WHERE id = ?",
+                            {name.text, name.keys.folded, name.keys.shape, account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)

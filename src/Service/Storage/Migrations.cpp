@@ -259,22 +259,22 @@ CREATE INDEX mail_outbox_recipient ON mail_outbox (recipient);
 CREATE INDEX mail_outbox_turns ON mail_outbox (turn, next_attempt_at, id) WHERE sent_at IS NULL;
 CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS NULL;
 )SQL",
-    // 16: each name's key (NameKey.h): a new name is taken when another's has its key. The
-    // program makes the keys (NameKeys.h), the same on both engines: the names stored before
-    // get theirs as the step ends, ranked so that those alike among them stay. The partial
-    // indexes find the names still without a key and those alike an earlier one.
+    // 16: each name's keys (NameKey.h): a new name is taken when another's has one of its keys.
+    // The program makes them (NameKeys.h), the same on both engines: the names stored before get
+    // theirs as the step ends, and one whose key an earlier name holds keeps none, so that names
+    // stored alike stay. The partial index finds the names without their keys.
     R"SQL(
 ALTER TABLE accounts ADD COLUMN name_key TEXT;
-ALTER TABLE accounts ADD COLUMN name_key_rank INTEGER NOT NULL DEFAULT 0;
-CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key, name_key_rank);
-CREATE INDEX accounts_name_key_missing ON accounts (id) WHERE name_key IS NULL;
-CREATE INDEX accounts_name_key_alike ON accounts (id) WHERE name_key_rank > 0;
+ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;
+CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key);
+CREATE UNIQUE INDEX accounts_name_shape_key ON accounts (name_shape_key);
+CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE name_key IS NULL OR name_shape_key IS NULL;
 )SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
               std::string_view::npos);
-static_assert(std::string_view(kSteps[kNameKeyStep - 1]).find("name_key_rank") != std::string_view::npos);
+static_assert(std::string_view(kSteps[kNameKeyStep - 1]).find("name_shape_key") != std::string_view::npos);
 
 // The key of step 11's e-mail index: the ASCII letters' case only.
 constexpr char const* kAsciiCaseEmailKey =

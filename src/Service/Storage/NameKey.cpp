@@ -1,6 +1,5 @@
 #include "Service/Storage/NameKey.h"
 
-#include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/uspoof.h>
@@ -30,22 +29,50 @@ USpoofChecker const& skeletonMaker()
     return *checker;
 }
 
-} // namespace
-
-std::string nameKey(std::string_view name)
+icu::Normalizer2 const& caseFolding()
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::Normalizer2 const* folding = icu::Normalizer2::getNFKCCasefoldInstance(status);
     throwOnFailure(status, "cannot load ICU's NFKC case folding");
-    icu::UnicodeString const folded =
-        folding->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size()))),
-                           status);
+    return *folding;
+}
+
+icu::UnicodeString skeletonOf(icu::UnicodeString const& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString skeleton;
-    uspoof_getSkeletonUnicodeString(&skeletonMaker(), 0, folded, skeleton, &status);
+    uspoof_getSkeletonUnicodeString(&skeletonMaker(), 0, text, skeleton, &status);
     throwOnFailure(status, "cannot make a name's skeleton");
-    std::string key;
-    skeleton.toUTF8String(key);
-    return key;
+    return skeleton;
+}
+
+icu::UnicodeString folded(icu::UnicodeString const& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString result = caseFolding().normalize(text, status);
+    throwOnFailure(status, "cannot fold a name's case");
+    return result;
+}
+
+std::string utf8(icu::UnicodeString const& text)
+{
+    std::string bytes;
+    text.toUTF8String(bytes);
+    return bytes;
+}
+
+} // namespace
+
+NameKeys nameKeysOf(std::string_view name)
+{
+    icu::UnicodeString const text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Normalizer2 const* compatibility = icu::Normalizer2::getNFKCInstance(status);
+    throwOnFailure(status, "cannot load ICU's NFKC data");
+    icu::UnicodeString const composed = compatibility->normalize(text, status);
+    throwOnFailure(status, "cannot normalise a name");
+    return {utf8(skeletonOf(folded(skeletonOf(folded(text))))), utf8(skeletonOf(folded(skeletonOf(composed))))};
 }
 
 } // namespace quelm::service

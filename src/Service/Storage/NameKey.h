@@ -1,19 +1,30 @@
 #pragma once
-// The key names are taken under: two names with one key look alike, and a name is taken when
-// another character's name has its key. The key is the confusable skeleton of the Unicode
-// security mechanisms (ICU's spoof checker) of the name's NFKC case folding: "Moonblade" and
-// "MOONBLADE", "M\u043Eonblade" (a Cyrillic o), the full-width "\uFF2D\uFF4F\uFF4F\uFF4E..."
-// and "\u212Aestrel" (the Kelvin sign) for "kestrel" share a key, so do "\uFB01re" and "fire".
-// Case follows the service's rule since its first step: one name in any case (lower(name) is
-// unique). Made here on both engines, never by SQL, so that SQLite and PostgreSQL take the same
-// names.
+// The keys names are taken under: a name is taken when another character's name has one of its
+// keys. Both are made of the confusable skeletons of the Unicode security mechanisms (ICU's spoof
+// checker), which map the characters that look alike to one of them:
+// - `folded`, of the name in any case (NFKC case folding first): one name in any case is one name,
+//   as the service has always had it (lower(name) is unique), and "M\u043Eonblade" (a Cyrillic o),
+//   the full-width "\uFF2D\uFF4F\uFF4F\uFF4E...", "\uFB01re" and "\u212Aestrel" (the Kelvin sign)
+//   are "Moonblade", "fire" and "kestrel";
+// - `shape`, of the name as it is written (NFKC only): capitals that look like a letter of
+//   another case, "\u041Coonblade" (a Cyrillic capital em), "\u0392ob" (a Greek capital beta),
+//   "Ilona" beside "llona".
+// Each is a skeleton of the skeleton folded, so that a capital's look-alike meets its small letter
+// ("M00NBLADE" is "Moonblade"). Made here, never by SQL, so that SQLite and PostgreSQL take the
+// same names.
 
 #include <string>
 #include <string_view>
 
 namespace quelm::service {
 
+struct NameKeys
+{
+    std::string folded;
+    std::string shape;
+};
+
 // `name`: valid UTF-8.
-std::string nameKey(std::string_view name);
+NameKeys nameKeysOf(std::string_view name);
 
 } // namespace quelm::service

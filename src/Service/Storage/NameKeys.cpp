@@ -6,37 +6,17 @@
 #include <unicode/utf8.h>
 
 #include <cstdio>
-#include <map>
-#include <vector>
+#include <optional>
 
 namespace quelm::service {
 
 namespace {
 
-struct KeyedRow
-{
-    int64_t id;
-    std::string key;
-};
+// Accounts read at once.
+constexpr int64_t kPage = 1000;
 
-// Fills the keys in id order: a key's first row gets the rank after those its key holds already.
-void fillMissingKeys(Connection& connection)
-{
-    SqlRows const missing = connection.run("SELECT id, name FROM accounts WHERE name_key IS NULL ORDER BY id");
-    std::map<std::string, std::vector<int64_t>> idsByKey;
-    for (size_t row = 0; row < missing.rows.size(); ++row)
-        idsByKey[nameKey(missing.text(row, 1))].push_back(missing.integer(row, 0));
-    for (auto const& [key, ids] : idsByKey) {
-        int64_t rank =
-            connection.run("SELECT COALESCE(MAX(name_key_rank) + 1, 0) FROM accounts WHERE name_key = ?", {key})
-                .integer(0, 0);
-        for (int64_t const id : ids)
-            connection.run("UPDATE accounts SET name_key = ?, name_key_rank = ? WHERE id = ?", {key, rank++, id});
-    }
-}
-
-// A stored name as a log line may hold it: characters that do not show or break the line as
-// \u{...}, as well as the backslash and the quote around it.
+// A stored name as a log line may hold it: characters that do not show or that break the line
+// as \u{...}, and so the backslash and the quote around it.
 std::string shownInLog(std::string const& name)
 {
     std::string shown;
@@ -53,49 +33,72 @@ std::string shownInLog(std::string const& name)
             shown.append(name, static_cast<size_t>(start), static_cast<size_t>(at - start));
         } else {
             char escaped[16];
-            std::snprintf(escaped, sizeof escaped, "\\u{%X}", static_cast<unsigned>(character < 0 ? 0xFFFD : character));
+            std::snprintf(escaped, sizeof escaped, "\\u{%X}",
+                          static_cast<unsigned>(character < 0 ? 0xFFFD : character));
             shown += escaped;
         }
     }
     return shown;
 }
 
-// Rows of a rank above 0 with an earlier row of their key: each with the first such row.
-constexpr char const* kAlikeNames = "FROM accounts a JOIN accounts b ON b.name_key = a.name_key AND b.id < a.id "
-                                    "WHERE a.name_key_rank > 0";
-
-void logAlikeNames(Connection& connection, LogLineWriter const& log)
+// The account holding `key` in `column`, if one does.
+std::optional<int64_t> holderOf(Connection& connection, char const* column, std::string const& key)
 {
-    SqlRows const alike = connection.run(std::string("SELECT a.id, MIN(b.id) ") + kAlikeNames +
-                                             " GROUP BY a.id ORDER BY a.id LIMIT ?",
-                                         {static_cast<int64_t>(kMostAlikeNamesLogged)});
-    for (size_t row = 0; row < alike.rows.size(); ++row) {
-        int64_t const later = alike.integer(row, 0);
-        int64_t const earlier = alike.integer(row, 1);
-        SqlRows const names =
-            connection.run("SELECT id, name FROM accounts WHERE id IN (?, ?) ORDER BY id", {earlier, later});
-        if (names.rows.size() != 2)
-            continue;
-        log("stored names look alike (both kept): account " + std::to_string(later) + " \"" +
-            shownInLog(names.text(1, 1)) + "\" and account " + std::to_string(earlier) + " \"" +
-            shownInLog(names.text(0, 1)) + "\"");
-    }
-    if (alike.rows.size() < kMostAlikeNamesLogged)
-        return;
-    int64_t const all =
-        connection.run(std::string("SELECT COUNT(DISTINCT a.id) ") + kAlikeNames).integer(0, 0);
-    if (all > static_cast<int64_t>(kMostAlikeNamesLogged))
-        log(std::to_string(all - static_cast<int64_t>(kMostAlikeNamesLogged)) +
-            " more stored names look like an earlier account's (not listed)");
+    SqlRows const rows =
+        connection.run(std::string("SELECT id FROM accounts WHERE ") + column + " = ? LIMIT 1", {key});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.integer(0, 0);
+}
+
+// Sets the key of `column` unless another account holds it; returns that account.
+std::optional<int64_t> takeKey(Connection& connection, int64_t id, char const* column, std::string const& key)
+{
+    std::optional<int64_t> const holder = holderOf(connection, column, key);
+    if (!holder)
+        connection.run(std::string("UPDATE accounts SET ") + column + " = ? WHERE id = ?", {key, id});
+    return holder;
 }
 
 } // namespace
 
 void keepNameKeys(Connection& connection, LogLineWriter const& log)
 {
-    fillMissingKeys(connection);
-    if (log)
-        logAlikeNames(connection, log);
+    size_t alike = 0;
+    int64_t after = 0;
+    for (;;) {
+        SqlRows const page = connection.run(
+            "SELECT id, name, name_key, name_shape_key FROM accounts "
+            "WHERE (name_key IS NULL OR name_shape_key IS NULL) AND id > ? ORDER BY id LIMIT ?",
+            {after, kPage});
+        for (size_t row = 0; row < page.rows.size(); ++row) {
+            int64_t const id = page.integer(row, 0);
+            std::string const name = page.text(row, 1);
+            NameKeys const keys = nameKeysOf(name);
+            std::optional<int64_t> holder;
+            if (page.isNull(row, 2))
+                holder = takeKey(connection, id, "name_key", keys.folded);
+            if (page.isNull(row, 3)) {
+                std::optional<int64_t> const shapeHolder = takeKey(connection, id, "name_shape_key", keys.shape);
+                if (!holder)
+                    holder = shapeHolder;
+            }
+            if (!holder || !log)
+                continue;
+            if (++alike <= kMostAlikeNamesLogged) {
+                SqlRows const other = connection.run("SELECT name FROM accounts WHERE id = ?", {*holder});
+                log("stored names look alike (both kept): account " + std::to_string(id) + " \"" + shownInLog(name) +
+                    "\" and account " + std::to_string(*holder) + " \"" +
+                    (other.empty() ? std::string() : shownInLog(other.text(0, 0))) + "\"");
+            }
+        }
+        if (page.rows.size() < static_cast<size_t>(kPage))
+            break;
+        after = page.integer(page.rows.size() - 1, 0);
+    }
+    if (log && alike > kMostAlikeNamesLogged)
+        log(std::to_string(alike - kMostAlikeNamesLogged) +
+            " more stored names look like another account's (not listed, all kept)");
 }
 
 } // namespace quelm::service

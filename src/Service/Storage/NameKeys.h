@@ -1,9 +1,8 @@
 #pragma once
-// The keys of names stored without one (before keys were kept, or by an older instance since),
-// made at start-up, and the stored names that look alike told to the log. Names already stored
-// stay as they are, alike or not: each row holds its rank among the rows of its key (0 for the
-// first by id, and for every name stored since), and only (key, rank) is unique, so that two
-// new names with one key clash in the database too while the old pairs stay.
+// The keys (NameKey.h) of names stored without them, made at start-up: names stored before keys
+// were kept, by an older instance since, or alike another account's. Names already stored stay
+// as they are, alike or not: each key is unique, so a stored name whose key another account holds
+// keeps none (NULL) and is told to the log, at every start, as long as that lasts.
 
 #include "Service/Storage/Database.h"
 
@@ -15,11 +14,11 @@ namespace quelm::service {
 
 using LogLineWriter = std::function<void(std::string const&)>;
 
-// The most pairs of alike names told at one start-up; a last line counts the others.
+// The most stored names alike another account's told at one start; a last line counts the others.
 inline constexpr size_t kMostAlikeNamesLogged = 20;
 
-// Gives every account without a name key its key and rank, then writes to `log` (when given)
-// one line per stored name that looks like an earlier account's, at most kMostAlikeNamesLogged.
+// Gives every account without its name keys those no other account holds, in the order of the
+// accounts' ids, and writes to `log` (when given) one line per account left without one.
 void keepNameKeys(Connection& connection, LogLineWriter const& log);
 
 } // namespace quelm::service

@@ -87,6 +87,10 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
         {"the Kelvin sign, the rest in capitals", "\u212AESTREL", kTaken},
         {"one acute twice on one letter", "Moonbla\u0301\u0301de", kRefused},
         {"a digit one for an l", "Moonb1ade", kTaken},
+        {"zeros for capital Os", "M00NBLADE", kTaken},
+        {"r and n for an m", "rnoonblade", kTaken},
+        {"a Cyrillic capital em", "\u041Coonblade", kTaken},
+        {"a Greek capital kappa", "\u039Aestrel", kTaken},
     };
     struct Blank
     {
