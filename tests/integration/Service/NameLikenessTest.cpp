@@ -5,7 +5,11 @@
 
 #include "ServiceHarness.h"
 
+#include "Service/Auth/Secrets.h"
+#include "Service/Storage/Migrations.h"
+
 using namespace quelm::test;
+using namespace quelm::service;
 
 namespace {
 
@@ -45,6 +49,51 @@ protected:
 
 private:
     int mCreations = 0;
+};
+
+// A database an earlier build made, with names alike stored in it.
+class StoredNamesTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        TestDatabase database = newTestDatabase(GetParam());
+        mFolder = database.folder;
+        if (database.url.empty())
+            GTEST_SKIP() << database.skipReason;
+        mUrl = database.url;
+    }
+    void TearDown() override
+    {
+        if (!mFolder.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(mFolder, error);
+        }
+    }
+
+    // An account stored straight into the database, as an earlier build kept it.
+    int64_t storeAccount(Database& database, std::string const& name)
+    {
+        std::string const number = std::to_string(++mStored);
+        return database.acquire()
+            ->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
+                  "created_at) VALUES (?, '', ?, ?, ?, 0) RETURNING id",
+                  {"device-" + number, "stored" + number + "@example.org", hashPassword("secret-1"), name})
+            .integer(0, 0);
+    }
+    static std::string names(Database& database)
+    {
+        std::string text;
+        SqlRows const rows = database.acquire()->run("SELECT id, name FROM accounts ORDER BY id");
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            text += std::to_string(rows.integer(i, 0)) + " " + rows.text(i, 1) + "\n";
+        return text;
+    }
+
+    std::string mUrl;
+    std::filesystem::path mFolder;
+    int mStored = 0;
+    LeastPasswordHashCost mLeastHashCost;
 };
 
 } // namespace
@@ -169,6 +218,86 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
     EXPECT_EQ(create("\u05D9\u05B8\u05E8\u05B5\u05D7\u05B7"), std::make_pair(std::string(kAccepted), std::string("1")));
     EXPECT_EQ(rename(other, "\u05D9\u05B8\u05E8\u05B5\u05D7\u05B7"), kTaken);
 }
+
+// Names stored alike before names had keys stay as they are, each told to the log at every start
+// (a bounded number of lines); new names like them are taken, and one of them may still take a
+// name of its own.
+TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
+{
+    initialiseSecrets();
+    std::string const wide = "\uFF2D\uFF4F\uFF4F\uFF4E\uFF42\uFF4C\uFF41\uFF44\uFF45";
+    std::vector<std::string> lines;
+    LogLineWriter const log = [&lines](std::string const& line) { lines.push_back(line); };
+    int64_t moonblade = 0, cyrillic = 0, isolated = 0;
+    std::string before;
+    {
+        auto database = openDatabase(mUrl);
+        ASSERT_EQ(migrateTo(*database, kNameKeyStep - 1), kNameKeyStep - 1);
+        moonblade = storeAccount(*database, "Moonblade");
+        cyrillic = storeAccount(*database, "M\u043Eonblade");
+        int64_t const fullWidth = storeAccount(*database, wide);
+        storeAccount(*database, "Kestrel");
+        int64_t const overridden = storeAccount(*database, "Evil\u202Eman");
+        isolated = storeAccount(*database, "Evil\u2066man");
+        // Twenty names with a Latin e and the same with a Cyrillic one (no capital I: it looks like
+        // an l, and so like an L in another case).
+        for (char const letter : std::string("ABCDEFGHJKMNPQRSTUVW")) {
+            storeAccount(*database, std::string("Stone") + letter);
+            storeAccount(*database, std::string("Ston\u0435") + letter);
+        }
+        before = names(*database);
+
+        EXPECT_EQ(migrate(*database, log), latestSchemaVersion());
+        ASSERT_EQ(lines.size(), kMostAlikeNamesLogged + 1);
+        EXPECT_EQ(lines[0], "stored names look alike (both kept): account " + std::to_string(cyrillic) +
+                                " \"M\u043Eonblade\" and account " + std::to_string(moonblade) + " \"Moonblade\"");
+        EXPECT_EQ(lines[1], "stored names look alike (both kept): account " + std::to_string(fullWidth) + " \"" +
+                                wide + "\" and account " + std::to_string(moonblade) + " \"Moonblade\"");
+        // Characters that reorder a line are shown by their numbers.
+        EXPECT_EQ(lines[2], "stored names look alike (both kept): account " + std::to_string(isolated) +
+                                " \"Evil\\u{2066}man\" and account " + std::to_string(overridden) +
+                                " \"Evil\\u{202E}man\"");
+        EXPECT_EQ(lines.back(), "3 more stored names look like another account's (not listed, all kept)");
+        EXPECT_EQ(names(*database), before);
+
+        // The next start tells them again, once each.
+        lines.clear();
+        migrate(*database, log);
+        EXPECT_EQ(lines.size(), kMostAlikeNamesLogged + 1);
+        EXPECT_EQ(names(*database), before);
+    }
+
+    ServiceHarness harness(mUrl);
+    auto create = [&](std::string const& name) {
+        return harness
+            .postForm("accounts.xml", {{"device_identifier", "device-new"},
+                                       {"character_classification_id", "1"},
+                                       {"name", name},
+                                       {"email", "new@example.org"},
+                                       {"password", "secret-1"}})
+            .value("response.character_name_status_code");
+    };
+    for (std::string const& name : {std::string("MOONBLADE"), std::string("Mo\u043Enblade"), wide,
+                                    std::string("Ston\u0435A"), std::string("StoneT"), std::string("Evilman")})
+        EXPECT_EQ(create(name), "2") << name;
+    // A stored name alike another's still signs in and takes a name of its own; the one it leaves
+    // is taken by the one it was alike.
+    Credentials const cyrillicCredentials{"stored2@example.org", "secret-1"};
+    auto rename = [&](Credentials const& as, std::string const& name) {
+        return harness.postForm("characters/update_name?_method=put", {{"name", name}}, as)
+            .value("response.status");
+    };
+    EXPECT_EQ(rename(cyrillicCredentials, "Moonshadow"), "1");
+    EXPECT_EQ(create("Moonshad\u043Ew"), "2");
+    EXPECT_EQ(create("Moonblade"), "2");
+    lines.clear();
+    migrate(harness.database(), log);
+    EXPECT_EQ(lines.size(), kMostAlikeNamesLogged + 1);
+    EXPECT_EQ(lines.back(), "2 more stored names look like another account's (not listed, all kept)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, NameLikenessTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          backendName);
