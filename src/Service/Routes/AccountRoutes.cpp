@@ -485,8 +485,10 @@ ServiceReply updateName(RouteContext& context, Segments const&)
     if (status == kAccepted) {
         WriteTransaction transaction(*connection);
         try {
-            connection->run("UPDATE accounts SET name = ?, name_key = ?, name_shape_key = ? WHERE id = ?",
-                            {name.text, name.keys.folded, name.keys.shape, account.id});
+            // Setting the name forgets the old one's keys (schema step 16); the new ones follow.
+            connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name.text, account.id});
+            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ? WHERE id = ?",
+                            {name.keys.folded, name.keys.shape, account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)

@@ -20,7 +20,8 @@ namespace {
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
 // "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces,
 // "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by kAsciiCaseEmailKey, "{FOLDED_EMAIL_KEY_INDEX}"
-// for the e-mail index by emailKey().
+// for the e-mail index by emailKey(), "{NAME_KEYS_FORGOTTEN_ON_RENAME}" for the trigger that clears
+// a renamed account's name keys.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -262,13 +263,16 @@ CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS 
     // 16: each name's keys (NameKey.h): a new name is taken when another's has one of its keys.
     // The program makes them (NameKeys.h), the same on both engines: the names stored before get
     // theirs as the step ends, and one whose key an earlier name holds keeps none, so that names
-    // stored alike stay. The partial index finds the names without their keys.
+    // stored alike stay. A name set without its keys (by an instance of an earlier build still
+    // running) loses the old name's, and gets its own at the next start; the partial index finds
+    // the names without them.
     R"SQL(
 ALTER TABLE accounts ADD COLUMN name_key TEXT;
 ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;
 CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key);
 CREATE UNIQUE INDEX accounts_name_shape_key ON accounts (name_shape_key);
 CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE name_key IS NULL OR name_shape_key IS NULL;
+{NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
 };
 
@@ -359,6 +363,25 @@ $$;
 CREATE INDEX accounts_name_pieces ON accounts USING gin (name_pieces(lower(name)));
 )SQL";
 
+// Setting a name forgets its keys: a rename sets the name, then the keys.
+constexpr char const* kSqliteNameKeysForgottenOnRename = R"SQL(
+CREATE TRIGGER accounts_name_keys_forgotten AFTER UPDATE OF name ON accounts BEGIN
+  UPDATE accounts SET name_key = NULL, name_shape_key = NULL WHERE id = new.id;
+END;
+)SQL";
+
+constexpr char const* kPostgresNameKeysForgottenOnRename = R"SQL(
+CREATE FUNCTION accounts_name_keys_forgotten() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.name_key := NULL;
+  NEW.name_shape_key := NULL;
+  RETURN NEW;
+END
+$$;
+CREATE TRIGGER accounts_name_keys_forgotten BEFORE UPDATE OF name ON accounts
+  FOR EACH ROW EXECUTE FUNCTION accounts_name_keys_forgotten();
+)SQL";
+
 std::string forDialect(std::string sql, Dialect dialect)
 {
     std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -383,6 +406,8 @@ std::string forDialect(std::string sql, Dialect dialect)
     replaceAll("{FOLDED_EMAIL_KEY_INDEX}",
                "DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (" +
                    emailKeyOf(dialect, "email") + ");");
+    replaceAll("{NAME_KEYS_FORGOTTEN_ON_RENAME}",
+               dialect == Dialect::Postgres ? kPostgresNameKeysForgottenOnRename : kSqliteNameKeysForgottenOnRename);
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }

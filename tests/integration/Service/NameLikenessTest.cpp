@@ -228,7 +228,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     std::string const wide = "\uFF2D\uFF4F\uFF4F\uFF4E\uFF42\uFF4C\uFF41\uFF44\uFF45";
     std::vector<std::string> lines;
     LogLineWriter const log = [&lines](std::string const& line) { lines.push_back(line); };
-    int64_t moonblade = 0, cyrillic = 0, isolated = 0;
+    int64_t moonblade = 0, cyrillic = 0, isolated = 0, kestrel = 0;
     std::string before;
     {
         auto database = openDatabase(mUrl);
@@ -236,7 +236,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
         moonblade = storeAccount(*database, "Moonblade");
         cyrillic = storeAccount(*database, "M\u043Eonblade");
         int64_t const fullWidth = storeAccount(*database, wide);
-        storeAccount(*database, "Kestrel");
+        kestrel = storeAccount(*database, "Kestrel");
         int64_t const overridden = storeAccount(*database, "Evil\u202Eman");
         isolated = storeAccount(*database, "Evil\u2066man");
         // Twenty names with a Latin e and the same with a Cyrillic one (no capital I: it looks like
@@ -268,12 +268,14 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     }
 
     ServiceHarness harness(mUrl);
+    int created = 0;
     auto create = [&](std::string const& name) {
+        std::string const number = std::to_string(++created);
         return harness
-            .postForm("accounts.xml", {{"device_identifier", "device-new"},
+            .postForm("accounts.xml", {{"device_identifier", "device-new-" + number},
                                        {"character_classification_id", "1"},
                                        {"name", name},
-                                       {"email", "new@example.org"},
+                                       {"email", "new" + number + "@example.org"},
                                        {"password", "secret-1"}})
             .value("response.character_name_status_code");
     };
@@ -294,6 +296,14 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     migrate(harness.database(), log);
     EXPECT_EQ(lines.size(), kMostAlikeNamesLogged + 1);
     EXPECT_EQ(lines.back(), "2 more stored names look like another account's (not listed, all kept)");
+
+    // An instance of an earlier build still running sets a name without its keys: the old name's
+    // are forgotten at once, the new name's made at the next start.
+    harness.database().acquire()->run("UPDATE accounts SET name = 'Falcon' WHERE id = ?", {kestrel});
+    EXPECT_TRUE(harness.database().acquire()->run("SELECT name_key FROM accounts WHERE id = ?", {kestrel}).isNull(0, 0));
+    migrate(harness.database(), log);
+    EXPECT_EQ(create("Fa1con"), "2");
+    EXPECT_EQ(create("\u212Aestrel"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
