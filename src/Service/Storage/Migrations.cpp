@@ -1,7 +1,7 @@
 #include "Service/Storage/Migrations.h"
 #include "Service/Storage/DatabaseOwnership.h"
 #include "Service/Storage/EmailKey.h"
-#include "Service/Storage/NameKeys.h"
+#include "Service/Storage/StoredNameKeys.h"
 #include "Service/Storage/SharedEmailKeys.h"
 
 #include <algorithm>
@@ -261,11 +261,11 @@ CREATE INDEX mail_outbox_turns ON mail_outbox (turn, next_attempt_at, id) WHERE 
 CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS NULL;
 )SQL",
     // 16: each name's keys (NameKey.h): a new name is taken when another's has one of its keys.
-    // The program makes them (NameKeys.h), the same on both engines: the names stored before get
-    // theirs as the step ends, and one whose key an earlier name holds keeps none, so that names
-    // stored alike stay. A name set without its keys (by an instance of an earlier build still
-    // running) loses the old name's, and gets its own at the next start; the partial index finds
-    // the names without them.
+    // The program makes them (StoredNameKeys.h), the same on both engines: the names stored
+    // before get theirs as the step ends, and one whose key an earlier name holds keeps none, so
+    // that names stored alike stay. A name set without its keys (by an instance of an earlier
+    // build still running) loses the old name's, and gets its own at the next start; the partial
+    // index finds the names without them.
     R"SQL(
 ALTER TABLE accounts ADD COLUMN name_key TEXT;
 ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;

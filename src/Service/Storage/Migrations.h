@@ -4,7 +4,7 @@
 // Only an empty database or the service's own is migrated (DatabaseOwnership.h).
 
 #include "Service/Storage/Database.h"
-#include "Service/Storage/NameKeys.h"
+#include "Service/Storage/StoredNameKeys.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace quelm::service {
 // Brings the schema up to the newest step; returns that step's number. Throws DatabaseError for
 // another program's database, one of a newer schema, one whose accounts' e-mails a step would make
 // unique but share a key (SharedEmailKeys.h), or a failed step, having changed nothing. Then
-// keeps the names' keys (NameKeys.h), telling `log` of the stored names that look alike.
+// keeps the names' keys (StoredNameKeys.h), telling `log` of the stored names that look alike.
 int migrate(Database& database, LogLineWriter const& log = {});
 // The same up to step `version` only (tests make earlier builds' databases with it); returns the
 // step the database is at.

@@ -1,4 +1,4 @@
-#include "Service/Storage/NameKeys.h"
+#include "Service/Storage/StoredNameKeys.h"
 
 #include "Service/Storage/NameKey.h"
 
