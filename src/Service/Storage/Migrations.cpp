@@ -265,13 +265,14 @@ CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS 
     // before get theirs as the step ends, and one whose key an earlier name holds keeps none, so
     // that names stored alike stay. A name set without its keys (by an instance of an earlier
     // build still running) loses the old name's, and gets its own at the next start; the partial
-    // index finds the names without them.
+    // index finds the names without them (by one expression: with "name_key IS NULL OR ..." SQLite
+    // would read them through the keys' indexes, all of them for each page, and sort them).
     R"SQL(
 ALTER TABLE accounts ADD COLUMN name_key TEXT;
 ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;
 CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key);
 CREATE UNIQUE INDEX accounts_name_shape_key ON accounts (name_shape_key);
-CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE name_key IS NULL OR name_shape_key IS NULL;
+CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name_shape_key) IS NULL;
 {NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
 };

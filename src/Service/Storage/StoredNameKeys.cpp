@@ -6,14 +6,16 @@
 #include <unicode/utf8.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace quelm::service {
 
 namespace {
 
-// Accounts read at once.
-constexpr int64_t kPage = 1000;
+// Accounts read at once: a page's keys are looked up and written in one statement each.
+constexpr int64_t kPage = 500;
 
 // A stored name as a log line may hold it: characters that do not show or that break the line
 // as \u{...}, and so the backslash and the quote around it.
@@ -41,57 +43,127 @@ std::string shownInLog(std::string const& name)
     return shown;
 }
 
-// The account holding `key` in `column`, if one does.
-std::optional<int64_t> holderOf(Connection& connection, char const* column, std::string const& key)
+// "?, ?, ..., ?": `count` parameters.
+std::string parameters(size_t count)
 {
-    SqlRows const rows =
-        connection.run(std::string("SELECT id FROM accounts WHERE ") + column + " = ? LIMIT 1", {key});
-    if (rows.empty())
-        return std::nullopt;
-    return rows.integer(0, 0);
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += i == 0 ? "?" : ", ?";
+    return list;
 }
 
-// Sets the key of `column` unless another account holds it; returns that account.
-std::optional<int64_t> takeKey(Connection& connection, int64_t id, char const* column, std::string const& key)
+// The keys of one column (a key column of accounts) as a page of accounts gets them, in the
+// order of their ids: each key goes to the first account that asks for it, unless an account
+// holds it already.
+class KeyColumn
 {
-    std::optional<int64_t> const holder = holderOf(connection, column, key);
-    if (!holder)
-        connection.run(std::string("UPDATE accounts SET ") + column + " = ? WHERE id = ?", {key, id});
-    return holder;
-}
+public:
+    explicit KeyColumn(char const* column) : mColumn(column) {}
+
+    // `wanted`: the page's keys, those the accounts want in this column.
+    void readHolders(Connection& connection, std::vector<std::string> const& wanted)
+    {
+        mHolders.clear();
+        if (wanted.empty())
+            return;
+        std::vector<SqlValue> values(wanted.begin(), wanted.end());
+        SqlRows const held = connection.run(std::string("SELECT ") + mColumn + ", id FROM accounts WHERE " + mColumn +
+                                                " IN (" + parameters(values.size()) + ")",
+                                            values);
+        for (size_t row = 0; row < held.rows.size(); ++row)
+            mHolders.emplace(held.text(row, 0), held.integer(row, 1));
+    }
+    // The account holding `key`, or nullopt when `id` takes it.
+    std::optional<int64_t> take(int64_t id, std::string const& key)
+    {
+        auto const [holder, taken] = mHolders.emplace(key, id);
+        if (!taken)
+            return holder->second;
+        return std::nullopt;
+    }
+
+private:
+    char const* mColumn;
+    std::map<std::string, int64_t> mHolders;
+};
+
+// The keys a page of accounts takes, written in one statement: on PostgreSQL each updated row
+// is written again in every index of accounts (the names' trigram and piece indexes among
+// them), so a row is updated once.
+class TakenKeys
+{
+public:
+    void add(int64_t id, SqlValue folded, SqlValue shape)
+    {
+        mRows += mRows.empty() ? kRow : std::string(", ") + kRow;
+        mValues.emplace_back(id);
+        mValues.push_back(std::move(folded));
+        mValues.push_back(std::move(shape));
+    }
+    void write(Connection& connection)
+    {
+        if (mValues.empty())
+            return;
+        connection.run("UPDATE accounts SET name_key = COALESCE(given.column2, accounts.name_key), "
+                       "name_shape_key = COALESCE(given.column3, accounts.name_shape_key) FROM (VALUES " +
+                           mRows + ") AS given WHERE accounts.id = given.column1",
+                       mValues);
+        mRows.clear();
+        mValues.clear();
+    }
+
+private:
+    static constexpr char const* kRow = "(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS TEXT))";
+    std::string mRows;
+    std::vector<SqlValue> mValues;
+};
 
 } // namespace
 
 void keepNameKeys(Connection& connection, LogLineWriter const& log)
 {
+    KeyColumn folded("name_key");
+    KeyColumn shape("name_shape_key");
+    TakenKeys taken;
     size_t alike = 0;
     int64_t after = 0;
     for (;;) {
         SqlRows const page = connection.run(
             "SELECT id, name, name_key, name_shape_key FROM accounts "
-            "WHERE (name_key IS NULL OR name_shape_key IS NULL) AND id > ? ORDER BY id LIMIT ?",
+            "WHERE (name_key || name_shape_key) IS NULL AND id > ? ORDER BY id LIMIT ?",
             {after, kPage});
+        std::vector<NameKeys> keys;
+        std::vector<std::string> foldedWanted, shapeWanted;
+        for (size_t row = 0; row < page.rows.size(); ++row) {
+            keys.push_back(nameKeysOf(page.text(row, 1)));
+            if (page.isNull(row, 2))
+                foldedWanted.push_back(keys.back().folded);
+            if (page.isNull(row, 3))
+                shapeWanted.push_back(keys.back().shape);
+        }
+        folded.readHolders(connection, foldedWanted);
+        shape.readHolders(connection, shapeWanted);
         for (size_t row = 0; row < page.rows.size(); ++row) {
             int64_t const id = page.integer(row, 0);
-            std::string const name = page.text(row, 1);
-            NameKeys const keys = nameKeysOf(name);
-            std::optional<int64_t> holder;
+            std::optional<int64_t> foldedHolder, shapeHolder;
             if (page.isNull(row, 2))
-                holder = takeKey(connection, id, "name_key", keys.folded);
-            if (page.isNull(row, 3)) {
-                std::optional<int64_t> const shapeHolder = takeKey(connection, id, "name_shape_key", keys.shape);
-                if (!holder)
-                    holder = shapeHolder;
-            }
-            if (!holder || !log)
-                continue;
-            if (++alike <= kMostAlikeNamesLogged) {
+                foldedHolder = folded.take(id, keys[row].folded);
+            if (page.isNull(row, 3))
+                shapeHolder = shape.take(id, keys[row].shape);
+            bool const takesFolded = page.isNull(row, 2) && !foldedHolder;
+            bool const takesShape = page.isNull(row, 3) && !shapeHolder;
+            if (takesFolded || takesShape)
+                taken.add(id, takesFolded ? SqlValue(keys[row].folded) : SqlValue(),
+                          takesShape ? SqlValue(keys[row].shape) : SqlValue());
+            std::optional<int64_t> const holder = foldedHolder ? foldedHolder : shapeHolder;
+            if (holder && log && ++alike <= kMostAlikeNamesLogged) {
                 SqlRows const other = connection.run("SELECT name FROM accounts WHERE id = ?", {*holder});
-                log("stored names look alike (both kept): account " + std::to_string(id) + " \"" + shownInLog(name) +
-                    "\" and account " + std::to_string(*holder) + " \"" +
+                log("stored names look alike (both kept): account " + std::to_string(id) + " \"" +
+                    shownInLog(page.text(row, 1)) + "\" and account " + std::to_string(*holder) + " \"" +
                     (other.empty() ? std::string() : shownInLog(other.text(0, 0))) + "\"");
             }
         }
+        taken.write(connection);
         if (page.rows.size() < static_cast<size_t>(kPage))
             break;
         after = page.integer(page.rows.size() - 1, 0);
