@@ -129,8 +129,8 @@ bool deviceTaken(Connection& connection, std::string const& device)
 
 // A new account's name and e-mail codes as `connection` sees the accounts: "not unique" for one
 // another account holds; codes other than "accepted" stay.
-void markTaken(Connection& connection, Dialect dialect, AskedName const& name, std::string const& email,
-               int& nameCode, int& emailCode)
+void markTaken(Connection& connection, Dialect dialect, AskedName const& name, std::string const& email, int& nameCode,
+               int& emailCode)
 {
     if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
         nameCode = kNotUnique;

@@ -1,8 +1,8 @@
 #include "Service/Storage/Migrations.h"
 #include "Service/Storage/DatabaseOwnership.h"
 #include "Service/Storage/EmailKey.h"
-#include "Service/Storage/StoredNameKeys.h"
 #include "Service/Storage/SharedEmailKeys.h"
+#include "Service/Storage/StoredNameKeys.h"
 
 #include <algorithm>
 #include <array>

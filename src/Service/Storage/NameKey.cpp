@@ -11,7 +11,7 @@ namespace quelm::service {
 
 namespace {
 
-void throwOnFailure(UErrorCode status, char const* what)
+void throwOnIcuFailure(UErrorCode status, char const* what)
 {
     if (U_FAILURE(status))
         throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
@@ -23,7 +23,7 @@ USpoofChecker const& skeletonMaker()
     static std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> const checker = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> made(uspoof_open(&status), uspoof_close);
-        throwOnFailure(status, "cannot open ICU's spoof checker");
+        throwOnIcuFailure(status, "cannot open ICU's spoof checker");
         return made;
     }();
     return *checker;
@@ -33,7 +33,7 @@ icu::Normalizer2 const& caseFolding()
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::Normalizer2 const* folding = icu::Normalizer2::getNFKCCasefoldInstance(status);
-    throwOnFailure(status, "cannot load ICU's NFKC case folding");
+    throwOnIcuFailure(status, "cannot load ICU's NFKC case folding");
     return *folding;
 }
 
@@ -42,19 +42,19 @@ icu::UnicodeString skeletonOf(icu::UnicodeString const& text)
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString skeleton;
     uspoof_getSkeletonUnicodeString(&skeletonMaker(), 0, text, skeleton, &status);
-    throwOnFailure(status, "cannot make a name's skeleton");
+    throwOnIcuFailure(status, "cannot make a name's skeleton");
     return skeleton;
 }
 
-icu::UnicodeString folded(icu::UnicodeString const& text)
+icu::UnicodeString caseFolded(icu::UnicodeString const& text)
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString result = caseFolding().normalize(text, status);
-    throwOnFailure(status, "cannot fold a name's case");
+    throwOnIcuFailure(status, "cannot fold a name's case");
     return result;
 }
 
-std::string utf8(icu::UnicodeString const& text)
+std::string utf8Text(icu::UnicodeString const& text)
 {
     std::string bytes;
     text.toUTF8String(bytes);
@@ -69,10 +69,11 @@ NameKeys nameKeysOf(std::string_view name)
         icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
     UErrorCode status = U_ZERO_ERROR;
     icu::Normalizer2 const* compatibility = icu::Normalizer2::getNFKCInstance(status);
-    throwOnFailure(status, "cannot load ICU's NFKC data");
+    throwOnIcuFailure(status, "cannot load ICU's NFKC data");
     icu::UnicodeString const composed = compatibility->normalize(text, status);
-    throwOnFailure(status, "cannot normalise a name");
-    return {utf8(skeletonOf(folded(skeletonOf(folded(text))))), utf8(skeletonOf(folded(skeletonOf(composed))))};
+    throwOnIcuFailure(status, "cannot normalise a name");
+    return {utf8Text(skeletonOf(caseFolded(skeletonOf(caseFolded(text))))),
+            utf8Text(skeletonOf(caseFolded(skeletonOf(composed))))};
 }
 
 } // namespace quelm::service

@@ -15,7 +15,7 @@ namespace quelm::service {
 namespace {
 
 // Accounts read at once: a page's keys are looked up and written in one statement each.
-constexpr int64_t kPage = 500;
+constexpr int64_t kAccountsPerPage = 500;
 
 // A stored name as a log line may hold it: characters that do not show or that break the line
 // as \u{...}, and so the backslash and the quote around it.
@@ -44,7 +44,7 @@ std::string shownInLog(std::string const& name)
 }
 
 // "?, ?, ..., ?": `count` parameters.
-std::string parameters(size_t count)
+std::string parameterList(size_t count)
 {
     std::string list;
     for (size_t i = 0; i < count; ++i)
@@ -68,7 +68,7 @@ public:
             return;
         std::vector<SqlValue> values(wanted.begin(), wanted.end());
         SqlRows const held = connection.run(std::string("SELECT ") + mColumn + ", id FROM accounts WHERE " + mColumn +
-                                                " IN (" + parameters(values.size()) + ")",
+                                                " IN (" + parameterList(values.size()) + ")",
                                             values);
         for (size_t row = 0; row < held.rows.size(); ++row)
             mHolders.emplace(held.text(row, 0), held.integer(row, 1));
@@ -128,10 +128,9 @@ void keepNameKeys(Connection& connection, LogLineWriter const& log)
     size_t alike = 0;
     int64_t after = 0;
     for (;;) {
-        SqlRows const page = connection.run(
-            "SELECT id, name, name_key, name_shape_key FROM accounts "
-            "WHERE (name_key || name_shape_key) IS NULL AND id > ? ORDER BY id LIMIT ?",
-            {after, kPage});
+        SqlRows const page = connection.run("SELECT id, name, name_key, name_shape_key FROM accounts "
+                                            "WHERE (name_key || name_shape_key) IS NULL AND id > ? ORDER BY id LIMIT ?",
+                                            {after, kAccountsPerPage});
         std::vector<NameKeys> keys;
         std::vector<std::string> foldedWanted, shapeWanted;
         for (size_t row = 0; row < page.rows.size(); ++row) {
@@ -164,7 +163,7 @@ void keepNameKeys(Connection& connection, LogLineWriter const& log)
             }
         }
         taken.write(connection);
-        if (page.rows.size() < static_cast<size_t>(kPage))
+        if (page.rows.size() < static_cast<size_t>(kAccountsPerPage))
             break;
         after = page.integer(page.rows.size() - 1, 0);
     }

@@ -146,10 +146,10 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
         char const* what;
         std::string character;
     };
-    for (Blank const& blank : {Blank{"U+2800 braille pattern blank", "\u2800"},
-                               Blank{"U+1D159 musical symbol null notehead", "\U0001D159"},
-                               Blank{"U+FFFC object replacement character", "\uFFFC"},
-                               Blank{"U+16FE4 Khitan small script filler", "\U00016FE4"}}) {
+    for (Blank const& blank :
+         {Blank{"U+2800 braille pattern blank", "\u2800"}, Blank{"U+1D159 musical symbol null notehead", "\U0001D159"},
+          Blank{"U+FFFC object replacement character", "\uFFFC"},
+          Blank{"U+16FE4 Khitan small script filler", "\U00016FE4"}}) {
         cases.push_back({blank.what, blank.character + blank.character + blank.character, kRefused});
         cases.push_back({blank.what, "Moon" + blank.character + "blade", kRefused});
         cases.push_back({blank.what, blank.character + "Moonblade", kRefused});
@@ -192,7 +192,8 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
         {"\u0C9A\u0C82\u0CA6\u0CCD\u0CB0", "\u0C9A\u0C82\u0CA6\u0CCD\u0CB0"},
         {"\u0D1A\u0D28\u0D4D\u0D26\u0D4D\u0D30\u0D7B", "\u0D1A\u0D28\u0D4D\u0D26\u0D4D\u0D30\u0D7B"},
         {"\u0DC3\u0DB3\u0DD4\u0DB1\u0DCA", "\u0DC3\u0DB3\u0DD4\u0DB1\u0DCA"},
-        {"\u0E1E\u0E23\u0E30\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C", "\u0E1E\u0E23\u0E30\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C"},
+        {"\u0E1E\u0E23\u0E30\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C",
+         "\u0E1E\u0E23\u0E30\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C"},
         {"\u0EC0\u0E94\u0EB7\u0EAD\u0E99", "\u0EC0\u0E94\u0EB7\u0EAD\u0E99"},
         {"\u0F5F\u0FB3\u0F0B\u0F56", "\u0F5F\u0FB3\u0F0B\u0F56"},
         {"\u101C\u1019\u1004\u103A\u1038", "\u101C\u1019\u1004\u103A\u1038"},
@@ -251,8 +252,8 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
         ASSERT_EQ(lines.size(), kMostAlikeNamesLogged + 1);
         EXPECT_EQ(lines[0], "stored names look alike (both kept): account " + std::to_string(cyrillic) +
                                 " \"M\u043Eonblade\" and account " + std::to_string(moonblade) + " \"Moonblade\"");
-        EXPECT_EQ(lines[1], "stored names look alike (both kept): account " + std::to_string(fullWidth) + " \"" +
-                                wide + "\" and account " + std::to_string(moonblade) + " \"Moonblade\"");
+        EXPECT_EQ(lines[1], "stored names look alike (both kept): account " + std::to_string(fullWidth) + " \"" + wide +
+                                "\" and account " + std::to_string(moonblade) + " \"Moonblade\"");
         // Characters that reorder a line are shown by their numbers.
         EXPECT_EQ(lines[2], "stored names look alike (both kept): account " + std::to_string(isolated) +
                                 " \"Evil\\u{2066}man\" and account " + std::to_string(overridden) +
@@ -286,8 +287,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     // is taken by the one it was alike.
     Credentials const cyrillicCredentials{"stored2@example.org", "secret-1"};
     auto rename = [&](Credentials const& as, std::string const& name) {
-        return harness.postForm("characters/update_name?_method=put", {{"name", name}}, as)
-            .value("response.status");
+        return harness.postForm("characters/update_name?_method=put", {{"name", name}}, as).value("response.status");
     };
     EXPECT_EQ(rename(cyrillicCredentials, "Moonshadow"), "1");
     EXPECT_EQ(create("Moonshad\u043Ew"), "2");
@@ -300,14 +300,13 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     // An instance of an earlier build still running sets a name without its keys: the old name's
     // are forgotten at once, the new name's made at the next start.
     harness.database().acquire()->run("UPDATE accounts SET name = 'Falcon' WHERE id = ?", {kestrel});
-    EXPECT_TRUE(harness.database().acquire()->run("SELECT name_key FROM accounts WHERE id = ?", {kestrel}).isNull(0, 0));
+    EXPECT_TRUE(
+        harness.database().acquire()->run("SELECT name_key FROM accounts WHERE id = ?", {kestrel}).isNull(0, 0));
     migrate(harness.database(), log);
     EXPECT_EQ(create("Fa1con"), "2");
     EXPECT_EQ(create("\u212Aestrel"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         backendName);
+INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
-INSTANTIATE_TEST_SUITE_P(Engines, NameLikenessTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         backendName);
+INSTANTIATE_TEST_SUITE_P(Engines, NameLikenessTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
