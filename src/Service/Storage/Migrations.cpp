@@ -267,12 +267,14 @@ CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS 
     // build still running) loses the old name's, and gets its own at the next start; the partial
     // index finds the names without them (by one expression: with "name_key IS NULL OR ..." SQLite
     // would read them through the keys' indexes, all of them for each page, and sort them).
+    // name_keys_made_with holds what the keys were made with (nameKeysMadeWith()).
     R"SQL(
 ALTER TABLE accounts ADD COLUMN name_key TEXT;
 ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;
 CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key);
 CREATE UNIQUE INDEX accounts_name_shape_key ON accounts (name_shape_key);
 CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name_shape_key) IS NULL;
+CREATE TABLE name_keys_made_with (recipe TEXT NOT NULL);
 {NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
 };

@@ -1,8 +1,10 @@
 #include "Service/Storage/NameKey.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/uspoof.h>
+#include <unicode/uversion.h>
 
 #include <memory>
 #include <stdexcept>
@@ -61,7 +63,24 @@ std::string utf8Text(icu::UnicodeString const& text)
     return bytes;
 }
 
+std::string versionText(UVersionInfo const version)
+{
+    char text[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, text);
+    return text;
+}
+
 } // namespace
+
+std::string nameKeysMadeWith()
+{
+    UVersionInfo library;
+    u_getVersion(library);
+    UVersionInfo unicode;
+    u_getUnicodeVersion(unicode);
+    // "1": the recipe of nameKeysOf(); a new recipe takes a new number.
+    return "1 ICU " + versionText(library) + " Unicode " + versionText(unicode);
+}
 
 NameKeys nameKeysOf(std::string_view name)
 {

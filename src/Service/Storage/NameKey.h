@@ -27,4 +27,8 @@ struct NameKeys
 // `name`: valid UTF-8.
 NameKeys nameKeysOf(std::string_view name);
 
+// What the keys are made with: this recipe and the version of ICU and of its Unicode data (the
+// look-alike characters change with them). Keys made with another are made again (StoredNameKeys.h).
+std::string nameKeysMadeWith();
+
 } // namespace quelm::service

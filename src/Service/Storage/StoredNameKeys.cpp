@@ -118,10 +118,29 @@ private:
     std::vector<SqlValue> mValues;
 };
 
+// Forgets every key when the keys were made with another recipe or ICU than this program's: a
+// new name's keys are compared with the stored ones, so all are made one way.
+void forgetKeysMadeOtherwise(Connection& connection, LogLineWriter const& log)
+{
+    std::string const current = nameKeysMadeWith();
+    SqlRows const made = connection.run("SELECT recipe FROM name_keys_made_with");
+    if (!made.empty() && made.text(0, 0) == current)
+        return;
+    if (!made.empty()) {
+        connection.run("UPDATE accounts SET name_key = NULL, name_shape_key = NULL "
+                       "WHERE name_key IS NOT NULL OR name_shape_key IS NOT NULL");
+        if (log)
+            log("names' keys made again with " + current + " (they were made with " + made.text(0, 0) + ")");
+    }
+    connection.run("DELETE FROM name_keys_made_with");
+    connection.run("INSERT INTO name_keys_made_with (recipe) VALUES (?)", {current});
+}
+
 } // namespace
 
 void keepNameKeys(Connection& connection, LogLineWriter const& log)
 {
+    forgetKeysMadeOtherwise(connection, log);
     KeyColumn folded("name_key");
     KeyColumn shape("name_shape_key");
     TakenKeys taken;

@@ -7,6 +7,7 @@
 
 #include "Service/Auth/Secrets.h"
 #include "Service/Storage/Migrations.h"
+#include "Service/Storage/NameKey.h"
 
 using namespace quelm::test;
 using namespace quelm::service;
@@ -305,6 +306,21 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     migrate(harness.database(), log);
     EXPECT_EQ(create("Fa1con"), "2");
     EXPECT_EQ(create("\u212Aestrel"), "1");
+
+    // Keys made with another ICU are all made again.
+    harness.database().acquire()->run("UPDATE name_keys_made_with SET recipe = '1 ICU 1.0 Unicode 1.0'");
+    harness.database().acquire()->run("UPDATE accounts SET name_key = 'stale', name_shape_key = 'stale' WHERE id = ?",
+                                      {moonblade});
+    lines.clear();
+    migrate(harness.database(), log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0],
+              "names' keys made again with " + nameKeysMadeWith() + " (they were made with 1 ICU 1.0 Unicode 1.0)");
+    SqlRows const keys =
+        harness.database().acquire()->run("SELECT name_key, name_shape_key FROM accounts WHERE id = ?", {moonblade});
+    EXPECT_EQ(keys.text(0, 0), nameKeysOf("Moonblade").folded);
+    EXPECT_EQ(keys.text(0, 1), nameKeysOf("Moonblade").shape);
+    EXPECT_EQ(create("Mo\u043Enblade"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
