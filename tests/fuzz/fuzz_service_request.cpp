@@ -1,13 +1,16 @@
 // Reads arbitrary bytes as the web service reads a request: the query, url-encoded and multipart
 // form bodies (the bytes after the first line break are the body, the first line its boundary),
 // Basic credentials, the path against every route, and the operator's public address. Decoded
-// texts must be valid UTF-8; a value read as an account revision is a positive number.
+// texts must be valid UTF-8; a value read as an account revision is a positive number; a value
+// taken as a name is stored in NFC, acceptable as it is stored, and has its keys (any value has
+// keys: stored names of earlier builds may hold anything).
 #include "Service/Core/Router.h"
 #include "Service/Core/Validation.h"
 #include "Service/Http/FormFields.h"
 #include "Service/Http/HttpRequestReading.h"
 #include "Service/Http/ListenAddress.h"
 #include "Service/Routes/PasswordResetRoutes.h"
+#include "Service/Storage/NameKey.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +32,21 @@ bool holdsControl(std::string const& text)
     return false;
 }
 
+// A value as a name: NFC stored, taken under the keys of what was sent.
+void checkName(std::string const& value)
+{
+    NameKeys const keys = nameKeysOf(value);
+    std::optional<std::string> const stored = nameToStore(value);
+    if (!stored)
+        return;
+    if (!isAcceptableName(*stored) || nameToStore(*stored) != stored)
+        __builtin_trap();
+    NameKeys const storedKeys = nameKeysOf(*stored);
+    if (storedKeys.folded.empty() || storedKeys.shape.empty() || storedKeys.folded != keys.folded ||
+        storedKeys.shape != keys.shape)
+        __builtin_trap();
+}
+
 // Decoded names and values are UTF-8 (control characters aside) and never too many; a text
 // taken as printable holds no control character.
 void checkFields(std::optional<FormFields> const& fields)
@@ -40,6 +58,7 @@ void checkFields(std::optional<FormFields> const& fields)
     for (auto const& [name, value] : *fields) {
         if (auto revision = accountRevisionOf(value); revision && *revision <= 0)
             __builtin_trap();
+        checkName(value);
         for (std::string text : {name, value}) {
             if (isPrintableUtf8(text) && holdsControl(text))
                 __builtin_trap();

@@ -2,12 +2,18 @@
 
 #include "Service/Http/FormFields.h"
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
 namespace quelm::service {
 
@@ -44,6 +50,31 @@ bool isHiddenInNames(UChar32 character)
     }
 }
 
+// Graphic characters that draw nothing in the fonts names are shown in: the blank braille
+// pattern, the object replacement character (a placeholder for an embedded object, blank
+// outside one), the musical null notehead and the Khitan filler (a mark that only pads).
+bool isBlankSymbol(UChar32 character)
+{
+    return character == 0x2800 || character == 0xFFFC || character == 0x1D159 || character == 0x16FE4;
+}
+
+// A combining mark of no script of its own that the identifier profile of the Unicode
+// security mechanisms does not recommend: lines and overlays drawn under, over or through a
+// letter (a low line makes "Moonblade" look underlined), enclosing circles and keycaps. The
+// accents languages write (U+0301, U+0308, the Arabic vowel marks, the kana voicing marks...)
+// are recommended; the marks of a script (Devanagari, Hebrew points...) go with its letters.
+bool isUnrecommendedInheritedMark(UChar32 character)
+{
+    int8_t const type = u_charType(character);
+    if (type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    if (uscript_getScript(character, &status) != USCRIPT_INHERITED || U_FAILURE(status))
+        return false;
+    USet const* recommended = uspoof_getRecommendedSet(&status);
+    return U_FAILURE(status) || !uset_contains(recommended, character);
+}
+
 // `text`: valid UTF-8, a name's length.
 bool holdsHiddenCharacters(std::string const& text)
 {
@@ -51,10 +82,41 @@ bool holdsHiddenCharacters(std::string const& text)
     for (int32_t at = 0; at < length;) {
         UChar32 character = 0;
         U8_NEXT(text.data(), at, length, character);
-        if (character < 0 || isHiddenInNames(character))
+        if (character < 0 || isHiddenInNames(character) || isBlankSymbol(character) ||
+            isUnrecommendedInheritedMark(character))
             return true;
     }
     return false;
+}
+
+// A space that begins or ends the name or follows another one: " Moonblade" and "Moon  blade"
+// look like "Moonblade" and "Moon blade".
+bool holdsStraySpaces(std::string const& text)
+{
+    return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
+}
+
+// The checker that finds the same nonspacing mark twice on one letter (drawn once, over itself).
+USpoofChecker const& repeatedMarkChecker()
+{
+    static std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> made(uspoof_open(&status), uspoof_close);
+        uspoof_setChecks(made.get(), USPOOF_INVISIBLE, &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error(std::string("cannot open ICU's spoof checker: ") + u_errorName(status));
+        return made;
+    }();
+    return *checker;
+}
+
+// `text`: valid UTF-8.
+bool holdsRepeatedMarks(std::string const& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t const found =
+        uspoof_checkUTF8(&repeatedMarkChecker(), text.data(), static_cast<int32_t>(text.size()), nullptr, &status);
+    return U_FAILURE(status) || (found & USPOOF_INVISIBLE) != 0;
 }
 
 } // namespace
@@ -66,7 +128,24 @@ bool isAcceptableName(std::string const& name)
         return false;
     if (name.find_first_of(kNeverInNames) != std::string::npos || holdsHiddenCharacters(name))
         return false;
-    return name.find_first_not_of(' ') != std::string::npos;
+    return !holdsStraySpaces(name) && !holdsRepeatedMarks(name);
+}
+
+std::optional<std::string> nameToStore(std::string const& sent)
+{
+    if (!isPrintableUtf8(sent))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Normalizer2 const* composing = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot load ICU's NFC data: ") + u_errorName(status));
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed);
+    composing->normalizeUTF8(0, icu::StringPiece(sent.data(), static_cast<int32_t>(sent.size())), sink, nullptr,
+                             status);
+    if (U_FAILURE(status) || !isAcceptableName(composed))
+        return std::nullopt;
+    return composed;
 }
 
 bool someNameMayHold(std::string const& text) { return text.find_first_of(kNeverInNames) == std::string::npos; }

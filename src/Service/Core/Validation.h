@@ -19,8 +19,13 @@ constexpr size_t kMaxAccountDocument = 256 * 1024;
 // 3 to 15 characters of printable UTF-8, without the characters the game blanks out of names
 // ("<", ">", "&"), without a character that is invisible or blank or reorders what is shown
 // (default-ignorable code points, bidirectional controls, format characters, separators other
-// than the space; see Validation.cpp), and not only spaces.
+// than the space, graphic characters that draw nothing, combining lines and overlays; see
+// Validation.cpp), without a space first, last or after another one, and without the same
+// nonspacing mark twice on one letter.
 bool isAcceptableName(std::string const& name);
+// The name a character gets for the name `sent`: its NFC form (so that one name has one spelling
+// in the database, whichever form the keyboard made), when that is acceptable; nullopt otherwise.
+std::optional<std::string> nameToStore(std::string const& sent);
 // Whether an accepted name, in any case, may hold `text`: not when it holds a character that
 // names never do.
 bool someNameMayHold(std::string const& text);

@@ -1,6 +1,7 @@
 #include "Service/Program/ServiceProgram.h"
 
 #include "Service/Auth/Secrets.h"
+#include "Service/Core/DatabaseOutageLog.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
 #include "Service/FrontEnd/OpenConnections.h"
@@ -252,7 +253,7 @@ int runServiceProgram(int argc, char** argv)
     try {
         storage = openDatabase(database);
         storage->setPoolLimits(PoolLimits{*mostConnections});
-        migrate(*storage);
+        migrate(*storage, &writeServiceLogLine);
     } catch (std::invalid_argument const& error) {
         return fail(kExitUsage, error.what());
     } catch (DatabaseError const& error) {

@@ -13,6 +13,7 @@
 #include "Service/Core/UploadedCharacter.h"
 #include "Service/Core/Validation.h"
 #include "Service/Storage/EmailKey.h"
+#include "Service/Storage/NameKey.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,9 +91,35 @@ bool emailTakenByAnother(Connection& connection, Dialect dialect, std::string co
                 .empty();
 }
 
-bool nameTakenByAnother(Connection& connection, std::string const& name, int64_t self)
+// A name as a request asks for it: the name to store when it is acceptable, with its keys.
+struct AskedName
 {
-    return !connection.run("SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ?", {name, self}).empty();
+    std::string text;
+    NameKeys keys;
+    bool acceptable = false;
+};
+
+AskedName askedName(FormFields const& fields)
+{
+    std::string sent = fieldValue(fields, "name").value_or("");
+    std::optional<std::string> stored = nameToStore(sent);
+    if (!stored)
+        return {std::move(sent), {}, false};
+    NameKeys keys = nameKeysOf(*stored);
+    return {std::move(*stored), std::move(keys), true};
+}
+
+// Whether another account's name looks like `name` (has one of its keys), or is `name` in
+// another case as lower() finds it (a name an older instance stored has no keys until the next
+// start).
+bool nameTakenByAnother(Connection& connection, AskedName const& name, int64_t self)
+{
+    return !connection
+                .run("SELECT id FROM accounts WHERE name_key = ? AND id <> ? UNION ALL "
+                     "SELECT id FROM accounts WHERE name_shape_key = ? AND id <> ? UNION ALL "
+                     "SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ? LIMIT 1",
+                     {name.keys.folded, self, name.keys.shape, self, name.text, self})
+                .empty();
 }
 
 bool deviceTaken(Connection& connection, std::string const& device)
@@ -102,8 +129,8 @@ bool deviceTaken(Connection& connection, std::string const& device)
 
 // A new account's name and e-mail codes as `connection` sees the accounts: "not unique" for one
 // another account holds; codes other than "accepted" stay.
-void markTaken(Connection& connection, Dialect dialect, std::string const& name, std::string const& email,
-               int& nameCode, int& emailCode)
+void markTaken(Connection& connection, Dialect dialect, AskedName const& name, std::string const& email, int& nameCode,
+               int& emailCode)
 {
     if (nameCode == kAccepted && nameTakenByAnother(connection, name, 0))
         nameCode = kNotUnique;
@@ -147,7 +174,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
 {
     FormFields const fields = context.bodyFields();
     std::string const device = fieldValue(fields, "device_identifier").value_or("");
-    std::string const name = fieldValue(fields, "name").value_or("");
+    AskedName const name = askedName(fields);
     std::string const email = fieldValue(fields, "email").value_or("");
     std::string const password = fieldValue(fields, "password").value_or("");
     std::string const classText = fieldValue(fields, "character_classification_id").value_or("");
@@ -156,7 +183,7 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     int const classification = classText == "0" ? 0 : classText == "1" ? 1 : -1;
 
     Database::Lease connection = context.database.acquire();
-    int const acceptableNameCode = isAcceptableName(name) && classification >= 0 ? kAccepted : kNameNotSaved;
+    int const acceptableNameCode = name.acceptable && classification >= 0 ? kAccepted : kNameNotSaved;
     int const acceptableEmailCode = isAcceptableEmail(email) ? kAccepted : kInvalidEmail;
     int nameCode = acceptableNameCode;
     int emailCode = acceptableEmailCode;
@@ -187,8 +214,10 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             } else if (nameCode == kAccepted && emailCode == kAccepted) {
                 SqlRows const rows = connection->run(
                     "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                    "classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                    {device, tokenDigest(token), email, passwordHash, name, int64_t{classification}, context.now()});
+                    "name_key, name_shape_key, classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                    "RETURNING id",
+                    {device, tokenDigest(token), email, passwordHash, name.text, name.keys.folded, name.keys.shape,
+                     int64_t{classification}, context.now()});
                 transaction.commit();
                 characterId = rows.integer(0, 0);
                 saved = 1;
@@ -445,18 +474,21 @@ ServiceReply relationshipStatus(RouteContext& context, Segments const& segments)
 ServiceReply updateName(RouteContext& context, Segments const&)
 {
     FormFields const fields = context.bodyFields();
-    std::string const name = fieldValue(fields, "name").value_or("");
+    AskedName const name = askedName(fields);
     Database::Lease connection = context.database.acquire();
     Account const account = context.requireCaller(connection);
     int status = kAccepted;
-    if (!isAcceptableName(name))
+    if (!name.acceptable)
         status = kNameNotSaved;
     else if (nameTakenByAnother(*connection, name, account.id))
         status = kNotUnique;
     if (status == kAccepted) {
         WriteTransaction transaction(*connection);
         try {
-            connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name, account.id});
+            // Setting the name forgets the old one's keys (schema step 16); the new ones follow.
+            connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name.text, account.id});
+            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ? WHERE id = ?",
+                            {name.keys.folded, name.keys.shape, account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)

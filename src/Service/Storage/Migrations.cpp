@@ -2,6 +2,7 @@
 #include "Service/Storage/DatabaseOwnership.h"
 #include "Service/Storage/EmailKey.h"
 #include "Service/Storage/SharedEmailKeys.h"
+#include "Service/Storage/StoredNameKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,8 @@ namespace {
 // "{PARTIAL_REFERENCE_INDEXES}" for the indexes by an often empty reference made partial.
 // "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces,
 // "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by kAsciiCaseEmailKey, "{FOLDED_EMAIL_KEY_INDEX}"
-// for the e-mail index by emailKey().
+// for the e-mail index by emailKey(), "{NAME_KEYS_FORGOTTEN_ON_RENAME}" for the trigger that clears
+// a renamed account's name keys.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -258,10 +260,28 @@ CREATE INDEX mail_outbox_recipient ON mail_outbox (recipient);
 CREATE INDEX mail_outbox_turns ON mail_outbox (turn, next_attempt_at, id) WHERE sent_at IS NULL;
 CREATE INDEX mail_outbox_claims ON mail_outbox (claimed_until) WHERE sent_at IS NULL;
 )SQL",
+    // 16: each name's keys (NameKey.h): a new name is taken when another's has one of its keys.
+    // The program makes them (StoredNameKeys.h), the same on both engines: the names stored
+    // before get theirs as the step ends, and one whose key an earlier name holds keeps none, so
+    // that names stored alike stay. A name set without its keys (by an instance of an earlier
+    // build still running) loses the old name's, and gets its own at the next start; the partial
+    // index finds the names without them (by one expression: with "name_key IS NULL OR ..." SQLite
+    // would read them through the keys' indexes, all of them for each page, and sort them).
+    // name_keys_made_with holds what the keys were made with (nameKeysMadeWith()).
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN name_key TEXT;
+ALTER TABLE accounts ADD COLUMN name_shape_key TEXT;
+CREATE UNIQUE INDEX accounts_name_key ON accounts (name_key);
+CREATE UNIQUE INDEX accounts_name_shape_key ON accounts (name_shape_key);
+CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name_shape_key) IS NULL;
+CREATE TABLE name_keys_made_with (recipe TEXT NOT NULL);
+{NAME_KEYS_FORGOTTEN_ON_RENAME}
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
               std::string_view::npos);
+static_assert(std::string_view(kSteps[kNameKeyStep - 1]).find("name_shape_key") != std::string_view::npos);
 
 // The key of step 11's e-mail index: the ASCII letters' case only.
 constexpr char const* kAsciiCaseEmailKey =
@@ -346,6 +366,25 @@ $$;
 CREATE INDEX accounts_name_pieces ON accounts USING gin (name_pieces(lower(name)));
 )SQL";
 
+// Setting a name forgets its keys: a rename sets the name, then the keys.
+constexpr char const* kSqliteNameKeysForgottenOnRename = R"SQL(
+CREATE TRIGGER accounts_name_keys_forgotten AFTER UPDATE OF name ON accounts BEGIN
+  UPDATE accounts SET name_key = NULL, name_shape_key = NULL WHERE id = new.id;
+END;
+)SQL";
+
+constexpr char const* kPostgresNameKeysForgottenOnRename = R"SQL(
+CREATE FUNCTION accounts_name_keys_forgotten() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.name_key := NULL;
+  NEW.name_shape_key := NULL;
+  RETURN NEW;
+END
+$$;
+CREATE TRIGGER accounts_name_keys_forgotten BEFORE UPDATE OF name ON accounts
+  FOR EACH ROW EXECUTE FUNCTION accounts_name_keys_forgotten();
+)SQL";
+
 std::string forDialect(std::string sql, Dialect dialect)
 {
     std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -370,6 +409,8 @@ std::string forDialect(std::string sql, Dialect dialect)
     replaceAll("{FOLDED_EMAIL_KEY_INDEX}",
                "DROP INDEX accounts_email;\nCREATE UNIQUE INDEX accounts_email ON accounts (" +
                    emailKeyOf(dialect, "email") + ");");
+    replaceAll("{NAME_KEYS_FORGOTTEN_ON_RENAME}",
+               dialect == Dialect::Postgres ? kPostgresNameKeysForgottenOnRename : kSqliteNameKeysForgottenOnRename);
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }
@@ -389,9 +430,12 @@ std::optional<std::string> emailKeyMadeUniqueBy(int64_t step, Dialect dialect)
 
 int latestSchemaVersion() { return static_cast<int>(kSteps.size()); }
 
-int migrate(Database& database) { return static_cast<int>(migrateTo(database, latestSchemaVersion())); }
+int migrate(Database& database, LogLineWriter const& log)
+{
+    return static_cast<int>(migrateTo(database, latestSchemaVersion(), log));
+}
 
-int64_t migrateTo(Database& database, int64_t version)
+int64_t migrateTo(Database& database, int64_t version, LogLineWriter const& log)
 {
     Database::Lease connection = database.acquire();
     // Nothing is written before the database is known to be the service's own: the checks, the
@@ -414,6 +458,9 @@ int64_t migrateTo(Database& database, int64_t version)
         connection->runScript(forDialect(kSteps[static_cast<size_t>(step - 1)], database.dialect()));
         connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }
+    // At every start: an older instance may have stored names without keys since the last.
+    if (std::max(target, ownership.version) >= kNameKeyStep)
+        keepNameKeys(*connection, log);
     transaction.commit();
     // A SQLite file with a log beside it is taken for the service's only when the file itself
     // carries the mark: copy the new mark in from the log now rather than at the next
