@@ -336,8 +336,8 @@ TEST(HashingSlots, NeitherLaneTakesEverySlot)
 // Within a lane the slots are shared among the payers: a payer that just had a hash (an account
 // guessing from several addresses, an address sending many requests) goes behind those that did
 // not, whoever came first; one whose address or account used up its free failures goes behind
-// all others. A payer whose hash ran while nobody else waited owes nothing: it is served in the
-// order it came, not behind every fresh payer that comes after it.
+// all others. A payer that hashed lately goes behind every clean one, even when its hash ran
+// while nobody else waited: a guesser's next request never comes before a new computer's.
 TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
 {
     using quelm::service::HashingSlots;
@@ -372,15 +372,19 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
         EXPECT_EQ(waiters.served(), c.served) << c.what;
     }
 
-    // The typo's hash ran alone: the player comes after those before it and before those after.
+    // The hash ran alone: still, the payer comes after every clean one, those after it too; and
+    // one that failed lately (the caller says so) as well.
     HashingSlots slots(1, 8, std::chrono::hours(1));
-    ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+    ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
     std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
     QueuedWaiters waiters(slots);
-    for (char const* name : {"fresh1", "fresh2", "player", "fresh3", "fresh4"})
+    HashingSlots::Request failed = paidBy({"failed"});
+    failed.failedLately = true;
+    waiters.queue("failed", failed);
+    for (char const* name : {"fresh1", "hashed", "fresh2"})
         waiters.queue(name, paidBy({name}));
     held.reset();
-    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "player", "fresh3", "fresh4"}));
+    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "failed", "hashed"}));
 }
 
 // A payer whose requests were turned away at once by a full queue (a spray sending again and
@@ -493,8 +497,8 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
 
 // A device token guessing its account's password from ever new addresses: each address has
 // failed once, but the account has failed from its own token every time. Past its free failures
-// the token is locked wherever it comes from, as is every address the account signed in from;
-// the owner on a new computer (the password alone) is not, and the lock lapses as any other.
+// the token is locked wherever it comes from; nothing without the token is (an address the
+// account signed in from, a new computer), and the lock lapses as any other.
 TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
 {
     using Result = SignInVerdict::Result;
@@ -518,7 +522,7 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
     };
     Case const cases[] = {
         {"its token from yet another address", {"203.0.113.200", true}, Result::TooManyFailures},
-        {"an address it signed in from", {"198.51.100.7"}, Result::TooManyFailures},
+        {"an address it signed in from", {"198.51.100.7"}, Result::Accepted},
         {"a new computer", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : cases)
