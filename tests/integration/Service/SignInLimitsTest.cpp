@@ -724,8 +724,9 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
     spraying.store(false);
     for (auto& thread : sprayers)
         thread.join();
-    // How many sign in within the slots' real-time wait depends on the machine's speed: the
-    // service load bench measures that share; the order that serves them first is tested above.
+    // How many sign in within the slots' real-time wait depends on the machine's speed: this is
+    // the smoke over HTTP; SignInSharesTest's UnknownEmails flood asserts the share in simulated
+    // time, and the service load bench measures it in real time.
     EXPECT_EQ(refused.load(), 0);
     EXPECT_GT(signedIn.load(), 0);
     EXPECT_GT(busyDuring, 8) << "the spray was not turned away busy meanwhile";
@@ -866,9 +867,96 @@ TEST_P(QuickHashServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     }
     EXPECT_EQ(tried, kRounds * 2 * kPlayersPerRound);
     // Nobody else is locked out; how many sign in within the slots' real-time wait depends on the
-    // machine's speed, which the service load bench's primed spray measures.
+    // machine's speed: SignInSharesTest's Primed flood asserts the share in simulated time, the
+    // service load bench's primed spray measures it in real time.
     EXPECT_EQ(othersRefused, 0);
     EXPECT_GT(signedIn, 0) << signedIn << " of " << tried;
+}
+
+// What a request holds decides whom its failures lock (SignInRules' table), seen from outside:
+// the guesser's own free failures, then which of the owner's and others' sign-ins its lock
+// refuses. Only the current device token's failures lock the token, wherever it signs in from;
+// all others lock only that e-mail from that address, so the owner at home, with the token or
+// the password alone, is never refused for a neighbour's guesses. A password the account had
+// before is no guess with a token it held before, and is one without.
+TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    using quelm::service::SignInClient;
+    std::string const home = "198.51.100.7";
+    std::string const shared = "192.0.2.1";
+    std::string const stranger = "203.0.113.1";
+    quelm::service::StoredPassword const alice{1, quickHash("right-one"), {quickHash("old-one")}};
+    quelm::service::StoredPassword const bob{2, quickHash("bob-one"), {}};
+    enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser };
+    char const* const observerNames[] = {"the token elsewhere", "the token at the guesser's address",
+                                         "the password alone at home", "the password alone at the guesser's address",
+                                         "a new computer", "another e-mail at the guesser's address"};
+    struct Case
+    {
+        char const* what;
+        SignInClient guesser;
+        unsigned int freeFailures;
+        std::vector<Observer> locked;
+        bool oldPasswordIsNoGuess;
+    };
+    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    Case const cases[] = {
+        {"the current token", {stranger, true}, PasswordChecks::kPerOwnAccount.freeFailures,
+         {TokenElsewhere, TokenAtGuesser}, false},
+        {"a replaced token from a known address", {shared, false, true}, perPair, {GuesserAddress}, true},
+        {"a replaced token", {stranger, false, true}, perPair, {GuesserAddress}, true},
+        {"an address the owner shares", {shared}, perPair, {GuesserAddress}, false},
+        {"nothing", {stranger}, perPair, {GuesserAddress}, false},
+    };
+    double now = 1000;
+    auto ownerSignedIn = [&](PasswordChecks& checks) {
+        for (std::string const& from : {home, shared})
+            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, alice, now).result, Result::Accepted);
+    };
+    for (Case const& c : cases) {
+        {
+            // The old password, over and over: a guess or not.
+            PasswordChecks checks;
+            ownerSignedIn(checks);
+            bool oldLocked = false;
+            for (int i = 0; i < 12 && !oldLocked; ++i)
+                oldLocked = checks.check("alice@example.org", "old-one", c.guesser, alice, now).result ==
+                            Result::TooManyFailures;
+            EXPECT_EQ(oldLocked, !c.oldPasswordIsNoGuess) << c.what;
+        }
+        PasswordChecks checks;
+        ownerSignedIn(checks);
+        // Fifteen guesses, each lock waited out: past every free count a guesser's failures
+        // raise, short of an address's across e-mails.
+        std::optional<unsigned int> firstLockAfter;
+        for (unsigned int failures = 0; failures < 15;) {
+            SignInVerdict const verdict =
+                checks.check("alice@example.org", "guess-" + std::to_string(failures), c.guesser, alice, now);
+            if (verdict.result == Result::TooManyFailures) {
+                if (!firstLockAfter)
+                    firstLockAfter = failures;
+                now += verdict.retryAfterSeconds;
+                continue;
+            }
+            ASSERT_EQ(verdict.result, Result::Refused) << c.what;
+            ++failures;
+        }
+        EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
+        SignInClient const observers[] = {{"192.0.2.99", true}, {c.guesser.address, true}, {home},
+                                          {c.guesser.address},  {"192.0.2.200"},             {c.guesser.address}};
+        for (int o = 0; o < 6; ++o) {
+            bool const otherEmail = o == OtherEmailAtGuesser;
+            Result const result = checks
+                                      .check(otherEmail ? "bob@example.org" : "alice@example.org",
+                                             otherEmail ? "bob-one" : "right-one", observers[o],
+                                             otherEmail ? bob : alice, now)
+                                      .result;
+            bool const locked = std::find(c.locked.begin(), c.locked.end(), o) != c.locked.end();
+            EXPECT_EQ(result, locked ? Result::TooManyFailures : Result::Accepted) << c.what << ": " << observerNames[o];
+        }
+    }
 }
 
 // The owner's installations that still hold a replaced password send it whenever they run, with
