@@ -84,6 +84,7 @@ void HashingSlots::charge(Request const& request)
         Payer& record = mPayers[payer];
         record.paidUntil = start + cost;
         record.lastCharged = now;
+        record.charged += cost;
     }
 }
 
@@ -99,14 +100,14 @@ void HashingSlots::forgetLeastCharged()
     if (mPayers.size() < kMostPayersRemembered * 3 / 4)
         return;
     // Still nearly full (a flood of payers): the least charged half goes, the heavy payers stay.
-    std::vector<double> paid;
-    paid.reserve(mPayers.size());
+    std::vector<double> charged;
+    charged.reserve(mPayers.size());
     for (auto const& entry : mPayers)
-        paid.push_back(entry.second.paidUntil);
-    auto const middle = paid.begin() + static_cast<std::ptrdiff_t>(paid.size() / 2);
-    std::nth_element(paid.begin(), middle, paid.end());
+        charged.push_back(entry.second.charged);
+    auto const middle = charged.begin() + static_cast<std::ptrdiff_t>(charged.size() / 2);
+    std::nth_element(charged.begin(), middle, charged.end());
     double const cut = *middle;
-    std::erase_if(mPayers, [cut](auto const& entry) { return entry.second.paidUntil <= cut; });
+    std::erase_if(mPayers, [cut](auto const& entry) { return entry.second.charged <= cut; });
     // All alike (each charged as much): bounded all the same.
     if (mPayers.size() >= kMostPayersRemembered)
         mPayers.clear();
@@ -120,6 +121,7 @@ void HashingSlots::chargeRefusal(Request const& request)
         Payer& record = mPayers[payer];
         record.paidUntil = std::max(record.paidUntil, mProgress) + 1;
         record.lastCharged = now;
+        record.charged += 1;
     }
 }
 

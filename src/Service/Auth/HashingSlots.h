@@ -110,6 +110,8 @@ private:
         double paidUntil = 0;
         // When a hash (or a refusal, charged as one) was last charged to it; none yet.
         std::optional<WaitClock::TimePoint> lastCharged;
+        // Hashes and refusals charged to it since it was remembered: the heaviest are kept longest.
+        double charged = 0;
     };
     struct Waiter
     {

@@ -424,6 +424,25 @@ TEST(HashingSlots, NoPayerHoldsEverySlot)
     EXPECT_EQ(waiters.served(), Names{"mallory2"});
 }
 
+// The payers' records are bounded: a flood of distinct addresses, each charged once, fills them,
+// and the least charged are forgotten, not the payer that hashed again and again: it still goes
+// behind a newcomer.
+TEST(HashingSlots, AFloodOfPayersLeavesAHeavyPayersRecord)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(slots.acquire(paidBy({"heavy"})));
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_TRUE(slots.acquire(paidBy({"flood" + std::to_string(i)})));
+    std::optional<HashingSlots::Slot> held = slots.acquire();
+    QueuedWaiters waiters(slots);
+    waiters.queue("heavy", paidBy({"heavy"}));
+    waiters.queue("newcomer", paidBy({"newcomer"}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"newcomer", "heavy"}));
+}
+
 // A full queue takes a request in place of its last waiter when it would be served before that
 // one; otherwise it is turned away at once.
 TEST(HashingSlots, AFullQueueTakesWhoWouldGoFirst)
