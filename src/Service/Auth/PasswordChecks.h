@@ -25,11 +25,11 @@
 //   lately, and those before the ones past their free failures;
 // - a password the account had before (its stored hash was replaced since), sent with a device
 //   token the account held before, is refused without counting (the table's
-//   replacedPasswordIsNoGuess): the owner's installations that
-//   still hold both are no guessers. Such a request checks the password against the replaced
-//   hashes every time, as many as are kept whether the account has them or not (the current one
-//   stands in), so an old password takes exactly as long to refuse as a wrong one. Without a replaced token an old
-//   password counts as any wrong one (an address alone says nothing);
+//   replacedPasswordIsNoGuess): the owner's installations that still hold both are no guessers.
+//   Such a request checks the password against the replaced hashes every time, as many as are
+//   kept whether the account has them or not (the current one stands in), so an old password
+//   takes exactly as long to refuse as a wrong one. Without a replaced token an old password
+//   counts as any wrong one (an address alone says nothing);
 // - new passwords are limited: account creations per client address, password changes per
 //   account and per client address;
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
@@ -39,7 +39,9 @@
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
-// so N instances allow N times the attempts.
+// so N instances allow N times the attempts. The slots' waits run on a WaitClock and the hash step
+// is a PasswordHashing, both the real ones in the service, so that tests can replay floods in
+// simulated time.
 
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"

@@ -81,14 +81,17 @@ void SimulatedClock::joinAll()
 void SimulatedClock::sleepFor(Duration duration)
 {
     std::unique_lock lock(mMutex);
-    Sleeper me{nullptr, mNow + duration, false, {}};
-    mSleepers.push_back(&me);
-    block(lock, me);
+    sleepUntil(lock, mNow + duration);
 }
 
 void SimulatedClock::sleepUntil(TimePoint deadline)
 {
     std::unique_lock lock(mMutex);
+    sleepUntil(lock, deadline);
+}
+
+void SimulatedClock::sleepUntil(std::unique_lock<std::mutex>& lock, TimePoint deadline)
+{
     Sleeper me{nullptr, deadline, false, {}};
     mSleepers.push_back(&me);
     block(lock, me);

@@ -45,6 +45,8 @@ private:
         // Its own, so that moving time on wakes only those whose time came.
         std::condition_variable wake;
     };
+    // With mMutex held.
+    void sleepUntil(std::unique_lock<std::mutex>& lock, TimePoint deadline);
     // With mMutex held: blocks the calling thread until woken.
     void block(std::unique_lock<std::mutex>& lock, Sleeper& me);
     // With mMutex held: moves time on while nobody runs.
