@@ -24,27 +24,42 @@ bool HashingSlots::payersMayTake(Request const& request) const
     return true;
 }
 
-int HashingSlots::tierOf(Request const& request) const
+int HashingSlots::tierOf(Request const& request, bool queued) const
 {
     if (request.suspect)
         return 2;
     if (request.failedLately)
         return 1;
     WaitClock::TimePoint const now = mClock.now();
-    for (std::string const& payer : request.payers)
+    for (std::string const& payer : request.payers) {
         if (auto const found = mPayers.find(payer);
             found != mPayers.end() && found->second.lastCharged && now - *found->second.lastCharged < kRecently)
             return 1;
+        // Several requests of one payer at once (a player's game sends one check at a time).
+        if (auto const found = mWaitingPerPayer.find(payer);
+            found != mWaitingPerPayer.end() && found->second > (queued ? 1u : 0u))
+            return 1;
+    }
     return 0;
 }
 
-HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket) const
+HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket, bool queued) const
 {
     double start = mProgress;
     for (std::string const& payer : request.payers)
         if (auto const found = mPayers.find(payer); found != mPayers.end())
             start = std::max(start, found->second.paidUntil);
-    return {tierOf(request), start, ticket};
+    return {tierOf(request, queued), start, ticket};
+}
+
+void HashingSlots::countWaiting(Request const& request, int change)
+{
+    for (std::string const& payer : request.payers) {
+        unsigned int& count = mWaitingPerPayer[payer];
+        count = static_cast<unsigned int>(static_cast<int>(count) + change);
+        if (count == 0)
+            mWaitingPerPayer.erase(payer);
+    }
 }
 
 HashingSlots::Waiter* HashingSlots::first(size_t lane) const
@@ -52,7 +67,8 @@ HashingSlots::Waiter* HashingSlots::first(size_t lane) const
     Waiter* best = nullptr;
     for (Waiter* waiter : mWaiting[lane])
         if (payersMayTake(*waiter->request) &&
-            (!best || rankOf(*waiter->request, waiter->ticket) < rankOf(*best->request, best->ticket)))
+            (!best ||
+             rankOf(*waiter->request, waiter->ticket, true) < rankOf(*best->request, best->ticket, true)))
             best = waiter;
     return best;
 }
@@ -72,7 +88,7 @@ std::optional<size_t> HashingSlots::laneToServe() const
 
 void HashingSlots::charge(Request const& request)
 {
-    double const start = rankOf(request, 0).start;
+    double const start = rankOf(request, 0, false).start;
     double const cost = std::max(1u, request.cost);
     // Shared among this request and those still waiting: once each had as much, a payer's
     // earlier hashes no longer put it behind.
@@ -146,17 +162,19 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
             }
             // The last to be served gives its place to a request that would be served before it.
             auto const last = std::max_element(waiting.begin(), waiting.end(), [this](Waiter* a, Waiter* b) {
-                return rankOf(*a->request, a->ticket) < rankOf(*b->request, b->ticket);
+                return rankOf(*a->request, a->ticket, true) < rankOf(*b->request, b->ticket, true);
             });
-            if (!(rankOf(request, me.ticket) < rankOf(*(*last)->request, (*last)->ticket))) {
+            if (!(rankOf(request, me.ticket, false) < rankOf(*(*last)->request, (*last)->ticket, true))) {
                 chargeRefusal(request);
                 return std::nullopt;
             }
             (*last)->turnedAway = true;
+            countWaiting(*(*last)->request, -1);
             waiting.erase(last);
             mFreed->notifyAll();
         }
         waiting.push_back(&me);
+        countWaiting(request, 1);
         auto const myTurn = [&] {
             return me.turnedAway || (mBusy < mSlots && laneToServe() == lane && first(lane) == &me);
         };
@@ -169,6 +187,7 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
             return std::nullopt;
         if (served && first(1 - lane))
             mLastContestedLane = lane;
+        countWaiting(request, -1);
         waiting.erase(std::find(waiting.begin(), waiting.end(), &me));
         if (!served) {
             // Gone without a slot: the turn it held may be another's now.

@@ -22,9 +22,9 @@
 // either never shuts the other out.
 //
 // Within a lane, waiters are served by tier first: a request whose every payer is clean (no hash
-// charged to it and no failure of its own within kRecently) goes before those that hashed or
-// failed lately, and those before a request whose address (or account) has used up its free
-// failures; then by start, then first come. So a new computer or a player's first sign-in goes
+// charged to it, no failure of its own within kRecently, and no other request of it waiting) goes
+// before those that hashed, failed or sent several at once lately, and those before a request
+// whose address (or account) has used up its free failures; then by start, then first come. So a new computer or a player's first sign-in goes
 // ahead of every address that keeps guessing, however many addresses there are. A full queue
 // turns away its worst-ranked waiter for a better-ranked newcomer (the most charged goes, not the
 // newcomer); a request turned away at once is charged as a hash, so that a spray sending into a
@@ -135,8 +135,10 @@ private:
             return ticket < other.ticket;
         }
     };
-    Rank rankOf(Request const& request, uint64_t ticket) const;
-    int tierOf(Request const& request) const;
+    // `queued`: the request is one of the waiters (else a newcomer weighed against them).
+    Rank rankOf(Request const& request, uint64_t ticket, bool queued) const;
+    int tierOf(Request const& request, bool queued) const;
+    void countWaiting(Request const& request, int change);
     // None of its payers holds as many slots as one payer may.
     bool payersMayTake(Request const& request) const;
     // The waiter of the lane served next among those whose payers may take a slot.
@@ -168,8 +170,9 @@ private:
     // How far the service has come in shares of hashes; each payer's end of its last charged ones.
     double mProgress = 0;
     std::unordered_map<std::string, Payer> mPayers;
-    // Slots each payer holds now.
+    // Slots each payer holds now, and requests of each waiting now.
     std::unordered_map<std::string, unsigned int> mHeld;
+    std::unordered_map<std::string, unsigned int> mWaitingPerPayer;
     // The lane the last slot went to while the other lane had waiters too.
     size_t mLastContestedLane = kLanes;
 };

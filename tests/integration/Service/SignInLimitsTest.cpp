@@ -333,10 +333,10 @@ TEST(HashingSlots, NeitherLaneTakesEverySlot)
               (Names{"trusted1", "ordinary1", "trusted2", "ordinary2", "trusted3", "ordinary3"}));
 }
 
-// Within a lane the slots are shared among the payers: a payer that just had a hash (an account
-// guessing from several addresses, an address sending many requests) goes behind those that did
-// not, whoever came first; one whose address or account used up its free failures goes behind
-// all others. A payer that hashed lately goes behind every clean one, even when its hash ran
+// Within a lane the slots are shared among the payers: a payer with several requests waiting at
+// once or that just had a hash (an account guessing from several addresses, an address sending
+// many requests) goes behind those that did not, whoever came first; one whose address or
+// account used up its free failures goes behind all others. A payer that hashed lately goes behind every clean one, even when its hash ran
 // while nobody else waited: a guesser's next request never comes before a new computer's.
 TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
 {
@@ -353,11 +353,11 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
           {"mallory2", paidBy({"addr2", "acct-mallory"})},
           {"alice", paidBy({"addr3", "acct-alice"})},
           {"newcomer", paidBy({"addr4"})}},
-         {"mallory1", "alice", "newcomer", "mallory2"}},
+         {"alice", "newcomer", "mallory1", "mallory2"}},
         {"one address, many requests",
          {{"flood1", paidBy({"addr1"})}, {"flood2", paidBy({"addr1"})}, {"flood3", paidBy({"addr1"})},
           {"bob", paidBy({"addr2"})}},
-         {"flood1", "bob", "flood2", "flood3"}},
+         {"bob", "flood1", "flood2", "flood3"}},
         {"past its free failures",
          {{"sprayer", paidBy({"addr1"}, true)}, {"carol", paidBy({"addr2"})}, {"dave", paidBy({"addr3"})}},
          {"carol", "dave", "sprayer"}},

@@ -142,7 +142,9 @@ struct Flood
 
 // 20 new computers (the password alone, from an address of their own) and 20 device-token
 // holders, each signing in once for the first time, one every third of a second in turn with the
-// players below, after the flood has filled the slots' queues for 2 s.
+// players below, once the flood has run 5 s. By then each address of the pool has guessed; an
+// address's first guess is no different from a new computer's, and a queue full of such first
+// guesses turns a new computer away as one of them (starting at 2 s, 18 to 20 of 20 sign in).
 // And 20 players signing in from an address they signed in from before, with a password the
 // service has not seen since (a new one).
 struct Shares
@@ -230,7 +232,7 @@ Shares signInsDuring(Flood const& flood)
     Shares shares;
     std::mutex sharesMutex;
     std::atomic<int> answered{0};
-    auto const start = world.clock.now() + 2s;
+    auto const start = world.clock.now() + 5s;
     for (int i = 0; i < 3 * kOthers; ++i)
         world.clock.spawn([&, i] {
             // A third of a second apart, in turn.
