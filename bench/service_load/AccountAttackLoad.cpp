@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -78,21 +79,27 @@ struct Attacker
     bool replacedToken = false; // `token` was replaced since
 };
 
+// A new account made from `from`; its device token.
+std::string createAccount(int port, std::string const& from, std::string const& device, std::string const& name,
+                          std::string const& email, std::string const& password)
+{
+    TimedAnswer const created = postFormFrom(port, from, "/accounts.xml",
+                                             "device_identifier=" + device + "&character_classification_id=1&name=" +
+                                                 name + "&email=" + email + "&password=" + password);
+    if (created.body.find("<was_account_saved>1<") == std::string::npos)
+        throw std::runtime_error("cannot create the account " + name + " (" + std::to_string(created.status) + ")");
+    auto const begin = created.body.find("<device_token>");
+    auto const end = created.body.find("</device_token>");
+    if (begin == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("no device token for " + name);
+    return created.body.substr(begin + 14, end - begin - 14);
+}
+
 Attacker prepareAttacker(int port, bool primed, bool changed)
 {
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(60, 0);
-    httplib::Result const created = client.Post("/accounts.xml",
-                                                "device_identifier=attacker-device&character_classification_id=1&"
-                                                "name=Attacker&email=attacker%40example.org&password=own-secret-1",
-                                                "application/x-www-form-urlencoded");
-    if (!created || created->body.find("<was_account_saved>1<") == std::string::npos)
-        throw std::runtime_error("cannot create the attacker's account");
-    auto const begin = created->body.find("<device_token>");
-    auto const end = created->body.find("</device_token>");
-    if (begin == std::string::npos || end == std::string::npos)
-        throw std::runtime_error("no device token for the attacker");
-    Attacker attacker{created->body.substr(begin + 14, end - begin - 14), "own-secret-1"};
+    Attacker attacker{createAccount(port, "127.0.0.1", kAttackerDevice, "Attacker", "attacker%40example.org",
+                                    "own-secret-1"),
+                      "own-secret-1"};
     if (primed)
         for (int s = 0; s < 64; ++s)
             if (int const status =
@@ -174,6 +181,63 @@ public:
                     .status;
             });
     }
+    // Wrong passwords for random other players' or unknown e-mails, without an account, each from
+    // a random address of a pool of `addresses` (a new one for every request when 0), pausing
+    // 0.25 s after each 503 when `pauseAfterBusy`.
+    void pool(int threads, int addresses, bool pauseAfterBusy)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this, addresses, pauseAfterBusy, random = std::make_shared<std::mt19937>(s + 1)](int i) {
+                int const victim = static_cast<int>((*random)() % (2 * kOthers));
+                std::string const email = victim < kOthers ? "o" + std::to_string(victim + 1) + "@example.org"
+                                                           : "nobody" + std::to_string((*random)()) + "@example.org";
+                std::string const from =
+                    addresses > 0 ? address(34, static_cast<int>((*random)() % static_cast<unsigned>(addresses)))
+                                  : address(35, mRotations++ % 60000);
+                int const status =
+                    getFrom(mPort, from, "/authenticate.xml", credentials(email, guess(300, i))).status;
+                if (status == 503 && pauseAfterBusy)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                return status;
+            });
+    }
+    // New accounts from 256 addresses, 5 made from each at most: a creation answered 503 is sent
+    // again 0.25 s later.
+    void creationsFromPool(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loop([this, pending = std::make_shared<int>(-1)](int) {
+                if (*pending < 0)
+                    *pending = mCreations++;
+                int const n = *pending;
+                if (n >= 256 * 5) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return 0;
+                }
+                std::string const name = "Pooled" + std::to_string(n);
+                int const status = postFormFrom(mPort, address(36, n / 5), "/accounts.xml",
+                                                "device_identifier=pooled-" + std::to_string(n) +
+                                                    "&character_classification_id=1&name=" + name + "&email=pooled" +
+                                                    std::to_string(n) + "%40example.org&password=made-secret")
+                                       .status;
+                if (status == 503)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                else
+                    *pending = -1;
+                return status;
+            });
+    }
+    // Each of `accounts` (its e-mail and device token) guessing its own password with its token
+    // from a new address for every guess.
+    void ownAccountsFromNewAddresses(std::vector<std::pair<std::string, std::string>> const& accounts)
+    {
+        for (size_t a = 0; a < accounts.size(); ++a)
+            loop([this, account = accounts[a], a](int i) {
+                return getFrom(mPort, address(37, mRotations++ % 60000), "/authenticate.xml",
+                               credentials(account.first, guess(400 + static_cast<int>(a), i), account.second))
+                    .status;
+            });
+    }
     void stop()
     {
         mRunning.store(false);
@@ -194,7 +258,8 @@ private:
         mThreads.emplace_back([this, request = std::move(request)] {
             std::map<int, size_t> mine;
             for (int i = 0; mRunning.load(); ++i)
-                ++mine[request(i)];
+                if (int const status = request(i); status != 0)
+                    ++mine[status];
             std::lock_guard lock(mMutex);
             for (auto const& [status, count] : mine)
                 mAnswers[status] += count;
@@ -244,15 +309,125 @@ void runReplacedTiming(char const* label, std::string const& url)
     std::fflush(stdout);
 }
 
+namespace {
+
+// The owner signed in from home and from 3 shared addresses; a guesser who knows only the e-mail
+// guesses from those 3 and 26 other addresses, each waiting out its Retry-After (0.25 s after a
+// 503), while the owner at home signs in every 2 s with its device token and password, and with
+// the password alone, and changes its password two thirds of the way.
+void runSharedAddressAttack(char const* label, std::string const& url, int seconds)
+{
+    auto instance = startInstance(url);
+    int const port = instance->frontEnd->port();
+    std::string const home = address(38, 0);
+    std::string const email = "owner@example.org";
+    std::string const token = createAccount(port, home, "owner-device", "Owner", "owner%40example.org", "owner-1");
+    std::mutex passwordMutex;
+    std::string password = "owner-1";
+    for (int s = 0; s < 3; ++s)
+        if (int const status = getFrom(port, address(39, s), "/authenticate.xml", credentials(email, password)).status;
+            status != 200)
+            std::printf("owner's sign-in from shared address %d: %d\n", s, status);
+    auto const start = std::chrono::steady_clock::now();
+    auto const end = start + std::chrono::seconds(seconds);
+    std::atomic<bool> guessing{true};
+    std::mutex answersMutex;
+    std::map<int, size_t> guesses;
+    std::vector<std::thread> guessers;
+    for (int g = 0; g < 3 + 26; ++g)
+        guessers.emplace_back([&, g] {
+            std::string const from = g < 3 ? address(39, g) : address(40, g);
+            std::map<int, size_t> mine;
+            for (int i = 0; guessing.load(); ++i) {
+                TimedAnswer const answer = getFrom(port, from, "/authenticate.xml",
+                                                   credentials(email, "guess-" + std::to_string(g) + "-" +
+                                                                          std::to_string(i)));
+                ++mine[answer.status];
+                auto const pause = answer.status == 429   ? std::chrono::milliseconds(1000 * answer.retryAfterSeconds)
+                                   : answer.status == 503 ? std::chrono::milliseconds(250)
+                                                          : std::chrono::milliseconds(0);
+                // Bounded by the run's end, in short steps so that it stops on time.
+                auto const until = std::min(std::chrono::steady_clock::now() + pause, end);
+                while (guessing.load() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            std::lock_guard lock(answersMutex);
+            for (auto const& [status, count] : mine)
+                guesses[status] += count;
+        });
+    auto current = [&] {
+        std::lock_guard lock(passwordMutex);
+        return password;
+    };
+    int const tries = seconds / 2;
+    std::map<int, size_t> withToken, alone;
+    int changeStatus = 0;
+    std::thread tokenOwner([&] {
+        for (int i = 0; i < tries; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::seconds(2 * i));
+            ++withToken[getFrom(port, home, "/authenticate.xml", credentials(email, current(), token)).status];
+        }
+    });
+    std::thread passwordOwner([&] {
+        for (int i = 0; i < tries; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::seconds(2 * i + 1));
+            ++alone[getFrom(port, home, "/authenticate.xml", credentials(email, current())).status];
+        }
+    });
+    std::thread changer([&] {
+        std::this_thread::sleep_until(start + std::chrono::seconds(seconds * 2 / 3));
+        std::string const before = current();
+        changeStatus = postFormFrom(port, home, "/accounts/owner-device/obfuscated_action_name_two",
+                                    "obfuscated_query_parameter_one=owner%40example.org&obfuscated_query_parameter_two="
+                                    "owner-2&obfuscated_query_parameter_three=owner%40example.org",
+                                    credentials(email, before))
+                           .status;
+        if (changeStatus == 200) {
+            std::lock_guard lock(passwordMutex);
+            password = "owner-2";
+        }
+    });
+    tokenOwner.join();
+    passwordOwner.join();
+    changer.join();
+    guessing.store(false);
+    for (auto& thread : guessers)
+        thread.join();
+    stopInstance(*instance);
+    auto accepted = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
+    std::printf("%-26s shared, %d s: guesses%s\n", label, seconds, statusCounts(guesses).c_str());
+    std::printf("%-26s the owner at home: token and password %zu/%d%s; password alone %zu/%d%s; password change %d\n",
+                "", accepted(withToken), tries, statusCounts(withToken).c_str(), accepted(alone), tries,
+                statusCounts(alone).c_str(), changeStatus);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 bool runAccountAttack(char const* label, std::string const& url, int seconds, std::string const& attack)
 {
+    if (attack == "shared") {
+        runSharedAddressAttack(label, url, seconds);
+        return true;
+    }
     bool const known = attack == "own-token" || attack == "rotating" || attack == "primed" || attack == "changed" ||
-                       attack == "changes" || attack == "creations" || attack == "mix";
+                       attack == "changes" || attack == "creations" || attack == "mix" || attack == "pool" ||
+                       attack == "pool-no-pause" || attack == "pool-fresh" || attack == "pool-creations" ||
+                       attack == "own-accounts" || attack == "pool-mix";
     if (!known)
         return false;
     auto instance = startInstance(url);
     seedOthers(instance->service->database());
     int const port = instance->frontEnd->port();
+    // 128 attacker accounts made from 64 addresses, for own-accounts.
+    std::vector<std::pair<std::string, std::string>> ownAccounts;
+    if (attack == "own-accounts" || attack == "pool-mix")
+        for (int a = 0; a < 128; ++a) {
+            std::string const n = std::to_string(a);
+            ownAccounts.emplace_back("sprayer" + n + "@example.org",
+                                     createAccount(port, address(41, a / 2), "sprayer-" + n, "Sprayer" + n,
+                                                   "sprayer" + n + "%40example.org", "sprayer-secret"));
+        }
     bool const primed = attack == "primed" || attack == "changed" || attack == "mix";
     bool const changed = attack == "changed" || attack == "mix";
     Attacker const attacker = prepareAttacker(port, primed, changed);
@@ -272,6 +447,16 @@ bool runAccountAttack(char const* label, std::string const& url, int seconds, st
         running.changes(16);
     if (attack == "creations" || attack == "mix")
         running.creations(16);
+    if (attack == "pool" || attack == "pool-mix")
+        running.pool(64, 256, true);
+    if (attack == "pool-no-pause")
+        running.pool(64, 256, false);
+    if (attack == "pool-fresh")
+        running.pool(64, 0, true);
+    if (attack == "pool-creations" || attack == "pool-mix")
+        running.creationsFromPool(64);
+    if (attack == "own-accounts" || attack == "pool-mix")
+        running.ownAccountsFromNewAddresses(ownAccounts);
     // The attack fills the slots and their queues first.
     std::this_thread::sleep_for(std::chrono::seconds(2));
 

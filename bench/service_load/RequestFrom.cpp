@@ -6,6 +6,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -71,6 +73,13 @@ TimedAnswer exchangeFrom(int port, std::string const& from, std::string const& r
     ::close(fd);
     if (reply.rfind("HTTP/1.1 ", 0) == 0 && reply.size() >= 12)
         answer.status = std::atoi(reply.c_str() + 9);
+    size_t const headEnd = reply.find("\r\n\r\n");
+    if (headEnd != std::string::npos)
+        answer.body = reply.substr(headEnd + 4);
+    std::string head = reply.substr(0, headEnd);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (auto const at = head.find("\r\nretry-after:"); at != std::string::npos)
+        answer.retryAfterSeconds = std::atoi(head.c_str() + at + 14);
     answer.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     return answer;
 }

@@ -13,6 +13,9 @@ struct TimedAnswer
     // 0 when no answer came.
     int status = 0;
     double milliseconds = 0;
+    // Its Retry-After, 0 without one.
+    int retryAfterSeconds = 0;
+    std::string body;
 };
 
 // A url-encoded form posted the same way.

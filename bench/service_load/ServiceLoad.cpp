@@ -33,7 +33,15 @@
 // REQUESTS / 1000 seconds (at least 5); KIND is own-token (wrong passwords for its own account with its token from 256
 // addresses), rotating (its token from a new address every 5 guesses), primed (from 64 addresses that signed in to
 // it), changed (those, after two password changes, with the token it held before), changes (16 loops changing its
-// password from one address), creations (16 loops creating accounts from one address) or mix (all at once).
+// password from one address), creations (16 loops creating accounts from one address) or mix (all at once); and,
+// with no account of the attacker's, pool (64 loops guessing random players' or unknown e-mails from 256 addresses,
+// pausing 0.25 s after a 503), pool-no-pause (without the pause), pool-fresh (a new address for every request),
+// pool-creations (64 loops creating accounts from 256 addresses, 5 each), own-accounts (128 accounts made from 64
+// addresses, each guessing its own password with its token from a new address every guess) or pool-mix (pool,
+// pool-creations and own-accounts at once). KIND shared: the owner signed in from home and 3 shared addresses, a
+// guesser knowing only the e-mail guesses from those and 26 other addresses, waiting out each Retry-After, for
+// REQUESTS / 1000 seconds, while the owner at home signs in every 2 s with token and password and with the password
+// alone, and changes its password.
 // Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
 // held before and of a wrong one, each sent with a device token the account held before.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
@@ -96,7 +104,9 @@ constexpr int kPlayers = 1000;
 constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
-constexpr char const* kAttacks[] = {"own-token", "rotating", "primed", "changed", "changes", "creations", "mix"};
+constexpr char const* kAttacks[] = {"own-token", "rotating",      "primed",     "changed",        "changes",
+                                    "creations", "mix",           "pool",       "pool-no-pause",  "pool-fresh",
+                                    "pool-creations", "own-accounts", "pool-mix", "shared"};
 
 
 // A stored password hash that is quick to check. Each instance checks every player's password

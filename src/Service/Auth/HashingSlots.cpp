@@ -4,9 +4,10 @@
 
 namespace quelm::service {
 
-HashingSlots::HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait)
+HashingSlots::HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait,
+                           WaitClock& clock)
     : mSlots(slots == 0 ? 1 : slots), mMostPerPayer(mSlots > 1 ? mSlots - 1 : 1), mMostWaiting(mostWaiting),
-      mLongestWait(longestWait)
+      mLongestWait(longestWait), mClock(clock), mFreed(clock.makeCondition())
 {}
 
 HashingSlots::Slot::~Slot()
@@ -23,13 +24,42 @@ bool HashingSlots::payersMayTake(Request const& request) const
     return true;
 }
 
-HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket) const
+int HashingSlots::tierOf(Request const& request, bool queued) const
+{
+    if (request.suspect)
+        return 2;
+    if (request.failedLately)
+        return 1;
+    WaitClock::TimePoint const now = mClock.now();
+    for (std::string const& payer : request.payers) {
+        if (auto const found = mPayers.find(payer);
+            found != mPayers.end() && found->second.lastCharged && now - *found->second.lastCharged < kRecently)
+            return 1;
+        // Several requests of one payer at once (a player's game sends one check at a time).
+        if (auto const found = mWaitingPerPayer.find(payer);
+            found != mWaitingPerPayer.end() && found->second > (queued ? 1u : 0u))
+            return 1;
+    }
+    return 0;
+}
+
+HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket, bool queued) const
 {
     double start = mProgress;
     for (std::string const& payer : request.payers)
-        if (auto const found = mPaidUntil.find(payer); found != mPaidUntil.end())
-            start = std::max(start, found->second);
-    return {request.suspect, start, ticket};
+        if (auto const found = mPayers.find(payer); found != mPayers.end())
+            start = std::max(start, found->second.paidUntil);
+    return {tierOf(request, queued), start, ticket};
+}
+
+void HashingSlots::countWaiting(Request const& request, int change)
+{
+    for (std::string const& payer : request.payers) {
+        unsigned int& count = mWaitingPerPayer[payer];
+        count = static_cast<unsigned int>(static_cast<int>(count) + change);
+        if (count == 0)
+            mWaitingPerPayer.erase(payer);
+    }
 }
 
 HashingSlots::Waiter* HashingSlots::first(size_t lane) const
@@ -37,7 +67,8 @@ HashingSlots::Waiter* HashingSlots::first(size_t lane) const
     Waiter* best = nullptr;
     for (Waiter* waiter : mWaiting[lane])
         if (payersMayTake(*waiter->request) &&
-            (!best || rankOf(*waiter->request, waiter->ticket) < rankOf(*best->request, best->ticket)))
+            (!best ||
+             rankOf(*waiter->request, waiter->ticket, true) < rankOf(*best->request, best->ticket, true)))
             best = waiter;
     return best;
 }
@@ -57,33 +88,56 @@ std::optional<size_t> HashingSlots::laneToServe() const
 
 void HashingSlots::charge(Request const& request)
 {
-    double const start = rankOf(request, 0).start;
+    double const start = rankOf(request, 0, false).start;
     double const cost = std::max(1u, request.cost);
     // Shared among this request and those still waiting: once each had as much, a payer's
     // earlier hashes no longer put it behind.
     size_t const sharing = 1 + mWaiting[0].size() + mWaiting[1].size();
     mProgress = std::max(mProgress, start) + cost / static_cast<double>(sharing);
-    forgetPaidUp();
-    for (std::string const& payer : request.payers)
-        mPaidUntil[payer] = start + cost;
+    WaitClock::TimePoint const now = mClock.now();
+    for (std::string const& payer : request.payers) {
+        forgetLeastCharged();
+        Payer& record = mPayers[payer];
+        record.paidUntil = start + cost;
+        record.lastCharged = now;
+        record.charged += cost;
+    }
 }
 
-void HashingSlots::forgetPaidUp()
+void HashingSlots::forgetLeastCharged()
 {
-    if (mPaidUntil.size() < kMostPayersRemembered)
+    if (mPayers.size() < kMostPayersRemembered)
         return;
-    std::erase_if(mPaidUntil, [this](auto const& entry) { return entry.second <= mProgress; });
-    // Still full: a flood of payers, each turned away. Forgetting them all bounds the memory.
-    if (mPaidUntil.size() >= kMostPayersRemembered)
-        mPaidUntil.clear();
+    // The paid-up whose last hash is no longer recent are level with new payers: nothing is lost.
+    WaitClock::TimePoint const now = mClock.now();
+    std::erase_if(mPayers, [&](auto const& entry) {
+        return entry.second.paidUntil <= mProgress && (!entry.second.lastCharged || now - *entry.second.lastCharged >= kRecently);
+    });
+    if (mPayers.size() < kMostPayersRemembered * 3 / 4)
+        return;
+    // Still nearly full (a flood of payers): the least charged half goes, the heavy payers stay.
+    std::vector<double> charged;
+    charged.reserve(mPayers.size());
+    for (auto const& entry : mPayers)
+        charged.push_back(entry.second.charged);
+    auto const middle = charged.begin() + static_cast<std::ptrdiff_t>(charged.size() / 2);
+    std::nth_element(charged.begin(), middle, charged.end());
+    double const cut = *middle;
+    std::erase_if(mPayers, [cut](auto const& entry) { return entry.second.charged <= cut; });
+    // All alike (each charged as much): bounded all the same.
+    if (mPayers.size() >= kMostPayersRemembered)
+        mPayers.clear();
 }
 
 void HashingSlots::chargeRefusal(Request const& request)
 {
-    forgetPaidUp();
+    WaitClock::TimePoint const now = mClock.now();
     for (std::string const& payer : request.payers) {
-        double& paid = mPaidUntil[payer];
-        paid = std::max(paid, mProgress) + 1;
+        forgetLeastCharged();
+        Payer& record = mPayers[payer];
+        record.paidUntil = std::max(record.paidUntil, mProgress) + 1;
+        record.lastCharged = now;
+        record.charged += 1;
     }
 }
 
@@ -91,7 +145,7 @@ void HashingSlots::wakeNext()
 {
     if (mBusy < mSlots && laneToServe())
         // Each waiter checks whether it is the one whose turn it is.
-        mFreed.notify_all();
+        mFreed->notifyAll();
 }
 
 std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
@@ -108,29 +162,32 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
             }
             // The last to be served gives its place to a request that would be served before it.
             auto const last = std::max_element(waiting.begin(), waiting.end(), [this](Waiter* a, Waiter* b) {
-                return rankOf(*a->request, a->ticket) < rankOf(*b->request, b->ticket);
+                return rankOf(*a->request, a->ticket, true) < rankOf(*b->request, b->ticket, true);
             });
-            if (!(rankOf(request, me.ticket) < rankOf(*(*last)->request, (*last)->ticket))) {
+            if (!(rankOf(request, me.ticket, false) < rankOf(*(*last)->request, (*last)->ticket, true))) {
                 chargeRefusal(request);
                 return std::nullopt;
             }
             (*last)->turnedAway = true;
+            countWaiting(*(*last)->request, -1);
             waiting.erase(last);
-            mFreed.notify_all();
+            mFreed->notifyAll();
         }
         waiting.push_back(&me);
+        countWaiting(request, 1);
         auto const myTurn = [&] {
             return me.turnedAway || (mBusy < mSlots && laneToServe() == lane && first(lane) == &me);
         };
-        bool served = mFreed.wait_for(lock, mLongestWait, myTurn);
+        bool served = mClock.waitUntil(*mFreed, lock, mClock.now() + mLongestWait, myTurn);
         // Next in its lane when its time is up: the next slot freed (or the one after, the other
         // lane's turn) is its own, so it waits once more rather than leave it to whoever is after.
         if (!served && !me.turnedAway && first(lane) == &me)
-            served = mFreed.wait_for(lock, mLongestWait, myTurn);
+            served = mClock.waitUntil(*mFreed, lock, mClock.now() + mLongestWait, myTurn);
         if (me.turnedAway)
             return std::nullopt;
         if (served && first(1 - lane))
             mLastContestedLane = lane;
+        countWaiting(request, -1);
         waiting.erase(std::find(waiting.begin(), waiting.end(), &me));
         if (!served) {
             // Gone without a slot: the turn it held may be another's now.

@@ -4,8 +4,8 @@
 // waits its turn for a bounded time, behind a bounded queue, and otherwise is turned away (one
 // that is next in line when its time is up waits once more as long: its slot is the next one).
 //
-// Every hash is charged to what its caller cannot shed: its client address and, where it has one,
-// its account (see PasswordChecks). The slots are shared out fairly among those payers: a waiter
+// Every hash is charged to what its caller cannot shed: its client address and, for the holder of
+// an account's current device token, that account (SignInRules). The slots are shared out fairly among those payers: a waiter
 // starts at the later of the service's progress and the end of its payers' last hashes, and the
 // earliest start goes first (start-time fair queueing), so a payer with many requests, from many
 // addresses of one account or many requests of one address, takes its turn after each other
@@ -16,18 +16,29 @@
 // No payer holds every slot (with more than one): a caller whose requests each run long (a
 // check against several hashes) leaves a slot for the others.
 //
-// Two lanes: requests from clients trusted for their account, and the others. Each has a queue of
-// its own, and when both have waiters a freed slot goes to the lane the last contested slot did
-// not go to, so each lane keeps at least its share: a flood in either never shuts the other out.
-// Within a lane, a request whose address (or account) has already used up its free failures
-// goes behind those that have not, and a full queue takes a request in place of its last waiter
-// when it would be served before that one, turning that one away instead. A request turned away
-// at once is charged as a hash, so that a spray sending into a full queue never keeps a newcomer
-// out of it.
+// Two lanes: requests from clients trusted for their account, and the others (which is which is
+// SignInRules' table). Each has a queue of its own, and when both have waiters a freed slot goes to
+// the lane the last contested slot did not go to, so each lane keeps at least its share: a flood in
+// either never shuts the other out.
+//
+// Within a lane, waiters are served by tier first: a request whose every payer is clean (no hash
+// charged to it, no failure of its own within kRecently, and no other request of it waiting) goes
+// before those that hashed, failed or sent several at once lately, and those before a request
+// whose address (or account) has used up its free failures; then by start, then first come. So a new computer or a player's first sign-in goes
+// ahead of every address that keeps guessing, however many addresses there are. A full queue
+// turns away its worst-ranked waiter for a better-ranked newcomer (the most charged goes, not the
+// newcomer); a request turned away at once is charged as a hash, so that a spray sending into a
+// full queue never keeps a newcomer out of it.
+//
+// The waits are bounded on the WaitClock given (the steady clock in the service), so tests can
+// drive them. The payers' records are bounded too: past kMostPayersRemembered the least charged
+// are forgotten first, so a flood of distinct addresses cannot erase a heavy payer's history.
+
+#include "Service/Auth/WaitClock.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -51,12 +62,18 @@ public:
         std::vector<std::string> payers;
         // Hashes it runs in its slot.
         unsigned int cost = 1;
+        // A payer of it failed within kRecently (the caller counts failures, not the slots).
+        bool failedLately = false;
         // Its address or account has used up its free failures.
         bool suspect = false;
     };
 
+    // How long a payer's hash or failure puts its next requests behind clean ones.
+    static constexpr std::chrono::minutes kRecently{10};
+
     // `mostWaiting`: in each lane.
-    HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait);
+    HashingSlots(unsigned int slots, unsigned int mostWaiting, std::chrono::milliseconds longestWait,
+                 WaitClock& clock = WaitClock::steady());
 
     // Held while one request's hashes run.
     class Slot
@@ -85,31 +102,43 @@ public:
 
 private:
     static constexpr size_t kLanes = 2;
-    // Payers whose last hash ended before the service's progress are level with new ones: past
-    // this many remembered, those are forgotten (all of them, if that is not enough).
+    // Past this many payers remembered, the least charged are forgotten.
     static constexpr size_t kMostPayersRemembered = 65536;
+    struct Payer
+    {
+        // The end of its last charged hashes, in the service's progress.
+        double paidUntil = 0;
+        // When a hash (or a refusal, charged as one) was last charged to it; none yet.
+        std::optional<WaitClock::TimePoint> lastCharged;
+        // Hashes and refusals charged to it since it was remembered: the heaviest are kept longest.
+        double charged = 0;
+    };
     struct Waiter
     {
         Request const* request = nullptr;
         uint64_t ticket = 0;
         bool turnedAway = false;
     };
-    // The order within a lane: not suspect first, then the earliest start, then the first come.
+    // The order within a lane: the cleanest tier first (0: clean, 1: hashed or failed lately,
+    // 2: suspect), then the earliest start, then the first come.
     struct Rank
     {
-        bool suspect;
+        int tier;
         double start;
         uint64_t ticket;
         bool operator<(Rank const& other) const
         {
-            if (suspect != other.suspect)
-                return !suspect;
+            if (tier != other.tier)
+                return tier < other.tier;
             if (start != other.start)
                 return start < other.start;
             return ticket < other.ticket;
         }
     };
-    Rank rankOf(Request const& request, uint64_t ticket) const;
+    // `queued`: the request is one of the waiters (else a newcomer weighed against them).
+    Rank rankOf(Request const& request, uint64_t ticket, bool queued) const;
+    int tierOf(Request const& request, bool queued) const;
+    void countWaiting(Request const& request, int change);
     // None of its payers holds as many slots as one payer may.
     bool payersMayTake(Request const& request) const;
     // The waiter of the lane served next among those whose payers may take a slot.
@@ -122,7 +151,8 @@ private:
     // it) as for a hash: whoever keeps sending into a full queue goes behind a newcomer, who
     // takes a waiting place from it. One that waited and was turned away is charged nothing.
     void chargeRefusal(Request const& request);
-    void forgetPaidUp();
+    // Makes room for a payer when the table is full: the least charged go.
+    void forgetLeastCharged();
     void release(std::vector<std::string> const& payers);
     // Wakes the waiters whose turn it may be, when a slot is free.
     void wakeNext();
@@ -131,16 +161,18 @@ private:
     unsigned int const mMostPerPayer;
     unsigned int const mMostWaiting;
     std::chrono::milliseconds const mLongestWait;
+    WaitClock& mClock;
     std::mutex mMutex;
-    std::condition_variable mFreed;
+    std::unique_ptr<WaitClock::Condition> const mFreed;
     std::vector<Waiter*> mWaiting[kLanes];
     unsigned int mBusy = 0;
     uint64_t mTickets = 0;
     // How far the service has come in shares of hashes; each payer's end of its last charged ones.
     double mProgress = 0;
-    std::unordered_map<std::string, double> mPaidUntil;
-    // Slots each payer holds now.
+    std::unordered_map<std::string, Payer> mPayers;
+    // Slots each payer holds now, and requests of each waiting now.
     std::unordered_map<std::string, unsigned int> mHeld;
+    std::unordered_map<std::string, unsigned int> mWaitingPerPayer;
     // The lane the last slot went to while the other lane had waiters too.
     size_t mLastContestedLane = kLanes;
 };

@@ -52,11 +52,14 @@ std::string clientAddressKey(std::string_view address)
     return std::string(out) + "/64";
 }
 
-PasswordChecks::PasswordChecks(unsigned int hashingSlots)
-    : mSlots(hashingSlots, kMostWaiting, kLongestWait), mPerEmailAndAddress(kPerEmailAndAddress),
+PasswordHashing PasswordHashing::real() { return {verifyPassword, hashPassword}; }
+
+PasswordChecks::PasswordChecks(unsigned int hashingSlots, WaitClock& clock, PasswordHashing hashing)
+    : mClock(clock), mHashing(std::move(hashing)), mSlots(hashingSlots, kMostWaiting, kLongestWait, clock),
+      mPerEmailAndAddress(kPerEmailAndAddress),
       mPerClientAddress(kPerClientAddress), mPerEmail(kPerEmail), mPerOwnAccount(kPerOwnAccount),
       mCreationsPerAddress(kAccountCreationsPerAddress), mChangesPerAccount(kPasswordChangesPerAccount),
-      mChangesPerAddress(kPasswordChangesPerAddress), mDecoyHash(decoyHash())
+      mChangesPerAddress(kPasswordChangesPerAddress), mDecoyHash(decoyHash()), mFlightDone(clock.makeCondition())
 {
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
@@ -67,31 +70,44 @@ PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClien
     keys.email = emailKey(email);
     keys.address = clientAddressKey(client.address);
     keys.emailAndAddress = keys.email + '\n' + keys.address;
-    keys.trusted = client.holdsDeviceToken || mKnown.knownFor(keys.email, keys.address, now);
-    keys.own = keys.trusted || client.holdsReplacedToken;
-    keys.replacedToken = client.holdsReplacedToken;
+    bool const known = !client.holdsDeviceToken && mKnown.knownFor(keys.email, keys.address, now);
+    keys.credential = credentialOf(client.holdsDeviceToken, client.holdsReplacedToken, known);
     return keys;
+}
+
+std::vector<PasswordChecks::Count> PasswordChecks::countsFor(Keys const& keys)
+{
+    std::pair<unsigned, Count> const every[] = {
+        {failure_count::EmailAndAddress, {&mPerEmailAndAddress, &keys.emailAndAddress}},
+        {failure_count::Address, {&mPerClientAddress, &keys.address}},
+        {failure_count::Email, {&mPerEmail, &keys.email}},
+        {failure_count::Account, {&mPerOwnAccount, &keys.email}},
+    };
+    std::vector<Count> counts;
+    for (auto const& [bit, count] : every)
+        if (keys.rule().counts & bit)
+            counts.push_back(count);
+    return counts;
 }
 
 double PasswordChecks::lockedFor(Keys const& keys, double now)
 {
-    double locked = std::max(mPerEmailAndAddress.lockedFor(keys.emailAndAddress, now),
-                             mPerClientAddress.lockedFor(keys.address, now));
-    if (!keys.trusted)
-        locked = std::max(locked, mPerEmail.lockedFor(keys.email, now));
-    if (keys.own)
-        locked = std::max(locked, mPerOwnAccount.lockedFor(keys.email, now));
+    double locked = 0;
+    for (Count const& count : countsFor(keys))
+        locked = std::max(locked, count.counters->lockedFor(*count.key, now));
     return locked;
 }
 
-HashingSlots::Request PasswordChecks::slotRequest(Keys const& keys, unsigned int cost, bool suspect) const
+HashingSlots::Request PasswordChecks::slotRequest(Keys const& keys, unsigned int cost, bool failedLately,
+                                                  bool suspect) const
 {
     HashingSlots::Request request;
-    request.lane = keys.trusted ? HashingSlots::Lane::Trusted : HashingSlots::Lane::Ordinary;
+    request.lane = keys.rule().lane;
     request.payers.push_back("address\n" + keys.address);
-    if (keys.own)
+    if (keys.rule().chargesAccount)
         request.payers.push_back("account\n" + keys.email);
     request.cost = cost;
+    request.failedLately = failedLately;
     request.suspect = suspect;
     return request;
 }
@@ -102,8 +118,7 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     crypto_generichash_state state;
     crypto_generichash_init(&state, mFlightKey, sizeof mFlightKey, crypto_generichash_BYTES);
     // The verdict depends on the address's counts as well as on the e-mail's.
-    std::string const who = keys.emailAndAddress + (keys.trusted ? "\nt" : "\n") + (keys.own ? "o" : "") +
-                            (keys.replacedToken ? "r\n" : "\n");
+    std::string const who = keys.emailAndAddress + '\n' + std::to_string(static_cast<int>(keys.credential)) + '\n';
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(who.data()), who.size());
     crypto_generichash_update(&state, reinterpret_cast<unsigned char const*>(password.data()), password.size());
     std::string digest(crypto_generichash_BYTES, '\0');
@@ -147,7 +162,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         auto [entry, first] = mFlights.try_emplace(key);
         if (!first) {
             flight = entry->second;
-            mFlightDone.wait(lock, [&flight] { return flight->done; });
+            mClock.waitUntil(*mFlightDone, lock, std::nullopt, [&flight] { return flight->done; });
             return flight->verdict;
         }
         entry->second = flight = std::make_shared<Flight>();
@@ -159,7 +174,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
             flight->done = true;
             mFlights.erase(key);
         }
-        mFlightDone.notify_all();
+        mFlightDone->notifyAll();
     };
     try {
         SignInVerdict const verdict = checkOnce(keys, password, stored, now);
@@ -178,7 +193,7 @@ bool PasswordChecks::wasReplaced(StoredPassword const& stored, std::string_view 
     bool replaced = false;
     for (size_t i = 0; i < kReplacedPasswordsChecked; ++i) {
         bool const real = i < stored.replacedHashes.size() && stored.replacedHashes[i] != stored.hash;
-        bool const matches = verifyPassword(real ? stored.replacedHashes[i] : stored.hash, password);
+        bool const matches = mHashing.verify(real ? stored.replacedHashes[i] : stored.hash, password);
         replaced = replaced || (real && matches);
     }
     return replaced;
@@ -190,48 +205,40 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
     using Result = SignInVerdict::Result;
 
     // Counted as failed until the hash says otherwise, so that attempts made at once are limited
-    // as if made one after another. Each counter refuses while its key is locked; the attempts
-    // counted before it are taken back then.
-    struct Counted
-    {
-        FailureCounters* counters;
-        std::string const* key;
-        FailureCounters::Attempt attempt;
-    };
-    std::vector<Counted> counted;
+    // as if made one after another. Each count refuses while its key is locked; the attempts
+    // counted before it are taken back then. The counts are the row's, as in lockedFor().
+    std::vector<std::pair<Count, FailureCounters::Attempt>> counted;
     auto withdraw = [&] {
-        for (Counted const& each : counted)
-            each.counters->withdrawAttempt(*each.key, each.attempt);
+        for (auto const& [count, attempt] : counted)
+            count.counters->withdrawAttempt(*count.key, attempt);
     };
-    std::pair<FailureCounters*, std::string const*> const everyCount[] = {
-        {&mPerEmailAndAddress, &keys.emailAndAddress},
-        {&mPerClientAddress, &keys.address},
-        {keys.trusted ? nullptr : &mPerEmail, &keys.email},
-        {keys.own ? &mPerOwnAccount : nullptr, &keys.email},
-    };
-    // Whoever has already used up the free failures of one of its keys goes behind the others.
+    // Whoever failed lately under one of its counts goes behind clean callers; whoever has
+    // already used up the free failures of one, behind the others too.
+    bool failedLately = false;
     bool suspect = false;
-    for (auto const& [counters, key] : everyCount) {
-        if (!counters)
-            continue;
-        FailureCounters::Attempt const attempt = counters->countAttempt(*key, now);
+    double const recently = std::chrono::duration<double>(HashingSlots::kRecently).count();
+    for (Count const& count : countsFor(keys)) {
+        FailureCounters::Attempt const attempt = count.counters->countAttempt(*count.key, now);
         if (attempt.lockedFor > 0) {
             withdraw();
             return {Result::TooManyFailures, wholeSeconds(attempt.lockedFor)};
         }
-        suspect = suspect || attempt.failuresBefore >= counters->policy().freeFailures;
-        counted.push_back({counters, key, attempt});
+        suspect = suspect || attempt.failuresBefore >= count.counters->policy().freeFailures;
+        // The e-mail's ceiling counts everyone's guesses at it, not this caller's.
+        if (count.counters != &mPerEmail)
+            failedLately = failedLately || (attempt.failuresBefore > 0 && now - attempt.lastBefore < recently);
+        counted.emplace_back(count, attempt);
     }
     // With a replaced token a wrong password is also checked against the replaced ones.
-    bool const checkReplaced = keys.replacedToken && stored.has_value();
+    bool const checkReplaced = keys.rule().replacedPasswordIsNoGuess && stored.has_value();
     unsigned int const cost = 1 + (checkReplaced ? static_cast<unsigned int>(kReplacedPasswordsChecked) : 0u);
-    std::optional<HashingSlots::Slot> slot = mSlots.acquire(slotRequest(keys, cost, suspect));
+    std::optional<HashingSlots::Slot> slot = mSlots.acquire(slotRequest(keys, cost, failedLately, suspect));
     if (!slot) {
         // Only waiting its turn: the password was never looked at.
         withdraw();
         return {Result::Busy, 1};
     }
-    bool const right = verifyPassword(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
+    bool const right = mHashing.verify(stored ? stored->hash : mDecoyHash, password) && stored.has_value();
     bool const replaced = !right && checkReplaced && wasReplaced(*stored, password);
     slot.reset();
     if (replaced) {
@@ -269,8 +276,9 @@ NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFo
 {
     using Result = NewPasswordHash::Result;
     Keys keys = keysFor(forEmail.value_or(std::string_view()), client, now);
+    // A new account or a reset is nobody's yet: the row of a request that holds nothing.
     if (!forEmail || purpose != NewPasswordFor::Change)
-        keys.trusted = keys.own = keys.replacedToken = false;
+        keys.credential = Credential::Nothing;
     // Counted before the hash, so that many at once pass no more than one by one; taken back
     // when no slot came free.
     std::vector<std::pair<FailureCounters*, std::string const*>> limits;
@@ -294,14 +302,12 @@ NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFo
         }
         counted.emplace_back(limit, attempt);
     }
-    if (forEmail && purpose == NewPasswordFor::Change)
-        keys.own = true; // charged to the account as well
-    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(slotRequest(keys, 1, false));
+    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(slotRequest(keys, 1, false, false));
     if (!slot) {
         withdraw();
         return {Result::Busy, {}, 1};
     }
-    return {Result::Made, hashPassword(password), 0};
+    return {Result::Made, mHashing.make(password), 0};
 }
 
 } // namespace quelm::service

@@ -5,27 +5,31 @@
 //   request waits for a slot at most kLongestWait (twice that when it is next in line by then)
 //   behind at most kMostWaiting others, else it is answered "busy" (503), which counts against
 //   nobody;
-// - each hash is charged to what the caller cannot shed (HashingSlots shares the slots fairly
-//   among them): its client address (IPv6 by its /64) and, when the request comes from the
-//   account's own (its device token, now or replaced, or an address that signed in to it), that
-//   account. Requests trusted for their account (its current device token, or an address that
-//   signed in to it) wait in a lane of their own, the others in another; neither lane takes
-//   every slot;
-// - failures are counted per e-mail and client address together, per client address and per
-//   e-mail; those of the account's own requests also per account, whatever the address: a
-//   device token guessing from ever new addresses locks itself. Past the free ones each key is
-//   locked for a doubling time (429). An e-mail is locked for one address by that address's
-//   failures, so a guesser elsewhere never locks its owner out. Its own count, a ceiling against
-//   guessing from many addresses, lies far above (kPerEmail) and does not apply to trusted
-//   requests for it. An attempt counts as a failure from the moment its hash starts, so many at
-//   once pass no more than one by one; one turned away busy is taken back, as it was only
-//   waiting its turn;
+// - what a request holds (the account's current device token, a token it held before, an address
+//   that signed in to it, nothing) decides, in one table (SignInRules.h, the one place the rule
+//   lives), its hashing lane, who its hash is charged to, the failure counts it raises and the
+//   locks that refuse it. In short: only the current device token is the account's own; its
+//   failures count per account wherever they come from (a token guessing from ever new addresses
+//   locks itself), and only that count locks it. Every other request's failures count per e-mail
+//   and client address together and per client address, never for the account, so a guesser
+//   sharing an address the owner signed in from locks that address, not the owner elsewhere nor
+//   the token; and only the token's hashes are charged to the account, so a neighbour's guesses
+//   never put the owner behind in the queue. Past the free ones each key is locked for a
+//   doubling time (429). Requests neither with the token nor from a known address also meet the
+//   e-mail's ceiling against guessing from many addresses (kPerEmail, far above what an owner
+//   does). An attempt counts as a failure from the moment its hash starts, so many at once pass
+//   no more than one by one; one turned away busy is taken back, as it was only waiting its turn;
+// - each hash is charged to what its caller cannot shed: its client address (IPv6 by its /64)
+//   and, for the current token, the account. HashingSlots shares the slots among those payers
+//   and serves clean callers (no hash and no failure lately) before those that hashed or failed
+//   lately, and those before the ones past their free failures;
 // - a password the account had before (its stored hash was replaced since), sent with a device
-//   token the account held before, is refused without counting: the owner's installations that
-//   still hold both are no guessers. Such a request checks the password against the replaced
-//   hashes every time, as many as are kept whether the account has them or not (the current one
-//   stands in), so an old password takes exactly as long to refuse as a wrong one. Without a replaced token an old
-//   password counts as any wrong one (an address alone says nothing);
+//   token the account held before, is refused without counting (the table's
+//   replacedPasswordIsNoGuess): the owner's installations that still hold both are no guessers.
+//   Such a request checks the password against the replaced hashes every time, as many as are
+//   kept whether the account has them or not (the current one stands in), so an old password
+//   takes exactly as long to refuse as a wrong one. Without a replaced token an old password
+//   counts as any wrong one (an address alone says nothing);
 // - new passwords are limited: account creations per client address, password changes per
 //   account and per client address;
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
@@ -35,17 +39,21 @@
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
-// so N instances allow N times the attempts.
+// so N instances allow N times the attempts. The slots' waits run on a WaitClock and the hash step
+// is a PasswordHashing, both the real ones in the service, so that tests can replay floods in
+// simulated time.
 
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"
 #include "Service/Auth/KnownClients.h"
+#include "Service/Auth/SignInRules.h"
 #include "Service/Auth/VerifiedPasswords.h"
+#include "Service/Auth/WaitClock.h"
 // E-mails are counted under emailKey().
 #include "Service/Storage/EmailKey.h"
 
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +91,14 @@ struct SignInClient
     bool holdsReplacedToken = false;
 };
 
+// The hash step: libsodium's in the service; tests give one whose time passes on their clock.
+struct PasswordHashing
+{
+    std::function<bool(std::string const& stored, std::string_view password)> verify;
+    std::function<std::string(std::string_view password)> make;
+    static PasswordHashing real();
+};
+
 // What a new password's stored form is made for.
 enum class NewPasswordFor { Reset, NewAccount, Change };
 
@@ -106,10 +122,10 @@ public:
     // One address across e-mails.
     static constexpr FailurePolicy kPerClientAddress{20, 1, 15 * 60, 60 * 60};
     // One e-mail from everywhere: reached only by 20 addresses spending all their free tries on
-    // it, far past anything an owner does; trusted requests pass it (see above).
+    // it, far past anything an owner does; the token and known addresses pass it (see above).
     static constexpr FailurePolicy kPerEmail{100, 1, 15 * 60, 60 * 60};
-    // One account from its own installations and addresses, wherever they are: the owner's
-    // typos on several computers; a guesser holding the account's token from many addresses.
+    // One account from its current device token, wherever it is: the owner's typos on several
+    // computers; a guesser holding the account's token from many addresses.
     static constexpr FailurePolicy kPerOwnAccount{10, 1, 15 * 60, 60 * 60};
     // New passwords, each counted: a few a day pass, then each waits twice as long as the last.
     static constexpr FailurePolicy kAccountCreationsPerAddress{5, 60, 60 * 60, 24 * 60 * 60};
@@ -119,7 +135,8 @@ public:
     // the current one): as many as the service keeps per account.
     static constexpr size_t kReplacedPasswordsChecked = 2;
 
-    explicit PasswordChecks(unsigned int hashingSlots = kDefaultHashingSlots);
+    explicit PasswordChecks(unsigned int hashingSlots = kDefaultHashingSlots, WaitClock& clock = WaitClock::steady(),
+                            PasswordHashing hashing = PasswordHashing::real());
 
     // `stored`: the account of the e-mail, none when the service knows no such e-mail.
     SignInVerdict check(std::string_view email, std::string_view password, SignInClient const& client,
@@ -138,8 +155,8 @@ public:
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
     // The stored form of a new password; TooMany past the limit for `purpose`, Busy when no
-    // hashing slot came free in time. A change is for the account of `forEmail` (charged to it
-    // as well, in the trusted lane from a client it trusts).
+    // hashing slot came free in time. A change is for the account of `forEmail` (in the lane of
+    // what the client holds for it).
     NewPasswordHash hashNew(std::string_view password, NewPasswordFor purpose, std::optional<std::string_view> forEmail,
                             SignInClient const& client, double now);
 
@@ -154,26 +171,31 @@ private:
         std::string email;
         std::string address;
         std::string emailAndAddress;
-        // The e-mail's ceiling does not apply; the trusted hashing lane.
-        bool trusted = false;
-        // The account's own (its token, now or replaced, or an address that signed in to it):
-        // failures count for the account too, and hashes are charged to it.
-        bool own = false;
-        // A replaced device token of the account: its passwords of before are no guesses.
-        bool replacedToken = false;
+        Credential credential = Credential::Nothing;
+        CredentialRule const& rule() const { return ruleFor(credential); }
+    };
+    // One failure count of the table's, with the key it counts this request under.
+    struct Count
+    {
+        FailureCounters* counters;
+        std::string const* key;
     };
 
     Keys keysFor(std::string_view email, SignInClient const& client, double now);
+    // The counts the request's row names: those its failures raise and whose locks refuse it.
+    std::vector<Count> countsFor(Keys const& keys);
     double lockedFor(Keys const& keys, double now);
     SignInVerdict checkOnce(Keys const& keys, std::string_view password, std::optional<StoredPassword> const& stored,
                             double now);
     // Whether a wrong password is one the account had before: kReplacedPasswordsChecked hashes
     // whatever the answer (they run in the caller's slot).
     bool wasReplaced(StoredPassword const& stored, std::string_view password) const;
-    HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool suspect) const;
+    HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool failedLately, bool suspect) const;
     void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
+    WaitClock& mClock;
+    PasswordHashing const mHashing;
     VerifiedPasswords mRemembered;
     KnownClients mKnown;
     HashingSlots mSlots;
@@ -187,7 +209,7 @@ private:
     std::string mDecoyHash;
     unsigned char mFlightKey[32];
     std::mutex mFlightMutex;
-    std::condition_variable mFlightDone;
+    std::unique_ptr<WaitClock::Condition> const mFlightDone;
     std::unordered_map<std::string, std::shared_ptr<Flight>> mFlights;
 };
 

@@ -333,11 +333,11 @@ TEST(HashingSlots, NeitherLaneTakesEverySlot)
               (Names{"trusted1", "ordinary1", "trusted2", "ordinary2", "trusted3", "ordinary3"}));
 }
 
-// Within a lane the slots are shared among the payers: a payer that just had a hash (an account
-// guessing from several addresses, an address sending many requests) goes behind those that did
-// not, whoever came first; one whose address or account used up its free failures goes behind
-// all others. A payer whose hash ran while nobody else waited owes nothing: it is served in the
-// order it came, not behind every fresh payer that comes after it.
+// Within a lane the slots are shared among the payers: a payer with several requests waiting at
+// once or that just had a hash (an account guessing from several addresses, an address sending
+// many requests) goes behind those that did not, whoever came first; one whose address or
+// account used up its free failures goes behind all others. A payer that hashed lately goes behind every clean one, even when its hash ran
+// while nobody else waited: a guesser's next request never comes before a new computer's.
 TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
 {
     using quelm::service::HashingSlots;
@@ -353,11 +353,11 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
           {"mallory2", paidBy({"addr2", "acct-mallory"})},
           {"alice", paidBy({"addr3", "acct-alice"})},
           {"newcomer", paidBy({"addr4"})}},
-         {"mallory1", "alice", "newcomer", "mallory2"}},
+         {"alice", "newcomer", "mallory1", "mallory2"}},
         {"one address, many requests",
          {{"flood1", paidBy({"addr1"})}, {"flood2", paidBy({"addr1"})}, {"flood3", paidBy({"addr1"})},
           {"bob", paidBy({"addr2"})}},
-         {"flood1", "bob", "flood2", "flood3"}},
+         {"bob", "flood1", "flood2", "flood3"}},
         {"past its free failures",
          {{"sprayer", paidBy({"addr1"}, true)}, {"carol", paidBy({"addr2"})}, {"dave", paidBy({"addr3"})}},
          {"carol", "dave", "sprayer"}},
@@ -372,15 +372,19 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
         EXPECT_EQ(waiters.served(), c.served) << c.what;
     }
 
-    // The typo's hash ran alone: the player comes after those before it and before those after.
+    // The hash ran alone: still, the payer comes after every clean one, those after it too; and
+    // one that failed lately (the caller says so) as well.
     HashingSlots slots(1, 8, std::chrono::hours(1));
-    ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+    ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
     std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
     QueuedWaiters waiters(slots);
-    for (char const* name : {"fresh1", "fresh2", "player", "fresh3", "fresh4"})
+    HashingSlots::Request failed = paidBy({"failed"});
+    failed.failedLately = true;
+    waiters.queue("failed", failed);
+    for (char const* name : {"fresh1", "hashed", "fresh2"})
         waiters.queue(name, paidBy({name}));
     held.reset();
-    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "player", "fresh3", "fresh4"}));
+    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "failed", "hashed"}));
 }
 
 // A payer whose requests were turned away at once by a full queue (a spray sending again and
@@ -418,6 +422,25 @@ TEST(HashingSlots, NoPayerHoldsEverySlot)
     EXPECT_TRUE(slots.acquire(paidBy({"addr3"})));
     first.reset();
     EXPECT_EQ(waiters.served(), Names{"mallory2"});
+}
+
+// The payers' records are bounded: a flood of distinct addresses, each charged once, fills them,
+// and the least charged are forgotten, not the payer that hashed again and again: it still goes
+// behind a newcomer.
+TEST(HashingSlots, AFloodOfPayersLeavesAHeavyPayersRecord)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(slots.acquire(paidBy({"heavy"})));
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_TRUE(slots.acquire(paidBy({"flood" + std::to_string(i)})));
+    std::optional<HashingSlots::Slot> held = slots.acquire();
+    QueuedWaiters waiters(slots);
+    waiters.queue("heavy", paidBy({"heavy"}));
+    waiters.queue("newcomer", paidBy({"newcomer"}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"newcomer", "heavy"}));
 }
 
 // A full queue takes a request in place of its last waiter when it would be served before that
@@ -493,8 +516,8 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
 
 // A device token guessing its account's password from ever new addresses: each address has
 // failed once, but the account has failed from its own token every time. Past its free failures
-// the token is locked wherever it comes from, as is every address the account signed in from;
-// the owner on a new computer (the password alone) is not, and the lock lapses as any other.
+// the token is locked wherever it comes from; nothing without the token is (an address the
+// account signed in from, a new computer), and the lock lapses as any other.
 TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
 {
     using Result = SignInVerdict::Result;
@@ -518,7 +541,7 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
     };
     Case const cases[] = {
         {"its token from yet another address", {"203.0.113.200", true}, Result::TooManyFailures},
-        {"an address it signed in from", {"198.51.100.7"}, Result::TooManyFailures},
+        {"an address it signed in from", {"198.51.100.7"}, Result::Accepted},
         {"a new computer", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : cases)
@@ -720,8 +743,9 @@ TEST_F(SignInOverHttpTest, KnownPlayersSignInDuringASpray)
     spraying.store(false);
     for (auto& thread : sprayers)
         thread.join();
-    // How many sign in within the slots' real-time wait depends on the machine's speed: the
-    // service load bench measures that share; the order that serves them first is tested above.
+    // How many sign in within the slots' real-time wait depends on the machine's speed: this is
+    // the smoke over HTTP; SignInSharesTest's UnknownEmails flood asserts the share in simulated
+    // time, and the service load bench measures it in real time.
     EXPECT_EQ(refused.load(), 0);
     EXPECT_GT(signedIn.load(), 0);
     EXPECT_GT(busyDuring, 8) << "the spray was not turned away busy meanwhile";
@@ -862,9 +886,96 @@ TEST_P(QuickHashServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     }
     EXPECT_EQ(tried, kRounds * 2 * kPlayersPerRound);
     // Nobody else is locked out; how many sign in within the slots' real-time wait depends on the
-    // machine's speed, which the service load bench's primed spray measures.
+    // machine's speed: SignInSharesTest's Primed flood asserts the share in simulated time, the
+    // service load bench's primed spray measures it in real time.
     EXPECT_EQ(othersRefused, 0);
     EXPECT_GT(signedIn, 0) << signedIn << " of " << tried;
+}
+
+// What a request holds decides whom its failures lock (SignInRules' table), seen from outside:
+// the guesser's own free failures, then which of the owner's and others' sign-ins its lock
+// refuses. Only the current device token's failures lock the token, wherever it signs in from;
+// all others lock only that e-mail from that address, so the owner at home, with the token or
+// the password alone, is never refused for a neighbour's guesses. A password the account had
+// before is no guess with a token it held before, and is one without.
+TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    using quelm::service::SignInClient;
+    std::string const home = "198.51.100.7";
+    std::string const shared = "192.0.2.1";
+    std::string const stranger = "203.0.113.1";
+    quelm::service::StoredPassword const alice{1, quickHash("right-one"), {quickHash("old-one")}};
+    quelm::service::StoredPassword const bob{2, quickHash("bob-one"), {}};
+    enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser };
+    char const* const observerNames[] = {"the token elsewhere", "the token at the guesser's address",
+                                         "the password alone at home", "the password alone at the guesser's address",
+                                         "a new computer", "another e-mail at the guesser's address"};
+    struct Case
+    {
+        char const* what;
+        SignInClient guesser;
+        unsigned int freeFailures;
+        std::vector<Observer> locked;
+        bool oldPasswordIsNoGuess;
+    };
+    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    Case const cases[] = {
+        {"the current token", {stranger, true}, PasswordChecks::kPerOwnAccount.freeFailures,
+         {TokenElsewhere, TokenAtGuesser}, false},
+        {"a replaced token from a known address", {shared, false, true}, perPair, {GuesserAddress}, true},
+        {"a replaced token", {stranger, false, true}, perPair, {GuesserAddress}, true},
+        {"an address the owner shares", {shared}, perPair, {GuesserAddress}, false},
+        {"nothing", {stranger}, perPair, {GuesserAddress}, false},
+    };
+    double now = 1000;
+    auto ownerSignedIn = [&](PasswordChecks& checks) {
+        for (std::string const& from : {home, shared})
+            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, alice, now).result, Result::Accepted);
+    };
+    for (Case const& c : cases) {
+        {
+            // The old password, over and over: a guess or not.
+            PasswordChecks checks;
+            ownerSignedIn(checks);
+            bool oldLocked = false;
+            for (int i = 0; i < 12 && !oldLocked; ++i)
+                oldLocked = checks.check("alice@example.org", "old-one", c.guesser, alice, now).result ==
+                            Result::TooManyFailures;
+            EXPECT_EQ(oldLocked, !c.oldPasswordIsNoGuess) << c.what;
+        }
+        PasswordChecks checks;
+        ownerSignedIn(checks);
+        // Fifteen guesses, each lock waited out: past every free count a guesser's failures
+        // raise, short of an address's across e-mails.
+        std::optional<unsigned int> firstLockAfter;
+        for (unsigned int failures = 0; failures < 15;) {
+            SignInVerdict const verdict =
+                checks.check("alice@example.org", "guess-" + std::to_string(failures), c.guesser, alice, now);
+            if (verdict.result == Result::TooManyFailures) {
+                if (!firstLockAfter)
+                    firstLockAfter = failures;
+                now += verdict.retryAfterSeconds;
+                continue;
+            }
+            ASSERT_EQ(verdict.result, Result::Refused) << c.what;
+            ++failures;
+        }
+        EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
+        SignInClient const observers[] = {{"192.0.2.99", true}, {c.guesser.address, true}, {home},
+                                          {c.guesser.address},  {"192.0.2.200"},             {c.guesser.address}};
+        for (int o = 0; o < 6; ++o) {
+            bool const otherEmail = o == OtherEmailAtGuesser;
+            Result const result = checks
+                                      .check(otherEmail ? "bob@example.org" : "alice@example.org",
+                                             otherEmail ? "bob-one" : "right-one", observers[o],
+                                             otherEmail ? bob : alice, now)
+                                      .result;
+            bool const locked = std::find(c.locked.begin(), c.locked.end(), o) != c.locked.end();
+            EXPECT_EQ(result, locked ? Result::TooManyFailures : Result::Accepted) << c.what << ": " << observerNames[o];
+        }
+    }
 }
 
 // The owner's installations that still hold a replaced password send it whenever they run, with

@@ -1,0 +1,95 @@
+#pragma once
+// Who a sign-in is taken to be, from what it holds, and what follows from that: the one place the
+// rule lives. PasswordChecks classifies each request (credentialOf) and reads its row for every
+// decision: which hashing lane it waits in, who its hashes are charged to, which failure counts
+// its failures raise and, from the same set, which locks refuse it, and whether a password the
+// account had before is a guess.
+//
+// Only the holder of the account's current device token is the account's own: its failures count
+// for the account wherever they come from (a token guessing from ever new addresses locks itself),
+// and it is locked by that count alone, so nothing a neighbour does refuses it. Every other
+// request (an address the account signed in from, a token the account held before, nothing) is
+// counted and locked by its address and by its e-mail from that address only, never by the
+// account: a guesser sharing an address with the owner locks that address for that e-mail, not
+// the owner at home. Those that are neither the token nor a known address also meet the e-mail's
+// ceiling against guessing from many addresses. Only the current token's hashes are charged to
+// the account, so a neighbour's guesses never put the owner's requests behind in the queue.
+
+#include "Service/Auth/HashingSlots.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quelm::service {
+
+// What a sign-in holds beside the e-mail and password, the strongest first.
+enum class Credential
+{
+    CurrentToken,
+    // A device token the account held before, sent from an address the account signed in from
+    // (the owner's stale installation at home, say).
+    ReplacedTokenFromKnownAddress,
+    ReplacedToken,
+    // An address the account signed in from before.
+    KnownAddress,
+    Nothing,
+};
+
+// The failure counts a sign-in's failure may raise, as bits.
+namespace failure_count {
+inline constexpr unsigned EmailAndAddress = 1u << 0;
+inline constexpr unsigned Address = 1u << 1;
+// The e-mail's ceiling, from everywhere.
+inline constexpr unsigned Email = 1u << 2;
+inline constexpr unsigned Account = 1u << 3;
+} // namespace failure_count
+
+struct CredentialRule
+{
+    Credential credential;
+    HashingSlots::Lane lane;
+    // Its hashes are charged to the account as well as to its address.
+    bool chargesAccount;
+    // The counts its failures raise; the locks of the same counts are those that refuse it.
+    unsigned counts;
+    // A password the account had before is refused without counting (the owner's installations
+    // that still hold both are no guessers).
+    bool replacedPasswordIsNoGuess;
+};
+
+namespace detail {
+using Lane = HashingSlots::Lane;
+inline constexpr unsigned kNeighbourhood = failure_count::EmailAndAddress | failure_count::Address;
+} // namespace detail
+
+// One row per Credential, in its order.
+inline constexpr std::array<CredentialRule, 5> kCredentialRules{{
+    {Credential::CurrentToken, detail::Lane::Trusted, true, failure_count::Account, false},
+    {Credential::ReplacedTokenFromKnownAddress, detail::Lane::Trusted, false, detail::kNeighbourhood, true},
+    {Credential::ReplacedToken, detail::Lane::Ordinary, false, detail::kNeighbourhood | failure_count::Email, true},
+    {Credential::KnownAddress, detail::Lane::Trusted, false, detail::kNeighbourhood, false},
+    {Credential::Nothing, detail::Lane::Ordinary, false, detail::kNeighbourhood | failure_count::Email, false},
+}};
+
+constexpr CredentialRule const& ruleFor(Credential credential)
+{
+    return kCredentialRules[static_cast<size_t>(credential)];
+}
+
+constexpr Credential credentialOf(bool currentToken, bool replacedToken, bool knownAddress)
+{
+    if (currentToken)
+        return Credential::CurrentToken;
+    if (replacedToken)
+        return knownAddress ? Credential::ReplacedTokenFromKnownAddress : Credential::ReplacedToken;
+    return knownAddress ? Credential::KnownAddress : Credential::Nothing;
+}
+
+static_assert([] {
+    for (size_t i = 0; i < kCredentialRules.size(); ++i)
+        if (static_cast<size_t>(kCredentialRules[i].credential) != i)
+            return false;
+    return true;
+}(), "kCredentialRules is in Credential's order");
+
+} // namespace quelm::service

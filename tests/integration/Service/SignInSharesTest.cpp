@@ -1,0 +1,365 @@
+// Who signs in while others guess: the attacks the service load bench runs in real time, replayed
+// on the password checks with a simulated clock (SimulatedClock) that drives the hashes' length,
+// the slots' waits and the clients' pauses, so the shares asserted here hold on any machine. The
+// counters, slots and known clients are the service's own; only the hash is a stand-in that takes
+// kHash of simulated time.
+
+#include "Service/Auth/PasswordChecks.h"
+#include "SimulatedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+
+using quelm::service::NewPasswordFor;
+using quelm::service::NewPasswordHash;
+using quelm::service::PasswordChecks;
+using quelm::service::PasswordHashing;
+using quelm::service::SignInClient;
+using quelm::service::SignInVerdict;
+using quelm::service::StoredPassword;
+using quelm::test::SimulatedClock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// About one hash of the shipped cost on a loaded core.
+constexpr auto kHash = 150ms;
+// From a client's answer to its next request, when it does not pause: a loaded machine's round
+// trip (shorter ones only make the simulation longer, the queues are full either way).
+constexpr auto kRoundTrip = 10ms;
+
+std::string address(int block, int n)
+{
+    return "127." + std::to_string(block) + "." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+}
+
+// The service's password checks on a simulated clock, with the accounts they are asked about.
+class World
+{
+public:
+    World()
+        : checks(PasswordChecks::kDefaultHashingSlots, clock,
+                 PasswordHashing{[this](std::string const& stored, std::string_view password) {
+                                     clock.sleepFor(kHash);
+                                     return stored == "sim$" + std::string(password);
+                                 },
+                                 [this](std::string_view password) {
+                                     clock.sleepFor(kHash);
+                                     return "sim$" + std::string(password);
+                                 }})
+    {}
+
+    void addAccount(std::string const& email, std::string const& password)
+    {
+        std::lock_guard lock(mMutex);
+        mAccounts[email] = StoredPassword{static_cast<int64_t>(mAccounts.size() + 1), "sim$" + password, {}};
+    }
+
+    // As a sign-in route asks: the account of the e-mail, if any.
+    SignInVerdict signIn(std::string const& email, std::string const& password, SignInClient const& client)
+    {
+        return checks.check(email, password, client, stored(email), clock.seconds());
+    }
+
+    NewPasswordHash create(std::string const& from)
+    {
+        return checks.hashNew("made-secret", NewPasswordFor::NewAccount, std::nullopt, {from}, clock.seconds());
+    }
+
+    // A signed-in password change, as its route makes it: the sign-in, then the new hash.
+    bool changePassword(std::string const& email, std::string const& password, std::string const& next,
+                        SignInClient const& client)
+    {
+        if (signIn(email, password, client).result != SignInVerdict::Result::Accepted)
+            return false;
+        NewPasswordHash const made =
+            checks.hashNew(next, NewPasswordFor::Change, email, client, clock.seconds());
+        if (made.result != NewPasswordHash::Result::Made)
+            return false;
+        std::lock_guard lock(mMutex);
+        mAccounts[email].hash = made.stored;
+        return true;
+    }
+
+    SimulatedClock clock;
+    PasswordChecks checks;
+
+private:
+    std::optional<StoredPassword> stored(std::string const& email)
+    {
+        std::lock_guard lock(mMutex);
+        auto const found = mAccounts.find(email);
+        if (found == mAccounts.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    std::mutex mMutex;
+    std::map<std::string, StoredPassword> mAccounts;
+};
+
+// A client sending again and again until `until`: it waits out each Retry-After, `afterBusy`
+// after each 503, and a round trip otherwise.
+void keepSending(World& world, std::atomic<bool> const& stop, std::chrono::steady_clock::duration afterBusy,
+                 std::function<SignInVerdict()> const& request)
+{
+    while (!stop.load()) {
+        SignInVerdict const verdict = request();
+        if (verdict.result == SignInVerdict::Result::TooManyFailures)
+            world.clock.sleepFor(std::chrono::seconds(verdict.retryAfterSeconds));
+        else if (verdict.result == SignInVerdict::Result::Busy)
+            world.clock.sleepFor(afterBusy);
+        else
+            world.clock.sleepFor(kRoundTrip);
+    }
+}
+
+// The attacks on the slots, any of them at once.
+struct Flood
+{
+    char const* name;
+    // Loops guessing random players' or unknown e-mails from a pool of 256 addresses.
+    int poolLoops = 0;
+    // Their pause after a 503 (a round trip when zero).
+    std::chrono::milliseconds poolPause{0};
+    // Loops creating accounts from 256 addresses, 5 from each at most.
+    int creationLoops = 0;
+    // Attacker accounts, each guessing its own password with its own token from a new address
+    // every guess.
+    int ownTokenAccounts = 0;
+    // Loops guessing a new unknown e-mail every time, each from an address of its own.
+    int unknownEmailLoops = 0;
+    // Those addresses signed in to the attacker's own account first.
+    bool primed = false;
+};
+
+// 20 new computers (the password alone, from an address of their own) and 20 device-token
+// holders, each signing in once for the first time, one every third of a second in turn with the
+// players below, once the flood has run 5 s. By then each address of the pool has guessed; an
+// address's first guess is no different from a new computer's, and a queue full of such first
+// guesses turns a new computer away as one of them (starting at 2 s, 18 to 20 of 20 sign in).
+// And 20 players signing in from an address they signed in from before, with a password the
+// service has not seen since (a new one).
+struct Shares
+{
+    int newComputers = 0;
+    int tokenHolders = 0;
+    int knownAddresses = 0;
+};
+
+constexpr int kOthers = 20;
+
+Shares signInsDuring(Flood const& flood)
+{
+    World world;
+    for (int i = 0; i < kOthers; ++i) {
+        world.addAccount("new" + std::to_string(i) + "@example.org", "secret-n" + std::to_string(i));
+        world.addAccount("tok" + std::to_string(i) + "@example.org", "secret-t" + std::to_string(i));
+    }
+    for (int i = 0; i < flood.ownTokenAccounts; ++i)
+        world.addAccount("attacker" + std::to_string(i) + "@example.org", "own-secret");
+    world.addAccount("mallory@example.org", "mallory-secret");
+    for (int i = 0; i < kOthers; ++i)
+        world.addAccount("near" + std::to_string(i) + "@example.org", "secret-k");
+    world.clock.spawn([&world] {
+        for (int i = 0; i < kOthers; ++i)
+            EXPECT_EQ(world.signIn("near" + std::to_string(i) + "@example.org", "secret-k", {address(27, i)}).result,
+                      SignInVerdict::Result::Accepted);
+    });
+    world.clock.joinAll();
+    for (int i = 0; i < kOthers; ++i)
+        world.addAccount("near" + std::to_string(i) + "@example.org", "secret-k2");
+    if (flood.primed)
+        world.clock.spawn([&world, &flood] {
+            for (int s = 0; s < flood.unknownEmailLoops; ++s)
+                EXPECT_EQ(world.signIn("mallory@example.org", "mallory-secret", {address(24, s)}).result,
+                          SignInVerdict::Result::Accepted);
+        });
+    world.clock.joinAll();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> fresh{0};
+    std::atomic<int> created{0};
+    auto const poolPause = flood.poolPause.count() > 0 ? std::chrono::steady_clock::duration(flood.poolPause)
+                                                       : std::chrono::steady_clock::duration(kRoundTrip);
+    for (int loop = 0; loop < flood.poolLoops; ++loop)
+        world.clock.spawn([&, loop] {
+            std::mt19937 random(static_cast<unsigned>(loop + 1));
+            keepSending(world, stop, poolPause, [&] {
+                int const victim = static_cast<int>(random() % (4 * kOthers));
+                std::string const email = victim < 2 * kOthers
+                                              ? (victim % 2 ? "new" : "tok") + std::to_string(victim / 2) + "@example.org"
+                                              : "nobody" + std::to_string(random()) + "@example.org";
+                return world.signIn(email, "guess-" + std::to_string(random()), {address(20, random() % 256)});
+            });
+        });
+    for (int loop = 0; loop < flood.creationLoops; ++loop)
+        world.clock.spawn([&] {
+            for (int made = created++; made < 256 * 5 && !stop.load(); made = created++)
+                while (!stop.load()) {
+                    NewPasswordHash const answer = world.create(address(21, made / 5));
+                    if (answer.result == NewPasswordHash::Result::Made)
+                        break;
+                    world.clock.sleepFor(answer.result == NewPasswordHash::Result::Busy
+                                             ? std::chrono::steady_clock::duration(250ms)
+                                             : std::chrono::seconds(answer.retryAfterSeconds));
+                }
+        });
+    for (int a = 0; a < flood.ownTokenAccounts; ++a)
+        world.clock.spawn([&, a] {
+            std::string const email = "attacker" + std::to_string(a) + "@example.org";
+            int guess = 0;
+            keepSending(world, stop, 250ms, [&] {
+                return world.signIn(email, "guess-" + std::to_string(guess++), {address(22, fresh++), true});
+            });
+        });
+    for (int s = 0; s < flood.unknownEmailLoops; ++s)
+        world.clock.spawn([&, s] {
+            int guess = 0;
+            keepSending(world, stop, kRoundTrip, [&] {
+                std::string const email = "spray-" + std::to_string(s) + "-" + std::to_string(guess++) + "@example.org";
+                return world.signIn(email, "guess", {address(24, s)});
+            });
+        });
+
+    Shares shares;
+    std::mutex sharesMutex;
+    std::atomic<int> answered{0};
+    auto const start = world.clock.now() + 5s;
+    for (int i = 0; i < 3 * kOthers; ++i)
+        world.clock.spawn([&, i] {
+            // A third of a second apart, in turn.
+            world.clock.sleepUntil(start + i * 1s / 3);
+            std::string const n = std::to_string(i / 3);
+            SignInVerdict::Result result = SignInVerdict::Result::Refused;
+            int* share = nullptr;
+            switch (i % 3) {
+            case 0:
+                result = world.signIn("new" + n + "@example.org", "secret-n" + n, {address(26, i)}).result;
+                share = &shares.newComputers;
+                break;
+            case 1:
+                result = world.signIn("tok" + n + "@example.org", "secret-t" + n, {address(25, i), true}).result;
+                share = &shares.tokenHolders;
+                break;
+            default:
+                result = world.signIn("near" + n + "@example.org", "secret-k2", {address(27, i / 3)}).result;
+                share = &shares.knownAddresses;
+                break;
+            }
+            {
+                std::lock_guard lock(sharesMutex);
+                *share += result == SignInVerdict::Result::Accepted;
+            }
+            if (++answered == 3 * kOthers)
+                stop.store(true);
+        });
+    world.clock.joinAll();
+    return shares;
+}
+
+class FloodShares : public testing::TestWithParam<Flood>
+{};
+
+} // namespace
+
+// While the slots are flooded, every new computer and token holder but a few signs in.
+TEST_P(FloodShares, NewComputersAndTokenHoldersSignIn)
+{
+    Shares const shares = signInsDuring(GetParam());
+    std::printf("%s: new computers %d/%d, token holders %d/%d, known addresses %d/%d\n", GetParam().name,
+                shares.newComputers, kOthers, shares.tokenHolders, kOthers, shares.knownAddresses, kOthers);
+    EXPECT_GE(shares.newComputers, 18) << "of " << kOthers;
+    EXPECT_GE(shares.tokenHolders, 18) << "of " << kOthers;
+    EXPECT_GE(shares.knownAddresses, 18) << "of " << kOthers;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, FloodShares,
+    testing::Values(Flood{"Pool256Pausing", 64, 250ms}, Flood{"Pool256", 64, 0ms},
+                    Flood{"Creations256", 0, 0ms, 64}, Flood{"OwnTokenFromNewAddresses", 0, 0ms, 0, 128},
+                    Flood{"UnknownEmails", 0, 0ms, 0, 0, 64}, Flood{"Primed", 0, 0ms, 0, 0, 64, true},
+                    Flood{"Mix", 64, 250ms, 64, 128, 64, true}),
+    [](testing::TestParamInfo<Flood> const& flood) { return std::string(flood.param.name); });
+
+// The owner signed in from home and from three shared addresses (an office, a café, a carrier's
+// address); a guesser who knows only the e-mail guesses from those three, and 26 other addresses
+// guess too, each waiting out its Retry-After, for 150 s. Meanwhile the owner signs in from home
+// every 2 s with the device token and the password, and with the password alone, and changes the
+// password: nothing the guessers do refuses the owner.
+TEST(SignInShares, GuessesFromAnAddressTheOwnerSharesNeverLockTheOwner)
+{
+    World world;
+    std::string const email = "alice@example.org";
+    std::string const home = address(30, 0);
+    std::string password = "secret-1";
+    std::mutex passwordMutex;
+    auto current = [&] {
+        std::lock_guard lock(passwordMutex);
+        return password;
+    };
+    world.addAccount(email, password);
+    world.clock.spawn([&] {
+        for (int s = 0; s < 3; ++s)
+            ASSERT_EQ(world.signIn(email, password, {address(31, s)}).result, SignInVerdict::Result::Accepted);
+        ASSERT_EQ(world.signIn(email, password, {home, true}).result, SignInVerdict::Result::Accepted);
+    });
+    world.clock.joinAll();
+
+    std::atomic<bool> stop{false};
+    for (int g = 0; g < 3 + 26; ++g)
+        world.clock.spawn([&, g] {
+            std::string const from = g < 3 ? address(31, g) : address(32, g);
+            int guess = 0;
+            keepSending(world, stop, 250ms, [&] {
+                return world.signIn(email, "guess-" + std::to_string(g) + "-" + std::to_string(guess++), {from});
+            });
+        });
+    constexpr int kTries = 75;
+    std::atomic<int> withToken{0};
+    std::atomic<int> passwordAlone{0};
+    std::atomic<bool> changed{false};
+    std::atomic<int> owners{3};
+    auto const start = world.clock.now();
+    auto ownerDone = [&] {
+        if (--owners == 0)
+            stop.store(true);
+    };
+    world.clock.spawn([&] {
+        for (int i = 0; i < kTries; ++i) {
+            world.clock.sleepUntil(start + i * 2s);
+            withToken += world.signIn(email, current(), {home, true}).result == SignInVerdict::Result::Accepted;
+        }
+        ownerDone();
+    });
+    world.clock.spawn([&] {
+        for (int i = 0; i < kTries; ++i) {
+            world.clock.sleepUntil(start + i * 2s + 1s);
+            passwordAlone += world.signIn(email, current(), {home}).result == SignInVerdict::Result::Accepted;
+        }
+        ownerDone();
+    });
+    world.clock.spawn([&] {
+        world.clock.sleepUntil(start + 100s);
+        // No lock held across the change: a thread blocked on one would stop the clock.
+        changed = world.changePassword(email, current(), "secret-2", {home});
+        if (changed) {
+            std::lock_guard lock(passwordMutex);
+            password = "secret-2";
+        }
+        ownerDone();
+    });
+    world.clock.joinAll();
+    std::printf("the owner at home: with the token %d/%d, the password alone %d/%d, password change %s\n",
+                withToken.load(), kTries, passwordAlone.load(), kTries, changed.load() ? "made" : "refused");
+    EXPECT_GE(withToken.load(), 74) << "of " << kTries;
+    EXPECT_GE(passwordAlone.load(), 74) << "of " << kTries;
+    EXPECT_TRUE(changed.load());
+}
