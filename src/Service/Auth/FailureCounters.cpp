@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace quelm::service {
 
@@ -58,15 +60,27 @@ void FailureCounters::withdrawAttempt(std::string const& key, Attempt const& att
         return;
     if (--found->second.failures == attempt.failuresBefore)
         found->second.last = attempt.lastBefore;
+    // An entry only this attempt made (one answered busy, say) holds nothing: a flood of such
+    // keys must not fill the table.
+    if (found->second.failures == 0 && attempt.failuresBefore == 0)
+        mEntries.erase(found);
 }
 
 void FailureCounters::forgetOld(double now)
 {
     std::erase_if(mEntries, [&](auto const& item) { return now - item.second.last > mPolicy.forgetAfterSeconds; });
-    // Still full: a flood of keys, each of which cost a full hash. Forgetting them all bounds the
-    // memory; the hashing slots still bound the rate.
-    if (mEntries.size() >= kMostKeys)
-        mEntries.clear();
+    if (mEntries.size() < kMostKeys)
+        return;
+    // Still full: a flood of keys. The half with the fewest failures goes, so that a flood of
+    // fresh keys bounds the memory without erasing the locks of a key guessed at heavily.
+    std::vector<unsigned int> failures;
+    failures.reserve(mEntries.size());
+    for (auto const& item : mEntries)
+        failures.push_back(item.second.failures);
+    auto const middle = failures.begin() + static_cast<std::ptrdiff_t>(failures.size() / 2);
+    std::nth_element(failures.begin(), middle, failures.end());
+    unsigned int const cut = *middle;
+    std::erase_if(mEntries, [cut](auto const& item) { return item.second.failures <= cut; });
 }
 
 } // namespace quelm::service

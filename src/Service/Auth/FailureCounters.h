@@ -53,7 +53,12 @@ private:
     double lockedForLocked(std::string const& key, double now) const;
     void forgetOld(double now);
 
+public:
+    // Keys remembered at most: past it, those whose failures are older than the window go, then
+    // the half with the fewest failures.
     static constexpr size_t kMostKeys = 100000;
+
+private:
     FailurePolicy const mPolicy;
     std::mutex mMutex;
     std::unordered_map<std::string, Entry> mEntries;

@@ -122,6 +122,27 @@ TEST(FailureCounters, AnEarlierClockReadingLocksNoLongerThanTheLock)
         EXPECT_EQ(counters.lockedFor("a", c.at), c.lockedFor) << c.at;
 }
 
+// A flood of fresh keys, counted as failures or only answered busy (their attempts withdrawn),
+// must not erase the lock of a key that was guessed at heavily.
+TEST(FailureCounters, AFloodOfFreshKeysLeavesAHeavilyGuessedKeyLocked)
+{
+    using quelm::service::FailureCounters;
+    for (bool const withdrawn : {false, true}) {
+        FailureCounters counters({3, 60, 60, 3600});
+        // Its free failures used up: locked for a minute.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(counters.countAttempt("target", 0).lockedFor, 0);
+        ASSERT_GT(counters.lockedFor("target", 1), 0);
+        for (size_t i = 0; i < FailureCounters::kMostKeys + 10; ++i) {
+            std::string const key = "fresh" + std::to_string(i);
+            FailureCounters::Attempt const attempt = counters.countAttempt(key, 1);
+            if (withdrawn)
+                counters.withdrawAttempt(key, attempt);
+        }
+        EXPECT_GT(counters.lockedFor("target", 1), 0) << (withdrawn ? "withdrawn" : "counted");
+    }
+}
+
 TEST(PasswordChecks, ASignInThatReadTheClockBeforeAFailureFromItsAddressIsAccepted)
 {
     quelm::service::PasswordChecks checks;
