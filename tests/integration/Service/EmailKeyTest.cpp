@@ -16,25 +16,9 @@ namespace {
 
 constexpr int64_t kStepBeforeFolding = kFoldedEmailKeyStep - 1;
 
-class EmailKeyTest : public ::testing::TestWithParam<Backend>
+class EmailKeyTest : public TestDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        TestDatabase database = newTestDatabase(GetParam());
-        mFolder = database.folder;
-        if (database.url.empty())
-            GTEST_SKIP() << database.skipReason;
-        mUrl = database.url;
-    }
-    void TearDown() override
-    {
-        if (!mFolder.empty()) {
-            std::error_code error;
-            std::filesystem::remove_all(mFolder, error);
-        }
-    }
-
     // An account stored straight into the database, as an earlier build kept it.
     static int64_t storeAccount(Database& database, std::string const& name, std::string const& email)
     {
@@ -50,8 +34,6 @@ protected:
         return database.acquire()->run("SELECT MAX(version) FROM schema_migrations").integer(0, 0);
     }
 
-    std::string mUrl;
-    std::filesystem::path mFolder;
     // These check e-mails' keys, nothing of what a hash costs.
     LeastPasswordHashCost mLeastHashCost;
 };

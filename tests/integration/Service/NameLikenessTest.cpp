@@ -53,25 +53,9 @@ private:
 };
 
 // A database an earlier build made, with names alike stored in it.
-class StoredNamesTest : public ::testing::TestWithParam<Backend>
+class StoredNamesTest : public TestDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        TestDatabase database = newTestDatabase(GetParam());
-        mFolder = database.folder;
-        if (database.url.empty())
-            GTEST_SKIP() << database.skipReason;
-        mUrl = database.url;
-    }
-    void TearDown() override
-    {
-        if (!mFolder.empty()) {
-            std::error_code error;
-            std::filesystem::remove_all(mFolder, error);
-        }
-    }
-
     // An account stored straight into the database, as an earlier build kept it.
     int64_t storeAccount(Database& database, std::string const& name)
     {
@@ -91,8 +75,6 @@ protected:
         return text;
     }
 
-    std::string mUrl;
-    std::filesystem::path mFolder;
     int mStored = 0;
     LeastPasswordHashCost mLeastHashCost;
 };

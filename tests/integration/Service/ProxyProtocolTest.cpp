@@ -83,23 +83,9 @@ HttpReply fetchAfter(int port, std::string const& from, std::string const& heade
 }
 
 // The limits that keep their counts in the database, on both engines.
-class ProxyProtocolTest : public ::testing::TestWithParam<Backend>
+class ProxyProtocolTest : public TestDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        mDatabase = newTestDatabase(GetParam());
-        if (mDatabase.url.empty())
-            GTEST_SKIP() << mDatabase.skipReason;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        if (!mDatabase.folder.empty())
-            std::filesystem::remove_all(mDatabase.folder, error);
-    }
-
-    TestDatabase mDatabase;
     // Sign-in locks count refused passwords, whatever a hash costs.
     LeastPasswordHashCost mLeastHashCost;
 };

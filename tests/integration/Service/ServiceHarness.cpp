@@ -268,6 +268,21 @@ TestDatabase newTestDatabase(Backend backend)
     return database;
 }
 
+void TestDatabaseTest::SetUp()
+{
+    mDatabase = newTestDatabase(GetParam());
+    if (mDatabase.url.empty())
+        GTEST_SKIP() << mDatabase.skipReason;
+    mUrl = mDatabase.url;
+}
+
+void TestDatabaseTest::TearDown()
+{
+    std::error_code error;
+    if (!mDatabase.folder.empty())
+        std::filesystem::remove_all(mDatabase.folder, error);
+}
+
 void ServiceTest::SetUp()
 {
     TestDatabase database = newTestDatabase(GetParam());

@@ -35,6 +35,18 @@ struct TestDatabase
 };
 TestDatabase newTestDatabase(Backend backend);
 
+// A test given a fresh database of its engine (skipped without PostgreSQL), removed after it.
+class TestDatabaseTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestDatabase mDatabase;
+    // mDatabase.url, for the tests that only open it.
+    std::string mUrl;
+};
+
 struct HttpReply
 {
     int status = 0;
