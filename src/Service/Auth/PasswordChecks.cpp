@@ -77,15 +77,15 @@ PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClien
 
 std::vector<PasswordChecks::Count> PasswordChecks::countsFor(Keys const& keys)
 {
-    std::pair<unsigned, Count> const every[] = {
-        {failure_count::EmailAndAddress, {&mPerEmailAndAddress, &keys.emailAndAddress}},
-        {failure_count::Address, {&mPerClientAddress, &keys.address}},
-        {failure_count::Email, {&mPerEmail, &keys.email}},
-        {failure_count::Account, {&mPerOwnAccount, &keys.email}},
+    Count const every[] = {
+        {failure_count::EmailAndAddress, &mPerEmailAndAddress, &keys.emailAndAddress},
+        {failure_count::Address, &mPerClientAddress, &keys.address},
+        {failure_count::Email, &mPerEmail, &keys.email},
+        {failure_count::Account, &mPerOwnAccount, &keys.email},
     };
     std::vector<Count> counts;
-    for (auto const& [bit, count] : every)
-        if (keys.rule().counts & bit)
+    for (Count const& count : every)
+        if (keys.rule().counts & count.bit)
             counts.push_back(count);
     return counts;
 }
@@ -126,10 +126,14 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     return digest;
 }
 
-void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now)
+void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, bool hashed,
+                              double now)
 {
     mRemembered.remember(stored.accountId, stored.hash, keys.email, password);
-    mKnown.signedIn(keys.email, keys.address, now);
+    // Only a check that cost a hash makes the address the account's: a remembered password
+    // costs nothing, and would hand anyone with an account of its own a known address anywhere.
+    if (hashed)
+        mKnown.signedIn(keys.email, keys.address, now);
 }
 
 std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email, std::string_view password,
@@ -142,7 +146,7 @@ std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email
         return SignInVerdict{Result::TooManyFailures, wholeSeconds(locked)};
     if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
         // Also under this spelling of the e-mail, for rememberedFor().
-        accepted(keys, *stored, password, now);
+        accepted(keys, *stored, password, false, now);
         return SignInVerdict{Result::Accepted};
     }
     return std::nullopt;
@@ -224,8 +228,7 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
             return {Result::TooManyFailures, wholeSeconds(attempt.lockedFor)};
         }
         suspect = suspect || attempt.failuresBefore >= count.counters->policy().freeFailures;
-        // The e-mail's ceiling counts everyone's guesses at it, not this caller's.
-        if (count.counters != &mPerEmail)
+        if (count.bit & failure_count::CallersOwn)
             failedLately = failedLately || (attempt.failuresBefore > 0 && now - attempt.lastBefore < recently);
         counted.emplace_back(count, attempt);
     }
@@ -248,14 +251,14 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
     if (!right)
         return {Result::Refused};
     withdraw();
-    accepted(keys, *stored, password, now);
+    accepted(keys, *stored, password, true, now);
     return {Result::Accepted};
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
-                                                            std::string_view clientAddress, double now)
+                                                            SignInClient const& client, double now)
 {
-    Keys const keys = keysFor(email, SignInClient{clientAddress}, now);
+    Keys const keys = keysFor(email, client, now);
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.
     if (lockedFor(keys, now) > 0)
         return std::nullopt;

@@ -14,7 +14,7 @@
 //   and client address together and per client address, never for the account, so a guesser
 //   sharing an address the owner signed in from locks that address, not the owner elsewhere nor
 //   the token; and only the token's hashes are charged to the account, so a neighbour's guesses
-//   never put the owner behind in the queue. Past the free ones each key is locked for a
+//   never put the owner's token behind in the queue. Past the free ones each key is locked for a
 //   doubling time (429). Requests neither with the token nor from a known address also meet the
 //   e-mail's ceiling against guessing from many addresses (kPerEmail, far above what an owner
 //   does). An attempt counts as a failure from the moment its hash starts, so many at once pass
@@ -23,6 +23,8 @@
 //   and, for the current token, the account. HashingSlots shares the slots among those payers
 //   and serves clean callers (no hash and no failure lately) before those that hashed or failed
 //   lately, and those before the ones past their free failures;
+// - only a check that cost a hash makes an address known for the account: a remembered password
+//   costs nothing, so it earns nothing;
 // - a password the account had before (its stored hash was replaced since), sent with a device
 //   token the account held before, is refused without counting (the table's
 //   replacedPasswordIsNoGuess): the owner's installations that still hold both are no guessers.
@@ -35,7 +37,9 @@
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
-//   requests cost no hash;
+//   requests cost no hash; every route that takes a password reads the same row of the table,
+//   the shortcut that names the remembered account in a route's own statement (rememberedFor)
+//   and a change's new hash (hashNew) included;
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
@@ -147,16 +151,19 @@ public:
                                               SignInClient const& client, std::optional<StoredPassword> const& stored,
                                               double now);
     // The account and stored hash this instance last saw accept the password for the e-mail,
-    // when check() would look no further than its memory: no key is locked for the client.
-    // Whoever uses it must confirm the account still has that id, e-mail and stored hash in the
-    // statement that relies on it, and call check() when it does not.
+    // when check() would look no further than its memory: no key of the client's row is locked.
+    // The client is classified as check() classifies it, with one difference: a device token it
+    // carries is taken for the account's current one. Whoever uses it must confirm in the
+    // statement that relies on it that the account still has that id, e-mail and stored hash
+    // (and that token), and call check() when it does not.
     std::optional<StoredPassword> rememberedFor(std::string_view email, std::string_view password,
-                                                std::string_view clientAddress, double now);
+                                                SignInClient const& client, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
     // The stored form of a new password; TooMany past the limit for `purpose`, Busy when no
-    // hashing slot came free in time. A change is for the account of `forEmail` (in the lane of
-    // what the client holds for it).
+    // hashing slot came free in time. A change is for the account of `forEmail`, in the table's
+    // row of what the client holds for it (the client as its sign-in was checked); a new account
+    // or a reset is nobody's yet: the row of a request that holds nothing.
     NewPasswordHash hashNew(std::string_view password, NewPasswordFor purpose, std::optional<std::string_view> forEmail,
                             SignInClient const& client, double now);
 
@@ -174,9 +181,11 @@ private:
         Credential credential = Credential::Nothing;
         CredentialRule const& rule() const { return ruleFor(credential); }
     };
-    // One failure count of the table's, with the key it counts this request under.
+    // One failure count of the table's (its failure_count bit), with the key it counts this
+    // request under.
     struct Count
     {
+        unsigned bit;
         FailureCounters* counters;
         std::string const* key;
     };
@@ -191,7 +200,8 @@ private:
     // whatever the answer (they run in the caller's slot).
     bool wasReplaced(StoredPassword const& stored, std::string_view password) const;
     HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool failedLately, bool suspect) const;
-    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now);
+    // `hashed`: the check cost a hash (it was not a remembered password).
+    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, bool hashed, double now);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
     WaitClock& mClock;

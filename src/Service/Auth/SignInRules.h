@@ -14,6 +14,8 @@
 // the owner at home. Those that are neither the token nor a known address also meet the e-mail's
 // ceiling against guessing from many addresses. Only the current token's hashes are charged to
 // the account, so a neighbour's guesses never put the owner's requests behind in the queue.
+// Nothing that cost the requester no hash makes an address known (PasswordChecks), so no row
+// here is reached for free.
 
 #include "Service/Auth/HashingSlots.h"
 
@@ -42,6 +44,9 @@ inline constexpr unsigned Address = 1u << 1;
 // The e-mail's ceiling, from everywhere.
 inline constexpr unsigned Email = 1u << 2;
 inline constexpr unsigned Account = 1u << 3;
+// Those that count the caller's own failures: one that failed lately under them waits behind
+// callers that did not. The e-mail's ceiling counts everyone's guesses at the e-mail.
+inline constexpr unsigned CallersOwn = EmailAndAddress | Address | Account;
 } // namespace failure_count
 
 struct CredentialRule

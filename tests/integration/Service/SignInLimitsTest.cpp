@@ -913,12 +913,56 @@ TEST_P(QuickHashServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     EXPECT_GT(signedIn, 0) << signedIn << " of " << tried;
 }
 
-// What a request holds decides whom its failures lock (SignInRules' table), seen from outside:
-// the guesser's own free failures, then which of the owner's and others' sign-ins its lock
-// refuses. Only the current device token's failures lock the token, wherever it signs in from;
-// all others lock only that e-mail from that address, so the owner at home, with the token or
-// the password alone, is never refused for a neighbour's guesses. A password the account had
-// before is no guess with a token it held before, and is one without.
+namespace {
+
+// SignInRules' table seen from outside: a guesser holding what each row names spends its free
+// failures on the owner's e-mail (each lock waited out), then the owner and others sign in from
+// each of the observers' places. Only the current device token's failures lock the token,
+// wherever it signs in from; all others lock only that e-mail from that address, so the owner at
+// home, with the token or the password alone, is never refused for a neighbour's guesses. A
+// password the account had before is no guess with a token it held before, and is one without.
+enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser, kObservers };
+char const* const kObserverNames[] = {"the token elsewhere",
+                                      "the token at the guesser's address",
+                                      "the password alone at home",
+                                      "the password alone at the guesser's address",
+                                      "a new computer",
+                                      "another e-mail at the guesser's address"};
+
+struct HoldsCase
+{
+    char const* what;
+    // The guesser sends the account's current token, or one it held before; from an address the
+    // owner signed in from (shared with the owner), or from a stranger's.
+    bool currentToken;
+    bool replacedToken;
+    bool fromSharedAddress;
+    unsigned int freeFailures;
+    std::vector<Observer> locked;
+    bool oldPasswordIsNoGuess;
+};
+
+std::vector<HoldsCase> holdsCases()
+{
+    using quelm::service::PasswordChecks;
+    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    return {
+        {"the current token", true, false, false, PasswordChecks::kPerOwnAccount.freeFailures,
+         {TokenElsewhere, TokenAtGuesser}, false},
+        {"a replaced token from a known address", false, true, true, perPair, {GuesserAddress}, true},
+        {"a replaced token", false, true, false, perPair, {GuesserAddress}, true},
+        {"an address the owner shares", false, false, true, perPair, {GuesserAddress}, false},
+        {"nothing", false, false, false, perPair, {GuesserAddress}, false},
+    };
+}
+
+bool lockedFor(HoldsCase const& c, int observer)
+{
+    return std::find(c.locked.begin(), c.locked.end(), observer) != c.locked.end();
+}
+
+} // namespace
+
 TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
 {
     using Result = SignInVerdict::Result;
@@ -927,42 +971,27 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
     std::string const home = "198.51.100.7";
     std::string const shared = "192.0.2.1";
     std::string const stranger = "203.0.113.1";
-    quelm::service::StoredPassword const alice{1, quickHash("right-one"), {quickHash("old-one")}};
+    std::string const aliceHash = quickHash("right-one");
+    quelm::service::StoredPassword const alice{1, aliceHash, {quickHash("old-one")}};
     quelm::service::StoredPassword const bob{2, quickHash("bob-one"), {}};
-    enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser };
-    char const* const observerNames[] = {"the token elsewhere", "the token at the guesser's address",
-                                         "the password alone at home", "the password alone at the guesser's address",
-                                         "a new computer", "another e-mail at the guesser's address"};
-    struct Case
-    {
-        char const* what;
-        SignInClient guesser;
-        unsigned int freeFailures;
-        std::vector<Observer> locked;
-        bool oldPasswordIsNoGuess;
-    };
-    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
-    Case const cases[] = {
-        {"the current token", {stranger, true}, PasswordChecks::kPerOwnAccount.freeFailures,
-         {TokenElsewhere, TokenAtGuesser}, false},
-        {"a replaced token from a known address", {shared, false, true}, perPair, {GuesserAddress}, true},
-        {"a replaced token", {stranger, false, true}, perPair, {GuesserAddress}, true},
-        {"an address the owner shares", {shared}, perPair, {GuesserAddress}, false},
-        {"nothing", {stranger}, perPair, {GuesserAddress}, false},
-    };
     double now = 1000;
+    // Each a check that cost a hash (the stored form made anew, as on a day the service did not
+    // remember the password): only those make an address the owner's.
     auto ownerSignedIn = [&](PasswordChecks& checks) {
-        for (std::string const& from : {home, shared})
-            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, alice, now).result, Result::Accepted);
+        for (std::string const& from : {home, shared}) {
+            quelm::service::StoredPassword const anew{1, quickHash("right-one"), {}};
+            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, anew, now).result, Result::Accepted);
+        }
     };
-    for (Case const& c : cases) {
+    for (HoldsCase const& c : holdsCases()) {
+        SignInClient const guesser{c.fromSharedAddress ? shared : stranger, c.currentToken, c.replacedToken};
         {
             // The old password, over and over: a guess or not.
             PasswordChecks checks;
             ownerSignedIn(checks);
             bool oldLocked = false;
             for (int i = 0; i < 12 && !oldLocked; ++i)
-                oldLocked = checks.check("alice@example.org", "old-one", c.guesser, alice, now).result ==
+                oldLocked = checks.check("alice@example.org", "old-one", guesser, alice, now).result ==
                             Result::TooManyFailures;
             EXPECT_EQ(oldLocked, !c.oldPasswordIsNoGuess) << c.what;
         }
@@ -973,7 +1002,7 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
         std::optional<unsigned int> firstLockAfter;
         for (unsigned int failures = 0; failures < 15;) {
             SignInVerdict const verdict =
-                checks.check("alice@example.org", "guess-" + std::to_string(failures), c.guesser, alice, now);
+                checks.check("alice@example.org", "guess-" + std::to_string(failures), guesser, alice, now);
             if (verdict.result == Result::TooManyFailures) {
                 if (!firstLockAfter)
                     firstLockAfter = failures;
@@ -984,17 +1013,140 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
             ++failures;
         }
         EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
-        SignInClient const observers[] = {{"192.0.2.99", true}, {c.guesser.address, true}, {home},
-                                          {c.guesser.address},  {"192.0.2.200"},             {c.guesser.address}};
-        for (int o = 0; o < 6; ++o) {
+        SignInClient const observers[] = {{"192.0.2.99", true}, {guesser.address, true}, {home},
+                                          {guesser.address},    {"192.0.2.200"},         {guesser.address}};
+        for (int o = 0; o < kObservers; ++o) {
             bool const otherEmail = o == OtherEmailAtGuesser;
             Result const result = checks
                                       .check(otherEmail ? "bob@example.org" : "alice@example.org",
                                              otherEmail ? "bob-one" : "right-one", observers[o],
                                              otherEmail ? bob : alice, now)
                                       .result;
-            bool const locked = std::find(c.locked.begin(), c.locked.end(), o) != c.locked.end();
-            EXPECT_EQ(result, locked ? Result::TooManyFailures : Result::Accepted) << c.what << ": " << observerNames[o];
+            EXPECT_EQ(result, lockedFor(c, o) ? Result::TooManyFailures : Result::Accepted)
+                << c.what << ": " << kObserverNames[o];
+        }
+    }
+}
+
+// A password the service remembers accepting costs no hash, so it makes no address the account's:
+// an attacker signing in to its own account from a fresh address, with its password the service
+// remembers, is no known client there; its next wrong password from that address is counted and
+// locked as anyone else's (by the e-mail's ceiling too), and waits in the other lane.
+TEST(PasswordChecks, OnlyACheckThatCostAHashMakesAnAddressTheAccounts)
+{
+    using Result = SignInVerdict::Result;
+    using quelm::service::PasswordChecks;
+    PasswordChecks checks;
+    quelm::service::StoredPassword const own{1, quickHash("own-secret")};
+    double const now = 1000;
+    ASSERT_EQ(checks.check("own@example.org", "own-secret", {"192.0.2.1"}, own, now).result, Result::Accepted);
+    // Fresh addresses, each first signed in with the remembered password: the e-mail's ceiling
+    // locks them all once enough of them guessed.
+    unsigned int const ceiling = PasswordChecks::kPerEmail.freeFailures;
+    for (unsigned int i = 0; i < ceiling; ++i) {
+        std::string const from = "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+        ASSERT_EQ(checks.quickVerdict("own@example.org", "own-secret", {from}, own, now)->result, Result::Accepted) << i;
+        ASSERT_EQ(checks.check("own@example.org", "guess-" + std::to_string(i), {from}, own, now).result,
+                  Result::Refused)
+            << i;
+    }
+    EXPECT_EQ(checks.check("own@example.org", "own-secret", {"10.1.0.1"}, own, now).result, Result::TooManyFailures);
+    // The address signed in to with a hash is the account's: the ceiling spares it.
+    EXPECT_EQ(checks.check("own@example.org", "own-secret", {"192.0.2.1"}, own, now).result, Result::Accepted);
+}
+
+namespace {
+
+// The owner's e-mail and password from `from`, with `token` when not empty: a sign-in, a comment
+// (on PostgreSQL found in the statement that stores it, by the remembered password), and the
+// password change's check (its confirmation names another e-mail, so nothing changes).
+enum class Route { SignIn, Comment, PasswordChange };
+
+HttpReply through(ServiceHarness& harness, Route route, CreatedAccount const& account, Credentials const& as,
+                  std::string const& token, std::string const& from)
+{
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!token.empty())
+        headers.emplace_back("X-Quelm-Device-Token", token);
+    switch (route) {
+    case Route::SignIn:
+        return harness.get("authenticate.xml", as, headers, from);
+    case Route::Comment:
+        return harness.postForm("comments.xml", {{"comment[body]", "hello"}}, as, headers, from);
+    case Route::PasswordChange:
+        break;
+    }
+    return harness.postForm("accounts/" + account.device + "/obfuscated_action_name_two",
+                            {{"obfuscated_query_parameter_one", as.email},
+                             {"obfuscated_query_parameter_two", "secret-9"},
+                             {"obfuscated_query_parameter_three", "another@example.org"}},
+                            as, headers, from);
+}
+
+} // namespace
+
+// The table over HTTP on both engines, on every route that takes the password: each answers as
+// the sign-in does, 429 where the row's locks refuse and not otherwise, with the remembered
+// password and with the device token too (on PostgreSQL a comment finds its poster in its own
+// statement, by a password the service remembers).
+TEST_P(QuickHashServiceTest, WhatARequestHoldsDecidesWhomItsFailuresLockOnEveryRoute)
+{
+    ServiceHarness& harness = service();
+    CreatedAccount const bob = harness.createAccount("Bob");
+    std::vector<HoldsCase> const cases = holdsCases();
+    for (size_t n = 0; n < cases.size(); ++n) {
+        HoldsCase const& c = cases[n];
+        std::string const place = "127.13." + std::to_string(n) + ".";
+        std::string const home = place + "1", shared = place + "2", stranger = place + "3";
+        CreatedAccount const alice = harness.createAccount("Holds" + std::to_string(n));
+        // Known for the account by a check that cost a hash each: the shared address with the
+        // first password, home with the one it is changed to from there (the first password is
+        // remembered by then, the new one not yet).
+        ASSERT_EQ(harness.get("authenticate.xml", alice.credentials, {}, shared).status, 200) << c.what;
+        HttpReply const changed =
+            harness.postForm("accounts/" + alice.device + "/obfuscated_action_name_two",
+                             {{"obfuscated_query_parameter_one", alice.credentials.email},
+                              {"obfuscated_query_parameter_two", "secret-2"},
+                              {"obfuscated_query_parameter_three", alice.credentials.email}},
+                             alice.credentials, {}, home);
+        ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1") << c.what;
+        std::string const token = changed.headers.at("x-quelm-device-token");
+        Credentials const current{alice.credentials.email, "secret-2"};
+        ASSERT_EQ(harness.get("authenticate.xml", current, {}, home).status, 200) << c.what;
+
+        std::string const guesserAddress = c.fromSharedAddress ? shared : stranger;
+        std::string const guesserToken = c.currentToken ? token : c.replacedToken ? alice.token : "";
+        std::optional<unsigned int> firstLockAfter;
+        for (unsigned int failures = 0; failures < 15;) {
+            HttpReply const reply = through(harness, Route::SignIn, alice,
+                                            {current.email, "guess-" + std::to_string(failures)}, guesserToken,
+                                            guesserAddress);
+            if (reply.status == 429) {
+                if (!firstLockAfter)
+                    firstLockAfter = failures;
+                harness.now = harness.now + std::stod(retryAfter(reply));
+                continue;
+            }
+            ASSERT_EQ(reply.status, 401) << c.what;
+            ++failures;
+        }
+        EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
+
+        struct Seen
+        {
+            std::string from;
+            std::string token;
+        };
+        Seen const observers[] = {{place + "99", token}, {guesserAddress, token}, {home, ""},
+                                  {guesserAddress, ""},  {place + "200", ""},     {guesserAddress, ""}};
+        for (int o = 0; o < kObservers; ++o) {
+            bool const otherEmail = o == OtherEmailAtGuesser;
+            CreatedAccount const& account = otherEmail ? bob : alice;
+            Credentials const& as = otherEmail ? bob.credentials : current;
+            int const expected = lockedFor(c, o) ? 429 : 200;
+            for (Route const route : {Route::SignIn, Route::Comment, Route::PasswordChange})
+                EXPECT_EQ(through(harness, route, account, as, observers[o].token, observers[o].from).status, expected)
+                    << c.what << ": " << kObserverNames[o] << ", route " << static_cast<int>(route);
         }
     }
 }
