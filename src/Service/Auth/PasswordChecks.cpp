@@ -104,8 +104,13 @@ HashingSlots::Request PasswordChecks::slotRequest(Keys const& keys, unsigned int
     HashingSlots::Request request;
     request.lane = keys.rule().lane;
     request.payers.push_back("address\n" + keys.address);
-    if (keys.rule().chargesAccount)
+    if (keys.rule().payers & hash_payer::Account)
         request.payers.push_back("account\n" + keys.email);
+    if (keys.rule().payers & hash_payer::KnownAddressesOfAccount)
+        request.payers.push_back("known addresses\n" + keys.email);
+    // A new account's or a reset's hash names no e-mail.
+    if ((keys.rule().payers & hash_payer::Email) && !keys.email.empty())
+        request.sharedPayers.push_back("e-mail\n" + keys.email);
     request.cost = cost;
     request.failedLately = failedLately;
     request.suspect = suspect;

@@ -20,9 +20,11 @@
 //   does). An attempt counts as a failure from the moment its hash starts, so many at once pass
 //   no more than one by one; one turned away busy is taken back, as it was only waiting its turn;
 // - each hash is charged to what its caller cannot shed: its client address (IPv6 by its /64)
-//   and, for the current token, the account. HashingSlots shares the slots among those payers
-//   and serves clean callers (no hash and no failure lately) before those that hashed or failed
-//   lately, and those before the ones past their free failures;
+//   and what it claims for the account: the current token's to the account, a known address's
+//   to the account's sign-ins from its known addresses. HashingSlots shares the slots among
+//   those payers and serves clean callers (no hash lately) before those that hashed lately,
+//   those before the ones that failed lately, and those before the ones past their free
+//   failures;
 // - only a check that cost a hash makes an address known for the account: a remembered password
 //   costs nothing, so it earns nothing;
 // - a password the account had before (its stored hash was replaced since), sent with a device

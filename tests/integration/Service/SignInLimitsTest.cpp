@@ -356,9 +356,11 @@ TEST(HashingSlots, NeitherLaneTakesEverySlot)
 
 // Within a lane the slots are shared among the payers: a payer with several requests waiting at
 // once or that just had a hash (an account guessing from several addresses, an address sending
-// many requests) goes behind those that did not, whoever came first; one whose address or
-// account used up its free failures goes behind all others. A payer that hashed lately goes behind every clean one, even when its hash ran
-// while nobody else waited: a guesser's next request never comes before a new computer's.
+// many requests) goes behind those that did not, whoever came first; one whose caller failed
+// lately behind those; one whose address or account used up its free failures behind all
+// others. A payer that hashed lately goes behind every clean one, even when its hash ran while
+// nobody else waited: a guesser's next request never comes before a new computer's, and a
+// player who only hashed (made the account, signed in) comes before a guesser who failed.
 TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
 {
     using quelm::service::HashingSlots;
@@ -393,8 +395,8 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
         EXPECT_EQ(waiters.served(), c.served) << c.what;
     }
 
-    // The hash ran alone: still, the payer comes after every clean one, those after it too; and
-    // one that failed lately (the caller says so) as well.
+    // The hash ran alone: still, the payer comes after every clean one; one that failed lately
+    // (the caller says so) after it.
     HashingSlots slots(1, 8, std::chrono::hours(1));
     ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
     std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
@@ -405,7 +407,67 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
     for (char const* name : {"fresh1", "hashed", "fresh2"})
         waiters.queue(name, paidBy({name}));
     held.reset();
-    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "failed", "hashed"}));
+    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "hashed", "failed"}));
+}
+
+// Of waiters alike in tier and start, the one whose payers were charged longest ago goes first:
+// a player whose account was made from its address minutes ago comes before an address turned
+// away a moment ago, whichever came first.
+TEST(HashingSlots, OfWaitersAlikeTheOneChargedLongestAgoGoesFirst)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    // Each alone: no debt is left, only the hash lately.
+    ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+    ASSERT_TRUE(slots.acquire(paidBy({"sprayer"})));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("sprayer", paidBy({"sprayer"}));
+    waiters.queue("player", paidBy({"player"}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"player", "sprayer"}));
+}
+
+// What a request aims at (an e-mail) is a payer shared by every caller aiming there: it holds no
+// more slots than any payer, but one hash aimed at it makes no caller unclean (the owner's new
+// computer after a guess at the e-mail), and a refusal is charged to the caller alone.
+TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
+{
+    using quelm::service::HashingSlots;
+    auto aimedAt = [](std::string const& address, std::string const& email) {
+        HashingSlots::Request request = paidBy({address});
+        request.sharedPayers = {email};
+        return request;
+    };
+    {
+        HashingSlots slots(2, 4, std::chrono::hours(1));
+        std::optional<HashingSlots::Slot> first = slots.acquire(aimedAt("addr1", "alice"));
+        ASSERT_TRUE(first);
+        QueuedWaiters waiters(slots);
+        waiters.queue("guess2", aimedAt("addr2", "alice"));
+        EXPECT_EQ(waiters.answered(), 0u);
+        EXPECT_TRUE(slots.acquire(aimedAt("addr3", "bob")));
+        first.reset();
+        EXPECT_EQ(waiters.served(), Names{"guess2"});
+    }
+    HashingSlots slots(1, 2, std::chrono::hours(1));
+    ASSERT_TRUE(slots.acquire(aimedAt("guesser", "alice")));
+    ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("hashed", paidBy({"hashed"}));
+    waiters.queue("filler", paidBy({"filler"}));
+    // The queue is full: a sprayer past its free failures is turned away at once, and charged,
+    // but not the e-mail: the owner at home is clean and takes the place of the one that hashed.
+    HashingSlots::Request sprayer = aimedAt("sprayer", "alice");
+    sprayer.suspect = true;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(slots.acquire(sprayer));
+    waiters.queue("alice", aimedAt("home", "alice"));
+    spinUntil([&] { return waiters.turnedAway().size() == 1; });
+    EXPECT_EQ(waiters.turnedAway(), Names{"hashed"});
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"filler", "alice"}));
 }
 
 // A payer whose requests were turned away at once by a full queue (a spray sending again and
