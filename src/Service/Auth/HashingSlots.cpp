@@ -42,9 +42,11 @@ int HashingSlots::tierOf(Request const& request, bool queued) const
             found != mWaitingPerPayer.end() && found->second > (queued ? 1u : 0u))
             return 1;
     }
-    // Aimed at an e-mail that had more than its share lately (many guesses from fresh addresses).
+    // Aimed at an e-mail that had more than its share lately, or with others aimed at it now
+    // (many guesses from fresh addresses).
     for (std::string const& payer : request.sharedPayers)
-        if (auto const found = mPayers.find(payer); found != mPayers.end() && sharedDebtEnd(found->second) > mProgress)
+        if (auto const found = mPayers.find(payer);
+            (found != mPayers.end() && sharedDebtEnd(found->second) > mProgress) || aimedWith(payer, queued) > 0)
             return 1;
     return 0;
 }
@@ -55,7 +57,16 @@ HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket,
     for (std::string const& payer : request.payers)
         if (auto const found = mPayers.find(payer); found != mPayers.end() && found->second.lastCharged)
             lastCharged = std::max(lastCharged, *found->second.lastCharged);
-    return {tierOf(request, queued), paidUpTo(request), lastCharged, ticket};
+    unsigned int others = 0;
+    for (std::string const& payer : request.sharedPayers)
+        others = std::max(others, aimedWith(payer, queued));
+    return {tierOf(request, queued), paidUpTo(request), others, lastCharged, ticket};
+}
+
+unsigned int HashingSlots::aimedWith(std::string const& shared, bool queued) const
+{
+    auto const found = mWaitingPerPayer.find(shared);
+    return found == mWaitingPerPayer.end() ? 0 : found->second - (queued ? 1u : 0u);
 }
 
 double HashingSlots::paidUpTo(Request const& request) const
@@ -72,12 +83,12 @@ double HashingSlots::paidUpTo(Request const& request) const
 
 void HashingSlots::countWaiting(Request const& request, int change)
 {
-    for (std::string const& payer : request.payers) {
+    forEachPayer(request, [&](std::string const& payer) {
         unsigned int& count = mWaitingPerPayer[payer];
         count = static_cast<unsigned int>(static_cast<int>(count) + change);
         if (count == 0)
             mWaitingPerPayer.erase(payer);
-    }
+    });
 }
 
 HashingSlots::Waiter* HashingSlots::first(size_t lane) const

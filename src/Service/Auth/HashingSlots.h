@@ -25,17 +25,18 @@
 // either never shuts the other out.
 //
 // Within a lane, waiters are served by tier first: a request whose every payer is clean (no hash
-// or refusal charged to it within kRecently, and no other request of it, or aimed at its e-mail,
-// waiting) goes before those that hashed or sent several at once lately, those before the ones
-// whose caller failed lately, and those before a request whose address (or account) has used up
-// its free failures; then by start, then the one whose own payers were charged longest ago, then
-// first come. So a new computer or a player's first sign-in goes ahead of every address that
-// keeps guessing, however many addresses there are, and a player who hashed minutes ago (made the
-// account, signed in, changed the password) ahead of every guesser who failed and of every
-// address turned away a moment ago. A full queue turns away its worst-ranked waiter for a
-// better-ranked newcomer (the most charged goes, not the newcomer); a request turned away at once
-// is charged as a hash to its own payers, so that a spray sending into a full queue never keeps a
-// newcomer out of it.
+// or refusal charged to it within kRecently, no other request of it or aimed at its e-mail
+// waiting, and an e-mail that had no more than its share) goes before those that hashed or sent
+// several at once lately, those before the ones whose caller failed lately, and those before a
+// request whose address (or account) has used up its free failures; then by start, then the one
+// with fewer others aimed at its e-mail waiting, then the one whose own payers were charged
+// longest ago, then first come. So a new computer or a player's first sign-in goes ahead of every
+// address that keeps guessing, however many addresses there are, and a player who hashed minutes
+// ago (made the account, signed in, changed the password) ahead of every guesser who failed, of
+// every address turned away a moment ago and of fresh addresses guessing one e-mail at once. A
+// full queue turns away its worst-ranked waiter for a better-ranked newcomer (the most charged
+// goes, not the newcomer); a request turned away at once is charged as a hash to its own payers,
+// so that a spray sending into a full queue never keeps a newcomer out of it.
 //
 // The waits are bounded on the WaitClock given (the steady clock in the service), so tests can
 // drive them. The payers' records are bounded too: past kMostPayersRemembered the least charged
@@ -68,9 +69,10 @@ public:
         // Who the hash is charged to (keys the caller chooses: a client address, an account).
         std::vector<std::string> payers;
         // Who it is charged to as well without being the caller: what it aims at (an e-mail),
-        // shared by every caller aiming there. They hold no more slots than any payer, and their
-        // debts beyond their last hash put it behind and make it no clean caller's; but their
-        // hashes lately alone do not, and a refusal is the caller's own.
+        // shared by every caller aiming there. They hold no more slots than any payer; their
+        // debts beyond their last hash, and others aimed at them waiting, put it behind and make
+        // it no clean caller's; but their hashes lately alone do not, and a refusal is the
+        // caller's own.
         std::vector<std::string> sharedPayers;
         // Hashes it runs in its slot.
         unsigned int cost = 1;
@@ -132,12 +134,13 @@ private:
         bool turnedAway = false;
     };
     // The order within a lane: the cleanest tier first (0: clean, 1: hashed lately, 2: failed
-    // lately, 3: suspect), then the earliest start, then the one whose payers were last charged
-    // longest ago, then the first come.
+    // lately, 3: suspect), then the earliest start, then the fewest others aimed where it is, then
+    // the one whose own payers were last charged longest ago, then the first come.
     struct Rank
     {
         int tier;
         double start;
+        unsigned int aimedWith;
         WaitClock::TimePoint lastCharged;
         uint64_t ticket;
         bool operator<(Rank const& other) const
@@ -146,6 +149,8 @@ private:
                 return tier < other.tier;
             if (start != other.start)
                 return start < other.start;
+            if (aimedWith != other.aimedWith)
+                return aimedWith < other.aimedWith;
             if (lastCharged != other.lastCharged)
                 return lastCharged < other.lastCharged;
             return ticket < other.ticket;
@@ -155,6 +160,8 @@ private:
     Rank rankOf(Request const& request, uint64_t ticket, bool queued) const;
     // The later of the progress and the end of its payers' charged hashes: where its hash starts.
     double paidUpTo(Request const& request) const;
+    // Other requests waiting that are aimed where it is (a shared payer of its).
+    unsigned int aimedWith(std::string const& shared, bool queued) const;
     // A shared payer's last hash puts nobody behind (one guess at an e-mail, and its owner's next
     // sign-in waits as before): only more than that before the others had as much.
     static double sharedDebtEnd(Payer const& shared) { return shared.paidUntil - 1; }

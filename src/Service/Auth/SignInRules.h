@@ -16,9 +16,10 @@
 //
 // Every hash is charged to the request's address and to what it cannot shed beside it: the
 // current token's to the account, a known address's to the account's sign-ins from its known
-// addresses, and the others' to the e-mail they name (three payers of their own), so that an
-// account guessed at from many addresses, fresh ones or ones it earned, is one payer behind
-// everyone else once it hashed, while nobody's guesses put the owner's token requests behind.
+// addresses, and the others' to the e-mail they name (three payers of their own, the last shared
+// by everyone aiming there), so that an account guessed at from many addresses, fresh ones or
+// ones it earned, takes one payer's turns and waits behind everyone else once it had them, while
+// nobody's guesses put the owner's token requests behind.
 // Nothing that cost the requester no hash makes an address known (PasswordChecks), so no row
 // here is reached for free.
 

@@ -429,8 +429,10 @@ TEST(HashingSlots, OfWaitersAlikeTheOneChargedLongestAgoGoesFirst)
 }
 
 // What a request aims at (an e-mail) is a payer shared by every caller aiming there: it holds no
-// more slots than any payer, but one hash aimed at it makes no caller unclean (the owner's new
-// computer after a guess at the e-mail), and a refusal is charged to the caller alone.
+// more slots than any payer, and requests aimed at it at once (guesses from fresh addresses) are
+// no clean caller's and go behind one that is alone, whoever came first; but one hash aimed at it
+// makes no caller unclean (the owner's new computer after a guess at the e-mail), and a refusal
+// is charged to the caller alone.
 TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
 {
     using quelm::service::HashingSlots;
@@ -449,6 +451,17 @@ TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
         EXPECT_TRUE(slots.acquire(aimedAt("addr3", "bob")));
         first.reset();
         EXPECT_EQ(waiters.served(), Names{"guess2"});
+    }
+    {
+        HashingSlots slots(1, 8, std::chrono::hours(1));
+        ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+        std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+        QueuedWaiters waiters(slots);
+        waiters.queue("fresh1", aimedAt("fresh1", "mallory"));
+        waiters.queue("fresh2", aimedAt("fresh2", "mallory"));
+        waiters.queue("player", aimedAt("player", "players-mail"));
+        held.reset();
+        EXPECT_EQ(waiters.served(), (Names{"player", "fresh1", "fresh2"}));
     }
     HashingSlots slots(1, 2, std::chrono::hours(1));
     ASSERT_TRUE(slots.acquire(aimedAt("guesser", "alice")));
