@@ -1,5 +1,5 @@
-// Who signs in while others guess: the attacks the service load bench runs in real time, replayed
-// on the password checks with a simulated clock (SimulatedClock) that drives the hashes' length,
+// Who signs in while others guess: the attacks the service load bench runs in real time, and an
+// account's own guesses from addresses it signed in from, replayed on the password checks with a simulated clock (SimulatedClock) that drives the hashes' length,
 // the slots' waits and the clients' pauses, so the shares asserted here hold on any machine. The
 // counters, slots and known clients are the service's own; only the hash is a stand-in that takes
 // kHash of simulated time.
@@ -16,7 +16,9 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <tuple>
 
+using quelm::service::HashingSlots;
 using quelm::service::NewPasswordFor;
 using quelm::service::NewPasswordHash;
 using quelm::service::PasswordChecks;
@@ -146,7 +148,18 @@ struct Flood
     int unknownEmailLoops = 0;
     // Those addresses signed in to the attacker's own account first.
     bool primed = false;
+    // Loops that each sign in to the attacker's own account from a new address with its
+    // password (one the service remembers), then guess that account's password from there once,
+    // again and again.
+    int knownForFreeLoops = 0;
+    // Loops guessing the attacker's own password from 256 addresses each of which signed in to
+    // that account with a hash (its password stored anew each time) long before.
+    int knownForAHashLoops = 0;
 };
+
+// The players' own last hashes: none, or their accounts made from where they sign in minutes
+// before the flood (so not clean in the slots' queue).
+enum class Players { Clean, HashedLately };
 
 // 20 new computers (the password alone, from an address of their own) and 20 device-token
 // holders, each signing in once for the first time, one every third of a second in turn with the
@@ -154,28 +167,54 @@ struct Flood
 // address's first guess is no different from a new computer's, and a queue full of such first
 // guesses turns a new computer away as one of them (starting at 2 s, 18 to 20 of 20 sign in).
 // And 20 players signing in from an address they signed in from before, with a password the
-// service has not seen since (a new one).
+// service has not seen since (a new one), and 20 token holders changing their password (the
+// sign-in with their token and password, then the new password's hash).
 struct Shares
 {
     int newComputers = 0;
     int tokenHolders = 0;
     int knownAddresses = 0;
+    int passwordChanges = 0;
 };
 
 constexpr int kOthers = 20;
+constexpr int kKinds = 4;
+constexpr int kEarnedAddresses = 256;
+std::string const kOwn = "own@example.org";
 
-Shares signInsDuring(Flood const& flood)
+// The accounts, what the flood's attacker did before it, and the players' last hashes.
+void prepare(World& world, Flood const& flood, Players players)
 {
-    World world;
     for (int i = 0; i < kOthers; ++i) {
         world.addAccount("new" + std::to_string(i) + "@example.org", "secret-n" + std::to_string(i));
         world.addAccount("tok" + std::to_string(i) + "@example.org", "secret-t" + std::to_string(i));
+        world.addAccount("chg" + std::to_string(i) + "@example.org", "secret-c" + std::to_string(i));
     }
     for (int i = 0; i < flood.ownTokenAccounts; ++i)
         world.addAccount("attacker" + std::to_string(i) + "@example.org", "own-secret");
     world.addAccount("mallory@example.org", "mallory-secret");
+    world.addAccount(kOwn, "own-secret");
     for (int i = 0; i < kOthers; ++i)
         world.addAccount("near" + std::to_string(i) + "@example.org", "secret-k");
+    auto const pause = [&world](std::chrono::steady_clock::duration length) {
+        world.clock.spawn([&world, length] { world.clock.sleepFor(length); });
+        world.clock.joinAll();
+    };
+    if (flood.knownForAHashLoops > 0) {
+        world.clock.spawn([&world] {
+            for (int k = 0; k < kEarnedAddresses; ++k) {
+                world.addAccount(kOwn, "own-secret");
+                EXPECT_EQ(world.signIn(kOwn, "own-secret", {address(19, k)}).result, SignInVerdict::Result::Accepted);
+            }
+        });
+        world.clock.joinAll();
+        // Long enough for every payer to be clean again.
+        pause(std::chrono::duration_cast<std::chrono::steady_clock::duration>(HashingSlots::kRecently) + 1min);
+    }
+    // Its password is one the service remembers.
+    world.clock.spawn([&world] {
+        EXPECT_EQ(world.signIn(kOwn, "own-secret", {address(23, 0)}).result, SignInVerdict::Result::Accepted);
+    });
     world.clock.spawn([&world] {
         for (int i = 0; i < kOthers; ++i)
             EXPECT_EQ(world.signIn("near" + std::to_string(i) + "@example.org", "secret-k", {address(27, i)}).result,
@@ -184,6 +223,15 @@ Shares signInsDuring(Flood const& flood)
     world.clock.joinAll();
     for (int i = 0; i < kOthers; ++i)
         world.addAccount("near" + std::to_string(i) + "@example.org", "secret-k2");
+    if (players == Players::HashedLately) {
+        world.clock.spawn([&world] {
+            for (int i = 0; i < kOthers; ++i)
+                for (std::string const& from : {address(25, i), address(26, i), address(28, i)})
+                    EXPECT_EQ(world.create(from).result, NewPasswordHash::Result::Made);
+        });
+        world.clock.joinAll();
+        pause(3min);
+    }
     if (flood.primed)
         world.clock.spawn([&world, &flood] {
             for (int s = 0; s < flood.unknownEmailLoops; ++s)
@@ -191,10 +239,17 @@ Shares signInsDuring(Flood const& flood)
                           SignInVerdict::Result::Accepted);
         });
     world.clock.joinAll();
+}
 
+Shares signInsDuring(Flood const& flood, Players players)
+{
+    World world;
+    prepare(world, flood, players);
     std::atomic<bool> stop{false};
     std::atomic<int> fresh{0};
     std::atomic<int> created{0};
+    std::atomic<int> knownFresh{1};
+    std::atomic<int> earned{0};
     auto const poolPause = flood.poolPause.count() > 0 ? std::chrono::steady_clock::duration(flood.poolPause)
                                                        : std::chrono::steady_clock::duration(kRoundTrip);
     for (int loop = 0; loop < flood.poolLoops; ++loop)
@@ -236,66 +291,104 @@ Shares signInsDuring(Flood const& flood)
                 return world.signIn(email, "guess", {address(24, s)});
             });
         });
+    for (int s = 0; s < flood.knownForFreeLoops; ++s)
+        world.clock.spawn([&, s] {
+            int guess = 0;
+            keepSending(world, stop, kRoundTrip, [&] {
+                std::string const from = address(23, knownFresh++);
+                world.signIn(kOwn, "own-secret", {from});
+                return world.signIn(kOwn, "guess-" + std::to_string(s) + "-" + std::to_string(guess++), {from});
+            });
+        });
+    for (int s = 0; s < flood.knownForAHashLoops; ++s)
+        world.clock.spawn([&, s] {
+            int guess = 0;
+            keepSending(world, stop, 250ms, [&] {
+                return world.signIn(kOwn, "guess-" + std::to_string(s) + "-" + std::to_string(guess++),
+                                    {address(19, earned++ % kEarnedAddresses)});
+            });
+        });
 
     Shares shares;
     std::mutex sharesMutex;
     std::atomic<int> answered{0};
     auto const start = world.clock.now() + 5s;
-    for (int i = 0; i < 3 * kOthers; ++i)
+    for (int i = 0; i < kKinds * kOthers; ++i)
         world.clock.spawn([&, i] {
             // A third of a second apart, in turn.
             world.clock.sleepUntil(start + i * 1s / 3);
-            std::string const n = std::to_string(i / 3);
-            SignInVerdict::Result result = SignInVerdict::Result::Refused;
+            int const p = i / kKinds;
+            std::string const n = std::to_string(p);
+            bool accepted = false;
             int* share = nullptr;
-            switch (i % 3) {
+            switch (i % kKinds) {
             case 0:
-                result = world.signIn("new" + n + "@example.org", "secret-n" + n, {address(26, i)}).result;
+                accepted = world.signIn("new" + n + "@example.org", "secret-n" + n, {address(26, p)}).result ==
+                           SignInVerdict::Result::Accepted;
                 share = &shares.newComputers;
                 break;
             case 1:
-                result = world.signIn("tok" + n + "@example.org", "secret-t" + n, {address(25, i), true}).result;
+                accepted = world.signIn("tok" + n + "@example.org", "secret-t" + n, {address(25, p), true}).result ==
+                           SignInVerdict::Result::Accepted;
                 share = &shares.tokenHolders;
                 break;
-            default:
-                result = world.signIn("near" + n + "@example.org", "secret-k2", {address(27, i / 3)}).result;
+            case 2:
+                accepted = world.signIn("near" + n + "@example.org", "secret-k2", {address(27, p)}).result ==
+                           SignInVerdict::Result::Accepted;
                 share = &shares.knownAddresses;
+                break;
+            default:
+                accepted = world.changePassword("chg" + n + "@example.org", "secret-c" + n, "secret-c2" + n,
+                                                {address(28, p), true});
+                share = &shares.passwordChanges;
                 break;
             }
             {
                 std::lock_guard lock(sharesMutex);
-                *share += result == SignInVerdict::Result::Accepted;
+                *share += accepted;
             }
-            if (++answered == 3 * kOthers)
+            if (++answered == kKinds * kOthers)
                 stop.store(true);
         });
     world.clock.joinAll();
     return shares;
 }
 
-class FloodShares : public testing::TestWithParam<Flood>
+class FloodShares : public testing::TestWithParam<std::tuple<Flood, Players>>
 {};
 
 } // namespace
 
-// While the slots are flooded, every new computer and token holder but a few signs in.
+// While the slots are flooded, every new computer and token holder but a few signs in, and
+// changes its password.
 TEST_P(FloodShares, NewComputersAndTokenHoldersSignIn)
 {
-    Shares const shares = signInsDuring(GetParam());
-    std::printf("%s: new computers %d/%d, token holders %d/%d, known addresses %d/%d\n", GetParam().name,
-                shares.newComputers, kOthers, shares.tokenHolders, kOthers, shares.knownAddresses, kOthers);
+    auto const& [flood, players] = GetParam();
+    Shares const shares = signInsDuring(flood, players);
+    std::printf("%s%s: new computers %d/%d, token holders %d/%d, known addresses %d/%d, password changes %d/%d\n",
+                flood.name, players == Players::HashedLately ? " (players hashed lately)" : "", shares.newComputers,
+                kOthers, shares.tokenHolders, kOthers, shares.knownAddresses, kOthers, shares.passwordChanges,
+                kOthers);
     EXPECT_GE(shares.newComputers, 18) << "of " << kOthers;
     EXPECT_GE(shares.tokenHolders, 18) << "of " << kOthers;
     EXPECT_GE(shares.knownAddresses, 18) << "of " << kOthers;
+    EXPECT_GE(shares.passwordChanges, 18) << "of " << kOthers;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Floods, FloodShares,
-    testing::Values(Flood{"Pool256Pausing", 64, 250ms}, Flood{"Pool256", 64, 0ms},
-                    Flood{"Creations256", 0, 0ms, 64}, Flood{"OwnTokenFromNewAddresses", 0, 0ms, 0, 128},
-                    Flood{"UnknownEmails", 0, 0ms, 0, 0, 64}, Flood{"Primed", 0, 0ms, 0, 0, 64, true},
-                    Flood{"Mix", 64, 250ms, 64, 128, 64, true}),
-    [](testing::TestParamInfo<Flood> const& flood) { return std::string(flood.param.name); });
+    testing::Combine(testing::Values(Flood{"Pool256Pausing", 64, 250ms}, Flood{"Pool256", 64, 0ms},
+                                     Flood{"Creations256", 0, 0ms, 64}, Flood{"OwnTokenFromNewAddresses", 0, 0ms, 0, 128},
+                                     Flood{"UnknownEmails", 0, 0ms, 0, 0, 64}, Flood{"Primed", 0, 0ms, 0, 0, 64, true},
+                                     Flood{"Mix", 64, 250ms, 64, 128, 64, true},
+                                     Flood{"OwnAccountKnownForFree", 0, 0ms, 0, 0, 0, false, 64},
+                                     Flood{"OwnAccountKnownForAHash", 0, 0ms, 0, 0, 0, false, 0, 64},
+                                     Flood{"MixWithKnown", 64, 250ms, 64, 128, 64, true, 64, 64}),
+                     testing::Values(Players::Clean, Players::HashedLately)),
+    [](testing::TestParamInfo<std::tuple<Flood, Players>> const& flood) {
+        return std::string(std::get<0>(flood.param).name) +
+               (std::get<1>(flood.param) == Players::HashedLately ? "_PlayersHashedLately" : "");
+    });
 
 // The owner signed in from home and from three shared addresses (an office, a café, a carrier's
 // address); a guesser who knows only the e-mail guesses from those three, and 26 other addresses

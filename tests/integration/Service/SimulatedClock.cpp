@@ -16,10 +16,10 @@ public:
         {
             // Registered before the caller's lock is let go: a notification after that wakes it.
             std::unique_lock own(mClock.mMutex);
-            Sleeper me{this, deadline, false, {}};
-            mClock.mSleepers.push_back(&me);
+            Sleeper me;
+            me.deadline = deadline;
             lock.unlock();
-            mClock.block(own, me);
+            mClock.block(own, me, &mWaiters);
         }
         lock.lock();
     }
@@ -27,13 +27,14 @@ public:
     void notifyAll() override
     {
         std::lock_guard own(mClock.mMutex);
-        for (Sleeper* sleeper : mClock.mSleepers)
-            if (sleeper->condition == this && !sleeper->woken)
-                mClock.wake(*sleeper);
+        while (!mWaiters.empty())
+            mClock.wake(*mWaiters.front());
     }
 
 private:
     SimulatedClock& mClock;
+    // Its sleepers not woken yet (under the clock's mutex).
+    std::list<Sleeper*> mWaiters;
 };
 
 SimulatedClock::SimulatedClock() : mNow(std::chrono::hours(24)) {}
@@ -92,48 +93,54 @@ void SimulatedClock::sleepUntil(TimePoint deadline)
 
 void SimulatedClock::sleepUntil(std::unique_lock<std::mutex>& lock, TimePoint deadline)
 {
-    Sleeper me{nullptr, deadline, false, {}};
-    mSleepers.push_back(&me);
-    block(lock, me);
+    Sleeper me;
+    me.deadline = deadline;
+    block(lock, me, nullptr);
 }
 
 void SimulatedClock::wake(Sleeper& sleeper)
 {
     sleeper.woken = true;
+    if (sleeper.waiters)
+        sleeper.waiters->erase(sleeper.inWaiters);
+    if (sleeper.deadline)
+        mDeadlines.erase(sleeper.inDeadlines);
+    --mSleeping;
     ++mRunning;
     sleeper.wake.notify_one();
 }
 
-void SimulatedClock::block(std::unique_lock<std::mutex>& lock, Sleeper& me)
+void SimulatedClock::block(std::unique_lock<std::mutex>& lock, Sleeper& me, std::list<Sleeper*>* waiters)
 {
+    ++mSleeping;
+    if (waiters) {
+        me.waiters = waiters;
+        me.inWaiters = waiters->insert(waiters->end(), &me);
+    }
+    if (me.deadline)
+        me.inDeadlines = mDeadlines.emplace(*me.deadline, &me);
     if (me.deadline && *me.deadline <= mNow)
         wake(me);
     --mRunning;
     moveOnIfIdle();
-    me.wake.wait(lock, [&me] { return me.woken; });
     // Whoever woke it counted it as running again.
-    mSleepers.remove(&me);
+    me.wake.wait(lock, [&me] { return me.woken; });
 }
 
 void SimulatedClock::moveOnIfIdle()
 {
     if (mRunning > 0)
         return;
-    std::optional<TimePoint> next;
-    for (Sleeper const* sleeper : mSleepers)
-        if (!sleeper->woken && sleeper->deadline && (!next || *sleeper->deadline < *next))
-            next = sleeper->deadline;
-    if (!next) {
-        if (std::any_of(mSleepers.begin(), mSleepers.end(), [](Sleeper const* s) { return !s->woken; })) {
+    if (mDeadlines.empty()) {
+        if (mSleeping > 0) {
             std::fprintf(stderr, "SimulatedClock: every thread waits without a deadline\n");
             std::abort();
         }
         return;
     }
-    mNow = std::max(mNow, *next);
-    for (Sleeper* sleeper : mSleepers)
-        if (!sleeper->woken && sleeper->deadline && *sleeper->deadline <= mNow)
-            wake(*sleeper);
+    mNow = std::max(mNow, mDeadlines.begin()->first);
+    while (!mDeadlines.empty() && mDeadlines.begin()->first <= mNow)
+        wake(*mDeadlines.begin()->second);
 }
 
 } // namespace quelm::test

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,16 +40,20 @@ private:
     class SimulatedCondition;
     struct Sleeper
     {
-        void const* condition;
         std::optional<TimePoint> deadline;
         bool woken = false;
         // Its own, so that moving time on wakes only those whose time came.
         std::condition_variable wake;
+        // Where it is found until woken: its condition's waiters, the deadlines.
+        std::list<Sleeper*>* waiters = nullptr;
+        std::list<Sleeper*>::iterator inWaiters;
+        std::multimap<TimePoint, Sleeper*>::iterator inDeadlines;
     };
     // With mMutex held.
     void sleepUntil(std::unique_lock<std::mutex>& lock, TimePoint deadline);
-    // With mMutex held: blocks the calling thread until woken.
-    void block(std::unique_lock<std::mutex>& lock, Sleeper& me);
+    // With mMutex held: blocks the calling thread until woken, from `waiters` (a condition's, or
+    // none) or at its deadline.
+    void block(std::unique_lock<std::mutex>& lock, Sleeper& me, std::list<Sleeper*>* waiters);
     // With mMutex held: moves time on while nobody runs.
     void moveOnIfIdle();
     void wake(Sleeper& sleeper);
@@ -56,7 +61,9 @@ private:
     std::mutex mMutex;
     TimePoint mNow;
     int mRunning = 0;
-    std::list<Sleeper*> mSleepers;
+    // Sleepers not woken yet, and those of them with a deadline, earliest first.
+    int mSleeping = 0;
+    std::multimap<TimePoint, Sleeper*> mDeadlines;
     std::vector<std::thread> mThreads;
 };
 
