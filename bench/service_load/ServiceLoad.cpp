@@ -43,7 +43,9 @@
 // REQUESTS / 1000 seconds, while the owner at home signs in every 2 s with token and password and with the password
 // alone, and changes its password.
 // Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
-// held before and of a wrong one, each sent with a device token the account held before.
+// held before and of a wrong one, each sent with a device token the account held before; creation-probe-sqlite and
+// creation-probe-postgresql, one address telling taken e-mails from free ones through account creations, waiting out
+// each Retry-After on a simulated clock for a day.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
 // relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
@@ -51,6 +53,7 @@
 // through a relay that takes 1 s over each message, and how long a player asking meanwhile waits for its mail.
 
 #include "AccountAttackLoad.h"
+#include "CreationProbeLoad.h"
 #include "FloodLoad.h"
 #include "LoadInstance.h"
 #include "RequestFrom.h"
@@ -908,6 +911,8 @@ int main(int argc, char** argv)
     for (char const* attack : kAttacks)
         if (wanted(("attack-" + std::string(attack) + "-sqlite").c_str()))
             runAccountAttack("account attack, sqlite", sqlite + "8-" + attack + ".sqlite", guessingSeconds, attack);
+    if (wanted("creation-probe-sqlite"))
+        runCreationProbe("creation probe, sqlite", sqlite + "10.sqlite");
     if (wanted("replaced-timing-sqlite"))
         runReplacedTiming("replaced password, sqlite", sqlite + "9.sqlite");
     if (wanted("resets-sqlite"))
@@ -938,7 +943,7 @@ int main(int argc, char** argv)
     });
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
         !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql") &&
-        !attackPostgres && !wanted("replaced-timing-postgresql"))
+        !attackPostgres && !wanted("replaced-timing-postgresql") && !wanted("creation-probe-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -964,6 +969,8 @@ int main(int argc, char** argv)
         runResetFlood("resets flood, postgresql", postgres.newDatabaseUrl());
     if (wanted("replaced-timing-postgresql"))
         runReplacedTiming("replaced password, postgresql", postgres.newDatabaseUrl());
+    if (wanted("creation-probe-postgresql"))
+        runCreationProbe("creation probe, postgresql", postgres.newDatabaseUrl());
     for (char const* attack : kAttacks)
         if (wanted(("attack-" + std::string(attack) + "-postgresql").c_str()))
             runAccountAttack("account attack, postgresql", postgres.newDatabaseUrl(), guessingSeconds, attack);

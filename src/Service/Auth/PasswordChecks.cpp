@@ -270,6 +270,17 @@ void PasswordChecks::forgetRemembered(std::string_view email, std::string_view p
     mRemembered.forget(emailKey(email), password);
 }
 
+int PasswordChecks::countCreation(std::string_view clientAddress, std::optional<std::string_view> email, double now)
+{
+    std::string const address = clientAddressKey(clientAddress);
+    // Not taken back whatever the answer, a busy one included: each tells about its e-mail.
+    FailureCounters::Attempt const attempt = mCreationsPerAddress.countAttempt(address, now);
+    if (attempt.lockedFor > 0)
+        return wholeSeconds(attempt.lockedFor);
+    double const wait = mCreationLookups.lookUp(address, email ? std::optional(emailKey(*email)) : std::nullopt, now);
+    return wait > 0 ? wholeSeconds(wait) : 0;
+}
+
 NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFor purpose,
                                        std::optional<std::string_view> forEmail, SignInClient const& client,
                                        double now)
@@ -281,9 +292,8 @@ NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFo
         keys.credential = Credential::Nothing;
     // Counted before the hash, so that many at once pass no more than one by one; taken back
     // when no slot came free.
+    // (A new account's was counted by countCreation().)
     std::vector<std::pair<FailureCounters*, std::string const*>> limits;
-    if (purpose == NewPasswordFor::NewAccount)
-        limits.emplace_back(&mCreationsPerAddress, &keys.address);
     if (purpose == NewPasswordFor::Change) {
         limits.emplace_back(&mChangesPerAddress, &keys.address);
         if (forEmail)

@@ -30,8 +30,9 @@
 //   kept whether the account has them or not (the current one stands in), so an old password
 //   takes exactly as long to refuse as a wrong one. Without a replaced token an old password
 //   counts as any wrong one (an address alone says nothing);
-// - new passwords are limited: account creations per client address, password changes per
-//   account and per client address;
+// - new passwords are limited: password changes per account and per client address; account
+//   creations per client address, each attempt counted before anything of it is looked at, and
+//   the e-mails an address's creations look up (CreationLookups.h);
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
@@ -43,6 +44,7 @@
 // is a PasswordHashing, both the real ones in the service, so that tests can replay floods in
 // simulated time.
 
+#include "Service/Auth/CreationLookups.h"
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"
 #include "Service/Auth/KnownClients.h"
@@ -127,8 +129,11 @@ public:
     // One account from its current device token, wherever it is: the owner's typos on several
     // computers; a guesser holding the account's token from many addresses.
     static constexpr FailurePolicy kPerOwnAccount{10, 1, 15 * 60, 60 * 60};
+    // Account creations tried from one address, each counted whatever its answer: a player's
+    // tries of a few names and e-mails, or a household's few accounts, pass; then each waits twice
+    // as long as the last.
+    static constexpr FailurePolicy kAccountCreationsPerAddress{10, 60, 60 * 60, 24 * 60 * 60};
     // New passwords, each counted: a few a day pass, then each waits twice as long as the last.
-    static constexpr FailurePolicy kAccountCreationsPerAddress{5, 60, 60 * 60, 24 * 60 * 60};
     static constexpr FailurePolicy kPasswordChangesPerAccount{5, 60, 60 * 60, 24 * 60 * 60};
     static constexpr FailurePolicy kPasswordChangesPerAddress{10, 60, 60 * 60, 24 * 60 * 60};
     // Replaced passwords a request with a replaced device token is checked against (padded with
@@ -154,7 +159,12 @@ public:
                                                 std::string_view clientAddress, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
-    // The stored form of a new password; TooMany past the limit for `purpose`, Busy when no
+    // An account creation from `clientAddress`, counted toward the address's limit before anything
+    // of it is looked at, whose e-mail `email` (none when it is not looked up) is one of those the
+    // address's creations look up: 0 when it may go on, else the whole seconds the address waits,
+    // whatever the e-mail.
+    int countCreation(std::string_view clientAddress, std::optional<std::string_view> email, double now);
+    // The stored form of a new password; TooMany past the limit of password changes, Busy when no
     // hashing slot came free in time. A change is for the account of `forEmail` (in the lane of
     // what the client holds for it).
     NewPasswordHash hashNew(std::string_view password, NewPasswordFor purpose, std::optional<std::string_view> forEmail,
@@ -204,6 +214,7 @@ private:
     FailureCounters mPerEmail;
     FailureCounters mPerOwnAccount;
     FailureCounters mCreationsPerAddress;
+    CreationLookups mCreationLookups;
     FailureCounters mChangesPerAccount;
     FailureCounters mChangesPerAddress;
     std::string mDecoyHash;

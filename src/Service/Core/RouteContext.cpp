@@ -259,6 +259,12 @@ std::string RouteContext::hashNewPassword(Database::Lease& connection, std::stri
     return std::move(hash.stored);
 }
 
+void RouteContext::countAccountCreation(std::optional<std::string_view> email)
+{
+    if (int const wait = mPasswords.countCreation(request.clientAddress, email, now()); wait > 0)
+        throw RequestRefused{ServiceReply::tryAgainLater(429, "too many new accounts", wait)};
+}
+
 Account RouteContext::requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting)
 {
     if (!isValidDeviceIdentifier(deviceIdentifier))

@@ -98,6 +98,11 @@ public:
     std::string hashNewPassword(Database::Lease& connection, std::string_view password, NewPasswordFor purpose,
                                 Account const* forAccount = nullptr);
 
+    // Counts an account creation from the client address before anything of it is looked at:
+    // refused (429) past the address's limit of creations, or of e-mails its creations look up
+    // (`email`, the one this creation looks up, if any), the same whatever the e-mail.
+    void countAccountCreation(std::optional<std::string_view> email);
+
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.
     std::optional<int64_t> queryId(char const* name) const;

@@ -181,6 +181,9 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     if (!isValidDeviceIdentifier(device))
         refuse(400, "bad device identifier");
     int const classification = classText == "0" ? 0 : classText == "1" ? 1 : -1;
+    // Counted before the e-mail is looked up, whatever comes of it: an answer tells whether an
+    // account holds the e-mail, so an address past its limit is told nothing of any.
+    context.countAccountCreation(isAcceptableEmail(email) ? std::optional<std::string_view>(email) : std::nullopt);
 
     Database::Lease connection = context.database.acquire();
     int const acceptableNameCode = name.acceptable && classification >= 0 ? kAccepted : kNameNotSaved;

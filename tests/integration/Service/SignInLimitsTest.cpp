@@ -572,8 +572,9 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
               Result::Accepted);
 }
 
-// Every new password is a hash: account creations are limited per client address, password
-// changes per account (from any address) and per client address (across accounts).
+// Every new password is a hash: account creations are limited per client address (each attempt,
+// counted before its hash), password changes per account (from any address) and per client
+// address (across accounts).
 TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
 {
     using quelm::service::NewPasswordFor;
@@ -586,11 +587,11 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
         return checks.hashNew("secret-9", purpose, email, {from}, now);
     };
     for (unsigned int i = 0; i < PasswordChecks::kAccountCreationsPerAddress.freeFailures; ++i)
-        ASSERT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made) << i;
-    quelm::service::NewPasswordHash const refused = hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1");
-    EXPECT_EQ(refused.result, Result::TooMany);
-    EXPECT_EQ(refused.retryAfterSeconds, 60);
-    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.2").result, Result::Made);
+        ASSERT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 0) << i;
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 60);
+    EXPECT_EQ(checks.countCreation("192.0.2.2", "new@example.org", now), 0);
+    // The creation's hash is not counted again.
+    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
     // Resets are limited where their links are handed out, not here.
     EXPECT_EQ(hash(NewPasswordFor::Reset, std::nullopt, "192.0.2.1").result, Result::Made);
 
@@ -608,7 +609,8 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
     EXPECT_EQ(hash(NewPasswordFor::Change, "carol@example.org", "203.0.113.9").result, Result::TooMany);
     now += 60;
     EXPECT_EQ(hash(NewPasswordFor::Change, "alice@example.org", "198.51.100.99").result, Result::Made);
-    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 0);
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 120);
 }
 
 // Over HTTP on both engines: past its free password changes an account's next one is refused

@@ -68,8 +68,11 @@ public:
         return checks.check(email, password, client, stored(email), clock.seconds());
     }
 
+    // As the creation route makes it: the attempt counted for its address, then the hash.
     NewPasswordHash create(std::string const& from)
     {
+        if (int const wait = checks.countCreation(from, std::nullopt, clock.seconds()); wait > 0)
+            return {NewPasswordHash::Result::TooMany, {}, wait};
         return checks.hashNew("made-secret", NewPasswordFor::NewAccount, std::nullopt, {from}, clock.seconds());
     }
 
