@@ -45,7 +45,8 @@
 // Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
 // held before and of a wrong one, each sent with a device token the account held before; creation-probe-sqlite and
 // creation-probe-postgresql, one address telling taken e-mails from free ones through account creations, waiting out
-// each Retry-After on a simulated clock for a day.
+// each Retry-After on a simulated clock for a day; name-keys-sqlite and name-keys-postgresql, the start-up that makes
+// the keys of 100,000 stored names without them, then again as for another recipe.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
 // relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
@@ -56,6 +57,7 @@
 #include "CreationProbeLoad.h"
 #include "FloodLoad.h"
 #include "LoadInstance.h"
+#include "NameKeysLoad.h"
 #include "RequestFrom.h"
 #include "ResetLoad.h"
 #include "SearchLoad.h"
@@ -911,6 +913,8 @@ int main(int argc, char** argv)
     for (char const* attack : kAttacks)
         if (wanted(("attack-" + std::string(attack) + "-sqlite").c_str()))
             runAccountAttack("account attack, sqlite", sqlite + "8-" + attack + ".sqlite", guessingSeconds, attack);
+    if (wanted("name-keys-sqlite"))
+        runNameKeys("name keys, sqlite", sqlite + "11.sqlite");
     if (wanted("creation-probe-sqlite"))
         runCreationProbe("creation probe, sqlite", sqlite + "10.sqlite");
     if (wanted("replaced-timing-sqlite"))
@@ -943,7 +947,8 @@ int main(int argc, char** argv)
     });
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
         !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql") &&
-        !attackPostgres && !wanted("replaced-timing-postgresql") && !wanted("creation-probe-postgresql"))
+        !attackPostgres && !wanted("replaced-timing-postgresql") && !wanted("creation-probe-postgresql") &&
+        !wanted("name-keys-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -969,6 +974,8 @@ int main(int argc, char** argv)
         runResetFlood("resets flood, postgresql", postgres.newDatabaseUrl());
     if (wanted("replaced-timing-postgresql"))
         runReplacedTiming("replaced password, postgresql", postgres.newDatabaseUrl());
+    if (wanted("name-keys-postgresql"))
+        runNameKeys("name keys, postgresql", postgres.newDatabaseUrl());
     if (wanted("creation-probe-postgresql"))
         runCreationProbe("creation probe, postgresql", postgres.newDatabaseUrl());
     for (char const* attack : kAttacks)

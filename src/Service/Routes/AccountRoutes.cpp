@@ -117,8 +117,9 @@ bool nameTakenByAnother(Connection& connection, AskedName const& name, int64_t s
     return !connection
                 .run("SELECT id FROM accounts WHERE name_key = ? AND id <> ? UNION ALL "
                      "SELECT id FROM accounts WHERE name_shape_key = ? AND id <> ? UNION ALL "
+                     "SELECT id FROM accounts WHERE name_capitals_key = ? AND id <> ? UNION ALL "
                      "SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ? LIMIT 1",
-                     {name.keys.folded, self, name.keys.shape, self, name.text, self})
+                     {name.keys.folded, self, name.keys.shape, self, name.keys.capitals, self, name.text, self})
                 .empty();
 }
 
@@ -217,10 +218,10 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             } else if (nameCode == kAccepted && emailCode == kAccepted) {
                 SqlRows const rows = connection->run(
                     "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                    "name_key, name_shape_key, classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                    "RETURNING id",
+                    "name_key, name_shape_key, name_capitals_key, classification, created_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
                     {device, tokenDigest(token), email, passwordHash, name.text, name.keys.folded, name.keys.shape,
-                     int64_t{classification}, context.now()});
+                     name.keys.capitals, int64_t{classification}, context.now()});
                 transaction.commit();
                 characterId = rows.integer(0, 0);
                 saved = 1;
@@ -488,10 +489,10 @@ ServiceReply updateName(RouteContext& context, Segments const&)
     if (status == kAccepted) {
         WriteTransaction transaction(*connection);
         try {
-            // Setting the name forgets the old one's keys (schema step 16); the new ones follow.
+            // Setting the name forgets the old one's keys (schema steps 16 and 18); the new ones follow.
             connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name.text, account.id});
-            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ? WHERE id = ?",
-                            {name.keys.folded, name.keys.shape, account.id});
+            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ?, name_capitals_key = ? WHERE id = ?",
+                            {name.keys.folded, name.keys.shape, name.keys.capitals, account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)
