@@ -136,3 +136,53 @@ void runIdleTlsFlood(std::string const& program, std::string const& folder, std:
     service.stop();
     std::fflush(stdout);
 }
+
+void runIdleTlsCap(std::string const& program, std::string const& folder, std::string const& certificate,
+                   std::string const& key)
+{
+    constexpr int kIdle = 8000;
+    constexpr int kCap = 1000;
+    quelm::test::ServiceProcess service(program, {"--listen", "127.0.0.1:0", "--database",
+                                                  "sqlite:" + folder + "/idle-cap.sqlite", "--tls-cert", certificate,
+                                                  "--tls-key", key, "--max-connections", std::to_string(kCap)});
+    if (service.port() == 0) {
+        std::printf("idle TLS burst skipped: %s\n", service.firstLine().c_str());
+        return;
+    }
+    int const pid = service.pid();
+    double const before = residentMegabytes(pid);
+    std::atomic<bool> sampling{true};
+    std::atomic<double> sampledPeak{before};
+    std::thread sampler([&] {
+        while (sampling.load()) {
+            sampledPeak.store(std::max(sampledPeak.load(), residentMegabytes(pid)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    auto const opened = std::chrono::steady_clock::now();
+    int held = 0;
+    {
+        SlowClients burst(service.port(), kIdle, SlowClients::Kind::SilentOnce);
+        held = burst.stillOpen();
+        while (held > kCap && std::chrono::steady_clock::now() - opened < std::chrono::seconds(120)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            held = burst.stillOpen();
+        }
+        sampling.store(false);
+        sampler.join();
+    }
+    double const peak = sampledPeak.load();
+    auto const closed = std::chrono::steady_clock::now();
+    double after = residentMegabytes(pid);
+    while (after > before + 16 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(60)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = residentMegabytes(pid);
+    }
+    std::printf("%-26s %d of %d held under a cap of %d after %.1f s; resident memory: %.0f MB before, peak %.0f MB "
+                "(%.0f MB over the start, %.0f KB per connection of the cap), %.0f MB %.1f s after they closed\n",
+                "idle https burst, cap 1000", held, kIdle, kCap, std::chrono::duration<double>(closed - opened).count(),
+                before, peak, peak - before, (peak - before) * 1024 / kCap, after,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count());
+    service.stop();
+    std::fflush(stdout);
+}

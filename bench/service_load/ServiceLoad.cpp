@@ -46,7 +46,9 @@
 // held before and of a wrong one, each sent with a device token the account held before; creation-probe-sqlite and
 // creation-probe-postgresql, one address telling taken e-mails from free ones through account creations, waiting out
 // each Retry-After on a simulated clock for a day; name-keys-sqlite and name-keys-postgresql, the start-up that makes
-// the keys of 100,000 stored names without them, then again as for another recipe.
+// the keys of 100,000 stored names without them, then again as for another recipe; flood-tls-idle-cap, the program
+// under a cap of 1,000 connections with 8,000 idle TLS connections opened once in a burst, its memory before, at the
+// peak and after.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
 // relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
@@ -904,6 +906,12 @@ int main(int argc, char** argv)
         runPrimedSpray("primed spray, sqlite", sqlite + "7.sqlite", guessingSeconds, 64);
     if (wanted("flood-1024"))
         runTricklingFlood(QUELM_SERVICE_EXE, folder, requests / 10, connections);
+    if (wanted("flood-tls-idle-cap")) {
+        if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
+            runIdleTlsCap(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key);
+        else
+            std::printf("idle TLS burst skipped: no openssl program to make a certificate\n");
+    }
     if (wanted("flood-tls-idle")) {
         if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
             runIdleTlsFlood(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key, requests / 10, connections);
