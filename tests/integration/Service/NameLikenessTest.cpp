@@ -66,6 +66,18 @@ protected:
                   {"device-" + number, "stored" + number + "@example.org", hashPassword("secret-1"), name})
             .integer(0, 0);
     }
+    // The name code of a creation of `name` through `harness`, for a new device and e-mail.
+    std::string createdNameCode(ServiceHarness& harness, std::string const& name)
+    {
+        std::string const number = std::to_string(++mCreated);
+        return harness
+            .postForm("accounts.xml", {{"device_identifier", "device-new-" + number},
+                                       {"character_classification_id", "1"},
+                                       {"name", name},
+                                       {"email", "new" + number + "@example.org"},
+                                       {"password", "secret-1"}})
+            .value("response.character_name_status_code");
+    }
     static std::string names(Database& database)
     {
         std::string text;
@@ -76,6 +88,7 @@ protected:
     }
 
     int mStored = 0;
+    int mCreated = 0;
     LeastPasswordHashCost mLeastHashCost;
 };
 
@@ -285,17 +298,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     }
 
     ServiceHarness harness(mUrl);
-    int created = 0;
-    auto create = [&](std::string const& name) {
-        std::string const number = std::to_string(++created);
-        return harness
-            .postForm("accounts.xml", {{"device_identifier", "device-new-" + number},
-                                       {"character_classification_id", "1"},
-                                       {"name", name},
-                                       {"email", "new" + number + "@example.org"},
-                                       {"password", "secret-1"}})
-            .value("response.character_name_status_code");
-    };
+    auto create = [&](std::string const& name) { return createdNameCode(harness, name); };
     for (std::string const& name : {std::string("MOONBLADE"), std::string("Mo\u043Enblade"), wide,
                                     std::string("Ston\u0435A"), std::string("StoneT"), std::string("Evilman")})
         EXPECT_EQ(create(name), "2") << name;
@@ -379,17 +382,7 @@ TEST_P(StoredNamesTest, KeysOfAnEarlierRecipeAreMadeAgainWithTheThirdKey)
         }
     }
     ServiceHarness harness(mUrl);
-    int created = 0;
-    auto create = [&](std::string const& name) {
-        std::string const number = std::to_string(++created);
-        return harness
-            .postForm("accounts.xml", {{"device_identifier", "device-again-" + number},
-                                       {"character_classification_id", "1"},
-                                       {"name", name},
-                                       {"email", "again" + number + "@example.org"},
-                                       {"password", "secret-1"}})
-            .value("response.character_name_status_code");
-    };
+    auto create = [&](std::string const& name) { return createdNameCode(harness, name); };
     EXPECT_EQ(create("Lan"), "1");
     EXPECT_EQ(create("lan"), "2");
     EXPECT_EQ(create("M00NBLADE"), "2");
