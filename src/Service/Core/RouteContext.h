@@ -92,9 +92,9 @@ public:
     // the account's own).
     Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
     // The stored form of a new password; refused (503) when no hash can run now, and (429) past
-    // the limit of new accounts from the client address, or of password changes of the account
-    // (`forAccount`) or from the address. The connection is given back meanwhile (taken again on
-    // its next use): call it outside any transaction.
+    // the limit of password changes of the account (`forAccount`) or from the address (a new
+    // account's creation is counted before: countAccountCreation()). The connection is given back
+    // meanwhile (taken again on its next use): call it outside any transaction.
     std::string hashNewPassword(Database::Lease& connection, std::string_view password, NewPasswordFor purpose,
                                 Account const* forAccount = nullptr);
 
