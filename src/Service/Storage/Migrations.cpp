@@ -277,6 +277,24 @@ CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name
 CREATE TABLE name_keys_made_with (recipe TEXT NOT NULL);
 {NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
+    // 17: the client addresses each account earned by signing in from them (KnownAddresses.h):
+    // keyed digests of them, the latest few per account, each kept for a while after its last
+    // sign-in (the time by which both the latest and the expired are found). The digests' key is
+    // the service's own, in service_keys: the first instance to need it stores it, and every
+    // instance on the database digests alike.
+    R"SQL(
+CREATE TABLE known_addresses (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  address_digest TEXT NOT NULL,
+  signed_in_at DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (account_id, address_digest)
+);
+CREATE INDEX known_addresses_signed_in ON known_addresses (signed_in_at);
+CREATE TABLE service_keys (
+  name TEXT PRIMARY KEY,
+  secret TEXT NOT NULL
+);
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
