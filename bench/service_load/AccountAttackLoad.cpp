@@ -317,17 +317,29 @@ namespace {
 // the password alone, and changes its password two thirds of the way.
 void runSharedAddressAttack(char const* label, std::string const& url, int seconds)
 {
-    auto instance = startInstance(url);
-    int const port = instance->frontEnd->port();
     std::string const home = address(38, 0);
     std::string const email = "owner@example.org";
-    std::string const token = createAccount(port, home, "owner-device", "Owner", "owner%40example.org", "owner-1");
     std::mutex passwordMutex;
     std::string password = "owner-1";
-    for (int s = 0; s < 3; ++s)
-        if (int const status = getFrom(port, address(39, s), "/authenticate.xml", credentials(email, password)).status;
+    std::string token;
+    {
+        auto const first = startInstance(url);
+        token = createAccount(first->frontEnd->port(), home, "owner-device", "Owner", "owner%40example.org", password);
+        stopInstance(*first);
+    }
+    // Each of the owner's sign-ins was made on an earlier day, the first its instance checked: a
+    // hash, which earns the address (one the service remembers earns nothing).
+    for (int s = -1; s < 3; ++s) {
+        auto const earlier = startInstance(url);
+        std::string const from = s < 0 ? home : address(39, s);
+        if (int const status =
+                getFrom(earlier->frontEnd->port(), from, "/authenticate.xml", credentials(email, password)).status;
             status != 200)
-            std::printf("owner's sign-in from shared address %d: %d\n", s, status);
+            std::printf("owner's sign-in from %s: %d\n", from.c_str(), status);
+        stopInstance(*earlier);
+    }
+    auto instance = startInstance(url);
+    int const port = instance->frontEnd->port();
     auto const start = std::chrono::steady_clock::now();
     auto const end = start + std::chrono::seconds(seconds);
     std::atomic<bool> guessing{true};

@@ -64,13 +64,13 @@ PasswordChecks::PasswordChecks(unsigned int hashingSlots, WaitClock& clock, Pass
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
 
-PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client, double now)
+PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client)
 {
     Keys keys;
     keys.email = emailKey(email);
     keys.address = clientAddressKey(client.address);
     keys.emailAndAddress = keys.email + '\n' + keys.address;
-    bool const known = !client.holdsDeviceToken && mKnown.knownFor(keys.email, keys.address, now);
+    bool const known = !client.holdsDeviceToken && client.fromKnownAddress;
     keys.credential = credentialOf(client.holdsDeviceToken, client.holdsReplacedToken, known);
     return keys;
 }
@@ -126,10 +126,9 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     return digest;
 }
 
-void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now)
+void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password)
 {
     mRemembered.remember(stored.accountId, stored.hash, keys.email, password);
-    mKnown.signedIn(keys.email, keys.address, now);
 }
 
 std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email, std::string_view password,
@@ -137,12 +136,12 @@ std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email
                                                           std::optional<StoredPassword> const& stored, double now)
 {
     using Result = SignInVerdict::Result;
-    Keys const keys = keysFor(email, client, now);
+    Keys const keys = keysFor(email, client);
     if (double const locked = lockedFor(keys, now); locked > 0)
         return SignInVerdict{Result::TooManyFailures, wholeSeconds(locked)};
     if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
         // Also under this spelling of the e-mail, for rememberedFor().
-        accepted(keys, *stored, password, now);
+        accepted(keys, *stored, password);
         return SignInVerdict{Result::Accepted};
     }
     return std::nullopt;
@@ -154,7 +153,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     using Result = SignInVerdict::Result;
     if (auto const quick = quickVerdict(email, password, client, stored, now))
         return *quick;
-    Keys const keys = keysFor(email, client, now);
+    Keys const keys = keysFor(email, client);
     std::string const key = flightKey(keys, password);
     std::shared_ptr<Flight> flight;
     {
@@ -163,7 +162,10 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         if (!first) {
             flight = entry->second;
             mClock.waitUntil(*mFlightDone, lock, std::nullopt, [&flight] { return flight->done; });
-            return flight->verdict;
+            // The hash was the first attempt's: one hash earns one address.
+            SignInVerdict verdict = flight->verdict;
+            verdict.hashed = false;
+            return verdict;
         }
         entry->second = flight = std::make_shared<Flight>();
     }
@@ -248,14 +250,14 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
     if (!right)
         return {Result::Refused};
     withdraw();
-    accepted(keys, *stored, password, now);
-    return {Result::Accepted};
+    accepted(keys, *stored, password);
+    return {Result::Accepted, 0, true};
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
                                                             std::string_view clientAddress, double now)
 {
-    Keys const keys = keysFor(email, SignInClient{clientAddress}, now);
+    Keys const keys = keysFor(email, SignInClient{clientAddress});
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.
     if (lockedFor(keys, now) > 0)
         return std::nullopt;
@@ -286,7 +288,7 @@ NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFo
                                        double now)
 {
     using Result = NewPasswordHash::Result;
-    Keys keys = keysFor(forEmail.value_or(std::string_view()), client, now);
+    Keys keys = keysFor(forEmail.value_or(std::string_view()), client);
     // A new account or a reset is nobody's yet: the row of a request that holds nothing.
     if (!forEmail || purpose != NewPasswordFor::Change)
         keys.credential = Credential::Nothing;

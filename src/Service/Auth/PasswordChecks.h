@@ -6,7 +6,7 @@
 //   behind at most kMostWaiting others, else it is answered "busy" (503), which counts against
 //   nobody;
 // - what a request holds (the account's current device token, a token it held before, an address
-//   that signed in to it, nothing) decides, in one table (SignInRules.h, the one place the rule
+//   it earned (KnownAddresses), nothing) decides, in one table (SignInRules.h, the one place the rule
 //   lives), its hashing lane, who its hash is charged to, the failure counts it raises and the
 //   locks that refuse it. In short: only the current device token is the account's own; its
 //   failures count per account wherever they come from (a token guessing from ever new addresses
@@ -36,7 +36,8 @@
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
-//   requests cost no hash;
+//   requests cost no hash. Such a sign-in earns its address nothing: only one that hashed does
+//   (the verdict says so), so that an account of one's own makes no address known for free;
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
@@ -47,7 +48,6 @@
 #include "Service/Auth/CreationLookups.h"
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"
-#include "Service/Auth/KnownClients.h"
 #include "Service/Auth/SignInRules.h"
 #include "Service/Auth/VerifiedPasswords.h"
 #include "Service/Auth/WaitClock.h"
@@ -81,6 +81,10 @@ struct SignInVerdict
     Result result = Result::Refused;
     // For TooManyFailures and Busy.
     int retryAfterSeconds = 0;
+    // Accepted by a hash this request ran (not by a remembered password, nor by the hash of an
+    // identical attempt it waited for): the client address has earned its place among the
+    // account's known addresses.
+    bool hashed = false;
 };
 
 // Who asks to sign in, beside the e-mail and password.
@@ -91,6 +95,8 @@ struct SignInClient
     bool holdsDeviceToken = false;
     // It carries a device token the account was issued and that was replaced since.
     bool holdsReplacedToken = false;
+    // It comes from an address the account earned (KnownAddresses).
+    bool fromKnownAddress = false;
 };
 
 // The hash step: libsodium's in the service; tests give one whose time passes on their clock.
@@ -191,7 +197,7 @@ private:
         std::string const* key;
     };
 
-    Keys keysFor(std::string_view email, SignInClient const& client, double now);
+    Keys keysFor(std::string_view email, SignInClient const& client);
     // The counts the request's row names: those its failures raise and whose locks refuse it.
     std::vector<Count> countsFor(Keys const& keys);
     double lockedFor(Keys const& keys, double now);
@@ -201,13 +207,12 @@ private:
     // whatever the answer (they run in the caller's slot).
     bool wasReplaced(StoredPassword const& stored, std::string_view password) const;
     HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool failedLately, bool suspect) const;
-    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, double now);
+    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
     WaitClock& mClock;
     PasswordHashing const mHashing;
     VerifiedPasswords mRemembered;
-    KnownClients mKnown;
     HashingSlots mSlots;
     FailureCounters mPerEmailAndAddress;
     FailureCounters mPerClientAddress;

@@ -4,6 +4,7 @@
 
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/Exchange.h"
+#include "Service/Core/KnownAddresses.h"
 #include "Service/Records/RecordDocument.h"
 #include "Service/Storage/Database.h"
 
@@ -52,8 +53,8 @@ class RouteContext
 {
 public:
     RouteContext(ServiceRequest const& request, Database& database, PasswordChecks& passwords,
-                 std::function<double()> const& clock)
-        : request(request), database(database), mPasswords(passwords), mClock(clock)
+                 KnownAddresses& knownAddresses, std::function<double()> const& clock)
+        : request(request), database(database), mPasswords(passwords), mKnownAddresses(knownAddresses), mClock(clock)
     {}
 
     ServiceRequest const& request;
@@ -122,7 +123,10 @@ private:
     bool hasUsableDeviceToken() const;
 
     PasswordChecks& mPasswords;
+    KnownAddresses& mKnownAddresses;
     std::function<double()> const& mClock;
+    // The address passwordHolder() accepted the caller from is one the account earned.
+    bool mCallerFromKnownAddress = false;
 };
 
 [[noreturn]] void refuse(int status, std::string message);

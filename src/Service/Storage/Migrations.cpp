@@ -278,9 +278,23 @@ CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name
 CREATE TABLE name_keys_made_with (recipe TEXT NOT NULL);
 {NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
-    // 17: kept for the step that stores the addresses each account signed in from.
+    // 17: the client addresses each account earned by signing in from them (KnownAddresses.h):
+    // keyed digests of them, the latest few per account, each kept for a while after its last
+    // sign-in (the time by which both the latest and the expired are found). The digests' key is
+    // the service's own, in service_keys: the first instance to need it stores it, and every
+    // instance on the database digests alike.
     R"SQL(
-SELECT 1;
+CREATE TABLE known_addresses (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  address_digest TEXT NOT NULL,
+  signed_in_at DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (account_id, address_digest)
+);
+CREATE INDEX known_addresses_signed_in ON known_addresses (signed_in_at);
+CREATE TABLE service_keys (
+  name TEXT PRIMARY KEY,
+  secret TEXT NOT NULL
+);
 )SQL",
     // 18: a third key of each name, of the name in capitals (NameKey.h), beside the two of step
     // 16: the names without one are found, and a rename forgets it, as the others. The keys are

@@ -504,9 +504,11 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
         quelm::service::SignInClient client;
         Result result;
     };
+    // Home is an address the account earned by that sign-in (the route looks it up).
+    quelm::service::SignInClient const home{.address = "198.51.100.7", .fromKnownAddress = true};
     Case const oneGuesser[] = {
         {"the guesser", {"203.0.113.1"}, Result::TooManyFailures},
-        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner at home", home, Result::Accepted},
         {"the owner elsewhere", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : oneGuesser)
@@ -525,7 +527,7 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
     std::string const unknownAddress = "192.0.2.45";
     Case const pastTheCeiling[] = {
         {"a new address", {unknownAddress}, Result::TooManyFailures},
-        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner at home", home, Result::Accepted},
         {"the owner's device", {unknownAddress, true}, Result::Accepted},
     };
     for (Case const& c : pastTheCeiling)
@@ -562,7 +564,7 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
     };
     Case const cases[] = {
         {"its token from yet another address", {"203.0.113.200", true}, Result::TooManyFailures},
-        {"an address it signed in from", {"198.51.100.7"}, Result::Accepted},
+        {"an address it signed in from", {.address = "198.51.100.7", .fromKnownAddress = true}, Result::Accepted},
         {"a new computer", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : cases)
@@ -947,9 +949,9 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
     Case const cases[] = {
         {"the current token", {stranger, true}, PasswordChecks::kPerOwnAccount.freeFailures,
          {TokenElsewhere, TokenAtGuesser}, false},
-        {"a replaced token from a known address", {shared, false, true}, perPair, {GuesserAddress}, true},
+        {"a replaced token from a known address", {shared, false, true, true}, perPair, {GuesserAddress}, true},
         {"a replaced token", {stranger, false, true}, perPair, {GuesserAddress}, true},
-        {"an address the owner shares", {shared}, perPair, {GuesserAddress}, false},
+        {"an address the owner shares", {.address = shared, .fromKnownAddress = true}, perPair, {GuesserAddress}, false},
         {"nothing", {stranger}, perPair, {GuesserAddress}, false},
     };
     double now = 1000;
@@ -986,8 +988,13 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
             ++failures;
         }
         EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
-        SignInClient const observers[] = {{"192.0.2.99", true}, {c.guesser.address, true}, {home},
-                                          {c.guesser.address},  {"192.0.2.200"},             {c.guesser.address}};
+        // Without the token, each from where it is known or not as the guesser is.
+        SignInClient const observers[] = {{"192.0.2.99", true},
+                                          {c.guesser.address, true},
+                                          {.address = home, .fromKnownAddress = true},
+                                          {.address = c.guesser.address, .fromKnownAddress = c.guesser.fromKnownAddress},
+                                          {"192.0.2.200"},
+                                          {c.guesser.address}};
         for (int o = 0; o < 6; ++o) {
             bool const otherEmail = o == OtherEmailAtGuesser;
             Result const result = checks
@@ -1023,7 +1030,7 @@ TEST(PasswordChecks, AReplacedPasswordWithAReplacedTokenIsNoGuess)
     // Twelve failures: 2^(12 - 5) s.
     Case const cases[] = {
         {"a device token it replaced", {"198.51.100.9", false, true}, 0},
-        {"an address it signed in from", {"192.0.2.1"}, 128},
+        {"an address it signed in from", {.address = "192.0.2.1", .fromKnownAddress = true}, 128},
         {"anywhere else", {"203.0.113.5"}, 128},
     };
     for (Case const& c : cases) {
