@@ -29,12 +29,6 @@ HttpReply signIn(ServiceHarness& instance, std::string const& from, Credentials 
                      {{"Authorization", basicAuthorization(credentials)}, {"Connection", "close"}});
 }
 
-// The loopback address `n` of block `block` (127.block.x.y).
-std::string address(int block, int n)
-{
-    return "127." + std::to_string(block) + "." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
-}
-
 // 26 addresses of `block` guess the e-mail's password, each until it is refused (429): past the
 // e-mail's ceiling every address the account has not earned is refused, the right password too.
 void holdTheCeiling(ServiceHarness& instance, std::string const& email, int block)
@@ -42,7 +36,7 @@ void holdTheCeiling(ServiceHarness& instance, std::string const& email, int bloc
     for (int g = 0; g < 26; ++g) {
         int status = 0;
         for (int i = 0; i < 20 && status != 429; ++i)
-            status = signIn(instance, address(block, g), {email, "guess-" + std::to_string(i)}).status;
+            status = signIn(instance, loopbackAddress(block, g), {email, "guess-" + std::to_string(i)}).status;
         ASSERT_EQ(status, 429) << g;
     }
 }
@@ -112,12 +106,12 @@ TEST_P(KnownAddressesTest, TheOwnerAtHomeStaysKnownWhateverTheServiceForgets)
     for (Case const& c : cases) {
         std::string const name = "Owner" + std::to_string(block);
         CreatedAccount const owner = service().createAccount(name);
-        std::string const home = address(block, 0);
+        std::string const home = loopbackAddress(block, 0);
         ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200) << c.what;
         std::unique_ptr<ServiceHarness> second;
         if (c.since == Since::Flush) {
             CreatedAccount const other = service().createAccount("Other" + std::to_string(block));
-            ASSERT_EQ(signIn(service(), address(block, 1), other.credentials).status, 200);
+            ASSERT_EQ(signIn(service(), loopbackAddress(block, 1), other.credentials).status, 200);
             service().now = service().now + 60;
             flushWithRememberedSignIns(service(), other.credentials, 110000);
         } else if (c.since == Since::Restart) {
@@ -127,7 +121,7 @@ TEST_P(KnownAddressesTest, TheOwnerAtHomeStaysKnownWhateverTheServiceForgets)
         }
         ServiceHarness& instance = second ? *second : service();
         holdTheCeiling(instance, owner.credentials.email, block + 1);
-        EXPECT_EQ(signIn(instance, address(block, 2), owner.credentials).status, 429) << c.what;
+        EXPECT_EQ(signIn(instance, loopbackAddress(block, 2), owner.credentials).status, 429) << c.what;
         EXPECT_GE(acceptedFrom(instance, home, owner.credentials), kTries - 1) << c.what;
         block += 2;
     }
@@ -139,8 +133,8 @@ TEST_P(KnownAddressesTest, TheOwnerAtHomeStaysKnownWhateverTheServiceForgets)
 TEST_P(KnownAddressesTest, ARememberedPasswordEarnsNoAddress)
 {
     CreatedAccount const owner = service().createAccount("Owner");
-    std::string const home = address(40, 0);
-    std::string const elsewhere = address(40, 1);
+    std::string const home = loopbackAddress(40, 0);
+    std::string const elsewhere = loopbackAddress(40, 1);
     ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200);
     ASSERT_EQ(signIn(service(), elsewhere, owner.credentials).status, 200);
     holdTheCeiling(service(), owner.credentials.email, 41);
@@ -153,7 +147,7 @@ TEST_P(KnownAddressesTest, ARememberedPasswordEarnsNoAddress)
 TEST_P(KnownAddressesTest, TheTableIsWrittenByHashesAndADailyRenewal)
 {
     CreatedAccount const owner = service().createAccount("Owner");
-    std::string const home = address(42, 0);
+    std::string const home = loopbackAddress(42, 0);
     double const start = service().now;
     auto signedInTimes = [&] {
         quelm::service::SqlRows const rows = service().database().acquire()->run(
@@ -168,7 +162,7 @@ TEST_P(KnownAddressesTest, TheTableIsWrittenByHashesAndADailyRenewal)
     service().now = start + 3600;
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200);
-        ASSERT_EQ(signIn(service(), address(42, 1 + i), owner.credentials).status, 200);
+        ASSERT_EQ(signIn(service(), loopbackAddress(42, 1 + i), owner.credentials).status, 200);
     }
     EXPECT_EQ(signedInTimes(), std::vector<double>{0});
     service().now = start + kDay;
@@ -201,7 +195,7 @@ TEST_P(KnownAddressesTest, AnAddressIsKeptAMonthAfterTheLastSignInFromIt)
     for (Case const& c : cases) {
         service().now = start;
         CreatedAccount const owner = service().createAccount("Owner" + std::to_string(block));
-        std::string const home = address(block, 0);
+        std::string const home = loopbackAddress(block, 0);
         ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200) << c.what;
         if (c.signedInAgain) {
             service().now = start + *c.signedInAgain;
