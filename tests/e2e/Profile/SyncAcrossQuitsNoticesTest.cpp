@@ -124,6 +124,16 @@ protected:
         return prompt && prompt->form() ? prompt : nullptr;
     }
 
+    // From the world map: the town, the Mine, "Begin Mining", through its tip.
+    static void startMining(ShellHarness& shell)
+    {
+        MapPlaces::Box const town = MapPlaces::kWorldTown;
+        shell.tap(town.centreX(), town.centreY());
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::townShown(shell); })) << "town not shown";
+        ASSERT_NE(minetest::openMineScreen(shell), nullptr);
+        ASSERT_NO_FATAL_FAILURE(minetest::beginMining(shell));
+    }
+
     // Whether the notice of the character replaced by signing in shows; `notice` is set to its
     // text once a copy was kept (empty before).
     static bool replacedCharacterTold(ShellHarness& shell, std::string& notice)
@@ -139,14 +149,20 @@ protected:
         shell.relaunch();
         ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
             << "no map after a relaunch";
+        EXPECT_EQ(toldWithin(shell, notice, 3.0), expected) << (expected ? "not told" : "told again");
+    }
+
+    // Watches the screen for `seconds`: whether `notice` shows at any time.
+    static bool toldWithin(ShellHarness& shell, std::string const& notice, double seconds)
+    {
         bool told = false;
         shell.frameUntilUnseen(
             [&] {
                 told |= showsText(shell.app().getMainView(), notice);
                 return false;
             },
-            3.0);
-        EXPECT_EQ(told, expected) << (expected ? "not told" : "told again");
+            seconds);
+        return told;
     }
 };
 
@@ -218,15 +234,8 @@ TEST_F(SyncAcrossQuits, ANoticeWaitingAtLaunchLetsAGameInProgressResumeAndIsTold
 {
     ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
     ShellHarness shell;
-    auto const mineInProgress = [](ShellHarness& offline) {
-        MapPlaces::Box const town = MapPlaces::kWorldTown;
-        offline.tap(town.centreX(), town.centreY());
-        ASSERT_TRUE(offline.frameUntilUnseen([&] { return minetest::townShown(offline); })) << "town not shown";
-        ASSERT_NE(minetest::openMineScreen(offline), nullptr);
-        ASSERT_NO_FATAL_FAILURE(minetest::beginMining(offline));
-    };
     ASSERT_NO_FATAL_FAILURE(
-        playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound, mineInProgress));
+        playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound, startMining));
     tapButton(shell, "Sign In");
 
     ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return LoadingPanel::count() == 1; }, kAnswerBound))
@@ -268,14 +277,7 @@ TEST_F(SyncAcrossQuits, ANoticeWaitingAtLaunchLetsAGameInProgressResumeAndIsTold
     // A quit in the game: the next launch resumes it through its tip again, and tells nothing.
     shell.relaunch();
     ASSERT_NO_FATAL_FAILURE(throughLoadingPanel(shell));
-    bool toldAgain = false;
-    shell.frameUntilUnseen(
-        [&] {
-            toldAgain |= showsText(shell.app().getMainView(), notice);
-            return false;
-        },
-        3.0);
-    EXPECT_FALSE(toldAgain) << "told again";
+    EXPECT_FALSE(toldWithin(shell, notice, 3.0)) << "told again";
     EXPECT_EQ(keptCopies(shell).size(), 1u);
 }
 
@@ -287,11 +289,7 @@ TEST_F(SyncAcrossQuits, ANoticeWaitingAtLaunchIsToldOverTheMenuOfAPausedGame)
     ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
     ShellHarness shell;
     auto const minePaused = [](ShellHarness& offline) {
-        MapPlaces::Box const town = MapPlaces::kWorldTown;
-        offline.tap(town.centreX(), town.centreY());
-        ASSERT_TRUE(offline.frameUntilUnseen([&] { return minetest::townShown(offline); })) << "town not shown";
-        ASSERT_NE(minetest::openMineScreen(offline), nullptr);
-        ASSERT_NO_FATAL_FAILURE(minetest::beginMining(offline));
+        ASSERT_NO_FATAL_FAILURE(startMining(offline));
         offline.frameForUnseen(1.0);
         ASSERT_NE(minetest::openPausedPage(offline), nullptr);
     };
