@@ -39,6 +39,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -271,10 +272,12 @@ protected:
         ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
     }
     // A character named `name` made on this computer while the service could not be reached, and
-    // played (8 crystals); then, the service answering, "Setup Account" with an e-mail another
-    // account holds: the refusal offers "Sign In" within `bound`.
+    // played (8 crystals, then `alsoOffline`, if any, before the quit); then, the service
+    // answering, "Setup Account" with an e-mail another account holds: the refusal offers
+    // "Sign In" within `bound`.
     void playOfflineThenMeetATakenEmail(ShellHarness& shell, std::string const& name, std::string const& email,
-                                        std::string const& password, double bound) const
+                                        std::string const& password, double bound,
+                                        std::function<void(ShellHarness&)> const& alsoOffline = {}) const
     {
         setenv(UnattendedFirstLaunch::kVariable, name.c_str(), 1);
         shell.launch();
@@ -282,6 +285,9 @@ protected:
         shell.onGameThread(
             [] { AccountRepository::localAccountIfAny()->getCharacter()->updateInventory(ResourceInventory(), 8); });
         ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
+        if (alsoOffline) {
+            ASSERT_NO_FATAL_FAILURE(alsoOffline(shell));
+        }
         shell.terminate();
 
         setenv(UnattendedFirstLaunch::kVariable, "", 1);
