@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountCopies.h"
 
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -9,15 +10,16 @@
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 #include "Kernel/IO/ISerializer.h"
-#include "Kernel/Xml/XmlWriter.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,46 +27,21 @@ namespace AccountCopies {
 
 namespace {
 
-// The name of the account file's element that says who the account is on the service, which
-// installation wrote it last and when it was last played (a stored format: the name stays).
-constexpr std::string_view kIdentityElement = "specification";
-
-// The account's progress as text: its tree without the identity element.
-std::string progressOf(PlayerAccount& account)
+// The counts of progress that only grow, by path (a path met again numbered after it).
+std::map<std::string, double> countsOf(PlayerAccount& account)
 {
-    onPointer<XmlWriter> writer(new XmlWriter("account"));
-    account.save(writer.get());
-    std::string document = writer->buildAndGetDocument();
-    std::string const open = "<" + std::string(kIdentityElement) + ">";
-    std::string const close = "</" + std::string(kIdentityElement) + ">";
-    size_t const start = document.find(open);
-    size_t const end = document.find(close);
-    if (start != std::string::npos && end != std::string::npos && end > start)
-        document.erase(start, end + close.size() - start);
-    return document;
-}
-
-bool gameCountsAtLeast(Statistics::Game const& one, Statistics::Game const& other)
-{
-    return one.mNumBlocksPopped >= other.mNumBlocksPopped && one.mNumGamesStarted >= other.mNumGamesStarted &&
-           one.mNumGamesFailed >= other.mNumGamesFailed && one.mNumGamesCompleted >= other.mNumGamesCompleted &&
-           one.mNumGamesCancelled >= other.mNumGamesCancelled && one.mTotalTimePlayed >= other.mTotalTimePlayed;
-}
-
-bool characterCountsAtLeast(CharacterDescriptor const& one, CharacterDescriptor const& other)
-{
-    if (one.getNumCompletedChallenges() < other.getNumCompletedChallenges())
-        return false;
-    std::vector<unsigned int> const& levels = one.getUnlockableGroupLevels();
-    std::vector<unsigned int> const& otherLevels = other.getUnlockableGroupLevels();
-    for (size_t i = 0; i < otherLevels.size(); ++i)
-        if ((i < levels.size() ? levels[i] : 0u) < otherLevels[i])
-            return false;
-    std::vector<int> const& hints = one.getViewedHints();
-    for (int hint : other.getViewedHints())
-        if (std::find(hints.begin(), hints.end(), hint) == hints.end())
-            return false;
-    return true;
+    std::map<std::string, double> counts;
+    for (AccountProgress::Value const& value : AccountProgress::valuesOf(account)) {
+        if (value.kind != AccountProgress::Kind::Counted)
+            continue;
+        std::string path = value.path;
+        while (counts.contains(path))
+            path += "+";
+        double count = 0;
+        std::from_chars(value.text.data(), value.text.data() + value.text.size(), count);
+        counts[path] = count;
+    }
+    return counts;
 }
 
 std::string backupPath(double nowSeconds)
@@ -111,37 +88,42 @@ Outcome meet(LocalCopy const& local, ServiceCopy const& service)
     if (sameProgress(local.account, service.account))
         return Outcome::TakeService;
     bool const bothKnown = local.basedOnRevision != 0 && service.revision != 0;
-    if (!local.changedSinceBase) {
+    // Played here: progress made since the base. Without the base's progress, any change counts.
+    bool const knownBase = !local.baseProgress.empty();
+    bool const playedHere =
+        knownBase ? AccountProgress::fingerprintOf(local.account) != local.baseProgress : local.changedSinceBase;
+    if (!playedHere) {
         // Nothing here that the service lacks, unless its copy is older than the one this
         // installation was last in step with (a service restored from a backup).
         return bothKnown && service.revision < local.basedOnRevision ? Outcome::KeepLocal : Outcome::TakeService;
     }
+    if (bothKnown && service.revision <= local.basedOnRevision)
+        return Outcome::KeepLocal;
+    // The service's copy went on from the same base only in what was looked at elsewhere: this
+    // copy, played, is its successor.
+    if (knownBase && AccountProgress::fingerprintOf(service.account) == local.baseProgress)
+        return Outcome::KeepLocal;
     if (bothKnown)
-        return service.revision <= local.basedOnRevision ? Outcome::KeepLocal : Outcome::Choose;
-    // Without revisions on both sides the counters tell whether the local copy can have come
+        return Outcome::Choose;
+    // Without revisions on both sides the counts tell whether the local copy can have come
     // from the service's by playing on.
     return countsAtLeast(local.account, service.account) ? Outcome::KeepLocalKeepingService : Outcome::Choose;
 }
 
-bool sameProgress(PlayerAccount& one, PlayerAccount& other) { return progressOf(one) == progressOf(other); }
+bool sameProgress(PlayerAccount& one, PlayerAccount& other)
+{
+    return AccountProgress::progressOf(one) == AccountProgress::progressOf(other);
+}
 
 bool countsAtLeast(PlayerAccount& one, PlayerAccount& other)
 {
-    Statistics const& a = one.stats();
-    Statistics const& b = other.stats();
-    if (!gameCountsAtLeast(a.mMining, b.mMining) || !gameCountsAtLeast(a.mAlchemy, b.mAlchemy) ||
-        !gameCountsAtLeast(a.mSmithing, b.mSmithing) || !gameCountsAtLeast(a.mArenaCreateGhost, b.mArenaCreateGhost))
-        return false;
-    if (a.mLevelsEarned < b.mLevelsEarned || a.mNumItemsPurchased < b.mNumItemsPurchased ||
-        a.mTownMapLaunches < b.mTownMapLaunches || a.mWorldMapLaunches < b.mWorldMapLaunches ||
-        a.mArenaMapLaunches < b.mArenaMapLaunches || a.mMiningDetailsLaunches < b.mMiningDetailsLaunches ||
-        a.mSmithDetailsLaunches < b.mSmithDetailsLaunches || a.mStoreScreenLaunches < b.mStoreScreenLaunches)
-        return false;
-    onPointer<CharacterDescriptor> const mine = one.getCharacter();
-    onPointer<CharacterDescriptor> const theirs = other.getCharacter();
-    if (!theirs)
-        return true;
-    return mine && characterCountsAtLeast(*mine, *theirs);
+    std::map<std::string, double> const mine = countsOf(one);
+    for (auto const& [path, count] : countsOf(other)) {
+        auto const held = mine.find(path);
+        if ((held == mine.end() ? 0.0 : held->second) < count)
+            return false;
+    }
+    return true;
 }
 
 bool hasProgress(PlayerAccount& account)

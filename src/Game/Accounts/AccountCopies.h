@@ -2,8 +2,10 @@
 // Two copies of one account meet when this installation downloads the service's copy: the local
 // one, based on the service revision it was last in step with (0 when this installation never
 // learnt one), and the service's, at the revision the download names. Whichever is simply the
-// other's successor is kept without a question; when both went on since they last met, the
-// player chooses, and the copy not chosen is written to a file of its own in the data folder.
+// other's successor is kept without a question; when both were played since they last met, the
+// player chooses, and the copy not chosen is written to a file of its own in the data folder. A
+// copy was played only when its progress changed (AccountProgress): one that differs only in what
+// was looked at (screens opened, tips seen) was not, and gives way to the other.
 
 #include "Common/onPointer.h"
 
@@ -30,6 +32,9 @@ struct LocalCopy
     PlayerAccount& account;
     int64_t basedOnRevision = 0; // 0: not known (a save from before revisions)
     bool changedSinceBase = false;
+    // The progress of the service's copy it is based on (AccountProgress::fingerprintOf); empty
+    // when not known, and then any change since the base counts as played.
+    std::string baseProgress;
 };
 
 struct ServiceCopy
@@ -40,12 +45,12 @@ struct ServiceCopy
 
 Outcome meet(LocalCopy const& local, ServiceCopy const& service);
 
-// Both copies hold the same progress (their identity on the service and when they were last
-// played aside).
+// Both copies hold the same progress (what was looked at, their identity on the service and when
+// they were last played aside).
 bool sameProgress(PlayerAccount& one, PlayerAccount& other);
 
-// Every counter that only grows (games, blocks, play time, levels and items, challenges,
-// mastery levels, hints seen) is at least the other's: `one` can have come from `other`.
+// Every count of progress that only grows (games, blocks, play time, levels and items,
+// challenges, mastery levels, records) is at least the other's: `one` can have come from `other`.
 bool countsAtLeast(PlayerAccount& one, PlayerAccount& other);
 
 // Whether the account holds anything played or earned (a character only named holds nothing to

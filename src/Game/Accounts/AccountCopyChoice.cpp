@@ -3,6 +3,7 @@
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountNotices.h"
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Host/Foundation/Log.h"
@@ -27,8 +28,9 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
                                mLocalAccount->remoteCharacterId() != 0 &&
                                mLocalAccount->remoteCharacterId() == downloaded->remoteCharacterId();
     AccountCopies::Outcome const outcome =
-        sameCharacter ? AccountCopies::meet({*mLocalAccount, mRemoteRevision.load(), !isRemoteAccountUptodateNow()},
-                                            {*downloaded, revision})
+        sameCharacter ? AccountCopies::meet(
+                            {*mLocalAccount, mRemoteRevision.load(), !isRemoteAccountUptodateNow(), mBaseProgress},
+                            {*downloaded, revision})
                       : AccountCopies::Outcome::TakeService;
     // Until the player has chosen, every launch meets the service's copy again.
     mServiceCopyToMeet.store(outcome == AccountCopies::Outcome::Choose);
@@ -50,7 +52,7 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
                 tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept));
         }
         replaceLocalAccount(downloaded);
-        mRemoteRevision.store(revision);
+        setBase(revision, AccountProgress::fingerprintOf(*downloaded));
         setUptodate(sameCharacter);
         return MeetResult::Replaced;
     case AccountCopies::Outcome::KeepLocalKeepingService:
@@ -72,7 +74,7 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
     case AccountCopies::Outcome::KeepLocal:
         // This installation's copy went on from the service's: it stays and is handed over.
         if (revision)
-            mRemoteRevision.store(revision);
+            setBase(revision, AccountProgress::fingerprintOf(*downloaded));
         setUptodate(false);
         return MeetResult::KeptToUpload;
     case AccountCopies::Outcome::Choose:
@@ -107,7 +109,7 @@ bool AccountRepository::keepServiceCopy()
     if (!AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime()))
         return false;
     replaceLocalAccount(mServiceCopy);
-    mRemoteRevision.store(mServiceCopyRevision);
+    setBase(mServiceCopyRevision, AccountProgress::fingerprintOf(*mServiceCopy));
     setUptodate(true);
     mServiceCopy = {};
     mServiceCopyRevision = 0;
@@ -125,7 +127,7 @@ bool AccountRepository::keepLocalCopy()
         if (!AccountCopies::keepAsBackup(*mServiceCopy, mServiceCopyRevision, ns::unixTime()))
             return false;
         // The local copy becomes the successor of the service's: its upload is taken.
-        mRemoteRevision.store(mServiceCopyRevision);
+        setBase(mServiceCopyRevision, AccountProgress::fingerprintOf(*mServiceCopy));
         setUptodate(false);
         mServiceCopy = {};
         mServiceCopyRevision = 0;

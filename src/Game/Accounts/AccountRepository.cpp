@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountRepository.h"
 
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/BlockGame/Policies/ITurnPolicy.h"
@@ -177,6 +178,13 @@ void AccountRepository::replaceLocalAccount(onPointer<PlayerAccount> account)
         mRetiredAccounts.push_back(mLocalAccount);
     mLocalAccount = std::move(account);
     mLocalAccountPointer.store(mLocalAccount.get());
+}
+
+void AccountRepository::setBase(int64_t revision, std::string progress)
+{
+    mRemoteRevision.store(revision);
+    // A progress without a revision tells of no copy the service names.
+    mBaseProgress = revision > 0 ? std::move(progress) : std::string();
 }
 
 void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
@@ -426,7 +434,7 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
     // The flag is read once the account is written: a change in the file was counted by then.
     writeAccountFileLayout(
         s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); }, mRemoteRevision.load(),
-        mServiceCopyToMeet.load());
+        mServiceCopyToMeet.load(), mBaseProgress);
     if (s->supportsKeys()) {
         std::string names = mUploads.savedNames();
         s->io("uploads_not_applied", names);
@@ -467,7 +475,8 @@ void AccountRepository::serializeCopyKeptNotices(ISerializer* s)
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,
-                                               std::function<bool()> const& uptodateNow, int64_t revision, bool toMeet)
+                                               std::function<bool()> const& uptodateNow, int64_t revision, bool toMeet,
+                                               std::string const& baseProgress)
 {
     bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);
@@ -483,6 +492,8 @@ void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* ac
         s->io("remote_revision", revisionText);
         toMeet = hasLocalAccount && toMeet;
         s->io("remote_copy_newer", toMeet);
+        std::string progress = known > 0 ? baseProgress : std::string();
+        s->io("remote_progress", progress);
     }
 }
 
@@ -510,7 +521,12 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         // A file from before revisions has none: the next upload is taken as an older game's.
         std::string revision;
         s->io("remote_revision", revision);
-        mRemoteRevision.store(hasLocalAccount ? AccountReplies::parseRevision(revision).value_or(0) : 0);
+        // A file from before this record has no progress of the copy it is based on: any change
+        // since counts as played.
+        std::string progress;
+        s->io("remote_progress", progress);
+        int64_t const base = hasLocalAccount ? AccountReplies::parseRevision(revision).value_or(0) : 0;
+        setBase(base, AccountProgress::isFingerprint(progress) ? progress : std::string());
         bool toMeet = false;
         s->io("remote_copy_newer", toMeet);
         mServiceCopyToMeet.store(hasLocalAccount && toMeet);

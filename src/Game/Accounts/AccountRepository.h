@@ -108,6 +108,9 @@ public:
         // marks as held by the service only what it sent.
         PlayerAccount const* mAccountSent = nullptr;
         uint64_t mChangeCount = 0;
+        // The progress of the copy it sent (AccountProgress::fingerprintOf): once taken, the base
+        // of the copy held here.
+        std::string mProgressSent;
         // An upload's name, recorded in the account file before it left (see kUploadIdHeader).
         std::string mUploadId;
     };
@@ -226,11 +229,13 @@ public:
     void onSaveAccountData(ISerializer* serializer);
     void onLoadAccountData(ISerializer* serializer);
     // The account file's layout, as onLoadAccountData reads it: `account` (none when null), whether
-    // the service holds it as it is, the service revision it is based on (0: none known) and
-    // whether the service's copy is to be met at the next launch.
+    // the service holds it as it is, the service revision it is based on (0: none known), whether
+    // the service's copy is to be met at the next launch and the progress of the copy it is based
+    // on (AccountProgress::fingerprintOf; empty: not known).
     // `uptodate` is asked once the account is written.
     static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account,
-                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet);
+                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet,
+                                       std::string const& baseProgress = {});
 
     // Installs an account made on this device without the service (the character kept before
     // accounts existed, or the account made when a game mode first opens while the first-launch
@@ -310,6 +315,9 @@ private:
     AccountRepository();
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
+    // The local copy is based on the service's copy at `revision`, whose progress is `progress`
+    // (AccountProgress::fingerprintOf; empty: not known) (lock held).
+    void setBase(int64_t revision, std::string progress);
     // A downloaded account meets the local one (lock held): it replaces it, leaves it in place
     // (to be uploaded, or waiting for the player's choice), or, when a copy that would be given up
     // without a choice could not be kept in a file, nothing changes.
@@ -358,6 +366,9 @@ private:
     std::atomic<uint64_t> mChangeCount{1};
     std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
+    // The progress of the service's copy at mRemoteRevision, as far as it is known (see setBase):
+    // whether the local copy was played since is told by it.
+    std::string mBaseProgress;
     std::atomic<bool> mServiceCopyToMeet{false};
     // The uploads that may have made a revision the service holds, and those in flight (the
     // former kept in the account file).

@@ -19,6 +19,7 @@
 // Credentials answer the service's Basic challenge only (never sent ahead of it, never in an
 // address); the device token goes in the X-Quelm-Device-Token header of every account request.
 
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/DeviceIdentifier.h"
@@ -276,6 +277,7 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        data->mProgressSent = AccountProgress::fingerprintOf(*mLocalAccount);
         if (mUploadCopiedHook)
             mUploadCopiedHook();
         basedOn = mRemoteRevision.load();
@@ -345,7 +347,8 @@ bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const&
     // held here went on from it, so it is the base of the next upload, and nothing is to be met.
     ns::logInfo("The service holds revision %lld from this installation's own upload: uploading again on it",
                 static_cast<long long>(held));
-    mRemoteRevision.store(held);
+    // What that copy held is not known here: until an upload is taken, any change counts as played.
+    setBase(held, std::string());
     mUploads.heldBy(named.str());
     writeAccountFileLocked();
     return true;
@@ -540,7 +543,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             // The copy held here went on from the one the service now holds. Kept before the
             // mark, which readers on other threads take as the sign that the reply was applied.
             if (revision > mRemoteRevision.load())
-                mRemoteRevision.store(revision);
+                setBase(revision, data->mProgressSent);
             markUploaded(data->mChangeCount);
             writeAccountFileLocked();
             break;
@@ -569,7 +572,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             if (mLocalAccount)
                 mLocalAccount->onResetCompleted();
             if (int64_t const revision = revisionOf(*container))
-                mRemoteRevision.store(revision);
+                setBase(revision, std::string());
             writeAccountFileLocked();
             break;
         case kForgotPassword:
@@ -631,7 +634,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             replaceLocalAccount(created);
             mLocalAccount->setCharacterSummaryByRemoteId(
                 ResourceId<CharacterSummary>(static_cast<unsigned int>(reply->characterId), IResourceId::kRemote));
-            mRemoteRevision.store(revisionOf(*container));
+            // The service holds no copy of its progress yet.
+            setBase(revisionOf(*container), std::string());
             if (reply->deviceToken.empty())
                 ns::logWarning("The service created the account without a device token");
             else

@@ -66,12 +66,13 @@ protected:
     // The service's copy of character `character` with `crystals`, downloaded at `revision` (the
     // empty text: a reply that names none).
     void download(unsigned int crystals, char const* revision, unsigned int character = 321u,
-                  unsigned int minesStarted = 0)
+                  unsigned int minesStarted = 0, unsigned int worldMapLaunches = 0)
     {
         onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
         remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(character, IResourceId::kRemote));
         remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
         remote->stats().mMining.mNumGamesStarted = minesStarted;
+        remote->stats().mWorldMapLaunches = worldMapLaunches;
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         remote->save(writer.get());
         service.route("GET", accountPath("init_account.xml"),
@@ -175,6 +176,45 @@ TEST_F(AccountRevisionRequestsTest, AServiceCopyThatWentOnToo_KeepingTheLocalOne
     EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "3");
     EXPECT_EQ(accounts->remoteRevision(), 4);
     EXPECT_EQ(backups().size(), 1u) << "the service's copy is kept in a file";
+}
+
+// A copy only looked at since it was last in step (the world map opened, a tip seen, across a
+// quit) meets a copy played elsewhere: the service's is taken without a question, and nothing is
+// sent back. Played here instead, and only looked at elsewhere, this copy is the successor.
+TEST_F(AccountRevisionRequestsTest, ACopyOnlyLookedAtGivesWayWithoutAChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    ASSERT_NO_FATAL_FAILURE(download(15, "3", 321u, 1, 1));
+    ASSERT_EQ(localCrystals(), 15u);
+    accounts->changeAccount([&] { ++accounts->getLocalAccount()->stats().mWorldMapLaunches; });
+    accounts->getLocalAccount()->getCharacter()->setHintViewed(5);
+    ASSERT_TRUE(accounts->writeAccountFile());
+    relaunchRepository();
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+    service.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(download(27, "4", 321u, 2, 1));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 27u);
+    EXPECT_EQ(accounts->getLocalAccount()->stats().mMining.mNumGamesStarted, 2u);
+    EXPECT_EQ(accounts->remoteRevision(), 4);
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_TRUE(backups().empty());
+
+    // Played here (the base is now revision 4, kept across the quit); elsewhere the map was
+    // opened and uploaded.
+    addCrystals(4);
+    ASSERT_TRUE(accounts->writeAccountFile());
+    relaunchRepository();
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "6"));
+    ASSERT_NO_FATAL_FAILURE(download(27, "5", 321u, 2, 6));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 31u);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "5");
+    EXPECT_EQ(accounts->remoteRevision(), 6);
+    EXPECT_TRUE(backups().empty());
 }
 
 // One installation: the service still holds the copy this one was based on.
