@@ -44,6 +44,21 @@ std::map<std::string, double> countsOf(PlayerAccount& account)
     return counts;
 }
 
+std::filesystem::path dataFolder()
+{
+    return std::filesystem::path(TransactionalSaveFile::getSavePathForFile(kBackupPrefix)).parent_path();
+}
+
+char const* markWord(Untold why) { return why == Untold::ReplacedCharacter ? "replaced-character" : "service-copy"; }
+
+// The mark beside the kept copy at `path` whose notice waits.
+std::string markPath(std::string const& path, Untold why)
+{
+    std::filesystem::path const copy(path);
+    return (copy.parent_path() / (std::string(kNoticePrefix) + markWord(why) + "." + copy.filename().string()))
+        .string();
+}
+
 std::string backupPath(double nowSeconds)
 {
     std::time_t const seconds = static_cast<std::time_t>(nowSeconds);
@@ -64,8 +79,7 @@ std::string backupPath(double nowSeconds)
 std::optional<std::string> alreadyKept(std::string_view bytes)
 {
     std::error_code error;
-    std::filesystem::path const folder =
-        std::filesystem::path(TransactionalSaveFile::getSavePathForFile(kBackupPrefix)).parent_path();
+    std::filesystem::path const folder = dataFolder();
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::string const name = entry->path().filename().string();
@@ -149,7 +163,7 @@ Summary summaryOf(PlayerAccount& account)
 }
 
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds,
-                                        bool* written)
+                                        bool* written, Untold untold)
 {
     if (written)
         *written = false;
@@ -168,23 +182,73 @@ std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnR
     }
     std::string_view const bytes(memory->getDataBuffer(), memory->getDataSize());
     // The same copy met again (at every launch until the service holds this installation's)
-    // is kept once.
+    // is kept once, and its notice, seen or not, stays as it is.
     if (std::optional<std::string> kept = alreadyKept(bytes)) {
         ns::logInfo("The account copy not chosen is already kept in %s", kept->c_str());
         return kept;
     }
     std::string const path = backupPath(nowSeconds);
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    std::string error;
+    // The mark first: a copy kept without a choice is never on disk without it.
+    std::optional<std::string> const mark = untold == Untold::No ? std::nullopt : std::optional(markPath(path, untold));
+    if (mark && !files.writeFile(*mark, std::string_view(), &error)) {
+        ns::logError("The account copy not chosen could not be marked as not yet told: %s", error.c_str());
+        return std::nullopt;
+    }
     // Written as the saves are (a temporary file, flushed, then renamed): a crash or a full disk
     // never leaves a copy cut short under the name, as if it were the record of that progress.
-    std::string error;
-    if (!ns::FileManager::defaultManager().writeFile(path, bytes, &error)) {
+    if (!files.writeFile(path, bytes, &error)) {
         ns::logError("The account copy not chosen could not be written: %s", error.c_str());
+        if (mark)
+            (void)files.removeItemAtPath(*mark);
         return std::nullopt;
     }
     ns::logInfo("The account copy not chosen is kept in %s", path.c_str());
     if (written)
         *written = true;
     return path;
+}
+
+std::vector<UntoldCopy> untoldCopies()
+{
+    std::vector<UntoldCopy> untold;
+    std::error_code error;
+    std::filesystem::path const folder = dataFolder();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string const name = entry->path().filename().string();
+        if (name.rfind(kNoticePrefix, 0) != 0)
+            continue;
+        for (Untold const why : {Untold::ReplacedCharacter, Untold::ServiceCopy}) {
+            std::string const start = std::string(kNoticePrefix) + markWord(why) + ".";
+            if (name.rfind(start, 0) != 0)
+                continue;
+            std::string const kept = name.substr(start.size());
+            std::error_code status;
+            std::filesystem::path const copy = folder / kept;
+            if (kept.rfind(kBackupPrefix, 0) == 0 && std::filesystem::is_regular_file(copy, status) &&
+                !std::filesystem::is_symlink(copy, status))
+                untold.push_back({copy.string(), why});
+            else
+                std::filesystem::remove(entry->path(), status);
+        }
+    }
+    // Named by the time they were kept.
+    std::sort(untold.begin(), untold.end(),
+              [](UntoldCopy const& a, UntoldCopy const& b) { return a.path < b.path; });
+    return untold;
+}
+
+bool noteTold(std::string const& path)
+{
+    bool removed = true;
+    for (Untold const why : {Untold::ReplacedCharacter, Untold::ServiceCopy}) {
+        std::error_code error;
+        std::filesystem::remove(markPath(path, why), error);
+        removed = removed && !error;
+    }
+    return removed;
 }
 
 } // namespace AccountCopies

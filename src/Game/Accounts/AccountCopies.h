@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class PlayerAccount;
 
@@ -67,6 +68,11 @@ struct Summary
 };
 Summary summaryOf(PlayerAccount& account);
 
+// Why a copy was kept without the player choosing, which the player is told once: the character
+// this computer played replaced by the account signed in to, or the service's copy that this
+// computer's overwrites.
+enum class Untold { No, ReplacedCharacter, ServiceCopy };
+
 // Writes `account`, based on the service's `basedOnRevision` (0: none known), in the form of the
 // account save file, so that renaming the file to the save file's name brings it back, as
 // AccountCopyNotChosen.<date and time>.vyml in the data folder; its path, or nullopt when it
@@ -74,8 +80,26 @@ Summary summaryOf(PlayerAccount& account);
 // never holds a copy cut short). Every copy replaced or overwritten with progress the other lacks is
 // kept so, chosen by the player or not. A copy kept so before, byte for byte, is not written again:
 // its file's path is the answer, and `written` (when given) tells whether a new file was made.
+// A copy kept without a choice (`untold`) is marked as such beside it, before it is written, until
+// the player has seen its notice (see untoldCopies): nothing else need be written for the notice
+// to reach the player, whatever ends the program after the copy is kept.
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds,
-                                        bool* written = nullptr);
+                                        bool* written = nullptr, Untold untold = Untold::No);
 inline constexpr char const* kBackupPrefix = "AccountCopyNotChosen.";
+// The mark of a copy whose notice waits: AccountCopyKeptNotice.<why>.<the copy's file name>.
+inline constexpr char const* kNoticePrefix = "AccountCopyKeptNotice.";
+
+struct UntoldCopy
+{
+    std::string path; // the kept copy's file
+    Untold why = Untold::No;
+};
+// The copies kept without a choice whose notice the player has not seen, oldest first, as their
+// marks in the data folder say. A mark whose copy is not there (the program ended between the two)
+// is removed.
+std::vector<UntoldCopy> untoldCopies();
+// The player saw the notice of the copy at `path`: its mark goes. False when it could not be
+// removed (the notice is told again at the next launch).
+bool noteTold(std::string const& path);
 
 } // namespace AccountCopies

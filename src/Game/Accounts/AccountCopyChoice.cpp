@@ -42,14 +42,15 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
             !AccountCopies::sameProgress(*mLocalAccount, *downloaded)) {
             bool written = false;
             std::optional<std::string> const kept =
-                AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime(), &written);
+                AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime(), &written,
+                                            AccountCopies::Untold::ReplacedCharacter);
             if (!kept) {
                 // Nor is the service's copy overwritten by this one meanwhile.
                 mServiceCopyToMeet.store(true);
                 return MeetResult::NotMet;
             }
             if (written)
-                tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept));
+                tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept), *kept);
         }
         replaceLocalAccount(downloaded);
         setBase(revision, AccountProgress::fingerprintOf(*downloaded));
@@ -60,7 +61,8 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
         if (AccountCopies::hasProgress(*downloaded)) {
             bool written = false;
             std::optional<std::string> const kept =
-                AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime(), &written);
+                AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime(), &written,
+                                            AccountCopies::Untold::ServiceCopy);
             if (!kept) {
                 // Neither copy is given up: the next launch meets them again, and no upload
                 // without a revision overwrites the service's meanwhile.
@@ -68,7 +70,7 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
                 return MeetResult::Kept;
             }
             if (written)
-                tellCopyKept(AccountNotices::serviceCopyKeptText(*kept));
+                tellCopyKept(AccountNotices::serviceCopyKeptText(*kept), *kept);
         }
         [[fallthrough]];
     case AccountCopies::Outcome::KeepLocal:

@@ -1,5 +1,7 @@
 #include "Game/Accounts/AccountRepository.h"
 
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
 #include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/LocalAccountSave.h"
@@ -122,6 +124,7 @@ void AccountRepository::Initialize()
     saveFileHolder().target->mRepository.store(fresh);
     bool const hadAccountFile = LegacyLocalAccount::hasAnyAccountFile(kSaveFileName);
     fresh->mSaveFile->attemptLoad();
+    fresh->raiseUntoldCopyNotices();
     if (s_UniqueInstance && s_UniqueInstance != fresh)
         delete s_UniqueInstance;
     s_UniqueInstance = fresh;
@@ -312,26 +315,42 @@ void AccountRepository::setCopyKeptHandler(std::function<void(std::string const&
             ns::RunLoop::main().post([handler = mCopyKeptHandler, text = notice.text] { handler(text); });
 }
 
-void AccountRepository::tellCopyKept(std::string text)
+void AccountRepository::tellCopyKept(std::string text, std::string path)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
     // The same file met again is the notice already waiting.
     for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
         if (notice.text == text)
             return;
+    // (One left out waits on disk for the next launch.)
     if (mCopyKeptNotices.size() >= kCopyKeptNoticesKept)
         mCopyKeptNotices.erase(mCopyKeptNotices.begin());
-    mCopyKeptNotices.push_back({std::move(text), bool(mCopyKeptHandler)});
+    mCopyKeptNotices.push_back({std::move(text), std::move(path), bool(mCopyKeptHandler)});
     if (mCopyKeptHandler)
         ns::RunLoop::main().post([handler = mCopyKeptHandler, text = mCopyKeptNotices.back().text] { handler(text); });
+}
+
+void AccountRepository::raiseUntoldCopyNotices()
+{
+    for (AccountCopies::UntoldCopy const& copy : AccountCopies::untoldCopies())
+        tellCopyKept(copy.why == AccountCopies::Untold::ReplacedCharacter
+                         ? AccountNotices::replacedCharacterKeptText(copy.path)
+                         : AccountNotices::serviceCopyKeptText(copy.path),
+                     copy.path);
 }
 
 void AccountRepository::copyKeptNoticeSeen(std::string const& text)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    if (std::erase_if(mCopyKeptNotices, [&](CopyKeptNoticePending const& notice) { return notice.text == text; }) &&
-        !writeAccountFileLocked())
-        ns::logWarning("The account file could not be written: a notice seen may be told again at the next launch");
+    auto const seen = std::find_if(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
+                                   [&](CopyKeptNoticePending const& notice) { return notice.text == text; });
+    if (seen == mCopyKeptNotices.end())
+        return;
+    std::string const path = seen->path;
+    mCopyKeptNotices.erase(seen);
+    bool const noted = path.empty() ? writeAccountFileLocked() : AccountCopies::noteTold(path);
+    if (!noted)
+        ns::logWarning("A notice seen could not be noted as seen: it may be told again at the next launch");
 }
 
 std::vector<std::string> AccountRepository::copyKeptNoticesPending() const
@@ -455,23 +474,27 @@ struct StoredCopyKeptNotice
 
 void AccountRepository::serializeCopyKeptNotices(ISerializer* s)
 {
-    // A file from before these notices has none (and a reader from before skips them); a file
-    // with none waiting is written as before.
-    if (!s->supportsKeys() || (!s->isReading() && mCopyKeptNotices.empty()))
+    // Notices from before the marks beside the kept copies wait here until seen. A file from
+    // before these notices has none (and a reader from before skips them); a file with none
+    // waiting is written as before.
+    bool const anyInTheFile = std::any_of(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
+                                          [](CopyKeptNoticePending const& notice) { return notice.path.empty(); });
+    if (!s->supportsKeys() || (!s->isReading() && !anyInTheFile))
         return;
     std::vector<StoredCopyKeptNotice> stored;
     if (!s->isReading())
         for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
-            stored.push_back({notice.text});
+            if (notice.path.empty())
+                stored.push_back({notice.text});
     s->serialize("copy_kept_notices", "notice", stored);
     if (!s->isReading())
         return;
-    mCopyKeptNotices.clear();
+    std::erase_if(mCopyKeptNotices, [](CopyKeptNoticePending const& notice) { return notice.path.empty(); });
     for (StoredCopyKeptNotice& notice : stored)
         if (!notice.text.empty() && mCopyKeptNotices.size() < kCopyKeptNoticesKept &&
             std::none_of(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
                          [&](CopyKeptNoticePending const& held) { return held.text == notice.text; }))
-            mCopyKeptNotices.push_back({std::move(notice.text), false});
+            mCopyKeptNotices.push_back({std::move(notice.text), std::string(), false});
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,

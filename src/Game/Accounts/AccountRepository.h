@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,8 +289,9 @@ public:
     void setPasswordNeededHandler(std::function<void()> handler);
     // Told on the main thread for each copy of the account set aside in a file without the player
     // choosing (the text says which and where), once a run, until the player has seen it: the
-    // notice waits in the account file until copyKeptNoticeSeen, so a quit before then tells it
-    // again at the next launch. Told as soon as a handler is set when it came before.
+    // notice waits, marked beside the kept copy (see AccountCopies::untoldCopies), until
+    // copyKeptNoticeSeen, so a quit or a crash before then tells it again at the next launch. Told
+    // as soon as a handler is set when it came before.
     void setCopyKeptHandler(std::function<void(std::string const&)> handler);
     // The player saw the notice with this text and pressed "OK": it is never told again.
     void copyKeptNoticeSeen(std::string const& text);
@@ -333,20 +335,23 @@ private:
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
     void onStoredCredentialsRefused(bool usedElsewhere = false);
-    // Keeps the notice until the player has seen it (the caller writes the account file) and
-    // tells the copy-kept handler when one is set.
-    void tellCopyKept(std::string text);
-    // The notices not yet seen in the account file (lock held).
+    // Keeps the notice of the copy kept in `path` (whose mark on disk keeps it until the player
+    // has seen it) and tells the copy-kept handler when one is set.
+    void tellCopyKept(std::string text, std::string path);
+    // The notices of the copies kept whose marks say they wait to be seen (at the launch).
+    void raiseUntoldCopyNotices();
+    // The notices not yet seen that an account file from before the marks holds (lock held).
     void serializeCopyKeptNotices(ISerializer* serializer);
     // Whether the credentials a request went with are still the stored ones.
     bool stillStored(HttpRequestData const& data) const;
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
     void setUptodate(bool uptodate);
     void markUploaded(uint64_t changeCount);
-    // Names an upload about to leave and records the name in the account file (lock held).
-    std::string noteUploadLeaving();
-    // What became of an upload that failed: refused when the service answered or never got it,
-    // unknown otherwise.
+    // Names an upload about to leave and records the name in the account file (lock held); nullopt
+    // when the file could not be written (the upload must not leave).
+    std::optional<std::string> noteUploadLeaving();
+    // What became of an upload that failed: refused when it never left or was refused before
+    // anything was applied (a redirect or a 4xx), unknown otherwise (a 5xx, no reply read).
     static UploadFate fateOfFailure(HttpServiceRequestContainer const& container);
     // A refusal (409) that names one of this installation's own uploads: the base moves on to the
     // revision held; true when the copy is then to be uploaded again (lock held).
@@ -391,6 +396,9 @@ private:
     struct CopyKeptNoticePending
     {
         std::string text;
+        // The kept copy's file, whose mark keeps the notice; empty for a notice the account file
+        // keeps (written before the marks).
+        std::string path;
         bool toldThisRun = false;
     };
     std::vector<CopyKeptNoticePending> mCopyKeptNotices;

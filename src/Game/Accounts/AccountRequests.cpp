@@ -295,22 +295,32 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
     // base is not known goes without one and is taken as an older game's.
     if (basedOn > 0)
         body += "&account_revision=" + std::to_string(basedOn);
+    std::optional<std::string> id;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
-        data->mUploadId = noteUploadLeaving();
+        id = noteUploadLeaving();
     }
+    if (!id) {
+        answerLater(failure, {});
+        return;
+    }
+    data->mUploadId = *id;
     body += "&upload_id=" + data->mUploadId;
     startUpload(body, data);
 }
 
-std::string AccountRepository::noteUploadLeaving()
+std::optional<std::string> AccountRepository::noteUploadLeaving()
 {
     std::string id = DeviceIdentifier::makeRandomUuid();
     mUploads.leave(id);
     // Written before the upload leaves: a copy the service takes is known as this installation's
-    // own even when the program ends before the reply.
-    if (!writeAccountFileLocked())
-        ns::logWarning("The account file could not note the upload leaving");
+    // own even when the program ends before the reply. Unnoted, it would not be after a crash:
+    // it does not leave.
+    if (!writeAccountFileLocked()) {
+        ns::logWarning("The account file could not note the upload leaving: it is not sent");
+        mUploads.settle(id, UploadFate::Refused);
+        return std::nullopt;
+    }
     return id;
 }
 
@@ -319,10 +329,13 @@ UploadFate AccountRepository::fateOfFailure(HttpServiceRequestContainer const& c
     HttpRequest const* request = container.mRequest.get();
     if (!request || !request->mayHaveReachedService())
         return UploadFate::Refused;
-    // Any status but success is the service's own answer: it applied nothing. A success whose
-    // reply could not be read may have been applied.
+    // The service refuses an upload (400, 401, 403, 404, 409, 413, 429...) before it writes
+    // anything, and a gateway that answers a redirect or a 4xx itself never handed it on. A 5xx
+    // tells nothing: a gateway's 502 or 504 may come after the service applied the upload, and so
+    // may the service's own 500 or 503 (its storage lost during the commit). Nor does a success
+    // whose reply could not be read.
     int const status = request->statusCode();
-    return status > 0 && (status < 200 || status > 299) ? UploadFate::Refused : UploadFate::Unknown;
+    return status >= 300 && status <= 499 ? UploadFate::Refused : UploadFate::Unknown;
 }
 
 int AccountRepository::uploadsInFlight() const
