@@ -10,6 +10,7 @@
 // for review.
 
 #include "FlowSteps.h"
+#include "e2e/Modes/RequiresBundle.h"
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
@@ -253,6 +254,87 @@ protected:
     // The revision of B's last upload before it went offline.
     int64_t mUploadedRevision = 0;
 };
+
+// Two computers, one account. X plays a Mine game (revision 2: 15 crystals, 1 game). Y, set up with
+// X's e-mail and password, signs in ("Sign In"), looks at the world map (a tip shows) and quits,
+// sending nothing. X takes the account back and plays a second game (revision 3: 27 crystals, 2
+// games). Y takes it back in turn: it only looked, so it takes X's copy without a choice, and the
+// service keeps X's games.
+TEST_F(AccountCopiesTest, AComputerThatOnlyLookedTakesTheOtherComputersGamesWithoutAChoice)
+{
+    std::string downloaded, uploaded;
+    ASSERT_NO_FATAL_FAILURE(createAccountElsewhere(kOtherDevice, "Orrin", kEmail, kPassword));
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 15, 1, downloaded, uploaded));
+    ASSERT_EQ(uploaded, "2");
+
+    TutorialsOn const tutorials;
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Yarrow", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
+        << "the refusal offers no sign-in";
+    shell.frameForUnseen(0.5);
+    tapButton(shell, "Sign In");
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    if (QUELM_HAS_BUNDLE) {
+        EXPECT_TRUE(shell.frameUntilUnseen([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0))
+            << "no tip over the map";
+    }
+    shell.frameForUnseen(1.0);
+    shell.screenshot("only-looked-tip-over-the-map");
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 15u);
+    EXPECT_GE(localAccount().stats().mWorldMapLaunches, 1u) << "the map was not counted as looked at";
+    shell.terminate();
+
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 12, 1, downloaded, uploaded));
+    ASSERT_EQ(downloaded, "2") << "Y sent an upload";
+    ASSERT_EQ(uploaded, "3");
+
+    // "Authenticated!" -> "Yes" -> the password (where the flow asks for it), up to the map.
+    bool asked = false;
+    auto const choiceOr = [&](auto&& reached) {
+        return shell.frameUntilAnsweredUnseen(
+            [&] {
+                asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+                return asked || reached();
+            },
+            kReplyBound);
+    };
+    ASSERT_NO_FATAL_FAILURE(relaunchToTheRecognisedCharacter(shell, "only-looked-prompt"));
+    tapButton(shell, "Yes");
+    ASSERT_TRUE(choiceOr([&] {
+        auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+        auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+        return (retrieve && retrieve->form()) || (setup && setup->form()) || onTheMap(shell);
+    }));
+    if (auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell); retrieve && !asked) {
+        submitTheRetrieveForm(shell, retrieve);
+        ASSERT_TRUE(choiceOr([&] {
+            auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+            return (setup && setup->form()) || onTheMap(shell);
+        }));
+    }
+    ASSERT_FALSE(asked) << "a computer that only looked was asked to choose";
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    shell.frameForUnseen(2.0);
+    asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+    shell.screenshot("only-looked-took-the-other-computers-games");
+    EXPECT_FALSE(asked) << "a computer that only looked was asked to choose";
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 27u);
+    EXPECT_EQ(localAccount().stats().mMining.mNumGamesStarted, 2u);
+    EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
+    std::string revision;
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 27u) << "the service was rolled back";
+    EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 2u);
+    EXPECT_EQ(revision, "3");
+    EXPECT_TRUE(keptCopies(shell).empty());
+}
 
 // A went further in crystals (19 against B's 14); B played more Mine games (8 against 7). The
 // player keeps A's copy: B plays on with it, and B's own is in the data folder.
