@@ -99,9 +99,13 @@ std::optional<std::string> alreadyKept(std::string_view bytes)
 
 Outcome meet(LocalCopy const& local, ServiceCopy const& service)
 {
-    if (sameProgress(local.account, service.account))
-        return Outcome::TakeService;
     bool const bothKnown = local.basedOnRevision != 0 && service.revision != 0;
+    // The service still holds the copy this one is based on (or an older one: a service restored
+    // from a backup): nothing went on elsewhere.
+    bool const serviceAtBase = bothKnown && service.revision <= local.basedOnRevision;
+    // Neither was played since: what was looked at here is kept only where nothing went on elsewhere.
+    if (sameProgress(local.account, service.account))
+        return serviceAtBase && local.changedSinceBase ? Outcome::KeepLocal : Outcome::TakeService;
     // Played here: progress made since the base. Without the base's progress, any change counts.
     bool const knownBase = !local.baseProgress.empty();
     bool const playedHere =
@@ -111,7 +115,7 @@ Outcome meet(LocalCopy const& local, ServiceCopy const& service)
         // installation was last in step with (a service restored from a backup).
         return bothKnown && service.revision < local.basedOnRevision ? Outcome::KeepLocal : Outcome::TakeService;
     }
-    if (bothKnown && service.revision <= local.basedOnRevision)
+    if (serviceAtBase)
         return Outcome::KeepLocal;
     // The service's copy went on from the same base only in what was looked at elsewhere: this
     // copy, played, is its successor.

@@ -138,6 +138,9 @@ TEST_F(AccountProgressTest, WhatThePlayerMadeIsProgressAndWhatThePlayerLookedAtI
         looked->getCharacter()->setHintViewed(2);
         EXPECT_EQ(AccountCopies::meet({*here, 2, true, baseProgress}, {*looked, 3}),
                   row.progress ? Outcome::KeepLocal : Outcome::TakeService);
+        // The service still at the base: nothing went on elsewhere, and this copy is handed over
+        // with what was played or looked at here.
+        EXPECT_EQ(AccountCopies::meet({*here, 2, true, baseProgress}, {*base(), 2}), Outcome::KeepLocal);
     }
 }
 
