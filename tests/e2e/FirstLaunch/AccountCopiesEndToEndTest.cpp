@@ -336,6 +336,66 @@ TEST_F(AccountCopiesTest, AComputerThatOnlyLookedTakesTheOtherComputersGamesWith
     EXPECT_TRUE(keptCopies(shell).empty());
 }
 
+// The same taken back from Profile: Y, still running after it signed in and looked, opens Profile
+// once X has taken the account back and played; the password asked over the game takes the account
+// back to Y with X's games, and no choice.
+TEST_F(AccountCopiesTest, AComputerThatOnlyLookedTakesTheOtherComputersGamesFromProfile)
+{
+    std::string downloaded, uploaded;
+    ASSERT_NO_FATAL_FAILURE(createAccountElsewhere(kOtherDevice, "Orrin", kEmail, kPassword));
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 15, 1, downloaded, uploaded));
+
+    ShellHarness shell;
+    useService();
+    shell.launch();
+    ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Yarrow", kEmail, kPassword));
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound));
+    shell.frameForUnseen(0.5);
+    tapButton(shell, "Sign In");
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+    shell.frameForUnseen(1.0);
+
+    ASSERT_NO_FATAL_FAILURE(
+        anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 12, 1, downloaded, uploaded));
+    ASSERT_EQ(downloaded, "2") << "Y sent an upload";
+
+    ProfileMenu* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+    AccountEmailPasswordAuthController* prompt = nullptr;
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] {
+            prompt = screenOf<AccountEmailPasswordAuthController>(shell);
+            return prompt && prompt->form();
+        },
+        kReplyBound))
+        << "the password was not asked for";
+    submitTheRetrieveForm(shell, prompt);
+    bool asked = false;
+    EXPECT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] {
+            asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+            return asked || (screenOf<AccountEmailPasswordAuthController>(shell) == nullptr &&
+                             localAccount().getCharacter()->getNumCrystals() == 27u);
+        },
+        kReplyBound))
+        << "the account was not taken back";
+    shell.frameForUnseen(2.0);
+    asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+    shell.screenshot("only-looked-took-the-other-computers-games-from-profile");
+    EXPECT_FALSE(asked) << "a computer that only looked was asked to choose";
+    EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 27u);
+    EXPECT_EQ(localAccount().stats().mMining.mNumGamesStarted, 2u);
+    std::string revision;
+    onPointer<PlayerAccount> held = serviceCopy(revision);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->getCharacter()->getNumCrystals(), 27u) << "the service was rolled back";
+    EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 2u);
+    EXPECT_EQ(revision, "3");
+    EXPECT_TRUE(keptCopies(shell).empty());
+}
+
 // A went further in crystals (19 against B's 14); B played more Mine games (8 against 7). The
 // player keeps A's copy: B plays on with it, and B's own is in the data folder.
 TEST_F(AccountCopiesTest, AnotherInstallationsProgressIsShownAndKeptWhenChosen)
