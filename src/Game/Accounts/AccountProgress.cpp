@@ -97,21 +97,13 @@ public:
     std::vector<Value> values;
 
     bool supportsKeys() const override { return true; }
-    void onScopePushed(ISerializerKey* key) override { mPath.emplace_back(key ? key->getAsString() : ""); }
-    void onScopePopped(ISerializerKey*) override
-    {
-        if (!mPath.empty())
-            mPath.pop_back();
-    }
+    void onScopePushed(ISerializerKey* key) override { push(key ? key->getAsString() : ""); }
+    void onScopePopped(ISerializerKey*) override { pop(); }
     onRTTI const* beginDecodeType() override { return nullptr; }
     void endDecodeType() override {}
     // An object's class is part of what is held (another item in the same place is other progress).
-    void beginEncodeType(onRTTI const* type) override { mPath.emplace_back(type ? type->GetClassName() : ""); }
-    void endEncodeType() override
-    {
-        if (!mPath.empty())
-            mPath.pop_back();
-    }
+    void beginEncodeType(onRTTI const* type) override { push(type ? type->GetClassName() : ""); }
+    void endEncodeType() override { pop(); }
 
 protected:
     void nviIo(ISerializerKey* key, bool& value) override { record(key, value ? "true" : "false"); }
@@ -123,17 +115,28 @@ protected:
     void nviIo(ISerializerKey* key, onRetainedPtr<NSString>& value) override { record(key, value.str()); }
 
 private:
+    void push(char const* scope)
+    {
+        mScopeStarts.push_back(mPath.size());
+        mPath.append(scope).push_back('/');
+    }
+    void pop()
+    {
+        if (mScopeStarts.empty())
+            return;
+        mPath.resize(mScopeStarts.back());
+        mScopeStarts.pop_back();
+    }
     void record(ISerializerKey* key, std::string text)
     {
-        std::string path;
-        for (std::string const& scope : mPath)
-            path += scope + "/";
-        path += key ? key->getAsString() : "";
+        std::string path = mPath + (key ? key->getAsString() : "");
         Kind const kind = kindOf(path);
         values.push_back({std::move(path), kind, std::move(text)});
     }
 
-    std::vector<std::string> mPath;
+    // The open scopes joined by "/", each followed by one, and where each begins.
+    std::string mPath;
+    std::vector<size_t> mScopeStarts;
 };
 
 } // namespace
