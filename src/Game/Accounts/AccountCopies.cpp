@@ -103,7 +103,8 @@ Outcome meet(LocalCopy const& local, ServiceCopy const& service)
     // The service still holds the copy this one is based on (or an older one: a service restored
     // from a backup): nothing went on elsewhere.
     bool const serviceAtBase = bothKnown && service.revision <= local.basedOnRevision;
-    // Neither was played since: what was looked at here is kept only where nothing went on elsewhere.
+    // The same progress on both sides: the service's copy, unless it still is the base and this one
+    // went on in what was looked at here (kept and handed over, as nothing went on elsewhere).
     if (sameProgress(local.account, service.account))
         return serviceAtBase && local.changedSinceBase ? Outcome::KeepLocal : Outcome::TakeService;
     // Played here: progress made since the base. Without the base's progress, any change counts.
