@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -223,6 +224,30 @@ inline void changePasswordElsewhere(int port, std::string const& device, std::st
     ASSERT_EQ(reply->status, 200);
     ASSERT_NE(reply->body.find(">1<"), std::string::npos) << reply->body;
 }
+
+// While alive, the pop-up tutorials run as for a player.
+class TutorialsOn
+{
+public:
+    TutorialsOn()
+    {
+        if (char const* value = std::getenv("QUELM_NO_TUTORIALS"))
+            mPrevious = value;
+        setenv("QUELM_NO_TUTORIALS", "0", 1);
+    }
+    ~TutorialsOn()
+    {
+        if (mPrevious)
+            setenv("QUELM_NO_TUTORIALS", mPrevious->c_str(), 1);
+        else
+            unsetenv("QUELM_NO_TUTORIALS");
+    }
+    TutorialsOn(TutorialsOn const&) = delete;
+    TutorialsOn& operator=(TutorialsOn const&) = delete;
+
+private:
+    std::optional<std::string> mPrevious;
+};
 
 // The service on a loopback port over a fresh SQLite file named after the running test.
 class FirstLaunchServiceTest : public ::testing::Test
