@@ -16,7 +16,7 @@ using namespace quelm::service;
 
 namespace {
 
-constexpr int kTaken = 1000;
+constexpr int kTakenSeeded = 1000;
 constexpr double kStart = 1.7e9;
 constexpr double kDay = 24 * 60 * 60;
 
@@ -24,7 +24,7 @@ void seedTaken(Database& database)
 {
     auto connection = database.acquire();
     WriteTransaction transaction(*connection);
-    for (int i = 0; i < kTaken; ++i)
+    for (int i = 0; i < kTakenSeeded; ++i)
         connection->run(
             "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
             "created_at) VALUES (?, '', ?, '', ?, 0)",
@@ -52,7 +52,7 @@ void runCreationProbe(char const* label, std::string const& url)
     std::map<int, size_t> statuses;
     std::deque<double> lastHour;
     size_t busiestHour = 0, firstHour = 0, told = 0, sent = 0;
-    while (now.load() < kStart + kDay && told < 2 * kTaken) {
+    while (now.load() < kStart + kDay && told < 2 * kTakenSeeded) {
         bool const taken = sent % 2 == 0;
         std::string const email = taken ? "taken" + std::to_string(sent / 2) : "free" + std::to_string(sent / 2);
         TimedAnswer const answer = postFormFrom(frontEnd.port(), "127.40.0.1", "/accounts.xml",
