@@ -18,18 +18,20 @@ HashingSlots::Slot::~Slot()
 
 bool HashingSlots::payersMayTake(Request const& request) const
 {
-    for (std::string const& payer : request.payers)
+    bool may = true;
+    forEachPayer(request, [&](std::string const& payer) {
         if (auto const found = mHeld.find(payer); found != mHeld.end() && found->second >= mMostPerPayer)
-            return false;
-    return true;
+            may = false;
+    });
+    return may;
 }
 
 int HashingSlots::tierOf(Request const& request, bool queued) const
 {
     if (request.suspect)
-        return 2;
+        return 3;
     if (request.failedLately)
-        return 1;
+        return 2;
     WaitClock::TimePoint const now = mClock.now();
     for (std::string const& payer : request.payers) {
         if (auto const found = mPayers.find(payer);
@@ -40,16 +42,32 @@ int HashingSlots::tierOf(Request const& request, bool queued) const
             found != mWaitingPerPayer.end() && found->second > (queued ? 1u : 0u))
             return 1;
     }
+    // Aimed at an e-mail that had more than its share lately (many guesses from fresh addresses).
+    for (std::string const& payer : request.sharedPayers)
+        if (auto const found = mPayers.find(payer); found != mPayers.end() && sharedDebtEnd(found->second) > mProgress)
+            return 1;
     return 0;
 }
 
 HashingSlots::Rank HashingSlots::rankOf(Request const& request, uint64_t ticket, bool queued) const
 {
-    double start = mProgress;
+    WaitClock::TimePoint lastCharged = WaitClock::TimePoint::min();
+    for (std::string const& payer : request.payers)
+        if (auto const found = mPayers.find(payer); found != mPayers.end() && found->second.lastCharged)
+            lastCharged = std::max(lastCharged, *found->second.lastCharged);
+    return {tierOf(request, queued), paidUpTo(request), lastCharged, ticket};
+}
+
+double HashingSlots::paidUpTo(Request const& request) const
+{
+    double end = mProgress;
     for (std::string const& payer : request.payers)
         if (auto const found = mPayers.find(payer); found != mPayers.end())
-            start = std::max(start, found->second.paidUntil);
-    return {tierOf(request, queued), start, ticket};
+            end = std::max(end, found->second.paidUntil);
+    for (std::string const& payer : request.sharedPayers)
+        if (auto const found = mPayers.find(payer); found != mPayers.end())
+            end = std::max(end, sharedDebtEnd(found->second));
+    return end;
 }
 
 void HashingSlots::countWaiting(Request const& request, int change)
@@ -88,20 +106,20 @@ std::optional<size_t> HashingSlots::laneToServe() const
 
 void HashingSlots::charge(Request const& request)
 {
-    double const start = rankOf(request, 0, false).start;
+    double const start = paidUpTo(request);
     double const cost = std::max(1u, request.cost);
     // Shared among this request and those still waiting: once each had as much, a payer's
     // earlier hashes no longer put it behind.
     size_t const sharing = 1 + mWaiting[0].size() + mWaiting[1].size();
-    mProgress = std::max(mProgress, start) + cost / static_cast<double>(sharing);
+    mProgress += cost / static_cast<double>(sharing);
     WaitClock::TimePoint const now = mClock.now();
-    for (std::string const& payer : request.payers) {
+    forEachPayer(request, [&](std::string const& payer) {
         forgetLeastCharged();
         Payer& record = mPayers[payer];
-        record.paidUntil = start + cost;
+        record.paidUntil = std::max(record.paidUntil, start) + cost;
         record.lastCharged = now;
         record.charged += cost;
-    }
+    });
 }
 
 void HashingSlots::forgetLeastCharged()
@@ -131,6 +149,8 @@ void HashingSlots::forgetLeastCharged()
 
 void HashingSlots::chargeRefusal(Request const& request)
 {
+    // The caller's own: a request aimed at an e-mail that others keep sending says nothing of
+    // the e-mail.
     WaitClock::TimePoint const now = mClock.now();
     for (std::string const& payer : request.payers) {
         forgetLeastCharged();
@@ -197,11 +217,14 @@ std::optional<HashingSlots::Slot> HashingSlots::acquire(Request const& request)
     }
     charge(request);
     ++mBusy;
-    for (std::string const& payer : request.payers)
+    std::vector<std::string> held;
+    forEachPayer(request, [&](std::string const& payer) {
         ++mHeld[payer];
+        held.push_back(payer);
+    });
     // Several slots given back at once: the next waiter may take one too.
     wakeNext();
-    return Slot(*this, request.payers);
+    return Slot(*this, std::move(held));
 }
 
 std::optional<HashingSlots::Slot> HashingSlots::acquire() { return acquire(Request{}); }

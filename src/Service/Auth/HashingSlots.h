@@ -4,14 +4,17 @@
 // waits its turn for a bounded time, behind a bounded queue, and otherwise is turned away (one
 // that is next in line when its time is up waits once more as long: its slot is the next one).
 //
-// Every hash is charged to what its caller cannot shed: its client address and, for the holder of
-// an account's current device token, that account (SignInRules). The slots are shared out fairly among those payers: a waiter
-// starts at the later of the service's progress and the end of its payers' last hashes, and the
-// earliest start goes first (start-time fair queueing), so a payer with many requests, from many
-// addresses of one account or many requests of one address, takes its turn after each other
-// payer's and never every slot. The progress moves on with every slot given, by the hashes it
-// runs shared among those waiting: a payer's debt lapses once the others had as much, so a player
-// with one typo waits only behind whoever came before it, not behind every fresh address.
+// Every hash is charged to what its caller cannot shed: its client address and what it claims for
+// an account (the current device token, an address the account signed in from), or else the
+// e-mail it aims at, a payer shared by everyone aiming there (SignInRules' table). The slots are
+// shared out fairly among those payers: a waiter starts at the later of the service's progress
+// and the end of its payers' last hashes (a shared payer's last hash left out: one guess at an
+// e-mail puts its owner behind nobody), and the earliest start goes first (start-time fair
+// queueing), so a payer with many requests, from many addresses of one account or many requests
+// of one address, takes its turn after each other payer's and never every slot. The progress
+// moves on with every slot given, by the hashes it runs shared among those waiting, whoever's
+// turn it was: a payer's debt lapses once the others had as much, so a player with one typo
+// waits only behind whoever came before it, not behind every fresh address.
 //
 // No payer holds every slot (with more than one): a caller whose requests each run long (a
 // check against several hashes) leaves a slot for the others.
@@ -22,13 +25,17 @@
 // either never shuts the other out.
 //
 // Within a lane, waiters are served by tier first: a request whose every payer is clean (no hash
-// charged to it, no failure of its own within kRecently, and no other request of it waiting) goes
-// before those that hashed, failed or sent several at once lately, and those before a request
-// whose address (or account) has used up its free failures; then by start, then first come. So a new computer or a player's first sign-in goes
-// ahead of every address that keeps guessing, however many addresses there are. A full queue
-// turns away its worst-ranked waiter for a better-ranked newcomer (the most charged goes, not the
-// newcomer); a request turned away at once is charged as a hash, so that a spray sending into a
-// full queue never keeps a newcomer out of it.
+// or refusal charged to it within kRecently, and no other request of it, or aimed at its e-mail,
+// waiting) goes before those that hashed or sent several at once lately, those before the ones
+// whose caller failed lately, and those before a request whose address (or account) has used up
+// its free failures; then by start, then the one whose own payers were charged longest ago, then
+// first come. So a new computer or a player's first sign-in goes ahead of every address that
+// keeps guessing, however many addresses there are, and a player who hashed minutes ago (made the
+// account, signed in, changed the password) ahead of every guesser who failed and of every
+// address turned away a moment ago. A full queue turns away its worst-ranked waiter for a
+// better-ranked newcomer (the most charged goes, not the newcomer); a request turned away at once
+// is charged as a hash to its own payers, so that a spray sending into a full queue never keeps a
+// newcomer out of it.
 //
 // The waits are bounded on the WaitClock given (the steady clock in the service), so tests can
 // drive them. The payers' records are bounded too: past kMostPayersRemembered the least charged
@@ -60,6 +67,11 @@ public:
         Lane lane = Lane::Ordinary;
         // Who the hash is charged to (keys the caller chooses: a client address, an account).
         std::vector<std::string> payers;
+        // Who it is charged to as well without being the caller: what it aims at (an e-mail),
+        // shared by every caller aiming there. They hold no more slots than any payer, and their
+        // debts beyond their last hash put it behind and make it no clean caller's; but their
+        // hashes lately alone do not, and a refusal is the caller's own.
+        std::vector<std::string> sharedPayers;
         // Hashes it runs in its slot.
         unsigned int cost = 1;
         // A payer of it failed within kRecently (the caller counts failures, not the slots).
@@ -119,12 +131,14 @@ private:
         uint64_t ticket = 0;
         bool turnedAway = false;
     };
-    // The order within a lane: the cleanest tier first (0: clean, 1: hashed or failed lately,
-    // 2: suspect), then the earliest start, then the first come.
+    // The order within a lane: the cleanest tier first (0: clean, 1: hashed lately, 2: failed
+    // lately, 3: suspect), then the earliest start, then the one whose payers were last charged
+    // longest ago, then the first come.
     struct Rank
     {
         int tier;
         double start;
+        WaitClock::TimePoint lastCharged;
         uint64_t ticket;
         bool operator<(Rank const& other) const
         {
@@ -132,14 +146,28 @@ private:
                 return tier < other.tier;
             if (start != other.start)
                 return start < other.start;
+            if (lastCharged != other.lastCharged)
+                return lastCharged < other.lastCharged;
             return ticket < other.ticket;
         }
     };
     // `queued`: the request is one of the waiters (else a newcomer weighed against them).
     Rank rankOf(Request const& request, uint64_t ticket, bool queued) const;
+    // The later of the progress and the end of its payers' charged hashes: where its hash starts.
+    double paidUpTo(Request const& request) const;
+    // A shared payer's last hash puts nobody behind (one guess at an e-mail, and its owner's next
+    // sign-in waits as before): only more than that before the others had as much.
+    static double sharedDebtEnd(Payer const& shared) { return shared.paidUntil - 1; }
     int tierOf(Request const& request, bool queued) const;
     void countWaiting(Request const& request, int change);
-    // None of its payers holds as many slots as one payer may.
+    template <class Visit> static void forEachPayer(Request const& request, Visit const& visit)
+    {
+        for (std::string const& payer : request.payers)
+            visit(payer);
+        for (std::string const& payer : request.sharedPayers)
+            visit(payer);
+    }
+    // None of its payers (shared ones included) holds as many slots as one payer may.
     bool payersMayTake(Request const& request) const;
     // The waiter of the lane served next among those whose payers may take a slot.
     Waiter* first(size_t lane) const;

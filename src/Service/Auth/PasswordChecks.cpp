@@ -77,15 +77,15 @@ PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClien
 
 std::vector<PasswordChecks::Count> PasswordChecks::countsFor(Keys const& keys)
 {
-    std::pair<unsigned, Count> const every[] = {
-        {failure_count::EmailAndAddress, {&mPerEmailAndAddress, &keys.emailAndAddress}},
-        {failure_count::Address, {&mPerClientAddress, &keys.address}},
-        {failure_count::Email, {&mPerEmail, &keys.email}},
-        {failure_count::Account, {&mPerOwnAccount, &keys.email}},
+    Count const every[] = {
+        {failure_count::EmailAndAddress, &mPerEmailAndAddress, &keys.emailAndAddress},
+        {failure_count::Address, &mPerClientAddress, &keys.address},
+        {failure_count::Email, &mPerEmail, &keys.email},
+        {failure_count::Account, &mPerOwnAccount, &keys.email},
     };
     std::vector<Count> counts;
-    for (auto const& [bit, count] : every)
-        if (keys.rule().counts & bit)
+    for (Count const& count : every)
+        if (keys.rule().counts & count.bit)
             counts.push_back(count);
     return counts;
 }
@@ -104,8 +104,13 @@ HashingSlots::Request PasswordChecks::slotRequest(Keys const& keys, unsigned int
     HashingSlots::Request request;
     request.lane = keys.rule().lane;
     request.payers.push_back("address\n" + keys.address);
-    if (keys.rule().chargesAccount)
+    if (keys.rule().payers & hash_payer::Account)
         request.payers.push_back("account\n" + keys.email);
+    if (keys.rule().payers & hash_payer::KnownAddressesOfAccount)
+        request.payers.push_back("known addresses\n" + keys.email);
+    // A new account's or a reset's hash names no e-mail.
+    if ((keys.rule().payers & hash_payer::Email) && !keys.email.empty())
+        request.sharedPayers.push_back("e-mail\n" + keys.email);
     request.cost = cost;
     request.failedLately = failedLately;
     request.suspect = suspect;
@@ -226,8 +231,7 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
             return {Result::TooManyFailures, wholeSeconds(attempt.lockedFor)};
         }
         suspect = suspect || attempt.failuresBefore >= count.counters->policy().freeFailures;
-        // The e-mail's ceiling counts everyone's guesses at it, not this caller's.
-        if (count.counters != &mPerEmail)
+        if (count.bit & failure_count::CallersOwn)
             failedLately = failedLately || (attempt.failuresBefore > 0 && now - attempt.lastBefore < recently);
         counted.emplace_back(count, attempt);
     }
@@ -255,9 +259,9 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
-                                                            std::string_view clientAddress, double now)
+                                                            SignInClient const& client, double now)
 {
-    Keys const keys = keysFor(email, SignInClient{clientAddress});
+    Keys const keys = keysFor(email, client);
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.
     if (lockedFor(keys, now) > 0)
         return std::nullopt;

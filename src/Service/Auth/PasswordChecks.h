@@ -14,15 +14,19 @@
 //   and client address together and per client address, never for the account, so a guesser
 //   sharing an address the owner signed in from locks that address, not the owner elsewhere nor
 //   the token; and only the token's hashes are charged to the account, so a neighbour's guesses
-//   never put the owner behind in the queue. Past the free ones each key is locked for a
+//   never put the owner's token behind in the queue. Past the free ones each key is locked for a
 //   doubling time (429). Requests neither with the token nor from a known address also meet the
 //   e-mail's ceiling against guessing from many addresses (kPerEmail, far above what an owner
 //   does). An attempt counts as a failure from the moment its hash starts, so many at once pass
 //   no more than one by one; one turned away busy is taken back, as it was only waiting its turn;
 // - each hash is charged to what its caller cannot shed: its client address (IPv6 by its /64)
-//   and, for the current token, the account. HashingSlots shares the slots among those payers
-//   and serves clean callers (no hash and no failure lately) before those that hashed or failed
-//   lately, and those before the ones past their free failures;
+//   and what it claims for the account: the current token's to the account, a known address's
+//   to the account's sign-ins from its known addresses. HashingSlots shares the slots among
+//   those payers and serves clean callers (no hash lately) before those that hashed lately,
+//   those before the ones that failed lately, and those before the ones past their free
+//   failures;
+// - only a check that cost a hash makes an address known for the account: a remembered password
+//   costs nothing, so it earns nothing;
 // - a password the account had before (its stored hash was replaced since), sent with a device
 //   token the account held before, is refused without counting (the table's
 //   replacedPasswordIsNoGuess): the owner's installations that still hold both are no guessers.
@@ -38,6 +42,9 @@
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
 //   requests cost no hash. Such a sign-in earns its address nothing: only one that hashed does
 //   (the verdict says so), so that an account of one's own makes no address known for free;
+//   every route that takes a password reads the same row of the table, the shortcut that names
+//   the remembered account in a route's own statement (rememberedFor) and a change's new hash
+//   (hashNew) included;
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
@@ -158,11 +165,13 @@ public:
                                               SignInClient const& client, std::optional<StoredPassword> const& stored,
                                               double now);
     // The account and stored hash this instance last saw accept the password for the e-mail,
-    // when check() would look no further than its memory: no key is locked for the client.
-    // Whoever uses it must confirm the account still has that id, e-mail and stored hash in the
-    // statement that relies on it, and call check() when it does not.
+    // when check() would look no further than its memory: no key of the client's row is locked.
+    // The client is classified as check() classifies it, with one difference: a device token it
+    // carries is taken for the account's current one. Whoever uses it must confirm in the
+    // statement that relies on it that the account still has that id, e-mail and stored hash
+    // (and that token), and call check() when it does not.
     std::optional<StoredPassword> rememberedFor(std::string_view email, std::string_view password,
-                                                std::string_view clientAddress, double now);
+                                                SignInClient const& client, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
     // An account creation from `clientAddress`, counted toward the address's limit before anything
@@ -171,8 +180,9 @@ public:
     // whatever the e-mail.
     int countCreation(std::string_view clientAddress, std::optional<std::string_view> email, double now);
     // The stored form of a new password; TooMany past the limit of password changes, Busy when no
-    // hashing slot came free in time. A change is for the account of `forEmail` (in the lane of
-    // what the client holds for it).
+    // hashing slot came free in time. A change is for the account of `forEmail`, in the table's
+    // row of what the client holds for it (the client as its sign-in was checked); a new account
+    // or a reset is nobody's yet: the row of a request that holds nothing.
     NewPasswordHash hashNew(std::string_view password, NewPasswordFor purpose, std::optional<std::string_view> forEmail,
                             SignInClient const& client, double now);
 
@@ -190,9 +200,11 @@ private:
         Credential credential = Credential::Nothing;
         CredentialRule const& rule() const { return ruleFor(credential); }
     };
-    // One failure count of the table's, with the key it counts this request under.
+    // One failure count of the table's (its failure_count bit), with the key it counts this
+    // request under.
     struct Count
     {
+        unsigned bit;
         FailureCounters* counters;
         std::string const* key;
     };

@@ -12,8 +12,15 @@
 // counted and locked by its address and by its e-mail from that address only, never by the
 // account: a guesser sharing an address with the owner locks that address for that e-mail, not
 // the owner at home. Those that are neither the token nor a known address also meet the e-mail's
-// ceiling against guessing from many addresses. Only the current token's hashes are charged to
-// the account, so a neighbour's guesses never put the owner's requests behind in the queue.
+// ceiling against guessing from many addresses.
+//
+// Every hash is charged to the request's address and to what it cannot shed beside it: the
+// current token's to the account, a known address's to the account's sign-ins from its known
+// addresses, and the others' to the e-mail they name (three payers of their own), so that an
+// account guessed at from many addresses, fresh ones or ones it earned, is one payer behind
+// everyone else once it hashed, while nobody's guesses put the owner's token requests behind.
+// Nothing that cost the requester no hash makes an address known (PasswordChecks), so no row
+// here is reached for free.
 
 #include "Service/Auth/HashingSlots.h"
 
@@ -42,14 +49,27 @@ inline constexpr unsigned Address = 1u << 1;
 // The e-mail's ceiling, from everywhere.
 inline constexpr unsigned Email = 1u << 2;
 inline constexpr unsigned Account = 1u << 3;
+// Those that count the caller's own failures: one that failed lately under them waits behind
+// callers that did not. The e-mail's ceiling counts everyone's guesses at the e-mail.
+inline constexpr unsigned CallersOwn = EmailAndAddress | Address | Account;
 } // namespace failure_count
+
+// Who a request's hashes are charged to in the hashing slots' queue, as bits; every request's
+// address is charged too.
+namespace hash_payer {
+inline constexpr unsigned Account = 1u << 0;
+// The account's sign-ins from addresses it signed in from: one payer for all of them.
+inline constexpr unsigned KnownAddressesOfAccount = 1u << 1;
+// The e-mail's sign-ins from anywhere else, those its ceiling counts: one payer for all.
+inline constexpr unsigned Email = 1u << 2;
+} // namespace hash_payer
 
 struct CredentialRule
 {
     Credential credential;
     HashingSlots::Lane lane;
-    // Its hashes are charged to the account as well as to its address.
-    bool chargesAccount;
+    // Who its hashes are charged to beside its address (hash_payer bits).
+    unsigned payers;
     // The counts its failures raise; the locks of the same counts are those that refuse it.
     unsigned counts;
     // A password the account had before is refused without counting (the owner's installations
@@ -60,15 +80,18 @@ struct CredentialRule
 namespace detail {
 using Lane = HashingSlots::Lane;
 inline constexpr unsigned kNeighbourhood = failure_count::EmailAndAddress | failure_count::Address;
+inline constexpr unsigned kKnown = hash_payer::KnownAddressesOfAccount;
 } // namespace detail
 
 // One row per Credential, in its order.
 inline constexpr std::array<CredentialRule, 5> kCredentialRules{{
-    {Credential::CurrentToken, detail::Lane::Trusted, true, failure_count::Account, false},
-    {Credential::ReplacedTokenFromKnownAddress, detail::Lane::Trusted, false, detail::kNeighbourhood, true},
-    {Credential::ReplacedToken, detail::Lane::Ordinary, false, detail::kNeighbourhood | failure_count::Email, true},
-    {Credential::KnownAddress, detail::Lane::Trusted, false, detail::kNeighbourhood, false},
-    {Credential::Nothing, detail::Lane::Ordinary, false, detail::kNeighbourhood | failure_count::Email, false},
+    {Credential::CurrentToken, detail::Lane::Trusted, hash_payer::Account, failure_count::Account, false},
+    {Credential::ReplacedTokenFromKnownAddress, detail::Lane::Trusted, detail::kKnown, detail::kNeighbourhood, true},
+    {Credential::ReplacedToken, detail::Lane::Ordinary, hash_payer::Email, detail::kNeighbourhood | failure_count::Email,
+     true},
+    {Credential::KnownAddress, detail::Lane::Trusted, detail::kKnown, detail::kNeighbourhood, false},
+    {Credential::Nothing, detail::Lane::Ordinary, hash_payer::Email, detail::kNeighbourhood | failure_count::Email,
+     false},
 }};
 
 constexpr CredentialRule const& ruleFor(Credential credential)

@@ -71,9 +71,10 @@ StoredComment storeInTransaction(RouteContext& context, Database::Lease& lease, 
     return {news.commentId, poster.id, now};
 }
 
-// The statement that finds the poster by `caller`, checks what the comment names and, when all
-// is well, inserts the comment and its news item; it answers one row (none without a poster):
-// the poster's id, whether the wall owner, the ghost and the duel result passed, and the new
+// The statement that finds the poster by `caller` (whose password check classified the request
+// by what it holds, as every route's does), checks what the comment names and, when all is well,
+// inserts the comment and its news item; it answers one row (none without a poster): the
+// poster's id, whether the wall owner, the ghost and the duel result passed, and the new
 // comment's id (NULL when nothing was inserted). Its values are appended to `values` in the
 // order of their placeholders, so each placeholder is added by a statement of its own.
 std::string oneStatement(CallerMatch const& caller, NewComment const& comment, double now,
@@ -172,8 +173,9 @@ StoredComment storeInOneStatement(RouteContext& context, Database::Lease& connec
         if (rows.empty()) {
             if (!caller.remembered)
                 throw RequestRefused{ServiceReply::unauthorised()};
-            // The remembered credentials no longer name the account as it is: the full check
-            // decides, as if nothing had been remembered.
+            // The remembered credentials no longer name the account as it is (its password or
+            // e-mail changed, or the device token sent with them is not its own now): the full
+            // check decides, as if nothing had been remembered.
             caller = context.recheckedCaller(connection);
             continue;
         }

@@ -190,7 +190,8 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
         // Only a hash earns the address; a remembered password keeps one already earned.
         if (verdict->hashed || standing.dueForRenewal)
             mKnownAddresses.signedIn(*connection, stored->accountId, request.clientAddress, now());
-        mCallerFromKnownAddress = standing.known || verdict->hashed;
+        client.fromKnownAddress = standing.known || verdict->hashed;
+        mPasswordHolder = CheckedClient{stored->accountId, client};
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:
         break;
@@ -226,14 +227,24 @@ CallerMatch RouteContext::callerMatch(Database::Lease& connection)
         return {"device_token_hash = ?", {tokenDigest(*request.deviceToken)}};
     }
     BasicCredentials const credentials = basicCredentials();
+    // Classified by what it holds, as the full check classifies it: a device token it carries
+    // is taken for the account's current one, which the statement then requires.
+    bool const token = hasUsableDeviceToken();
     // The account must still have the e-mail and the very stored hash that accepted this
-    // password: a changed password or e-mail matches no row, and the full check decides.
-    if (auto const remembered =
-            mPasswords.rememberedFor(credentials.user, credentials.password, request.clientAddress, now()))
-        return {"id = ? AND " + emailKeyOf(database.dialect(), "email") + " = " + emailKeyOf(database.dialect(), "?") +
-                    " AND password_hash = ?",
-                {remembered->accountId, credentials.user, remembered->hash},
-                true};
+    // password (and the token): a changed password, e-mail or token matches no row, and the full
+    // check decides.
+    if (auto const remembered = mPasswords.rememberedFor(credentials.user, credentials.password,
+                                                         SignInClient{request.clientAddress, token}, now())) {
+        CallerMatch match{"id = ? AND " + emailKeyOf(database.dialect(), "email") + " = " +
+                              emailKeyOf(database.dialect(), "?") + " AND password_hash = ?",
+                          {remembered->accountId, credentials.user, remembered->hash},
+                          true};
+        if (token) {
+            match.condition += " AND device_token_hash = ?";
+            match.values.emplace_back(tokenDigest(*request.deviceToken));
+        }
+        return match;
+    }
     return {"id = ?", {passwordHolder(connection).id}};
 }
 
@@ -252,10 +263,13 @@ std::string RouteContext::hashNewPassword(Database::Lease& connection, std::stri
     // As for a sign-in: no connection is held while the hash runs or waits.
     connection.giveBackForNow();
     std::optional<std::string_view> forEmail;
-    if (forAccount)
-        forEmail = forAccount->email;
     SignInClient client{request.clientAddress};
-    client.fromKnownAddress = forAccount && mCallerFromKnownAddress;
+    if (forAccount) {
+        forEmail = forAccount->email;
+        // In the row of what the request holds, as its sign-in was checked.
+        if (mPasswordHolder && mPasswordHolder->accountId == forAccount->id)
+            client = mPasswordHolder->client;
+    }
     NewPasswordHash hash = mPasswords.hashNew(password, purpose, forEmail, client, now());
     switch (hash.result) {
     case NewPasswordHash::Result::Made:

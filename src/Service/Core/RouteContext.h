@@ -93,9 +93,10 @@ public:
     // the account's own).
     Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
     // The stored form of a new password; refused (503) when no hash can run now, and (429) past
-    // the limit of password changes of the account (`forAccount`) or from the address (a new
-    // account's creation is counted before: countAccountCreation()). The connection is given back
-    // meanwhile (taken again on its next use): call it outside any transaction.
+    // the limit of password changes of the account (`forAccount`, whose password this request had
+    // accepted: the change is in the sign-in's row of what the request holds) or from the address
+    // (a new account's creation is counted before: countAccountCreation()). The connection is given
+    // back meanwhile (taken again on its next use): call it outside any transaction.
     std::string hashNewPassword(Database::Lease& connection, std::string_view password, NewPasswordFor purpose,
                                 Account const* forAccount = nullptr);
 
@@ -125,8 +126,13 @@ private:
     PasswordChecks& mPasswords;
     KnownAddresses& mKnownAddresses;
     std::function<double()> const& mClock;
-    // The address passwordHolder() accepted the caller from is one the account earned.
-    bool mCallerFromKnownAddress = false;
+    // What the request held for the account its password was last accepted for.
+    struct CheckedClient
+    {
+        int64_t accountId;
+        SignInClient client;
+    };
+    std::optional<CheckedClient> mPasswordHolder;
 };
 
 [[noreturn]] void refuse(int status, std::string message);

@@ -155,36 +155,38 @@ std::string head(std::string const& method, std::string const& target, std::opti
 } // namespace
 
 HttpReply ServiceHarness::get(std::string const& target, std::optional<Credentials> const& as,
-                              std::vector<std::pair<std::string, std::string>> headers)
+                              std::vector<std::pair<std::string, std::string>> headers, std::string const& from)
 {
-    return send(head("GET", target, as, headers) + "\r\n");
+    return send(head("GET", target, as, headers) + "\r\n", from);
 }
 
 HttpReply ServiceHarness::post(std::string const& target, std::string const& body, std::string const& contentType,
                                std::optional<Credentials> const& as,
-                               std::vector<std::pair<std::string, std::string>> headers)
+                               std::vector<std::pair<std::string, std::string>> headers,
+                               std::optional<std::string> const& from)
 {
     headers.emplace_back("Content-Type", contentType);
     headers.emplace_back("Content-Length", std::to_string(body.size()));
     // Each account is made from a computer of its own, as players make theirs: the service
     // limits the accounts made from one address.
-    std::string from = "127.0.0.1";
-    if (target.rfind("accounts.xml", 0) == 0) {
+    std::string source = from.value_or("127.0.0.1");
+    if (!from && target.rfind("accounts.xml", 0) == 0) {
         int const n = mCreations++;
-        from = "127.62." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+        source = "127.62." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
     }
-    return send(head("POST", target, as, headers) + "\r\n" + body, from);
+    return send(head("POST", target, as, headers) + "\r\n" + body, source);
 }
 
 HttpReply ServiceHarness::postForm(std::string const& target,
                                    std::vector<std::pair<std::string, std::string>> const& fields,
                                    std::optional<Credentials> const& as,
-                                   std::vector<std::pair<std::string, std::string>> headers)
+                                   std::vector<std::pair<std::string, std::string>> headers,
+                                   std::optional<std::string> const& from)
 {
     std::string body;
     for (auto const& [name, value] : fields)
         body += (body.empty() ? "" : "&") + name + "=" + escaped(value);
-    return post(target, body, "application/x-www-form-urlencoded", as, std::move(headers));
+    return post(target, body, "application/x-www-form-urlencoded", as, std::move(headers), from);
 }
 
 HttpReply ServiceHarness::postMultipart(std::string const& target,

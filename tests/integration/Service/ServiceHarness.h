@@ -101,15 +101,18 @@ public:
     service::WebService& webService() { return *mService; }
     int port() const { return mPort; }
 
+    // From `from` (a loopback address); a creation from an address of its own unless given.
     HttpReply get(std::string const& target, std::optional<Credentials> const& as = std::nullopt,
-                  std::vector<std::pair<std::string, std::string>> headers = {});
+                  std::vector<std::pair<std::string, std::string>> headers = {}, std::string const& from = "127.0.0.1");
     HttpReply post(std::string const& target, std::string const& body, std::string const& contentType,
                    std::optional<Credentials> const& as = std::nullopt,
-                   std::vector<std::pair<std::string, std::string>> headers = {});
+                   std::vector<std::pair<std::string, std::string>> headers = {},
+                   std::optional<std::string> const& from = std::nullopt);
     // An url-encoded form body (values escaped as the game escapes them).
     HttpReply postForm(std::string const& target, std::vector<std::pair<std::string, std::string>> const& fields,
                        std::optional<Credentials> const& as = std::nullopt,
-                       std::vector<std::pair<std::string, std::string>> headers = {});
+                       std::vector<std::pair<std::string, std::string>> headers = {},
+                       std::optional<std::string> const& from = std::nullopt);
     // A multipart body in the game's own form (boundary after a comma, escaped values).
     HttpReply postMultipart(std::string const& target, std::vector<std::pair<std::string, std::string>> const& fields,
                             std::optional<Credentials> const& as = std::nullopt);

@@ -356,9 +356,11 @@ TEST(HashingSlots, NeitherLaneTakesEverySlot)
 
 // Within a lane the slots are shared among the payers: a payer with several requests waiting at
 // once or that just had a hash (an account guessing from several addresses, an address sending
-// many requests) goes behind those that did not, whoever came first; one whose address or
-// account used up its free failures goes behind all others. A payer that hashed lately goes behind every clean one, even when its hash ran
-// while nobody else waited: a guesser's next request never comes before a new computer's.
+// many requests) goes behind those that did not, whoever came first; one whose caller failed
+// lately behind those; one whose address or account used up its free failures behind all
+// others. A payer that hashed lately goes behind every clean one, even when its hash ran while
+// nobody else waited: a guesser's next request never comes before a new computer's, and a
+// player who only hashed (made the account, signed in) comes before a guesser who failed.
 TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
 {
     using quelm::service::HashingSlots;
@@ -393,8 +395,8 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
         EXPECT_EQ(waiters.served(), c.served) << c.what;
     }
 
-    // The hash ran alone: still, the payer comes after every clean one, those after it too; and
-    // one that failed lately (the caller says so) as well.
+    // The hash ran alone: still, the payer comes after every clean one; one that failed lately
+    // (the caller says so) after it.
     HashingSlots slots(1, 8, std::chrono::hours(1));
     ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
     std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
@@ -405,7 +407,67 @@ TEST(HashingSlots, PayersTakeTurnsAndSuspectsGoLast)
     for (char const* name : {"fresh1", "hashed", "fresh2"})
         waiters.queue(name, paidBy({name}));
     held.reset();
-    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "failed", "hashed"}));
+    EXPECT_EQ(waiters.served(), (Names{"fresh1", "fresh2", "hashed", "failed"}));
+}
+
+// Of waiters alike in tier and start, the one whose payers were charged longest ago goes first:
+// a player whose account was made from its address minutes ago comes before an address turned
+// away a moment ago, whichever came first.
+TEST(HashingSlots, OfWaitersAlikeTheOneChargedLongestAgoGoesFirst)
+{
+    using quelm::service::HashingSlots;
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    // Each alone: no debt is left, only the hash lately.
+    ASSERT_TRUE(slots.acquire(paidBy({"player"})));
+    ASSERT_TRUE(slots.acquire(paidBy({"sprayer"})));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("sprayer", paidBy({"sprayer"}));
+    waiters.queue("player", paidBy({"player"}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"player", "sprayer"}));
+}
+
+// What a request aims at (an e-mail) is a payer shared by every caller aiming there: it holds no
+// more slots than any payer, but one hash aimed at it makes no caller unclean (the owner's new
+// computer after a guess at the e-mail), and a refusal is charged to the caller alone.
+TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
+{
+    using quelm::service::HashingSlots;
+    auto aimedAt = [](std::string const& address, std::string const& email) {
+        HashingSlots::Request request = paidBy({address});
+        request.sharedPayers = {email};
+        return request;
+    };
+    {
+        HashingSlots slots(2, 4, std::chrono::hours(1));
+        std::optional<HashingSlots::Slot> first = slots.acquire(aimedAt("addr1", "alice"));
+        ASSERT_TRUE(first);
+        QueuedWaiters waiters(slots);
+        waiters.queue("guess2", aimedAt("addr2", "alice"));
+        EXPECT_EQ(waiters.answered(), 0u);
+        EXPECT_TRUE(slots.acquire(aimedAt("addr3", "bob")));
+        first.reset();
+        EXPECT_EQ(waiters.served(), Names{"guess2"});
+    }
+    HashingSlots slots(1, 2, std::chrono::hours(1));
+    ASSERT_TRUE(slots.acquire(aimedAt("guesser", "alice")));
+    ASSERT_TRUE(slots.acquire(paidBy({"hashed"})));
+    std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+    QueuedWaiters waiters(slots);
+    waiters.queue("hashed", paidBy({"hashed"}));
+    waiters.queue("filler", paidBy({"filler"}));
+    // The queue is full: a sprayer past its free failures is turned away at once, and charged,
+    // but not the e-mail: the owner at home is clean and takes the place of the one that hashed.
+    HashingSlots::Request sprayer = aimedAt("sprayer", "alice");
+    sprayer.suspect = true;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(slots.acquire(sprayer));
+    waiters.queue("alice", aimedAt("home", "alice"));
+    spinUntil([&] { return waiters.turnedAway().size() == 1; });
+    EXPECT_EQ(waiters.turnedAway(), Names{"hashed"});
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"filler", "alice"}));
 }
 
 // A payer whose requests were turned away at once by a full queue (a spray sending again and
@@ -917,12 +979,56 @@ TEST_P(QuickHashServiceTest, APrimedSprayLocksOutOnlyItsOwnAddresses)
     EXPECT_GT(signedIn, 0) << signedIn << " of " << tried;
 }
 
-// What a request holds decides whom its failures lock (SignInRules' table), seen from outside:
-// the guesser's own free failures, then which of the owner's and others' sign-ins its lock
-// refuses. Only the current device token's failures lock the token, wherever it signs in from;
-// all others lock only that e-mail from that address, so the owner at home, with the token or
-// the password alone, is never refused for a neighbour's guesses. A password the account had
-// before is no guess with a token it held before, and is one without.
+namespace {
+
+// SignInRules' table seen from outside: a guesser holding what each row names spends its free
+// failures on the owner's e-mail (each lock waited out), then the owner and others sign in from
+// each of the observers' places. Only the current device token's failures lock the token,
+// wherever it signs in from; all others lock only that e-mail from that address, so the owner at
+// home, with the token or the password alone, is never refused for a neighbour's guesses. A
+// password the account had before is no guess with a token it held before, and is one without.
+enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser, kObservers };
+char const* const kObserverNames[] = {"the token elsewhere",
+                                      "the token at the guesser's address",
+                                      "the password alone at home",
+                                      "the password alone at the guesser's address",
+                                      "a new computer",
+                                      "another e-mail at the guesser's address"};
+
+struct HoldsCase
+{
+    char const* what;
+    // The guesser sends the account's current token, or one it held before; from an address the
+    // owner signed in from (shared with the owner), or from a stranger's.
+    bool currentToken;
+    bool replacedToken;
+    bool fromSharedAddress;
+    unsigned int freeFailures;
+    std::vector<Observer> locked;
+    bool oldPasswordIsNoGuess;
+};
+
+std::vector<HoldsCase> holdsCases()
+{
+    using quelm::service::PasswordChecks;
+    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
+    return {
+        {"the current token", true, false, false, PasswordChecks::kPerOwnAccount.freeFailures,
+         {TokenElsewhere, TokenAtGuesser}, false},
+        {"a replaced token from a known address", false, true, true, perPair, {GuesserAddress}, true},
+        {"a replaced token", false, true, false, perPair, {GuesserAddress}, true},
+        {"an address the owner shares", false, false, true, perPair, {GuesserAddress}, false},
+        {"nothing", false, false, false, perPair, {GuesserAddress}, false},
+    };
+}
+
+bool lockedFor(HoldsCase const& c, int observer)
+{
+    return std::find(c.locked.begin(), c.locked.end(), observer) != c.locked.end();
+}
+
+} // namespace
+
 TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
 {
     using Result = SignInVerdict::Result;
@@ -931,53 +1037,29 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
     std::string const home = "198.51.100.7";
     std::string const shared = "192.0.2.1";
     std::string const stranger = "203.0.113.1";
-    quelm::service::StoredPassword const alice{1, quickHash("right-one"), {quickHash("old-one")}};
+    std::string const aliceHash = quickHash("right-one");
+    quelm::service::StoredPassword const alice{1, aliceHash, {quickHash("old-one")}};
     quelm::service::StoredPassword const bob{2, quickHash("bob-one"), {}};
-    enum Observer { TokenElsewhere, TokenAtGuesser, Home, GuesserAddress, NewComputer, OtherEmailAtGuesser };
-    char const* const observerNames[] = {"the token elsewhere", "the token at the guesser's address",
-                                         "the password alone at home", "the password alone at the guesser's address",
-                                         "a new computer", "another e-mail at the guesser's address"};
-    struct Case
-    {
-        char const* what;
-        SignInClient guesser;
-        unsigned int freeFailures;
-        std::vector<Observer> locked;
-        bool oldPasswordIsNoGuess;
-    };
-    unsigned int const perPair = PasswordChecks::kPerEmailAndAddress.freeFailures;
-    Case const cases[] = {
-        {"the current token", {stranger, true}, PasswordChecks::kPerOwnAccount.freeFailures,
-         {TokenElsewhere, TokenAtGuesser}, false},
-        {"a replaced token from a known address", {shared, false, true, true}, perPair, {GuesserAddress}, true},
-        {"a replaced token", {stranger, false, true}, perPair, {GuesserAddress}, true},
-        {"an address the owner shares", {.address = shared, .fromKnownAddress = true}, perPair, {GuesserAddress}, false},
-        {"nothing", {stranger}, perPair, {GuesserAddress}, false},
-    };
     double now = 1000;
-    auto ownerSignedIn = [&](PasswordChecks& checks) {
-        for (std::string const& from : {home, shared})
-            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, alice, now).result, Result::Accepted);
-    };
-    for (Case const& c : cases) {
+    for (HoldsCase const& c : holdsCases()) {
+        SignInClient const guesser{c.fromSharedAddress ? shared : stranger, c.currentToken, c.replacedToken,
+                                   c.fromSharedAddress};
         {
             // The old password, over and over: a guess or not.
             PasswordChecks checks;
-            ownerSignedIn(checks);
             bool oldLocked = false;
             for (int i = 0; i < 12 && !oldLocked; ++i)
-                oldLocked = checks.check("alice@example.org", "old-one", c.guesser, alice, now).result ==
+                oldLocked = checks.check("alice@example.org", "old-one", guesser, alice, now).result ==
                             Result::TooManyFailures;
             EXPECT_EQ(oldLocked, !c.oldPasswordIsNoGuess) << c.what;
         }
         PasswordChecks checks;
-        ownerSignedIn(checks);
         // Fifteen guesses, each lock waited out: past every free count a guesser's failures
         // raise, short of an address's across e-mails.
         std::optional<unsigned int> firstLockAfter;
         for (unsigned int failures = 0; failures < 15;) {
             SignInVerdict const verdict =
-                checks.check("alice@example.org", "guess-" + std::to_string(failures), c.guesser, alice, now);
+                checks.check("alice@example.org", "guess-" + std::to_string(failures), guesser, alice, now);
             if (verdict.result == Result::TooManyFailures) {
                 if (!firstLockAfter)
                     firstLockAfter = failures;
@@ -990,20 +1072,116 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
         EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
         // Without the token, each from where it is known or not as the guesser is.
         SignInClient const observers[] = {{"192.0.2.99", true},
-                                          {c.guesser.address, true},
+                                          {guesser.address, true},
                                           {.address = home, .fromKnownAddress = true},
-                                          {.address = c.guesser.address, .fromKnownAddress = c.guesser.fromKnownAddress},
+                                          {.address = guesser.address, .fromKnownAddress = guesser.fromKnownAddress},
                                           {"192.0.2.200"},
-                                          {c.guesser.address}};
-        for (int o = 0; o < 6; ++o) {
+                                          {guesser.address}};
+        for (int o = 0; o < kObservers; ++o) {
             bool const otherEmail = o == OtherEmailAtGuesser;
             Result const result = checks
                                       .check(otherEmail ? "bob@example.org" : "alice@example.org",
                                              otherEmail ? "bob-one" : "right-one", observers[o],
                                              otherEmail ? bob : alice, now)
                                       .result;
-            bool const locked = std::find(c.locked.begin(), c.locked.end(), o) != c.locked.end();
-            EXPECT_EQ(result, locked ? Result::TooManyFailures : Result::Accepted) << c.what << ": " << observerNames[o];
+            EXPECT_EQ(result, lockedFor(c, o) ? Result::TooManyFailures : Result::Accepted)
+                << c.what << ": " << kObserverNames[o];
+        }
+    }
+}
+
+namespace {
+
+// The owner's e-mail and password from `from`, with `token` when not empty: a sign-in, a comment
+// (on PostgreSQL found in the statement that stores it, by the remembered password), and the
+// password change's check (its confirmation names another e-mail, so nothing changes).
+enum class Route { SignIn, Comment, PasswordChange };
+
+HttpReply through(ServiceHarness& harness, Route route, CreatedAccount const& account, Credentials const& as,
+                  std::string const& token, std::string const& from)
+{
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!token.empty())
+        headers.emplace_back("X-Quelm-Device-Token", token);
+    switch (route) {
+    case Route::SignIn:
+        return harness.get("authenticate.xml", as, headers, from);
+    case Route::Comment:
+        return harness.postForm("comments.xml", {{"comment[body]", "hello"}}, as, headers, from);
+    case Route::PasswordChange:
+        break;
+    }
+    return harness.postForm("accounts/" + account.device + "/obfuscated_action_name_two",
+                            {{"obfuscated_query_parameter_one", as.email},
+                             {"obfuscated_query_parameter_two", "secret-9"},
+                             {"obfuscated_query_parameter_three", "another@example.org"}},
+                            as, headers, from);
+}
+
+} // namespace
+
+// The table over HTTP on both engines, on every route that takes the password: each answers as
+// the sign-in does, 429 where the row's locks refuse and not otherwise, with the remembered
+// password and with the device token too (on PostgreSQL a comment finds its poster in its own
+// statement, by a password the service remembers).
+TEST_P(QuickHashServiceTest, WhatARequestHoldsDecidesWhomItsFailuresLockOnEveryRoute)
+{
+    ServiceHarness& harness = service();
+    CreatedAccount const bob = harness.createAccount("Bob");
+    std::vector<HoldsCase> const cases = holdsCases();
+    for (size_t n = 0; n < cases.size(); ++n) {
+        HoldsCase const& c = cases[n];
+        std::string const place = "127.13." + std::to_string(n) + ".";
+        std::string const home = place + "1", shared = place + "2", stranger = place + "3";
+        CreatedAccount const alice = harness.createAccount("Holds" + std::to_string(n));
+        // Known for the account by a check that cost a hash each: the shared address with the
+        // first password, home with the one it is changed to from there (the first password is
+        // remembered by then, the new one not yet).
+        ASSERT_EQ(harness.get("authenticate.xml", alice.credentials, {}, shared).status, 200) << c.what;
+        HttpReply const changed =
+            harness.postForm("accounts/" + alice.device + "/obfuscated_action_name_two",
+                             {{"obfuscated_query_parameter_one", alice.credentials.email},
+                              {"obfuscated_query_parameter_two", "secret-2"},
+                              {"obfuscated_query_parameter_three", alice.credentials.email}},
+                             alice.credentials, {}, home);
+        ASSERT_EQ(changed.value("obfuscated_node_name_one"), "1") << c.what;
+        std::string const token = changed.headers.at("x-quelm-device-token");
+        Credentials const current{alice.credentials.email, "secret-2"};
+        ASSERT_EQ(harness.get("authenticate.xml", current, {}, home).status, 200) << c.what;
+
+        std::string const guesserAddress = c.fromSharedAddress ? shared : stranger;
+        std::string const guesserToken = c.currentToken ? token : c.replacedToken ? alice.token : "";
+        std::optional<unsigned int> firstLockAfter;
+        for (unsigned int failures = 0; failures < 15;) {
+            HttpReply const reply = through(harness, Route::SignIn, alice,
+                                            {current.email, "guess-" + std::to_string(failures)}, guesserToken,
+                                            guesserAddress);
+            if (reply.status == 429) {
+                if (!firstLockAfter)
+                    firstLockAfter = failures;
+                harness.now = harness.now + std::stod(retryAfter(reply));
+                continue;
+            }
+            ASSERT_EQ(reply.status, 401) << c.what;
+            ++failures;
+        }
+        EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
+
+        struct Seen
+        {
+            std::string from;
+            std::string token;
+        };
+        Seen const observers[] = {{place + "99", token}, {guesserAddress, token}, {home, ""},
+                                  {guesserAddress, ""},  {place + "200", ""},     {guesserAddress, ""}};
+        for (int o = 0; o < kObservers; ++o) {
+            bool const otherEmail = o == OtherEmailAtGuesser;
+            CreatedAccount const& account = otherEmail ? bob : alice;
+            Credentials const& as = otherEmail ? bob.credentials : current;
+            int const expected = lockedFor(c, o) ? 429 : 200;
+            for (Route const route : {Route::SignIn, Route::Comment, Route::PasswordChange})
+                EXPECT_EQ(through(harness, route, account, as, observers[o].token, observers[o].from).status, expected)
+                    << c.what << ": " << kObserverNames[o] << ", route " << static_cast<int>(route);
         }
     }
 }

@@ -50,18 +50,23 @@ public:
         : checks(PasswordChecks::kDefaultHashingSlots, clock,
                  PasswordHashing{[this](std::string const& stored, std::string_view password) {
                                      clock.sleepFor(kHash);
-                                     return stored == "sim$" + std::string(password);
+                                     return stored.substr(0, stored.rfind('#')) == "sim$" + std::string(password);
                                  },
                                  [this](std::string_view password) {
                                      clock.sleepFor(kHash);
-                                     return "sim$" + std::string(password);
+                                     return storedForm(password);
                                  }})
     {}
 
+    // A new account, or the account's password stored again (as after a change): either way a
+    // stored hash of its own (a salt), which no remembered check matches.
     void addAccount(std::string const& email, std::string const& password)
     {
         std::lock_guard lock(mMutex);
-        mAccounts[email] = StoredPassword{static_cast<int64_t>(mAccounts.size() + 1), "sim$" + password, {}};
+        auto const [entry, added] = mAccounts.try_emplace(email);
+        if (added)
+            entry->second.accountId = static_cast<int64_t>(mAccounts.size());
+        entry->second.hash = storedForm(password);
     }
 
     // As a sign-in route asks: the account of the e-mail, if any, and whether it earned the
@@ -115,6 +120,7 @@ private:
         std::lock_guard lock(mMutex);
         return mKnown.count(email + '\n' + quelm::service::clientAddressKey(address)) != 0;
     }
+    std::string storedForm(std::string_view password) { return "sim$" + std::string(password) + "#" + std::to_string(++mSalts); }
 
     std::optional<StoredPassword> stored(std::string const& email)
     {
@@ -128,6 +134,7 @@ private:
     std::mutex mMutex;
     std::map<std::string, StoredPassword> mAccounts;
     std::set<std::string> mKnown;
+    std::atomic<int> mSalts{0};
 };
 
 // A client sending again and again until `until`: it waits out each Retry-After, `afterBusy`
@@ -331,14 +338,14 @@ TEST(SignInShares, GuessesFromAnAddressTheOwnerSharesNeverLockTheOwner)
         return password;
     };
     world.addAccount(email, password);
-    // Each of those sign-ins was checked by its hash (on earlier days, say), so the account
-    // earned every one of these addresses.
-    for (int s = 0; s < 3; ++s)
-        world.earned(email, address(31, s));
-    world.earned(email, home);
+    // Each sign-in a check that cost a hash, as on days when the service did not remember the
+    // password (its stored form made anew each time): only those make an address the owner's.
     world.clock.spawn([&] {
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < 3; ++s) {
+            world.addAccount(email, password);
             ASSERT_EQ(world.signIn(email, password, {address(31, s)}).result, SignInVerdict::Result::Accepted);
+        }
+        world.addAccount(email, password);
         ASSERT_EQ(world.signIn(email, password, {home, true}).result, SignInVerdict::Result::Accepted);
     });
     world.clock.joinAll();
