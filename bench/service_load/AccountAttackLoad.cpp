@@ -1,26 +1,24 @@
 #include "AccountAttackLoad.h"
 
+#include "AttackClients.h"
+#include "CreationEnumerationLoad.h"
+#include "ForgottenHomeLoad.h"
 #include "LoadInstance.h"
+#include "PlayerCpus.h"
 #include "RequestFrom.h"
-#include "Service/Auth/Secrets.h"
 #include "Service/Core/WebService.h"
 #include "Service/FrontEnd/HttpFrontEnd.h"
-#include "Service/Storage/Migrations.h"
-
-#include <httplib.h>
-#include <sodium.h>
+#include "TokenLockLoad.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -28,48 +26,20 @@ using namespace quelm::service;
 
 namespace {
 
-constexpr int kOthers = 40;
+// The players whose e-mails the pools guess at (half the pools' guesses name an unknown e-mail).
+constexpr int kPoolVictims = 40;
 constexpr char const* kOthersPassword = "other-secret";
 constexpr char const* kAttacker = "attacker@example.org";
 constexpr char const* kAttackerDevice = "attacker-device";
+// A loop's rounds at most, far past what one makes in minutes: every loop ends in count as in time.
+constexpr int kMostRounds = 1'000'000;
+// The fresh addresses the free-known flood takes, one a round (4 blocks from 127.50).
+constexpr int kFreeKnownAddresses = 4 * 64000;
 
-std::string address(int block, int index)
+std::string changeForm(std::string const& encodedEmail, std::string const& password)
 {
-    return "127." + std::to_string(block) + "." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
-}
-
-std::vector<std::pair<std::string, std::string>> credentials(std::string const& email, std::string const& password,
-                                                              std::string const& token = "")
-{
-    std::vector<std::pair<std::string, std::string>> headers{
-        httplib::make_basic_authentication_header(email, password)};
-    if (!token.empty())
-        headers.emplace_back("X-Quelm-Device-Token", token);
-    return headers;
-}
-
-// The other players, written straight into the database with a hash that is quick to check (their
-// sign-ins measure the wait for a slot, not the hash).
-void seedOthers(Database& database)
-{
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, kOthersPassword, std::strlen(kOthersPassword), crypto_pwhash_OPSLIMIT_MIN,
-                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("cannot hash the players' password");
-    auto connection = database.acquire();
-    WriteTransaction transaction(*connection);
-    for (int i = 1; i <= kOthers; ++i)
-        connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                        "classification, created_at) VALUES (?, ?, ?, ?, ?, 1, 0)",
-                        {"other-" + std::to_string(i), i % 2 == 1 ? tokenDigest("other-token-" + std::to_string(i)) : "",
-                         "o" + std::to_string(i) + "@example.org", std::string(hash), "Other" + std::to_string(i)});
-    transaction.commit();
-}
-
-std::string changeForm(std::string const& password)
-{
-    return "obfuscated_query_parameter_one=attacker%40example.org&obfuscated_query_parameter_two=" + password +
-           "&obfuscated_query_parameter_three=attacker%40example.org";
+    return "obfuscated_query_parameter_one=" + encodedEmail + "&obfuscated_query_parameter_two=" + password +
+           "&obfuscated_query_parameter_three=" + encodedEmail;
 }
 
 struct Attacker
@@ -79,38 +49,25 @@ struct Attacker
     bool replacedToken = false; // `token` was replaced since
 };
 
-// A new account made from `from`; its device token.
-std::string createAccount(int port, std::string const& from, std::string const& device, std::string const& name,
-                          std::string const& email, std::string const& password)
-{
-    TimedAnswer const created = postFormFrom(port, from, "/accounts.xml",
-                                             "device_identifier=" + device + "&character_classification_id=1&name=" +
-                                                 name + "&email=" + email + "&password=" + password);
-    if (created.body.find("<was_account_saved>1<") == std::string::npos)
-        throw std::runtime_error("cannot create the account " + name + " (" + std::to_string(created.status) + ")");
-    auto const begin = created.body.find("<device_token>");
-    auto const end = created.body.find("</device_token>");
-    if (begin == std::string::npos || end == std::string::npos)
-        throw std::runtime_error("no device token for " + name);
-    return created.body.substr(begin + 14, end - begin - 14);
-}
-
 Attacker prepareAttacker(int port, bool primed, bool changed)
 {
     Attacker attacker{createAccount(port, "127.0.0.1", kAttackerDevice, "Attacker", "attacker%40example.org",
-                                    "own-secret-1"),
+                                    "own-secret-1")
+                          .token,
                       "own-secret-1"};
     if (primed)
         for (int s = 0; s < 64; ++s)
-            if (int const status =
-                    getFrom(port, address(24, s), "/authenticate.xml", credentials(kAttacker, attacker.password)).status;
+            if (int const status = getFrom(port, loopbackAddress(24, s), "/authenticate.xml",
+                                           credentialsHeader(kAttacker, attacker.password))
+                                       .status;
                 status != 200)
                 std::printf("priming sign-in %d: %d\n", s, status);
     if (changed)
         for (char const* next : {"own-secret-2", "own-secret-3"}) {
-            int const status = postFormFrom(port, address(31, 0),
+            int const status = postFormFrom(port, loopbackAddress(31, 0),
                                             "/accounts/" + std::string(kAttackerDevice) + "/obfuscated_action_name_two",
-                                            changeForm(next), credentials(kAttacker, attacker.password))
+                                            changeForm("attacker%40example.org", next),
+                                            credentialsHeader(kAttacker, attacker.password))
                                    .status;
             if (status != 200)
                 std::printf("password change: %d\n", status);
@@ -119,6 +76,9 @@ Attacker prepareAttacker(int port, bool primed, bool changed)
         }
     return attacker;
 }
+
+// Answers by what was asked ("attack", "free sign-ins"...), then by status.
+using Tally = std::map<std::string, std::map<int, size_t>>;
 
 class Attack
 {
@@ -131,8 +91,8 @@ public:
     {
         for (int s = 0; s < threads; ++s)
             loop([this, s](int i) {
-                return getFrom(mPort, address(26, s), "/authenticate.xml",
-                               credentials(kAttacker, guess(s, i), mAttacker.token))
+                return getFrom(mPort, loopbackAddress(26, s), "/authenticate.xml",
+                               credentialsHeader(kAttacker, guess(s, i), mAttacker.token))
                     .status;
             });
     }
@@ -142,8 +102,8 @@ public:
         for (int s = 0; s < threads; ++s)
             loop([this, s](int i) {
                 int const n = mRotations++;
-                return getFrom(mPort, address(28, n / 5), "/authenticate.xml",
-                               credentials(kAttacker, guess(100 + s, i), mAttacker.token))
+                return getFrom(mPort, loopbackAddress(28, n / 5), "/authenticate.xml",
+                               credentialsHeader(kAttacker, guess(100 + s, i), mAttacker.token))
                     .status;
             });
     }
@@ -153,8 +113,9 @@ public:
     {
         for (int s = 0; s < 64; ++s)
             loop([this, s, withReplacedToken](int i) {
-                return getFrom(mPort, address(24, s), "/authenticate.xml",
-                               credentials(kAttacker, guess(200 + s, i), withReplacedToken ? mAttacker.token : ""))
+                return getFrom(mPort, loopbackAddress(24, s), "/authenticate.xml",
+                               credentialsHeader(kAttacker, guess(200 + s, i),
+                                                 withReplacedToken ? mAttacker.token : ""))
                     .status;
             });
     }
@@ -163,9 +124,10 @@ public:
     {
         for (int s = 0; s < threads; ++s)
             loop([this](int) {
-                return postFormFrom(mPort, address(29, 0),
+                return postFormFrom(mPort, loopbackAddress(29, 0),
                                     "/accounts/" + std::string(kAttackerDevice) + "/obfuscated_action_name_two",
-                                    changeForm(mAttacker.password), credentials(kAttacker, mAttacker.password))
+                                    changeForm("attacker%40example.org", mAttacker.password),
+                                    credentialsHeader(kAttacker, mAttacker.password))
                     .status;
             });
     }
@@ -175,7 +137,7 @@ public:
         for (int s = 0; s < threads; ++s)
             loop([this](int) {
                 std::string const n = std::to_string(mCreations++);
-                return postFormFrom(mPort, address(30, 0), "/accounts.xml",
+                return postFormFrom(mPort, loopbackAddress(30, 0), "/accounts.xml",
                                     "device_identifier=made-" + n + "&character_classification_id=1&name=Made" + n +
                                         "&email=made" + n + "%40example.org&password=made-secret")
                     .status;
@@ -186,16 +148,20 @@ public:
     // 0.25 s after each 503 when `pauseAfterBusy`.
     void pool(int threads, int addresses, bool pauseAfterBusy)
     {
+        // A second pool guesses its own way.
+        unsigned const seed = static_cast<unsigned>(mPools++) * 1000u;
         for (int s = 0; s < threads; ++s)
-            loop([this, addresses, pauseAfterBusy, random = std::make_shared<std::mt19937>(s + 1)](int i) {
-                int const victim = static_cast<int>((*random)() % (2 * kOthers));
-                std::string const email = victim < kOthers ? "o" + std::to_string(victim + 1) + "@example.org"
-                                                           : "nobody" + std::to_string((*random)()) + "@example.org";
+            loop([this, addresses, pauseAfterBusy, random = std::make_shared<std::mt19937>(seed + s + 1)](int i) {
+                int const victim = static_cast<int>((*random)() % (2 * kPoolVictims));
+                std::string const email = victim < kPoolVictims
+                                              ? "o" + std::to_string(victim + 1) + "@example.org"
+                                              : "nobody" + std::to_string((*random)()) + "@example.org";
                 std::string const from =
-                    addresses > 0 ? address(34, static_cast<int>((*random)() % static_cast<unsigned>(addresses)))
-                                  : address(35, mRotations++ % 60000);
+                    addresses > 0
+                        ? loopbackAddress(34, static_cast<int>((*random)() % static_cast<unsigned>(addresses)))
+                        : loopbackAddress(35, mRotations++ % 60000);
                 int const status =
-                    getFrom(mPort, from, "/authenticate.xml", credentials(email, guess(300, i))).status;
+                    getFrom(mPort, from, "/authenticate.xml", credentialsHeader(email, guess(300, i))).status;
                 if (status == 503 && pauseAfterBusy)
                     std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 return status;
@@ -215,7 +181,7 @@ public:
                     return 0;
                 }
                 std::string const name = "Pooled" + std::to_string(n);
-                int const status = postFormFrom(mPort, address(36, n / 5), "/accounts.xml",
+                int const status = postFormFrom(mPort, loopbackAddress(36, n / 5), "/accounts.xml",
                                                 "device_identifier=pooled-" + std::to_string(n) +
                                                     "&character_classification_id=1&name=" + name + "&email=pooled" +
                                                     std::to_string(n) + "%40example.org&password=made-secret")
@@ -233,9 +199,29 @@ public:
     {
         for (size_t a = 0; a < accounts.size(); ++a)
             loop([this, account = accounts[a], a](int i) {
-                return getFrom(mPort, address(37, mRotations++ % 60000), "/authenticate.xml",
-                               credentials(account.first, guess(400 + static_cast<int>(a), i), account.second))
+                return getFrom(mPort, loopbackAddress(37, mRotations++ % 60000), "/authenticate.xml",
+                               credentialsHeader(account.first, guess(400 + static_cast<int>(a), i), account.second))
                     .status;
+            });
+    }
+    // Each round from a fresh address: its own account's right password (remembered, so no hash),
+    // which makes the address one the account signed in from, then one wrong password for its own
+    // account from there. Its password must have been checked once before.
+    void freeKnown(int threads)
+    {
+        for (int s = 0; s < threads; ++s)
+            loopTallied([this, s](int i, Tally& tally) {
+                int const n = mFreshAddresses++;
+                if (n >= kFreeKnownAddresses)
+                    return false;
+                std::string const from = loopbackAddress(50, n);
+                ++tally["free sign-ins"][getFrom(mPort, from, "/authenticate.xml",
+                                                 credentialsHeader(kAttacker, mAttacker.password))
+                                             .status];
+                ++tally["own guesses"][getFrom(mPort, from, "/authenticate.xml",
+                                               credentialsHeader(kAttacker, guess(500 + s, i)))
+                                           .status];
+                return true;
             });
     }
     void stop()
@@ -245,7 +231,7 @@ public:
             if (thread.joinable())
                 thread.join();
     }
-    std::map<int, size_t> answers()
+    Tally answers()
     {
         std::lock_guard lock(mMutex);
         return mAnswers;
@@ -253,16 +239,28 @@ public:
 
 private:
     static std::string guess(int thread, int i) { return "guess-" + std::to_string(thread) + "-" + std::to_string(i); }
+    // One request a round, its answer counted under "attack" (0: nothing to count).
     void loop(std::function<int(int)> request)
     {
-        mThreads.emplace_back([this, request = std::move(request)] {
-            std::map<int, size_t> mine;
-            for (int i = 0; mRunning.load(); ++i)
-                if (int const status = request(i); status != 0)
-                    ++mine[status];
+        loopTallied([request = std::move(request)](int i, Tally& tally) {
+            if (int const status = request(i); status != 0)
+                ++tally["attack"][status];
+            return true;
+        });
+    }
+    // Rounds on the players' CPUs until stop(), kMostRounds, or a round that answers false.
+    void loopTallied(std::function<bool(int, Tally&)> round)
+    {
+        mThreads.emplace_back([this, round = std::move(round)] {
+            moveToPlayerCpus();
+            Tally mine;
+            for (int i = 0; mRunning.load() && i < kMostRounds; ++i)
+                if (!round(i, mine))
+                    break;
             std::lock_guard lock(mMutex);
-            for (auto const& [status, count] : mine)
-                mAnswers[status] += count;
+            for (auto const& [what, statuses] : mine)
+                for (auto const& [status, count] : statuses)
+                    mAnswers[what][status] += count;
         });
     }
 
@@ -271,10 +269,242 @@ private:
     std::atomic<bool> mRunning{true};
     std::atomic<int> mRotations{0};
     std::atomic<int> mCreations{0};
+    std::atomic<int> mFreshAddresses{0};
+    std::atomic<int> mPools{0};
     std::vector<std::thread> mThreads;
     std::mutex mMutex;
-    std::map<int, size_t> mAnswers;
+    Tally mAnswers;
 };
+
+// An attack as a case names it: what it prepares and the floods it starts.
+struct AttackKind
+{
+    char const* name;
+    void (*start)(Attack&, std::vector<std::pair<std::string, std::string>> const& ownAccounts);
+    // The attacker signed in from 64 addresses first; and changed its password twice after.
+    bool primed = false;
+    bool changed = false;
+    // 128 accounts of the attacker's made from 64 addresses first.
+    bool ownAccounts = false;
+    // The attacker signed in once, so that its password is remembered.
+    bool signedIn = false;
+    // A third of the players measured change their password.
+    bool passwordChanges = false;
+};
+
+using OwnAccounts = std::vector<std::pair<std::string, std::string>>;
+
+void startPoolMix(Attack& attack, OwnAccounts const& ownAccounts)
+{
+    attack.pool(64, 256, true);
+    attack.creationsFromPool(64);
+    attack.ownAccountsFromNewAddresses(ownAccounts);
+}
+
+AttackKind const kAttackKinds[] = {
+    {"own-token", [](Attack& a, OwnAccounts const&) { a.ownToken(256); }},
+    {"rotating", [](Attack& a, OwnAccounts const&) { a.rotating(16); }},
+    {"primed", [](Attack& a, OwnAccounts const&) { a.primed(false); }, true},
+    {"changed", [](Attack& a, OwnAccounts const&) { a.primed(true); }, true, true},
+    {"changes", [](Attack& a, OwnAccounts const&) { a.changes(16); }},
+    {"creations", [](Attack& a, OwnAccounts const&) { a.creations(16); }},
+    {"mix",
+     [](Attack& a, OwnAccounts const&) {
+         a.ownToken(64);
+         a.rotating(16);
+         a.primed(true);
+         a.changes(16);
+         a.creations(16);
+     },
+     true, true},
+    {"pool", [](Attack& a, OwnAccounts const&) { a.pool(64, 256, true); }},
+    {"pool-no-pause", [](Attack& a, OwnAccounts const&) { a.pool(64, 256, false); }},
+    {"pool-fresh", [](Attack& a, OwnAccounts const&) { a.pool(64, 0, true); }},
+    {"pool-creations", [](Attack& a, OwnAccounts const&) { a.creationsFromPool(64); }},
+    {"own-accounts", [](Attack& a, OwnAccounts const& own) { a.ownAccountsFromNewAddresses(own); }, false, false,
+     true},
+    {"pool-mix", startPoolMix, false, false, true},
+    {"pool-mix-all",
+     [](Attack& a, OwnAccounts const& own) {
+         startPoolMix(a, own);
+         a.pool(64, 256, false);
+     },
+     false, false, true},
+    {"free-known", [](Attack& a, OwnAccounts const&) { a.freeKnown(64); }, false, false, false, true, true},
+    {"free-known-8", [](Attack& a, OwnAccounts const&) { a.freeKnown(8); }, false, false, false, true, true},
+    {"free-known-mix",
+     [](Attack& a, OwnAccounts const& own) {
+         a.freeKnown(64);
+         startPoolMix(a, own);
+     },
+     false, false, true, true, true},
+    {"free-known-mix-fresh",
+     [](Attack& a, OwnAccounts const& own) {
+         a.freeKnown(64);
+         startPoolMix(a, own);
+         a.pool(64, 0, true);
+     },
+     false, false, true, true, true},
+};
+
+// What a measured player does, once, from an address of its own.
+enum class Role { TokenSignIn, NewComputer, PasswordChange };
+
+struct Player
+{
+    int number = 0;
+    Role role = Role::TokenSignIn;
+    std::string token;
+};
+
+std::string playerEmail(int number) { return "o" + std::to_string(number) + "@example.org"; }
+std::string playerDevice(int number) { return "other-" + std::to_string(number); }
+
+// `count` players taking `roles` in turn: written into the database (none of them has hashed or
+// failed lately) or, when `created`, made through POST /accounts.xml just now from the address
+// each will use (a hash charged to it minutes before at most).
+std::vector<Player> preparePlayers(Database& database, int port, int count, std::vector<Role> const& roles,
+                                   bool created)
+{
+    std::vector<Player> players;
+    for (int i = 1; i <= count; ++i)
+        players.push_back({i, roles[static_cast<size_t>(i - 1) % roles.size()], {}});
+    if (!created) {
+        std::vector<SeededAccount> accounts;
+        for (Player& player : players) {
+            player.token = "other-token-" + std::to_string(player.number);
+            accounts.push_back({playerDevice(player.number), playerEmail(player.number),
+                                "Other" + std::to_string(player.number), player.token});
+        }
+        seedAccounts(database, accounts, kOthersPassword);
+        return players;
+    }
+    // A few at once: each creation is a hash at the service's cost.
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> makers;
+    for (int m = 0; m < 4; ++m)
+        makers.emplace_back([&] {
+            moveToPlayerCpus();
+            for (size_t p = next++; p < players.size(); p = next++) {
+                int const n = players[p].number;
+                players[p].token = createAccount(port, loopbackAddress(25, n), playerDevice(n),
+                                                 "Other" + std::to_string(n), "o" + std::to_string(n) + "%40example.org",
+                                                 kOthersPassword)
+                                       .token;
+            }
+        });
+    for (auto& maker : makers)
+        maker.join();
+    return players;
+}
+
+// The player's one request.
+TimedAnswer playerRequest(int port, Player const& player)
+{
+    std::string const from = loopbackAddress(25, player.number);
+    std::string const email = playerEmail(player.number);
+    if (player.role == Role::PasswordChange)
+        return postFormFrom(port, from, "/accounts/" + playerDevice(player.number) + "/obfuscated_action_name_two",
+                            changeForm("o" + std::to_string(player.number) + "%40example.org", "other-changed"),
+                            credentialsHeader(email, kOthersPassword, player.token));
+    return getFrom(port, from, "/authenticate.xml",
+                   credentialsHeader(email, kOthersPassword,
+                                     player.role == Role::TokenSignIn ? player.token : std::string()));
+}
+
+bool accepted(Player const& player, TimedAnswer const& answer)
+{
+    return answer.status == 200 && (player.role != Role::PasswordChange ||
+                                    answer.body.find("<obfuscated_node_name_one>1<") != std::string::npos);
+}
+
+void runFloodAttack(char const* label, std::string const& url, int seconds, AttackKind const& kind, bool created)
+{
+    auto instance = startInstance(url);
+    int const port = instance->frontEnd->port();
+    // 128 attacker accounts made from 64 addresses.
+    OwnAccounts ownAccounts;
+    if (kind.ownAccounts)
+        onPlayerCpus([&] {
+            for (int a = 0; a < 128; ++a) {
+                std::string const n = std::to_string(a);
+                ownAccounts.emplace_back("sprayer" + n + "@example.org",
+                                         createAccount(port, loopbackAddress(41, a / 2), "sprayer-" + n,
+                                                       "Sprayer" + n, "sprayer" + n + "%40example.org",
+                                                       "sprayer-secret")
+                                             .token);
+            }
+        });
+    Attacker attacker;
+    onPlayerCpus([&] {
+        attacker = prepareAttacker(port, kind.primed, kind.changed);
+        if (kind.signedIn)
+            if (int const status = getFrom(port, loopbackAddress(31, 1), "/authenticate.xml",
+                                           credentialsHeader(kAttacker, attacker.password))
+                                       .status;
+                status != 200)
+                std::printf("attacker's sign-in: %d\n", status);
+    });
+    std::vector<Role> roles{Role::TokenSignIn, Role::NewComputer};
+    if (kind.passwordChanges)
+        roles.push_back(Role::PasswordChange);
+    std::vector<Player> const players =
+        preparePlayers(instance->service->database(), port, 20 * static_cast<int>(roles.size()), roles, created);
+
+    Attack running(port, attacker);
+    kind.start(running, ownAccounts);
+    // The attack fills the slots and their queues first.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    auto const start = std::chrono::steady_clock::now();
+    std::mutex mutex;
+    std::map<Role, std::map<int, size_t>> answers;
+    std::map<Role, size_t> succeeded;
+    std::vector<double> times;
+    std::vector<std::thread> others;
+    for (size_t p = 0; p < players.size(); ++p) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(int64_t{seconds} * 1000 *
+                                                                        static_cast<int64_t>(p) /
+                                                                        static_cast<int64_t>(players.size())));
+        others.emplace_back([&, player = players[p]] {
+            moveToPlayerCpus();
+            TimedAnswer const answer = playerRequest(port, player);
+            std::lock_guard lock(mutex);
+            ++answers[player.role][answer.status];
+            succeeded[player.role] += accepted(player, answer) ? 1 : 0;
+            times.push_back(answer.milliseconds);
+        });
+    }
+    for (auto& thread : others)
+        thread.join();
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
+    running.stop();
+    stopInstance(*instance);
+
+    std::sort(times.begin(), times.end());
+    Tally const attack = running.answers();
+    std::string const name = std::string(kind.name) + (created ? "-created" : "");
+    for (auto const& [what, statuses] : attack)
+        std::printf("%-26s %s, %d s: %s answers%s\n", label, name.c_str(), seconds, what.c_str(),
+                    statusCounts(statuses).c_str());
+    if (attack.count("free sign-ins"))
+        std::printf("%-26s free sign-ins (remembered, no hash) %zu; hashed guesses (answered 401) %zu\n", "",
+                    answerCount(attack.at("free sign-ins"), 200), answerCount(attack.at("own guesses"), 401));
+    size_t const perRole = players.size() / roles.size();
+    size_t const signIns = succeeded[Role::TokenSignIn] + succeeded[Role::NewComputer];
+    std::string changes;
+    if (kind.passwordChanges)
+        changes = "; password change " + std::to_string(succeeded[Role::PasswordChange]) + "/" +
+                  std::to_string(perRole) + statusCounts(answers[Role::PasswordChange]);
+    std::printf("%-26s others' first sign-ins: %zu of %zu (%.1f%%); with token %zu/%zu%s; new computer %zu/%zu%s%s; "
+                "p50 %.0f ms, p99 %.0f ms\n",
+                "", signIns, 2 * perRole, 100.0 * static_cast<double>(signIns) / static_cast<double>(2 * perRole),
+                succeeded[Role::TokenSignIn], perRole, statusCounts(answers[Role::TokenSignIn]).c_str(),
+                succeeded[Role::NewComputer], perRole, statusCounts(answers[Role::NewComputer]).c_str(),
+                changes.c_str(), times.empty() ? 0.0 : times[times.size() / 2],
+                times.empty() ? 0.0 : times[std::min(times.size() - 1, times.size() * 99 / 100)]);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -288,13 +518,13 @@ void runReplacedTiming(char const* label, std::string const& url)
     // The wrong ones stay within the account's free failures.
     std::vector<double> old, wrong;
     for (int i = 0; i < 10; ++i) {
-        std::string const from = address(32, i);
-        old.push_back(getFrom(port, from, "/authenticate.xml", credentials(kAttacker, "own-secret-1", owner.token))
+        std::string const from = loopbackAddress(32, i);
+        old.push_back(getFrom(port, from, "/authenticate.xml", credentialsHeader(kAttacker, "own-secret-1", owner.token))
                           .milliseconds);
-        old.push_back(getFrom(port, from, "/authenticate.xml", credentials(kAttacker, "own-secret-1", owner.token))
+        old.push_back(getFrom(port, from, "/authenticate.xml", credentialsHeader(kAttacker, "own-secret-1", owner.token))
                           .milliseconds);
-        wrong.push_back(getFrom(port, address(33, i), "/authenticate.xml",
-                                credentials(kAttacker, "wrong-" + std::to_string(i), owner.token))
+        wrong.push_back(getFrom(port, loopbackAddress(33, i), "/authenticate.xml",
+                                credentialsHeader(kAttacker, "wrong-" + std::to_string(i), owner.token))
                             .milliseconds);
     }
     stopInstance(*instance);
@@ -317,44 +547,36 @@ namespace {
 // the password alone, and changes its password two thirds of the way.
 void runSharedAddressAttack(char const* label, std::string const& url, int seconds)
 {
-    auto instance = startInstance(url);
-    int const port = instance->frontEnd->port();
-    std::string const home = address(38, 0);
+    std::string const home = loopbackAddress(38, 0);
     std::string const email = "owner@example.org";
-    std::string const token = createAccount(port, home, "owner-device", "Owner", "owner%40example.org", "owner-1");
     std::mutex passwordMutex;
     std::string password = "owner-1";
-    for (int s = 0; s < 3; ++s)
-        if (int const status = getFrom(port, address(39, s), "/authenticate.xml", credentials(email, password)).status;
+    std::string token;
+    {
+        auto const first = startInstance(url);
+        token = createAccount(first->frontEnd->port(), home, "owner-device", "Owner", "owner%40example.org", password)
+                    .token;
+        stopInstance(*first);
+    }
+    // Each of the owner's sign-ins was made on an earlier day, the first its instance checked: a
+    // hash, which earns the address (one the service remembers earns nothing).
+    for (int s = -1; s < 3; ++s) {
+        auto const earlier = startInstance(url);
+        std::string const from = s < 0 ? home : loopbackAddress(39, s);
+        if (int const status =
+                getFrom(earlier->frontEnd->port(), from, "/authenticate.xml", credentialsHeader(email, password)).status;
             status != 200)
-            std::printf("owner's sign-in from shared address %d: %d\n", s, status);
+            std::printf("owner's sign-in from %s: %d\n", from.c_str(), status);
+        stopInstance(*earlier);
+    }
+    auto instance = startInstance(url);
+    int const port = instance->frontEnd->port();
     auto const start = std::chrono::steady_clock::now();
     auto const end = start + std::chrono::seconds(seconds);
-    std::atomic<bool> guessing{true};
-    std::mutex answersMutex;
-    std::map<int, size_t> guesses;
-    std::vector<std::thread> guessers;
+    std::vector<std::string> guessing;
     for (int g = 0; g < 3 + 26; ++g)
-        guessers.emplace_back([&, g] {
-            std::string const from = g < 3 ? address(39, g) : address(40, g);
-            std::map<int, size_t> mine;
-            for (int i = 0; guessing.load(); ++i) {
-                TimedAnswer const answer = getFrom(port, from, "/authenticate.xml",
-                                                   credentials(email, "guess-" + std::to_string(g) + "-" +
-                                                                          std::to_string(i)));
-                ++mine[answer.status];
-                auto const pause = answer.status == 429   ? std::chrono::milliseconds(1000 * answer.retryAfterSeconds)
-                                   : answer.status == 503 ? std::chrono::milliseconds(250)
-                                                          : std::chrono::milliseconds(0);
-                // Bounded by the run's end, in short steps so that it stops on time.
-                auto const until = std::min(std::chrono::steady_clock::now() + pause, end);
-                while (guessing.load() && std::chrono::steady_clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            std::lock_guard lock(answersMutex);
-            for (auto const& [status, count] : mine)
-                guesses[status] += count;
-        });
+        guessing.push_back(g < 3 ? loopbackAddress(39, g) : loopbackAddress(40, g));
+    PacedGuessers guessers(port, email, guessing, end);
     auto current = [&] {
         std::lock_guard lock(passwordMutex);
         return password;
@@ -363,24 +585,25 @@ void runSharedAddressAttack(char const* label, std::string const& url, int secon
     std::map<int, size_t> withToken, alone;
     int changeStatus = 0;
     std::thread tokenOwner([&] {
+        moveToPlayerCpus();
         for (int i = 0; i < tries; ++i) {
             std::this_thread::sleep_until(start + std::chrono::seconds(2 * i));
-            ++withToken[getFrom(port, home, "/authenticate.xml", credentials(email, current(), token)).status];
+            ++withToken[getFrom(port, home, "/authenticate.xml", credentialsHeader(email, current(), token)).status];
         }
     });
     std::thread passwordOwner([&] {
+        moveToPlayerCpus();
         for (int i = 0; i < tries; ++i) {
             std::this_thread::sleep_until(start + std::chrono::seconds(2 * i + 1));
-            ++alone[getFrom(port, home, "/authenticate.xml", credentials(email, current())).status];
+            ++alone[getFrom(port, home, "/authenticate.xml", credentialsHeader(email, current())).status];
         }
     });
     std::thread changer([&] {
+        moveToPlayerCpus();
         std::this_thread::sleep_until(start + std::chrono::seconds(seconds * 2 / 3));
         std::string const before = current();
         changeStatus = postFormFrom(port, home, "/accounts/owner-device/obfuscated_action_name_two",
-                                    "obfuscated_query_parameter_one=owner%40example.org&obfuscated_query_parameter_two="
-                                    "owner-2&obfuscated_query_parameter_three=owner%40example.org",
-                                    credentials(email, before))
+                                    changeForm("owner%40example.org", "owner-2"), credentialsHeader(email, before))
                            .status;
         if (changeStatus == 200) {
             std::lock_guard lock(passwordMutex);
@@ -390,14 +613,11 @@ void runSharedAddressAttack(char const* label, std::string const& url, int secon
     tokenOwner.join();
     passwordOwner.join();
     changer.join();
-    guessing.store(false);
-    for (auto& thread : guessers)
-        thread.join();
+    guessers.stop();
     stopInstance(*instance);
-    auto accepted = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
-    std::printf("%-26s shared, %d s: guesses%s\n", label, seconds, statusCounts(guesses).c_str());
+    std::printf("%-26s shared, %d s: guesses%s\n", label, seconds, statusCounts(guessers.answers()).c_str());
     std::printf("%-26s the owner at home: token and password %zu/%d%s; password alone %zu/%d%s; password change %d\n",
-                "", accepted(withToken), tries, statusCounts(withToken).c_str(), accepted(alone), tries,
+                "", answerCount(withToken, 200), tries, statusCounts(withToken).c_str(), answerCount(alone, 200), tries,
                 statusCounts(alone).c_str(), changeStatus);
     std::fflush(stdout);
 }
@@ -410,91 +630,24 @@ bool runAccountAttack(char const* label, std::string const& url, int seconds, st
         runSharedAddressAttack(label, url, seconds);
         return true;
     }
-    bool const known = attack == "own-token" || attack == "rotating" || attack == "primed" || attack == "changed" ||
-                       attack == "changes" || attack == "creations" || attack == "mix" || attack == "pool" ||
-                       attack == "pool-no-pause" || attack == "pool-fresh" || attack == "pool-creations" ||
-                       attack == "own-accounts" || attack == "pool-mix";
-    if (!known)
-        return false;
-    auto instance = startInstance(url);
-    seedOthers(instance->service->database());
-    int const port = instance->frontEnd->port();
-    // 128 attacker accounts made from 64 addresses, for own-accounts.
-    std::vector<std::pair<std::string, std::string>> ownAccounts;
-    if (attack == "own-accounts" || attack == "pool-mix")
-        for (int a = 0; a < 128; ++a) {
-            std::string const n = std::to_string(a);
-            ownAccounts.emplace_back("sprayer" + n + "@example.org",
-                                     createAccount(port, address(41, a / 2), "sprayer-" + n, "Sprayer" + n,
-                                                   "sprayer" + n + "%40example.org", "sprayer-secret"));
-        }
-    bool const primed = attack == "primed" || attack == "changed" || attack == "mix";
-    bool const changed = attack == "changed" || attack == "mix";
-    Attacker const attacker = prepareAttacker(port, primed, changed);
-
-    Attack running(port, attacker);
-    if (attack == "own-token")
-        running.ownToken(256);
-    if (attack == "mix")
-        running.ownToken(64);
-    if (attack == "rotating" || attack == "mix")
-        running.rotating(16);
-    if (attack == "primed")
-        running.primed(false);
-    if (attack == "changed" || attack == "mix")
-        running.primed(true);
-    if (attack == "changes" || attack == "mix")
-        running.changes(16);
-    if (attack == "creations" || attack == "mix")
-        running.creations(16);
-    if (attack == "pool" || attack == "pool-mix")
-        running.pool(64, 256, true);
-    if (attack == "pool-no-pause")
-        running.pool(64, 256, false);
-    if (attack == "pool-fresh")
-        running.pool(64, 0, true);
-    if (attack == "pool-creations" || attack == "pool-mix")
-        running.creationsFromPool(64);
-    if (attack == "own-accounts" || attack == "pool-mix")
-        running.ownAccountsFromNewAddresses(ownAccounts);
-    // The attack fills the slots and their queues first.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-
-    auto const start = std::chrono::steady_clock::now();
-    std::mutex mutex;
-    std::map<int, size_t> withToken, newComputer;
-    std::vector<double> times;
-    std::vector<std::thread> others;
-    for (int i = 1; i <= kOthers; ++i) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(int64_t{seconds} * 1000 * (i - 1) / kOthers));
-        others.emplace_back([&, i] {
-            bool const token = i % 2 == 1;
-            TimedAnswer const answer =
-                getFrom(port, address(25, i), "/authenticate.xml",
-                        credentials("o" + std::to_string(i) + "@example.org", kOthersPassword,
-                                    token ? "other-token-" + std::to_string(i) : std::string()));
-            std::lock_guard lock(mutex);
-            ++(token ? withToken : newComputer)[answer.status];
-            times.push_back(answer.milliseconds);
-        });
+    if (attack == "token-lock") {
+        runTokenLock(label, url);
+        return true;
     }
-    for (auto& thread : others)
-        thread.join();
-    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
-    running.stop();
-    stopInstance(*instance);
-
-    auto succeeded = [](std::map<int, size_t> const& answers) { return answers.count(200) ? answers.at(200) : 0; };
-    size_t const accepted = succeeded(withToken) + succeeded(newComputer);
-    std::sort(times.begin(), times.end());
-    std::printf("%-26s %s, %d s: attack answers%s\n", label, attack.c_str(), seconds,
-                statusCounts(running.answers()).c_str());
-    std::printf("%-26s others' first sign-ins: %zu of %d (%.1f%%); with token %zu/%d%s; new computer %zu/%d%s; "
-                "p50 %.0f ms, p99 %.0f ms\n",
-                "", accepted, kOthers, 100.0 * static_cast<double>(accepted) / kOthers, succeeded(withToken),
-                kOthers / 2, statusCounts(withToken).c_str(), succeeded(newComputer), kOthers / 2,
-                statusCounts(newComputer).c_str(), times.empty() ? 0.0 : times[times.size() / 2],
-                times.empty() ? 0.0 : times[std::min(times.size() - 1, times.size() * 99 / 100)]);
-    std::fflush(stdout);
-    return true;
+    if (attack == "creation-enumeration") {
+        runCreationEnumeration(label, url);
+        return true;
+    }
+    if (runForgottenHome(label, url, attack))
+        return true;
+    // KIND-created: the same with players made just before the attack.
+    std::string const suffix = "-created";
+    bool const created = attack.size() > suffix.size() && attack.ends_with(suffix);
+    std::string const kindName = created ? attack.substr(0, attack.size() - suffix.size()) : attack;
+    for (AttackKind const& kind : kAttackKinds)
+        if (kindName == kind.name) {
+            runFloodAttack(label, url, seconds, kind, created);
+            return true;
+        }
+    return false;
 }

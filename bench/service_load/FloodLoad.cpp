@@ -28,6 +28,44 @@ double residentMegabytes(int pid)
     return 0;
 }
 
+// The highest resident memory of a process, sampled every few milliseconds until stop().
+class PeakMemory
+{
+public:
+    PeakMemory(int pid, double start)
+        : mPeak(start), mSampler([this, pid] {
+              while (mSampling.load()) {
+                  mPeak.store(std::max(mPeak.load(), residentMegabytes(pid)));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {}
+    ~PeakMemory() { stop(); }
+    double stop()
+    {
+        mSampling.store(false);
+        if (mSampler.joinable())
+            mSampler.join();
+        return mPeak.load();
+    }
+
+private:
+    std::atomic<bool> mSampling{true};
+    std::atomic<double> mPeak;
+    std::thread mSampler;
+};
+
+// The process's resident memory once back within 16 MB of `before`, or a minute after `closed`.
+double memoryAfter(int pid, double before, std::chrono::steady_clock::time_point closed)
+{
+    double after = residentMegabytes(pid);
+    while (after > before + 16 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(60)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = residentMegabytes(pid);
+    }
+    return after;
+}
+
 // `requests` whole requests from `connections` clients, each on a new connection.
 template <class Client> void measureWholeRequests(char const* what, int port, size_t requests, int connections)
 {
@@ -106,32 +144,57 @@ void runIdleTlsFlood(std::string const& program, std::string const& folder, std:
     double const before = residentMegabytes(pid);
     double peak = before;
     {
-        std::atomic<bool> sampling{true};
-        std::atomic<double> sampledPeak{before};
-        std::thread sampler([&] {
-            while (sampling.load()) {
-                sampledPeak.store(std::max(sampledPeak.load(), residentMegabytes(pid)));
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        PeakMemory sampled(pid, before);
         SlowClients flood(service.port(), kIdle, SlowClients::Kind::Silent);
         measureWholeRequests<httplib::SSLClient>("https requests, 8000 idle", service.port(), requests / 4,
                                                  connections);
         std::printf("%-26s idle connections open at the end: %d of %d; opened again after the service dropped "
                     "them: %d\n",
                     "", flood.stillOpen(), kIdle, flood.reopened());
-        sampling.store(false);
-        sampler.join();
-        peak = sampledPeak.load();
+        peak = sampled.stop();
     }
     auto const closed = std::chrono::steady_clock::now();
-    double after = residentMegabytes(pid);
-    while (after > before + 16 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(60)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        after = residentMegabytes(pid);
-    }
+    double const after = memoryAfter(pid, before, closed);
     std::printf("%-26s resident memory: %.0f MB before, peak %.0f MB, %.0f MB %.1f s after they closed\n",
                 "flood, 8000 idle https", before, peak, after,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count());
+    service.stop();
+    std::fflush(stdout);
+}
+
+void runIdleTlsCap(std::string const& program, std::string const& folder, std::string const& certificate,
+                   std::string const& key)
+{
+    constexpr int kIdle = 8000;
+    constexpr int kCap = 1000;
+    quelm::test::ServiceProcess service(program, {"--listen", "127.0.0.1:0", "--database",
+                                                  "sqlite:" + folder + "/idle-cap.sqlite", "--tls-cert", certificate,
+                                                  "--tls-key", key, "--max-connections", std::to_string(kCap)});
+    if (service.port() == 0) {
+        std::printf("idle TLS burst skipped: %s\n", service.firstLine().c_str());
+        return;
+    }
+    int const pid = service.pid();
+    double const before = residentMegabytes(pid);
+    PeakMemory sampled(pid, before);
+    auto const opened = std::chrono::steady_clock::now();
+    int held = 0;
+    double peak = before;
+    {
+        SlowClients burst(service.port(), kIdle, SlowClients::Kind::SilentOnce);
+        held = burst.stillOpen();
+        while (held > kCap && std::chrono::steady_clock::now() - opened < std::chrono::seconds(120)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            held = burst.stillOpen();
+        }
+        peak = sampled.stop();
+    }
+    auto const closed = std::chrono::steady_clock::now();
+    double const after = memoryAfter(pid, before, closed);
+    std::printf("%-26s %d of %d held under a cap of %d after %.1f s; resident memory: %.0f MB before, peak %.0f MB "
+                "(%.0f MB over the start, %.0f KB per connection of the cap), %.0f MB %.1f s after they closed\n",
+                "idle https burst, cap 1000", held, kIdle, kCap, std::chrono::duration<double>(closed - opened).count(),
+                before, peak, peak - before, (peak - before) * 1024 / kCap, after,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count());
     service.stop();
     std::fflush(stdout);

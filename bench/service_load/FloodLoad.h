@@ -15,3 +15,10 @@ void runTricklingFlood(std::string const& program, std::string const& folder, si
 // the latency of whole HTTPS requests during the flood.
 void runIdleTlsFlood(std::string const& program, std::string const& folder, std::string const& certificate,
                      std::string const& key, size_t requests, int connections);
+
+// 8,000 connections that never start their TLS handshake, opened once in a burst from 200
+// addresses against a cap of 1,000 open connections: the program's resident memory before, at
+// its peak while it closes the oldest, and how soon after the rest close it is back near the
+// start.
+void runIdleTlsCap(std::string const& program, std::string const& folder, std::string const& certificate,
+                   std::string const& key);

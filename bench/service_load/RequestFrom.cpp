@@ -1,5 +1,7 @@
 #include "RequestFrom.h"
 
+#include <httplib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -86,10 +88,35 @@ TimedAnswer exchangeFrom(int port, std::string const& from, std::string const& r
 
 } // namespace
 
+std::string loopbackAddress(int block, int index)
+{
+    constexpr int kPerBlock = 64000;
+    int const inBlock = index % kPerBlock;
+    return "127." + std::to_string(block + index / kPerBlock) + "." + std::to_string(inBlock / 250) + "." +
+           std::to_string(inBlock % 250 + 1);
+}
+
+std::vector<std::pair<std::string, std::string>> credentialsHeader(std::string const& email,
+                                                                   std::string const& password,
+                                                                   std::string const& token)
+{
+    std::vector<std::pair<std::string, std::string>> headers{
+        httplib::make_basic_authentication_header(email, password)};
+    if (!token.empty())
+        headers.emplace_back("X-Quelm-Device-Token", token);
+    return headers;
+}
+
 std::string statusCounts(std::map<int, size_t> const& statuses)
 {
     std::string text;
     for (auto const& [status, count] : statuses)
         text += " " + std::to_string(status) + ":" + std::to_string(count);
     return text;
+}
+
+size_t answerCount(std::map<int, size_t> const& statuses, int status)
+{
+    auto const found = statuses.find(status);
+    return found == statuses.end() ? 0 : found->second;
 }

@@ -25,5 +25,16 @@ TimedAnswer postFormFrom(int port, std::string const& from, std::string const& t
 TimedAnswer getFrom(int port, std::string const& from, std::string const& target,
                     std::vector<std::pair<std::string, std::string>> const& headers);
 
+// Address `index` of a run of loopback addresses starting at 127.`block`.0.1: 64,000 to a block,
+// carried into the blocks after it.
+std::string loopbackAddress(int block, int index);
+
+// Basic credentials, and the device token header when `token` is not empty.
+std::vector<std::pair<std::string, std::string>> credentialsHeader(std::string const& email,
+                                                                   std::string const& password,
+                                                                   std::string const& token = "");
+
 // Counts of answers by status, as " 200:12 429:3" for a report line.
 std::string statusCounts(std::map<int, size_t> const& statuses);
+// How many answers had `status`.
+size_t answerCount(std::map<int, size_t> const& statuses, int status);

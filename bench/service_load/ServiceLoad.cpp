@@ -26,8 +26,8 @@
 // sign-in, half from a new computer (all for REQUESTS / 1000 seconds, at least 5). MIX is "read" (ticker polls and
 // character fetches) or "write" (every request posts a comment to everybody). NEWS is the number of comments to
 // everybody, each with its news item, seeded first. QUELM_LOAD_PLAYER_CPUS (a CPU list such as "2-4") puts the
-// simulated players' threads on those CPUs, away from the service and PostgreSQL (which keep the CPUs the process was
-// started on).
+// simulated players' threads (and the attack cases' attackers) on those CPUs, away from the service and PostgreSQL
+// (which keep the CPUs the process was started on).
 // Also named only: attack-KIND-sqlite and attack-KIND-postgresql, an attacker with an account of its own turning the
 // hashing against 40 other players' first sign-ins (half with their device token, half from a new computer) for
 // REQUESTS / 1000 seconds (at least 5); KIND is own-token (wrong passwords for its own account with its token from 256
@@ -42,8 +42,23 @@
 // guesser knowing only the e-mail guesses from those and 26 other addresses, waiting out each Retry-After, for
 // REQUESTS / 1000 seconds, while the owner at home signs in every 2 s with token and password and with the password
 // alone, and changes its password.
+// More KINDs: free-known (64 loops, each round from a fresh address: the attacker's own right password, remembered,
+// then one wrong one for its own account, while 20 more players change their password), free-known-8 (8 loops),
+// free-known-mix (beside pool-mix), free-known-mix-fresh (beside pool-mix and pool-fresh), pool-mix-all (pool,
+// pool-no-pause, pool-creations and own-accounts at once, 320 loops); any of these followed by -created has the
+// players made through accounts.xml from their own addresses just before the attack. forget-known,
+// forget-known-restart, forget-known-second-instance: the owner at home with the password alone, 26 addresses holding
+// its e-mail at its ceiling, after another account's 110,000 remembered sign-ins from new addresses, a restart, or on a
+// second instance on the same database, beside a control owner who signed in after it. token-lock: a holder of the
+// current device token past the account's lock, on the sign-in, wall comment and password change routes.
+// creation-enumeration: 2,000 e-mails, half taken, asked about through accounts.xml from one address.
 // Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
-// held before and of a wrong one, each sent with a device token the account held before.
+// held before and of a wrong one, each sent with a device token the account held before; creation-probe-sqlite and
+// creation-probe-postgresql, one address telling taken e-mails from free ones through account creations, waiting out
+// each Retry-After on a simulated clock for a day; name-keys-sqlite and name-keys-postgresql, the start-up that makes
+// the keys of 100,000 stored names without them, then again as for another recipe; flood-tls-idle-cap, the program
+// under a cap of 1,000 connections with 8,000 idle TLS connections opened once in a burst, its memory before, at the
+// peak and after.
 // Also named only: resets-sqlite and resets-postgresql, a classifier by answer time over 200 alternating known and
 // unknown addresses (3 runs) with a relay that takes mail at once, then 80 forgotten-password requests at once with a
 // relay that takes 10 s over each message while 4 clients read, then the classifier again with the outbox full;
@@ -51,8 +66,12 @@
 // through a relay that takes 1 s over each message, and how long a player asking meanwhile waits for its mail.
 
 #include "AccountAttackLoad.h"
+#include "AttackClients.h"
+#include "CreationProbeLoad.h"
 #include "FloodLoad.h"
 #include "LoadInstance.h"
+#include "NameKeysLoad.h"
+#include "PlayerCpus.h"
 #include "RequestFrom.h"
 #include "ResetLoad.h"
 #include "SearchLoad.h"
@@ -65,8 +84,6 @@
 #include "support/service/ThrowawayPostgres.h"
 
 #include <httplib.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sodium.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -104,22 +121,25 @@ constexpr int kPlayers = 1000;
 constexpr int kWarmUpConnections = 8;
 constexpr char const* kPassword = "bench-secret";
 constexpr int kSlowConnections = 1000;
-constexpr char const* kAttacks[] = {"own-token", "rotating",      "primed",     "changed",        "changes",
-                                    "creations", "mix",           "pool",       "pool-no-pause",  "pool-fresh",
-                                    "pool-creations", "own-accounts", "pool-mix", "shared"};
-
-
-// A stored password hash that is quick to check. Each instance checks every player's password
-// once before it remembers it; at the service's own hash cost that is a thousand slow hashes per
-// instance, minutes on a busy machine, and they measure nothing here.
-std::string quickPasswordHash()
+// The KINDs of the cases attack-KIND-ENGINE asked for in CASES (",a,b,"), in their order.
+std::vector<std::string> attackKinds(std::string const& cases, std::string const& engine)
 {
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, kPassword, std::strlen(kPassword), crypto_pwhash_OPSLIMIT_MIN,
-                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("cannot hash the players' password");
-    return hash;
+    std::vector<std::string> kinds;
+    std::string const prefix = "attack-";
+    std::string const suffix = "-" + engine;
+    size_t begin = 1;
+    for (size_t end = cases.find(',', begin); end != std::string::npos; begin = end + 1, end = cases.find(',', begin)) {
+        std::string const name = cases.substr(begin, end - begin);
+        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+            kinds.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    }
+    return kinds;
 }
+
+
+// A stored password hash that is quick to check (quickPasswordHash): each instance checks every
+// player's password once before it remembers it; at the service's own hash cost that is a
+// thousand slow hashes per instance, minutes on a busy machine, and they measure nothing here.
 
 struct Options
 {
@@ -138,7 +158,7 @@ struct Options
 void seed(Database& database, int64_t newsItems)
 {
     auto connection = database.acquire();
-    std::string const hash = quickPasswordHash();
+    std::string const hash = quickPasswordHash(kPassword);
     WriteTransaction transaction(*connection);
     for (int i = 1; i <= kPlayers; ++i)
         connection->run("INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
@@ -218,26 +238,6 @@ double postgresCpuSeconds(std::string const& dataFolder)
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The CPUs of QUELM_LOAD_PLAYER_CPUS ("2-4,6"); empty when it is not set.
-std::optional<cpu_set_t> playerCpus()
-{
-    char const* text = std::getenv("QUELM_LOAD_PLAYER_CPUS");
-    if (!text || !*text)
-        return std::nullopt;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::istringstream list(text);
-    std::string range;
-    while (std::getline(list, range, ',')) {
-        size_t const dash = range.find('-');
-        int const first = std::atoi(range.substr(0, dash).c_str());
-        int const last = dash == std::string::npos ? first : std::atoi(range.substr(dash + 1).c_str());
-        for (int cpu = first; cpu <= last; ++cpu)
-            CPU_SET(cpu, &set);
-    }
-    return set;
-}
-
 struct Result
 {
     double seconds = 0;
@@ -268,8 +268,7 @@ Result drive(std::vector<int> const& ports, size_t requests, int connections, bo
     auto const start = std::chrono::steady_clock::now();
     for (int c = 0; c < connections; ++c) {
         workers.emplace_back([&, c] {
-            if (auto const cpus = playerCpus())
-                ::pthread_setaffinity_np(::pthread_self(), sizeof *cpus, &*cpus);
+            moveToPlayerCpus();
             Client client("127.0.0.1", ports[static_cast<size_t>(c) % ports.size()]);
             client.set_keep_alive(true);
             // A slow answer on a loaded machine is measured, not counted as a failure.
@@ -533,21 +532,6 @@ void runGuessing(char const* label, std::string const& url, int seconds, int gue
                 "", residentBefore, peakResident.load(), reads.size(), median(reads), readP99, readFailures.load());
     std::fflush(stdout);
     stopInstance(*instance);
-}
-
-std::string loopbackAddress(int block, int index)
-{
-    return "127." + std::to_string(block) + "." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
-}
-
-std::vector<std::pair<std::string, std::string>>
-credentialsHeader(std::string const& email, std::string const& password, std::string const& token = "")
-{
-    std::vector<std::pair<std::string, std::string>> headers{
-        httplib::make_basic_authentication_header(email, password)};
-    if (!token.empty())
-        headers.emplace_back("X-Quelm-Device-Token", token);
-    return headers;
 }
 
 struct Percentiles
@@ -899,15 +883,25 @@ int main(int argc, char** argv)
         runPrimedSpray("primed spray, sqlite", sqlite + "7.sqlite", guessingSeconds, 64);
     if (wanted("flood-1024"))
         runTricklingFlood(QUELM_SERVICE_EXE, folder, requests / 10, connections);
+    if (wanted("flood-tls-idle-cap")) {
+        if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
+            runIdleTlsCap(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key);
+        else
+            std::printf("idle TLS burst skipped: no openssl program to make a certificate\n");
+    }
     if (wanted("flood-tls-idle")) {
         if (quelm::test::makeLoopbackCertificate(tls.key, tls.certificate))
             runIdleTlsFlood(QUELM_SERVICE_EXE, folder, tls.certificate, tls.key, requests / 10, connections);
         else
             std::printf("idle TLS flood skipped: no openssl program to make a certificate\n");
     }
-    for (char const* attack : kAttacks)
-        if (wanted(("attack-" + std::string(attack) + "-sqlite").c_str()))
-            runAccountAttack("account attack, sqlite", sqlite + "8-" + attack + ".sqlite", guessingSeconds, attack);
+    for (std::string const& attack : attackKinds(cases, "sqlite"))
+        if (!runAccountAttack("account attack, sqlite", sqlite + "8-" + attack + ".sqlite", guessingSeconds, attack))
+            std::printf("no attack %s\n", attack.c_str());
+    if (wanted("name-keys-sqlite"))
+        runNameKeys("name keys, sqlite", sqlite + "11.sqlite");
+    if (wanted("creation-probe-sqlite"))
+        runCreationProbe("creation probe, sqlite", sqlite + "10.sqlite");
     if (wanted("replaced-timing-sqlite"))
         runReplacedTiming("replaced password, sqlite", sqlite + "9.sqlite");
     if (wanted("resets-sqlite"))
@@ -933,12 +927,11 @@ int main(int argc, char** argv)
         if (wanted("signins-postgresql2-default"))
             runSignInFlood("sign-ins, pg 100, 2 inst.", server.newDatabaseUrl(), guessingSeconds, 128);
     }
-    bool const attackPostgres = std::any_of(std::begin(kAttacks), std::end(kAttacks), [&](char const* attack) {
-        return wanted(("attack-" + std::string(attack) + "-postgresql").c_str());
-    });
+    bool const attackPostgres = !attackKinds(cases, "postgresql").empty();
     if (!wanted("postgresql") && !wanted("postgresql2") && !guessingPostgres && !wanted("search-postgresql") &&
         !wanted("primed-spray-postgresql") && !wanted("resets-postgresql") && !wanted("resets-flood-postgresql") &&
-        !attackPostgres && !wanted("replaced-timing-postgresql"))
+        !attackPostgres && !wanted("replaced-timing-postgresql") && !wanted("creation-probe-postgresql") &&
+        !wanted("name-keys-postgresql"))
         return 0;
 
     quelm::test::ThrowawayPostgres postgres(true);
@@ -964,8 +957,12 @@ int main(int argc, char** argv)
         runResetFlood("resets flood, postgresql", postgres.newDatabaseUrl());
     if (wanted("replaced-timing-postgresql"))
         runReplacedTiming("replaced password, postgresql", postgres.newDatabaseUrl());
-    for (char const* attack : kAttacks)
-        if (wanted(("attack-" + std::string(attack) + "-postgresql").c_str()))
-            runAccountAttack("account attack, postgresql", postgres.newDatabaseUrl(), guessingSeconds, attack);
+    if (wanted("name-keys-postgresql"))
+        runNameKeys("name keys, postgresql", postgres.newDatabaseUrl());
+    if (wanted("creation-probe-postgresql"))
+        runCreationProbe("creation probe, postgresql", postgres.newDatabaseUrl());
+    for (std::string const& attack : attackKinds(cases, "postgresql"))
+        if (!runAccountAttack("account attack, postgresql", postgres.newDatabaseUrl(), guessingSeconds, attack))
+            std::printf("no attack %s\n", attack.c_str());
     return 0;
 }

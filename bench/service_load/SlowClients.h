@@ -1,8 +1,9 @@
 #pragma once
 // Connections that hold a service's attention without finishing anything: each trickles the
 // head of a request one byte a second, or (on HTTPS) connects and never starts its handshake.
-// One the service closes (its deadline passed) is opened again at once, as an attacker would.
-// They come from many loopback addresses, a few dozen from each.
+// One the service closes (its deadline passed) is opened again at once, as an attacker would,
+// unless they are silent once: opened once each, in a burst, and left closed. They come from many
+// loopback addresses, a few dozen from each.
 
 #include <atomic>
 #include <thread>
@@ -11,7 +12,7 @@
 class SlowClients
 {
 public:
-    enum class Kind { Trickling, Silent };
+    enum class Kind { Trickling, Silent, SilentOnce };
 
     SlowClients(int port, int count, Kind kind);
     ~SlowClients();

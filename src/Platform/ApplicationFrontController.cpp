@@ -3,6 +3,7 @@
 #include "Platform/FrontController.h"
 
 #include "Game/BlockGame/BlockGameModel.h"
+#include "Game/LoadingState/LoadingScreen.h"
 #include "Game/MapState/MapModel.h"
 #include "Game/MapState/MapParameters.h"
 #include "Game/MapState/MapState.h"
@@ -70,6 +71,7 @@ public:
     bool isMapZone(onRetainedPtr<NSString> const& zone) override;
     onRetainedPtr<NSString> getMapZoneName() override;
     bool isTickerExpandable() override;
+    bool isReadyForOverlay() override;
     void tryPauseGameNow() override;
     void launchGame() override;
     void resumeGameFromMenu() override;
@@ -288,6 +290,16 @@ bool ApplicationFrontController::isTickerExpandable()
         return false;
     Ticker* ticker = Ticker::Instance();
     return !application->getMainView()->isDisplayingOverlayController() && ticker && ticker->isEnabled();
+}
+
+bool ApplicationFrontController::isReadyForOverlay()
+{
+    MainApplication* application = app();
+    if (!application || !application->getMainView() || application->getMainView()->isDisplayingOverlayController())
+        return false;
+    // A game restored under its main menu loads behind the menu, without a panel, and stays
+    // paused there until the player resumes it.
+    return !LoadingScreen::isLoadingAState() || application->getActiveMainMenu();
 }
 
 void ApplicationFrontController::launchGame()

@@ -168,6 +168,12 @@ bool FrontController::isTickerExpandable()
     return handler ? handler->isTickerExpandable() : false;
 }
 
+bool FrontController::isReadyForOverlay()
+{
+    Handler* handler = gHandler.load(std::memory_order_acquire);
+    return handler && handler->isReadyForOverlay();
+}
+
 void FrontController::_tryPauseGameNow()
 {
     if (Handler* handler = gHandler.load(std::memory_order_acquire))

@@ -81,6 +81,12 @@ public:
     static bool isMapZone(onRetainedPtr<NSString> const& zone);
     static onRetainedPtr<NSString> getMapZoneName();
     static bool isTickerExpandable();
+    // Whether an overlay shown now stays until it is dismissed, holds no game up and covers the
+    // game's picture or the main menu (main thread): no other overlay is shown (it would take
+    // that one's place) and, unless the main menu is shown, no game is loading (its panel, which
+    // comes next, would push the overlay off and leave the game paused behind it; and a game
+    // paused before its first frame shows no picture).
+    static bool isReadyForOverlay();
 
     // Clears the game-running flag at once when called on the game thread.
     static void _tryPauseGameNow();
@@ -123,6 +129,7 @@ public:
         virtual bool isMapZone(onRetainedPtr<NSString> const& zone) = 0;
         virtual onRetainedPtr<NSString> getMapZoneName() = 0;
         virtual bool isTickerExpandable() = 0;
+        virtual bool isReadyForOverlay() = 0;
         virtual void tryPauseGameNow() = 0;
         virtual void launchGame() = 0;
         virtual void resumeGameFromMenu() = 0;

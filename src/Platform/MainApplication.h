@@ -165,6 +165,7 @@ public:
     void _stopGameAndDisplayModalController(ns::Ref<VYUIViewController> controller);
     void _unpauseGameAndPopModalControllers();
     void _unpauseGameAndPopModalController();
+    void _unpauseGameUnlessOverlaid();
     void _pauseGameAndOverlay(ns::Ref<UIOverlayController> overlay);
     void _hideGameAndOverlay(ns::Ref<UIOverlayController> overlay);
     void _discardOverlayAndUnpauseGame();

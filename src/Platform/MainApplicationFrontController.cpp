@@ -73,13 +73,20 @@ void MainApplication::_stopGameAndDisplayModalController(ns::Ref<VYUIViewControl
 void MainApplication::_unpauseGameAndPopModalControllers()
 {
     mMainView->popAllModalControllers();
-    _unpauseGame();
+    _unpauseGameUnlessOverlaid();
 }
 
 void MainApplication::_unpauseGameAndPopModalController()
 {
     mMainView->popModalController(true);
-    _unpauseGame();
+    _unpauseGameUnlessOverlaid();
+}
+
+void MainApplication::_unpauseGameUnlessOverlaid()
+{
+    // An overlay shown over the screen that went paused the game, and its dismissal resumes it.
+    if (!mMainView->isDisplayingOverlayController())
+        _unpauseGame();
 }
 
 void MainApplication::_pauseGameAndOverlay(ns::Ref<UIOverlayController> overlay)

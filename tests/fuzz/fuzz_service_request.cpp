@@ -42,8 +42,8 @@ void checkName(std::string const& value)
     if (!isAcceptableName(*stored) || nameToStore(*stored) != stored)
         __builtin_trap();
     NameKeys const storedKeys = nameKeysOf(*stored);
-    if (storedKeys.folded.empty() || storedKeys.shape.empty() || storedKeys.folded != keys.folded ||
-        storedKeys.shape != keys.shape)
+    if (storedKeys.folded.empty() || storedKeys.shape.empty() || storedKeys.capitals.empty() ||
+        storedKeys.folded != keys.folded || storedKeys.shape != keys.shape || storedKeys.capitals != keys.capitals)
         __builtin_trap();
 }
 

@@ -1,5 +1,6 @@
 #include "Game/Accounts/AccountCopies.h"
 
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/PlayerAccount.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -9,15 +10,16 @@
 #include "Kernel/IO/BinaryMemorySink.h"
 #include "Kernel/IO/BinarySdbmKeyedWriter.h"
 #include "Kernel/IO/ISerializer.h"
-#include "Kernel/Xml/XmlWriter.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,46 +27,36 @@ namespace AccountCopies {
 
 namespace {
 
-// The name of the account file's element that says who the account is on the service, which
-// installation wrote it last and when it was last played (a stored format: the name stays).
-constexpr std::string_view kIdentityElement = "specification";
-
-// The account's progress as text: its tree without the identity element.
-std::string progressOf(PlayerAccount& account)
+// The counts of progress that only grow, by path (a path met again numbered after it).
+std::map<std::string, double> countsOf(PlayerAccount& account)
 {
-    onPointer<XmlWriter> writer(new XmlWriter("account"));
-    account.save(writer.get());
-    std::string document = writer->buildAndGetDocument();
-    std::string const open = "<" + std::string(kIdentityElement) + ">";
-    std::string const close = "</" + std::string(kIdentityElement) + ">";
-    size_t const start = document.find(open);
-    size_t const end = document.find(close);
-    if (start != std::string::npos && end != std::string::npos && end > start)
-        document.erase(start, end + close.size() - start);
-    return document;
+    std::map<std::string, double> counts;
+    for (AccountProgress::Value const& value : AccountProgress::valuesOf(account)) {
+        if (value.kind != AccountProgress::Kind::Counted)
+            continue;
+        std::string path = value.path;
+        while (counts.contains(path))
+            path += "+";
+        double count = 0;
+        std::from_chars(value.text.data(), value.text.data() + value.text.size(), count);
+        counts[path] = count;
+    }
+    return counts;
 }
 
-bool gameCountsAtLeast(Statistics::Game const& one, Statistics::Game const& other)
+std::filesystem::path dataFolder()
 {
-    return one.mNumBlocksPopped >= other.mNumBlocksPopped && one.mNumGamesStarted >= other.mNumGamesStarted &&
-           one.mNumGamesFailed >= other.mNumGamesFailed && one.mNumGamesCompleted >= other.mNumGamesCompleted &&
-           one.mNumGamesCancelled >= other.mNumGamesCancelled && one.mTotalTimePlayed >= other.mTotalTimePlayed;
+    return std::filesystem::path(TransactionalSaveFile::getSavePathForFile(kBackupPrefix)).parent_path();
 }
 
-bool characterCountsAtLeast(CharacterDescriptor const& one, CharacterDescriptor const& other)
+char const* markWord(Untold why) { return why == Untold::ReplacedCharacter ? "replaced-character" : "service-copy"; }
+
+// The mark beside the kept copy at `path` whose notice waits.
+std::string markPath(std::string const& path, Untold why)
 {
-    if (one.getNumCompletedChallenges() < other.getNumCompletedChallenges())
-        return false;
-    std::vector<unsigned int> const& levels = one.getUnlockableGroupLevels();
-    std::vector<unsigned int> const& otherLevels = other.getUnlockableGroupLevels();
-    for (size_t i = 0; i < otherLevels.size(); ++i)
-        if ((i < levels.size() ? levels[i] : 0u) < otherLevels[i])
-            return false;
-    std::vector<int> const& hints = one.getViewedHints();
-    for (int hint : other.getViewedHints())
-        if (std::find(hints.begin(), hints.end(), hint) == hints.end())
-            return false;
-    return true;
+    std::filesystem::path const copy(path);
+    return (copy.parent_path() / (std::string(kNoticePrefix) + markWord(why) + "." + copy.filename().string()))
+        .string();
 }
 
 std::string backupPath(double nowSeconds)
@@ -87,8 +79,7 @@ std::string backupPath(double nowSeconds)
 std::optional<std::string> alreadyKept(std::string_view bytes)
 {
     std::error_code error;
-    std::filesystem::path const folder =
-        std::filesystem::path(TransactionalSaveFile::getSavePathForFile(kBackupPrefix)).parent_path();
+    std::filesystem::path const folder = dataFolder();
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         std::string const name = entry->path().filename().string();
@@ -108,40 +99,50 @@ std::optional<std::string> alreadyKept(std::string_view bytes)
 
 Outcome meet(LocalCopy const& local, ServiceCopy const& service)
 {
-    if (sameProgress(local.account, service.account))
-        return Outcome::TakeService;
     bool const bothKnown = local.basedOnRevision != 0 && service.revision != 0;
-    if (!local.changedSinceBase) {
+    // The service still holds the copy this one is based on (or an older one: a service restored
+    // from a backup): nothing went on elsewhere.
+    bool const serviceAtBase = bothKnown && service.revision <= local.basedOnRevision;
+    // The same progress on both sides: the service's copy, unless it still is the base and this one
+    // went on in what was looked at here (kept and handed over, as nothing went on elsewhere).
+    if (sameProgress(local.account, service.account))
+        return serviceAtBase && local.changedSinceBase ? Outcome::KeepLocal : Outcome::TakeService;
+    // Played here: progress made since the base. Without the base's progress, any change counts.
+    bool const knownBase = !local.baseProgress.empty();
+    bool const playedHere =
+        knownBase ? AccountProgress::fingerprintOf(local.account) != local.baseProgress : local.changedSinceBase;
+    if (!playedHere) {
         // Nothing here that the service lacks, unless its copy is older than the one this
         // installation was last in step with (a service restored from a backup).
         return bothKnown && service.revision < local.basedOnRevision ? Outcome::KeepLocal : Outcome::TakeService;
     }
+    if (serviceAtBase)
+        return Outcome::KeepLocal;
+    // The service's copy went on from the same base only in what was looked at elsewhere: this
+    // copy, played, is its successor.
+    if (knownBase && AccountProgress::fingerprintOf(service.account) == local.baseProgress)
+        return Outcome::KeepLocal;
     if (bothKnown)
-        return service.revision <= local.basedOnRevision ? Outcome::KeepLocal : Outcome::Choose;
-    // Without revisions on both sides the counters tell whether the local copy can have come
+        return Outcome::Choose;
+    // Without revisions on both sides the counts tell whether the local copy can have come
     // from the service's by playing on.
     return countsAtLeast(local.account, service.account) ? Outcome::KeepLocalKeepingService : Outcome::Choose;
 }
 
-bool sameProgress(PlayerAccount& one, PlayerAccount& other) { return progressOf(one) == progressOf(other); }
+bool sameProgress(PlayerAccount& one, PlayerAccount& other)
+{
+    return AccountProgress::progressOf(one) == AccountProgress::progressOf(other);
+}
 
 bool countsAtLeast(PlayerAccount& one, PlayerAccount& other)
 {
-    Statistics const& a = one.stats();
-    Statistics const& b = other.stats();
-    if (!gameCountsAtLeast(a.mMining, b.mMining) || !gameCountsAtLeast(a.mAlchemy, b.mAlchemy) ||
-        !gameCountsAtLeast(a.mSmithing, b.mSmithing) || !gameCountsAtLeast(a.mArenaCreateGhost, b.mArenaCreateGhost))
-        return false;
-    if (a.mLevelsEarned < b.mLevelsEarned || a.mNumItemsPurchased < b.mNumItemsPurchased ||
-        a.mTownMapLaunches < b.mTownMapLaunches || a.mWorldMapLaunches < b.mWorldMapLaunches ||
-        a.mArenaMapLaunches < b.mArenaMapLaunches || a.mMiningDetailsLaunches < b.mMiningDetailsLaunches ||
-        a.mSmithDetailsLaunches < b.mSmithDetailsLaunches || a.mStoreScreenLaunches < b.mStoreScreenLaunches)
-        return false;
-    onPointer<CharacterDescriptor> const mine = one.getCharacter();
-    onPointer<CharacterDescriptor> const theirs = other.getCharacter();
-    if (!theirs)
-        return true;
-    return mine && characterCountsAtLeast(*mine, *theirs);
+    std::map<std::string, double> const mine = countsOf(one);
+    for (auto const& [path, count] : countsOf(other)) {
+        auto const held = mine.find(path);
+        if ((held == mine.end() ? 0.0 : held->second) < count)
+            return false;
+    }
+    return true;
 }
 
 bool hasProgress(PlayerAccount& account)
@@ -167,7 +168,7 @@ Summary summaryOf(PlayerAccount& account)
 }
 
 std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnRevision, double nowSeconds,
-                                        bool* written)
+                                        bool* written, Untold untold)
 {
     if (written)
         *written = false;
@@ -186,23 +187,73 @@ std::optional<std::string> keepAsBackup(PlayerAccount& account, int64_t basedOnR
     }
     std::string_view const bytes(memory->getDataBuffer(), memory->getDataSize());
     // The same copy met again (at every launch until the service holds this installation's)
-    // is kept once.
+    // is kept once, and its notice, seen or not, stays as it is.
     if (std::optional<std::string> kept = alreadyKept(bytes)) {
         ns::logInfo("The account copy not chosen is already kept in %s", kept->c_str());
         return kept;
     }
     std::string const path = backupPath(nowSeconds);
+    ns::FileManager& files = ns::FileManager::defaultManager();
+    std::string error;
+    // The mark first: a copy kept without a choice is never on disk without it.
+    std::optional<std::string> const mark = untold == Untold::No ? std::nullopt : std::optional(markPath(path, untold));
+    if (mark && !files.writeFile(*mark, std::string_view(), &error)) {
+        ns::logError("The account copy not chosen could not be marked as not yet told: %s", error.c_str());
+        return std::nullopt;
+    }
     // Written as the saves are (a temporary file, flushed, then renamed): a crash or a full disk
     // never leaves a copy cut short under the name, as if it were the record of that progress.
-    std::string error;
-    if (!ns::FileManager::defaultManager().writeFile(path, bytes, &error)) {
+    if (!files.writeFile(path, bytes, &error)) {
         ns::logError("The account copy not chosen could not be written: %s", error.c_str());
+        if (mark)
+            (void)files.removeItemAtPath(*mark);
         return std::nullopt;
     }
     ns::logInfo("The account copy not chosen is kept in %s", path.c_str());
     if (written)
         *written = true;
     return path;
+}
+
+std::vector<UntoldCopy> untoldCopies()
+{
+    std::vector<UntoldCopy> untold;
+    std::error_code error;
+    std::filesystem::path const folder = dataFolder();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string const name = entry->path().filename().string();
+        if (name.rfind(kNoticePrefix, 0) != 0)
+            continue;
+        for (Untold const why : {Untold::ReplacedCharacter, Untold::ServiceCopy}) {
+            std::string const start = std::string(kNoticePrefix) + markWord(why) + ".";
+            if (name.rfind(start, 0) != 0)
+                continue;
+            std::string const kept = name.substr(start.size());
+            std::error_code status;
+            std::filesystem::path const copy = folder / kept;
+            if (kept.rfind(kBackupPrefix, 0) == 0 && std::filesystem::is_regular_file(copy, status) &&
+                !std::filesystem::is_symlink(copy, status))
+                untold.push_back({copy.string(), why});
+            else
+                std::filesystem::remove(entry->path(), status);
+        }
+    }
+    // Named by the time they were kept.
+    std::sort(untold.begin(), untold.end(),
+              [](UntoldCopy const& a, UntoldCopy const& b) { return a.path < b.path; });
+    return untold;
+}
+
+bool noteTold(std::string const& path)
+{
+    bool removed = true;
+    for (Untold const why : {Untold::ReplacedCharacter, Untold::ServiceCopy}) {
+        std::error_code error;
+        std::filesystem::remove(markPath(path, why), error);
+        removed = removed && !error;
+    }
+    return removed;
 }
 
 } // namespace AccountCopies

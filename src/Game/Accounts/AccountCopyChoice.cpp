@@ -3,6 +3,7 @@
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountNotices.h"
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Host/Foundation/Log.h"
@@ -27,8 +28,9 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
                                mLocalAccount->remoteCharacterId() != 0 &&
                                mLocalAccount->remoteCharacterId() == downloaded->remoteCharacterId();
     AccountCopies::Outcome const outcome =
-        sameCharacter ? AccountCopies::meet({*mLocalAccount, mRemoteRevision.load(), !isRemoteAccountUptodateNow()},
-                                            {*downloaded, revision})
+        sameCharacter ? AccountCopies::meet(
+                            {*mLocalAccount, mRemoteRevision.load(), !isRemoteAccountUptodateNow(), mBaseProgress},
+                            {*downloaded, revision})
                       : AccountCopies::Outcome::TakeService;
     // Until the player has chosen, every launch meets the service's copy again.
     mServiceCopyToMeet.store(outcome == AccountCopies::Outcome::Choose);
@@ -40,17 +42,18 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
             !AccountCopies::sameProgress(*mLocalAccount, *downloaded)) {
             bool written = false;
             std::optional<std::string> const kept =
-                AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime(), &written);
+                AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime(), &written,
+                                            AccountCopies::Untold::ReplacedCharacter);
             if (!kept) {
                 // Nor is the service's copy overwritten by this one meanwhile.
                 mServiceCopyToMeet.store(true);
                 return MeetResult::NotMet;
             }
             if (written)
-                tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept));
+                tellCopyKept(AccountNotices::replacedCharacterKeptText(*kept), *kept);
         }
         replaceLocalAccount(downloaded);
-        mRemoteRevision.store(revision);
+        setBase(revision, AccountProgress::fingerprintOf(*downloaded));
         setUptodate(sameCharacter);
         return MeetResult::Replaced;
     case AccountCopies::Outcome::KeepLocalKeepingService:
@@ -58,7 +61,8 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
         if (AccountCopies::hasProgress(*downloaded)) {
             bool written = false;
             std::optional<std::string> const kept =
-                AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime(), &written);
+                AccountCopies::keepAsBackup(*downloaded, revision, ns::unixTime(), &written,
+                                            AccountCopies::Untold::ServiceCopy);
             if (!kept) {
                 // Neither copy is given up: the next launch meets them again, and no upload
                 // without a revision overwrites the service's meanwhile.
@@ -66,13 +70,13 @@ AccountRepository::MeetResult AccountRepository::meetServiceCopy(onPointer<Playe
                 return MeetResult::Kept;
             }
             if (written)
-                tellCopyKept(AccountNotices::serviceCopyKeptText(*kept));
+                tellCopyKept(AccountNotices::serviceCopyKeptText(*kept), *kept);
         }
         [[fallthrough]];
     case AccountCopies::Outcome::KeepLocal:
         // This installation's copy went on from the service's: it stays and is handed over.
         if (revision)
-            mRemoteRevision.store(revision);
+            setBase(revision, AccountProgress::fingerprintOf(*downloaded));
         setUptodate(false);
         return MeetResult::KeptToUpload;
     case AccountCopies::Outcome::Choose:
@@ -107,7 +111,7 @@ bool AccountRepository::keepServiceCopy()
     if (!AccountCopies::keepAsBackup(*mLocalAccount, mRemoteRevision.load(), ns::unixTime()))
         return false;
     replaceLocalAccount(mServiceCopy);
-    mRemoteRevision.store(mServiceCopyRevision);
+    setBase(mServiceCopyRevision, AccountProgress::fingerprintOf(*mServiceCopy));
     setUptodate(true);
     mServiceCopy = {};
     mServiceCopyRevision = 0;
@@ -125,7 +129,7 @@ bool AccountRepository::keepLocalCopy()
         if (!AccountCopies::keepAsBackup(*mServiceCopy, mServiceCopyRevision, ns::unixTime()))
             return false;
         // The local copy becomes the successor of the service's: its upload is taken.
-        mRemoteRevision.store(mServiceCopyRevision);
+        setBase(mServiceCopyRevision, AccountProgress::fingerprintOf(*mServiceCopy));
         setUptodate(false);
         mServiceCopy = {};
         mServiceCopyRevision = 0;

@@ -14,11 +14,13 @@ char const* passwordNeededText()
 
 namespace {
 
-// Where a kept copy is, as the player looks for it: the file's name, then its folder.
+// Where a kept copy is, as the player looks for it: the file's name, then its folder, each on a
+// line of its own (both are longer than a line of the pop-up, and nothing follows the folder
+// that could be left alone on the last line).
 std::string whereKept(std::string const& path)
 {
     std::filesystem::path const file(path);
-    return "the file " + file.filename().string() + " in the game's data folder (" + file.parent_path().string() + ").";
+    return "the file\n" + file.filename().string() + "\nin the game's data folder\n" + file.parent_path().string();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Game/Accounts/AccountRepository.h"
 
+#include "Game/Accounts/AccountCopies.h"
+#include "Game/Accounts/AccountNotices.h"
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/LocalAccountSave.h"
 #include "Game/BlockGame/Policies/ITurnPolicy.h"
@@ -121,6 +124,7 @@ void AccountRepository::Initialize()
     saveFileHolder().target->mRepository.store(fresh);
     bool const hadAccountFile = LegacyLocalAccount::hasAnyAccountFile(kSaveFileName);
     fresh->mSaveFile->attemptLoad();
+    fresh->raiseUntoldCopyNotices();
     if (s_UniqueInstance && s_UniqueInstance != fresh)
         delete s_UniqueInstance;
     s_UniqueInstance = fresh;
@@ -177,6 +181,13 @@ void AccountRepository::replaceLocalAccount(onPointer<PlayerAccount> account)
         mRetiredAccounts.push_back(mLocalAccount);
     mLocalAccount = std::move(account);
     mLocalAccountPointer.store(mLocalAccount.get());
+}
+
+void AccountRepository::setBase(int64_t revision, std::string progress)
+{
+    mRemoteRevision.store(revision);
+    // A progress without a revision tells of no copy the service names.
+    mBaseProgress = revision > 0 ? std::move(progress) : std::string();
 }
 
 void AccountRepository::adoptLocalAccount(onPointer<PlayerAccount> account)
@@ -304,26 +315,42 @@ void AccountRepository::setCopyKeptHandler(std::function<void(std::string const&
             ns::RunLoop::main().post([handler = mCopyKeptHandler, text = notice.text] { handler(text); });
 }
 
-void AccountRepository::tellCopyKept(std::string text)
+void AccountRepository::tellCopyKept(std::string text, std::string path)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
     // The same file met again is the notice already waiting.
     for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
         if (notice.text == text)
             return;
+    // (One left out waits on disk for the next launch.)
     if (mCopyKeptNotices.size() >= kCopyKeptNoticesKept)
         mCopyKeptNotices.erase(mCopyKeptNotices.begin());
-    mCopyKeptNotices.push_back({std::move(text), bool(mCopyKeptHandler)});
+    mCopyKeptNotices.push_back({std::move(text), std::move(path), bool(mCopyKeptHandler)});
     if (mCopyKeptHandler)
         ns::RunLoop::main().post([handler = mCopyKeptHandler, text = mCopyKeptNotices.back().text] { handler(text); });
+}
+
+void AccountRepository::raiseUntoldCopyNotices()
+{
+    for (AccountCopies::UntoldCopy const& copy : AccountCopies::untoldCopies())
+        tellCopyKept(copy.why == AccountCopies::Untold::ReplacedCharacter
+                         ? AccountNotices::replacedCharacterKeptText(copy.path)
+                         : AccountNotices::serviceCopyKeptText(copy.path),
+                     copy.path);
 }
 
 void AccountRepository::copyKeptNoticeSeen(std::string const& text)
 {
     std::lock_guard<std::recursive_mutex> guard(mLock);
-    if (std::erase_if(mCopyKeptNotices, [&](CopyKeptNoticePending const& notice) { return notice.text == text; }) &&
-        !writeAccountFileLocked())
-        ns::logWarning("The account file could not be written: a notice seen may be told again at the next launch");
+    auto const seen = std::find_if(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
+                                   [&](CopyKeptNoticePending const& notice) { return notice.text == text; });
+    if (seen == mCopyKeptNotices.end())
+        return;
+    std::string const path = seen->path;
+    mCopyKeptNotices.erase(seen);
+    bool const noted = path.empty() ? writeAccountFileLocked() : AccountCopies::noteTold(path);
+    if (!noted)
+        ns::logWarning("A notice seen could not be noted as seen: it may be told again at the next launch");
 }
 
 std::vector<std::string> AccountRepository::copyKeptNoticesPending() const
@@ -426,7 +453,7 @@ void AccountRepository::onSaveAccountData(ISerializer* s)
     // The flag is read once the account is written: a change in the file was counted by then.
     writeAccountFileLayout(
         s, mLocalAccount.get(), [this] { return isRemoteAccountUptodateNow(); }, mRemoteRevision.load(),
-        mServiceCopyToMeet.load());
+        mServiceCopyToMeet.load(), mBaseProgress);
     if (s->supportsKeys()) {
         std::string names = mUploads.savedNames();
         s->io("uploads_not_applied", names);
@@ -447,27 +474,32 @@ struct StoredCopyKeptNotice
 
 void AccountRepository::serializeCopyKeptNotices(ISerializer* s)
 {
-    // A file from before these notices has none (and a reader from before skips them); a file
-    // with none waiting is written as before.
-    if (!s->supportsKeys() || (!s->isReading() && mCopyKeptNotices.empty()))
+    // Notices from before the marks beside the kept copies wait here until seen. A file from
+    // before these notices has none (and a reader from before skips them); a file with none
+    // waiting is written as before.
+    bool const anyInTheFile = std::any_of(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
+                                          [](CopyKeptNoticePending const& notice) { return notice.path.empty(); });
+    if (!s->supportsKeys() || (!s->isReading() && !anyInTheFile))
         return;
     std::vector<StoredCopyKeptNotice> stored;
     if (!s->isReading())
         for (CopyKeptNoticePending const& notice : mCopyKeptNotices)
-            stored.push_back({notice.text});
+            if (notice.path.empty())
+                stored.push_back({notice.text});
     s->serialize("copy_kept_notices", "notice", stored);
     if (!s->isReading())
         return;
-    mCopyKeptNotices.clear();
+    std::erase_if(mCopyKeptNotices, [](CopyKeptNoticePending const& notice) { return notice.path.empty(); });
     for (StoredCopyKeptNotice& notice : stored)
         if (!notice.text.empty() && mCopyKeptNotices.size() < kCopyKeptNoticesKept &&
             std::none_of(mCopyKeptNotices.begin(), mCopyKeptNotices.end(),
                          [&](CopyKeptNoticePending const& held) { return held.text == notice.text; }))
-            mCopyKeptNotices.push_back({std::move(notice.text), false});
+            mCopyKeptNotices.push_back({std::move(notice.text), std::string(), false});
 }
 
 void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* account,
-                                               std::function<bool()> const& uptodateNow, int64_t revision, bool toMeet)
+                                               std::function<bool()> const& uptodateNow, int64_t revision, bool toMeet,
+                                               std::string const& baseProgress)
 {
     bool hasLocalAccount = account != nullptr;
     s->io("hasLocalAccount", hasLocalAccount);
@@ -483,6 +515,8 @@ void AccountRepository::writeAccountFileLayout(ISerializer* s, PlayerAccount* ac
         s->io("remote_revision", revisionText);
         toMeet = hasLocalAccount && toMeet;
         s->io("remote_copy_newer", toMeet);
+        std::string progress = known > 0 ? baseProgress : std::string();
+        s->io("remote_progress", progress);
     }
 }
 
@@ -510,7 +544,12 @@ void AccountRepository::onLoadAccountData(ISerializer* s)
         // A file from before revisions has none: the next upload is taken as an older game's.
         std::string revision;
         s->io("remote_revision", revision);
-        mRemoteRevision.store(hasLocalAccount ? AccountReplies::parseRevision(revision).value_or(0) : 0);
+        // A file from before this record has no progress of the copy it is based on: any change
+        // since counts as played.
+        std::string progress;
+        s->io("remote_progress", progress);
+        int64_t const base = hasLocalAccount ? AccountReplies::parseRevision(revision).value_or(0) : 0;
+        setBase(base, AccountProgress::isFingerprint(progress) ? progress : std::string());
         bool toMeet = false;
         s->io("remote_copy_newer", toMeet);
         mServiceCopyToMeet.store(hasLocalAccount && toMeet);

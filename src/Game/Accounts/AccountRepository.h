@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,9 @@ public:
         // marks as held by the service only what it sent.
         PlayerAccount const* mAccountSent = nullptr;
         uint64_t mChangeCount = 0;
+        // The progress of the copy it sent (AccountProgress::fingerprintOf): once taken, the base
+        // of the copy held here.
+        std::string mProgressSent;
         // An upload's name, recorded in the account file before it left (see kUploadIdHeader).
         std::string mUploadId;
     };
@@ -226,11 +230,13 @@ public:
     void onSaveAccountData(ISerializer* serializer);
     void onLoadAccountData(ISerializer* serializer);
     // The account file's layout, as onLoadAccountData reads it: `account` (none when null), whether
-    // the service holds it as it is, the service revision it is based on (0: none known) and
-    // whether the service's copy is to be met at the next launch.
+    // the service holds it as it is, the service revision it is based on (0: none known), whether
+    // the service's copy is to be met at the next launch and the progress of the copy it is based
+    // on (AccountProgress::fingerprintOf; empty: not known).
     // `uptodate` is asked once the account is written.
     static void writeAccountFileLayout(ISerializer* serializer, PlayerAccount* account,
-                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet);
+                                       std::function<bool()> const& uptodate, int64_t revision, bool toMeet,
+                                       std::string const& baseProgress = {});
 
     // Installs an account made on this device without the service (the character kept before
     // accounts existed, or the account made when a game mode first opens while the first-launch
@@ -283,8 +289,9 @@ public:
     void setPasswordNeededHandler(std::function<void()> handler);
     // Told on the main thread for each copy of the account set aside in a file without the player
     // choosing (the text says which and where), once a run, until the player has seen it: the
-    // notice waits in the account file until copyKeptNoticeSeen, so a quit before then tells it
-    // again at the next launch. Told as soon as a handler is set when it came before.
+    // notice waits, marked beside the kept copy (see AccountCopies::untoldCopies), until
+    // copyKeptNoticeSeen, so a quit or a crash before then tells it again at the next launch. Told
+    // as soon as a handler is set when it came before.
     void setCopyKeptHandler(std::function<void(std::string const&)> handler);
     // The player saw the notice with this text and pressed "OK": it is never told again.
     void copyKeptNoticeSeen(std::string const& text);
@@ -310,6 +317,9 @@ private:
     AccountRepository();
 
     void replaceLocalAccount(onPointer<PlayerAccount> account);
+    // The local copy is based on the service's copy at `revision`, whose progress is `progress`
+    // (AccountProgress::fingerprintOf; empty: not known) (lock held).
+    void setBase(int64_t revision, std::string progress);
     // A downloaded account meets the local one (lock held): it replaces it, leaves it in place
     // (to be uploaded, or waiting for the player's choice), or, when a copy that would be given up
     // without a choice could not be kept in a file, nothing changes.
@@ -325,20 +335,23 @@ private:
     // A request sent with the stored credentials was refused: they are forgotten (the e-mail
     // stays, to be filled in) and the handler is told, the first time only.
     void onStoredCredentialsRefused(bool usedElsewhere = false);
-    // Keeps the notice until the player has seen it (the caller writes the account file) and
-    // tells the copy-kept handler when one is set.
-    void tellCopyKept(std::string text);
-    // The notices not yet seen in the account file (lock held).
+    // Keeps the notice of the copy kept in `path` (whose mark on disk keeps it until the player
+    // has seen it) and tells the copy-kept handler when one is set.
+    void tellCopyKept(std::string text, std::string path);
+    // The notices of the copies kept whose marks say they wait to be seen (at the launch).
+    void raiseUntoldCopyNotices();
+    // The notices not yet seen that an account file from before the marks holds (lock held).
     void serializeCopyKeptNotices(ISerializer* serializer);
     // Whether the credentials a request went with are still the stored ones.
     bool stillStored(HttpRequestData const& data) const;
     // The remote up-to-date flag, kept as two counts (see setRemoteAccountNotUptodate).
     void setUptodate(bool uptodate);
     void markUploaded(uint64_t changeCount);
-    // Names an upload about to leave and records the name in the account file (lock held).
-    std::string noteUploadLeaving();
-    // What became of an upload that failed: refused when the service answered or never got it,
-    // unknown otherwise.
+    // Names an upload about to leave and records the name in the account file (lock held); nullopt
+    // when the file could not be written (the upload must not leave).
+    std::optional<std::string> noteUploadLeaving();
+    // What became of an upload that failed: refused when it never left or was refused before
+    // anything was applied (a redirect or a 4xx), unknown otherwise (a 5xx, no reply read).
     static UploadFate fateOfFailure(HttpServiceRequestContainer const& container);
     // A refusal (409) that names one of this installation's own uploads: the base moves on to the
     // revision held; true when the copy is then to be uploaded again (lock held).
@@ -358,6 +371,9 @@ private:
     std::atomic<uint64_t> mChangeCount{1};
     std::atomic<uint64_t> mUploadedCount{0};
     std::atomic<int64_t> mRemoteRevision{0};
+    // The progress of the service's copy at mRemoteRevision, as far as it is known (see setBase):
+    // whether the local copy was played since is told by it.
+    std::string mBaseProgress;
     std::atomic<bool> mServiceCopyToMeet{false};
     // The uploads that may have made a revision the service holds, and those in flight (the
     // former kept in the account file).
@@ -380,6 +396,9 @@ private:
     struct CopyKeptNoticePending
     {
         std::string text;
+        // The kept copy's file, whose mark keeps the notice; empty for a notice the account file
+        // keeps (written before the marks).
+        std::string path;
         bool toldThisRun = false;
     };
     std::vector<CopyKeptNoticePending> mCopyKeptNotices;

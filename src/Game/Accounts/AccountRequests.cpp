@@ -19,6 +19,7 @@
 // Credentials answer the service's Basic challenge only (never sent ahead of it, never in an
 // address); the device token goes in the X-Quelm-Device-Token header of every account request.
 
+#include "Game/Accounts/AccountProgress.h"
 #include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Accounts/DeviceIdentifier.h"
@@ -276,6 +277,7 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         mLocalAccount->save(writer.get());
         document = writer->buildAndGetDocument();
+        data->mProgressSent = AccountProgress::fingerprintOf(*mLocalAccount);
         if (mUploadCopiedHook)
             mUploadCopiedHook();
         basedOn = mRemoteRevision.load();
@@ -293,22 +295,32 @@ void AccountRepository::saveLocalCharacterToServerForDevice(onOCDelegate const& 
     // base is not known goes without one and is taken as an older game's.
     if (basedOn > 0)
         body += "&account_revision=" + std::to_string(basedOn);
+    std::optional<std::string> id;
     {
         std::lock_guard<std::recursive_mutex> guard(mLock);
-        data->mUploadId = noteUploadLeaving();
+        id = noteUploadLeaving();
     }
+    if (!id) {
+        answerLater(failure, {});
+        return;
+    }
+    data->mUploadId = *id;
     body += "&upload_id=" + data->mUploadId;
     startUpload(body, data);
 }
 
-std::string AccountRepository::noteUploadLeaving()
+std::optional<std::string> AccountRepository::noteUploadLeaving()
 {
     std::string id = DeviceIdentifier::makeRandomUuid();
     mUploads.leave(id);
     // Written before the upload leaves: a copy the service takes is known as this installation's
-    // own even when the program ends before the reply.
-    if (!writeAccountFileLocked())
-        ns::logWarning("The account file could not note the upload leaving");
+    // own even when the program ends before the reply. Unnoted, it would not be after a crash:
+    // it does not leave.
+    if (!writeAccountFileLocked()) {
+        ns::logWarning("The account file could not note the upload leaving: it is not sent");
+        mUploads.settle(id, UploadFate::Refused);
+        return std::nullopt;
+    }
     return id;
 }
 
@@ -317,10 +329,13 @@ UploadFate AccountRepository::fateOfFailure(HttpServiceRequestContainer const& c
     HttpRequest const* request = container.mRequest.get();
     if (!request || !request->mayHaveReachedService())
         return UploadFate::Refused;
-    // Any status but success is the service's own answer: it applied nothing. A success whose
-    // reply could not be read may have been applied.
+    // The service refuses an upload (400, 401, 403, 404, 409, 413, 429...) before it writes
+    // anything, and a gateway that answers a redirect or a 4xx itself never handed it on. A 5xx
+    // tells nothing: a gateway's 502 or 504 may come after the service applied the upload, and so
+    // may the service's own 500 or 503 (its storage lost during the commit). Nor does a success
+    // whose reply could not be read.
     int const status = request->statusCode();
-    return status > 0 && (status < 200 || status > 299) ? UploadFate::Refused : UploadFate::Unknown;
+    return status >= 300 && status <= 499 ? UploadFate::Refused : UploadFate::Unknown;
 }
 
 int AccountRepository::uploadsInFlight() const
@@ -345,7 +360,8 @@ bool AccountRepository::refusalNamesOwnUpload(HttpServiceRequestContainer const&
     // held here went on from it, so it is the base of the next upload, and nothing is to be met.
     ns::logInfo("The service holds revision %lld from this installation's own upload: uploading again on it",
                 static_cast<long long>(held));
-    mRemoteRevision.store(held);
+    // What that copy held is not known here: until an upload is taken, any change counts as played.
+    setBase(held, std::string());
     mUploads.heldBy(named.str());
     writeAccountFileLocked();
     return true;
@@ -540,7 +556,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             // The copy held here went on from the one the service now holds. Kept before the
             // mark, which readers on other threads take as the sign that the reply was applied.
             if (revision > mRemoteRevision.load())
-                mRemoteRevision.store(revision);
+                setBase(revision, data->mProgressSent);
             markUploaded(data->mChangeCount);
             writeAccountFileLocked();
             break;
@@ -569,7 +585,7 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             if (mLocalAccount)
                 mLocalAccount->onResetCompleted();
             if (int64_t const revision = revisionOf(*container))
-                mRemoteRevision.store(revision);
+                setBase(revision, std::string());
             writeAccountFileLocked();
             break;
         case kForgotPassword:
@@ -631,7 +647,8 @@ void AccountRepository::onFinishedDownloading(HttpServiceRequestContainer* conta
             replaceLocalAccount(created);
             mLocalAccount->setCharacterSummaryByRemoteId(
                 ResourceId<CharacterSummary>(static_cast<unsigned int>(reply->characterId), IResourceId::kRemote));
-            mRemoteRevision.store(revisionOf(*container));
+            // The service holds no copy of its progress yet.
+            setBase(revisionOf(*container), std::string());
             if (reply->deviceToken.empty())
                 ns::logWarning("The service created the account without a device token");
             else

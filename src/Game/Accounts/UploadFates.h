@@ -5,9 +5,10 @@
 // are remembered, so that no number of failures after them ever pushes them out:
 //  - leaving: sent, its answer not in yet (the program may end first);
 //  - taken: the service applied it (its reply was read);
-//  - refused: a definite answer that nothing was applied: any HTTP status but success, or a
-//    connection that never carried it;
-//  - unknown: sent, and no answer read (the connection cut, the time-out, a reply cut short).
+//  - refused: a definite answer that nothing was applied: a refusal (a redirect or a 4xx status,
+//    given before anything is written), or a connection that never carried it;
+//  - unknown: sent, and no answer read that says what became of it (the connection cut, the
+//    time-out, a reply cut short, a gateway's or the service's 5xx).
 // Taken and refused uploads are forgotten at once; leaving and unknown ones are kept (and written
 // to the account file, where every one reads back as unknown) until the revision they may have
 // made is met. Not thread-safe: the repository's lock guards it.

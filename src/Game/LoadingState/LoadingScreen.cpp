@@ -6,9 +6,47 @@
 #include "Game/LoadingState/LoadingScreenHost.h"
 #include "Game/LoadingState/LoadingScreenObserver.h"
 
+#include <utility>
+
 namespace {
+
 constexpr float cgFirstTickSeconds = 0.001f;
-}
+
+// Loading screens made whose state has not drawn its first frame yet.
+std::atomic<int> cgStatesLoading{0};
+
+// Put behind the state a loading screen hands over: the state's loading ends with the first frame
+// drawn after the state's first tick (a frame drawn on the hand-over's own pass shows nothing of
+// it yet). It leaves on the next tick.
+class FirstFrameWatch final : public IGameComponent
+{
+public:
+    ~FirstFrameWatch() override { end(); }
+    void render() override
+    {
+        if (mTicked)
+            end();
+    }
+
+protected:
+    bool nviTick(float) override
+    {
+        mTicked = true;
+        return !mEnded;
+    }
+
+private:
+    void end()
+    {
+        if (!std::exchange(mEnded, true))
+            cgStatesLoading.fetch_sub(1);
+    }
+
+    bool mTicked = false;
+    bool mEnded = false;
+};
+
+} // namespace
 
 ON_IMPLEMENT_RTTI(LoadingScreen, ComponentContainer);
 
@@ -25,13 +63,20 @@ void LoadingScreenObserver::detach()
     mLoadingScreen = nullptr;
 }
 
-LoadingScreen::LoadingScreen(onPointer<ComponentContainer> gameState) : mGameState(std::move(gameState)) {}
+LoadingScreen::LoadingScreen(onPointer<ComponentContainer> gameState) : mGameState(std::move(gameState))
+{
+    cgStatesLoading.fetch_add(1);
+}
 
 LoadingScreen::~LoadingScreen()
 {
     if (mObserver)
         mObserver->detach();
+    if (mCountedLoading)
+        cgStatesLoading.fetch_sub(1);
 }
+
+bool LoadingScreen::isLoadingAState() { return cgStatesLoading.load() > 0; }
 
 onPointer<IGameComponent> LoadingScreen::findComponentByTypeRecursively(onRTTI const* type)
 {
@@ -93,6 +138,8 @@ bool LoadingScreen::nviTick(float)
         }
         host.unpauseGameAndPopModalController();
         addSiblingComponent(onPointer<IGameComponent>(mGameState));
+        addSiblingComponent(onPointer<IGameComponent>(new FirstFrameWatch()));
+        mCountedLoading = false;
         return false;
     }
     default:

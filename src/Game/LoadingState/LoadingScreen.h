@@ -34,12 +34,20 @@ public:
     // The tap: hands the state over at the next tick. Taps before loading is over do nothing.
     void dismiss();
 
+    // Whether a game is loading now (any thread): a loading screen was made and the state it
+    // stands in for has not yet drawn its first frame (its panel, then its first picture, are
+    // what the game shows first).
+    static bool isLoadingAState();
+
 protected:
     void initializeWithComponents() override;
     bool nviTick(float dt) override;
 
 private:
     onPointer<ComponentContainer> mGameState;
+    // Counted among the states loading until the hand-over, which passes the count on to the
+    // state's first frame.
+    bool mCountedLoading = true;
     std::atomic<int> mState{kBuilt};
     bool mSkipTapToContinue = false;
     bool mHasPanel = false;

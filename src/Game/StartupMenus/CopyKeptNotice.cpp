@@ -1,6 +1,7 @@
 #include "Game/StartupMenus/CopyKeptNotice.h"
 
 #include "Game/Accounts/AccountRepository.h"
+#include "Host/Foundation/Timer.h"
 #include "Platform/Controls/DialogTypes/DialogTypeSimplePopUp.h"
 #include "Platform/Controls/IUIDialogBoxObserver.h"
 #include "Platform/FrontController.h"
@@ -12,8 +13,11 @@ namespace CopyKeptNotice {
 
 namespace {
 
-// The notices to show, the first on screen: a second pop-up would take the overlay's one place
-// from the first before it was read.
+// How often a notice that waits for its screen looks again.
+constexpr double kLookAgainSeconds = 0.25;
+
+// The notices to tell, the first on screen or waiting for a screen that can take it: a second
+// pop-up would take the overlay's one place from the first before it was read.
 class NoticeQueue final : public IUIDialogBoxObserver
 {
 public:
@@ -24,6 +28,7 @@ public:
         ui::View* const shown = mShown ? mShown->viewIfLoaded() : nullptr;
         if (shown && shown->window())
             return;
+        stopLooking();
         mWaiting.clear();
         mShown = nullptr;
     }
@@ -31,8 +36,7 @@ public:
     void add(std::string const& text)
     {
         mWaiting.push_back(text);
-        if (mWaiting.size() == 1)
-            showFirst();
+        showFirstWhenReady();
     }
 
     void onExitAnimationsComplete(UIOverlayController* overlay, int dismissState) override
@@ -40,27 +44,52 @@ public:
         if (overlay != mShown.get() || mWaiting.empty())
             return;
         mShown = nullptr;
-        std::string const shown = mWaiting.front();
-        mWaiting.pop_front();
-        if (dismissState == DismissStatePrimaryButton)
+        // Gone without "OK" (a screen pushed over it took its place): told again, unread.
+        if (dismissState == DismissStatePrimaryButton) {
+            std::string const seen = mWaiting.front();
+            mWaiting.pop_front();
             if (AccountRepository* accounts = AccountRepository::Instance())
-                accounts->copyKeptNoticeSeen(shown);
-        if (!mWaiting.empty())
-            showFirst();
+                accounts->copyKeptNoticeSeen(seen);
+        }
+        showFirstWhenReady();
     }
 
 private:
-    void showFirst()
+    // Shown as soon as the screen can take it: over whatever is shown first, but never over a
+    // game still loading (it shows its tip first) or another overlay.
+    void showFirstWhenReady()
     {
+        // Without the repository the application has ended: nothing is told any more.
+        if (mShown || mWaiting.empty() || !AccountRepository::Instance()) {
+            stopLooking();
+            return;
+        }
+        if (!FrontController::isReadyForOverlay()) {
+            if (!mLookAgain)
+                mLookAgain = ns::Timer::singleShot(kLookAgainSeconds, [this](ns::Timer&) {
+                    mLookAgain = nullptr;
+                    showFirstWhenReady();
+                });
+            return;
+        }
+        stopLooking();
         ns::Ref<UIDialogBoxController> dialog = DialogTypeSimplePopUp::uiDialogBoxWithText(mWaiting.front(), "OK", "");
         dialog->setDialogObserver(this);
         mShown = dialog;
         FrontController::pauseGameAndOverlay(dialog.get());
     }
 
+    void stopLooking()
+    {
+        if (mLookAgain)
+            mLookAgain->invalidate();
+        mLookAgain = nullptr;
+    }
+
     std::deque<std::string> mWaiting;
     // The pop-up of the first notice.
     ns::Ref<UIOverlayController> mShown;
+    ns::Ref<ns::Timer> mLookAgain;
 };
 
 // Never destroyed: an overlay may still name it as its observer at exit, and a screen must not

@@ -63,6 +63,17 @@ size_t fittingPrefix(const std::string& s, const Font& font, float width)
     return best;
 }
 
+// Where a word longer than a line is best split, within its first `fit` bytes: after its last
+// '/', '-' or '_' there (a folder's path between its folders, a file's name between its parts),
+// never before its first character; 0 when it has none.
+size_t lastJointBefore(const std::string& word, size_t fit)
+{
+    if (fit < 2)
+        return 0;
+    size_t const joint = word.find_last_of("/-_", fit - 1);
+    return joint != std::string::npos && joint > 0 ? joint + 1 : 0;
+}
+
 std::string truncateTail(const std::string& line, const Font& font, float width)
 {
     if (width <= 0 || widthOfString(line, font) <= width)
@@ -102,6 +113,8 @@ std::vector<std::string> layoutLines(const std::string& text, const Font& font, 
                     size_t space = rest.rfind(' ', fit);
                     if (space != std::string::npos && space > 0)
                         breakAt = space;
+                    else if (size_t joint = lastJointBefore(rest, fit); joint > 0)
+                        breakAt = joint;
                 }
                 if (breakAt == 0)
                     breakAt = std::max<size_t>(fit, characterStarts(rest).size() > 1 ? characterStarts(rest)[1]

@@ -64,13 +64,13 @@ PasswordChecks::PasswordChecks(unsigned int hashingSlots, WaitClock& clock, Pass
     randombytes_buf(mFlightKey, sizeof mFlightKey);
 }
 
-PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client, double now)
+PasswordChecks::Keys PasswordChecks::keysFor(std::string_view email, SignInClient const& client)
 {
     Keys keys;
     keys.email = emailKey(email);
     keys.address = clientAddressKey(client.address);
     keys.emailAndAddress = keys.email + '\n' + keys.address;
-    bool const known = !client.holdsDeviceToken && mKnown.knownFor(keys.email, keys.address, now);
+    bool const known = !client.holdsDeviceToken && client.fromKnownAddress;
     keys.credential = credentialOf(client.holdsDeviceToken, client.holdsReplacedToken, known);
     return keys;
 }
@@ -131,14 +131,9 @@ std::string PasswordChecks::flightKey(Keys const& keys, std::string_view passwor
     return digest;
 }
 
-void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, bool hashed,
-                              double now)
+void PasswordChecks::accepted(Keys const& keys, StoredPassword const& stored, std::string_view password)
 {
     mRemembered.remember(stored.accountId, stored.hash, keys.email, password);
-    // Only a check that cost a hash makes the address the account's: a remembered password
-    // costs nothing, and would hand anyone with an account of its own a known address anywhere.
-    if (hashed)
-        mKnown.signedIn(keys.email, keys.address, now);
 }
 
 std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email, std::string_view password,
@@ -146,12 +141,12 @@ std::optional<SignInVerdict> PasswordChecks::quickVerdict(std::string_view email
                                                           std::optional<StoredPassword> const& stored, double now)
 {
     using Result = SignInVerdict::Result;
-    Keys const keys = keysFor(email, client, now);
+    Keys const keys = keysFor(email, client);
     if (double const locked = lockedFor(keys, now); locked > 0)
         return SignInVerdict{Result::TooManyFailures, wholeSeconds(locked)};
     if (stored && mRemembered.remembered(stored->accountId, stored->hash, password)) {
         // Also under this spelling of the e-mail, for rememberedFor().
-        accepted(keys, *stored, password, false, now);
+        accepted(keys, *stored, password);
         return SignInVerdict{Result::Accepted};
     }
     return std::nullopt;
@@ -163,7 +158,7 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
     using Result = SignInVerdict::Result;
     if (auto const quick = quickVerdict(email, password, client, stored, now))
         return *quick;
-    Keys const keys = keysFor(email, client, now);
+    Keys const keys = keysFor(email, client);
     std::string const key = flightKey(keys, password);
     std::shared_ptr<Flight> flight;
     {
@@ -172,7 +167,10 @@ SignInVerdict PasswordChecks::check(std::string_view email, std::string_view pas
         if (!first) {
             flight = entry->second;
             mClock.waitUntil(*mFlightDone, lock, std::nullopt, [&flight] { return flight->done; });
-            return flight->verdict;
+            // The hash was the first attempt's: one hash earns one address.
+            SignInVerdict verdict = flight->verdict;
+            verdict.hashed = false;
+            return verdict;
         }
         entry->second = flight = std::make_shared<Flight>();
     }
@@ -256,14 +254,14 @@ SignInVerdict PasswordChecks::checkOnce(Keys const& keys, std::string_view passw
     if (!right)
         return {Result::Refused};
     withdraw();
-    accepted(keys, *stored, password, true, now);
-    return {Result::Accepted};
+    accepted(keys, *stored, password);
+    return {Result::Accepted, 0, true};
 }
 
 std::optional<StoredPassword> PasswordChecks::rememberedFor(std::string_view email, std::string_view password,
                                                             SignInClient const& client, double now)
 {
-    Keys const keys = keysFor(email, client, now);
+    Keys const keys = keysFor(email, client);
     // A locked key is answered 429 by check() whatever the password: no shortcut past it.
     if (lockedFor(keys, now) > 0)
         return std::nullopt;
@@ -278,20 +276,30 @@ void PasswordChecks::forgetRemembered(std::string_view email, std::string_view p
     mRemembered.forget(emailKey(email), password);
 }
 
+int PasswordChecks::countCreation(std::string_view clientAddress, std::optional<std::string_view> email, double now)
+{
+    std::string const address = clientAddressKey(clientAddress);
+    // Not taken back whatever the answer, a busy one included: each tells about its e-mail.
+    FailureCounters::Attempt const attempt = mCreationsPerAddress.countAttempt(address, now);
+    if (attempt.lockedFor > 0)
+        return wholeSeconds(attempt.lockedFor);
+    double const wait = mCreationLookups.lookUp(address, email ? std::optional(emailKey(*email)) : std::nullopt, now);
+    return wait > 0 ? wholeSeconds(wait) : 0;
+}
+
 NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFor purpose,
                                        std::optional<std::string_view> forEmail, SignInClient const& client,
                                        double now)
 {
     using Result = NewPasswordHash::Result;
-    Keys keys = keysFor(forEmail.value_or(std::string_view()), client, now);
+    Keys keys = keysFor(forEmail.value_or(std::string_view()), client);
     // A new account or a reset is nobody's yet: the row of a request that holds nothing.
     if (!forEmail || purpose != NewPasswordFor::Change)
         keys.credential = Credential::Nothing;
     // Counted before the hash, so that many at once pass no more than one by one; taken back
     // when no slot came free.
+    // (A new account's was counted by countCreation().)
     std::vector<std::pair<FailureCounters*, std::string const*>> limits;
-    if (purpose == NewPasswordFor::NewAccount)
-        limits.emplace_back(&mCreationsPerAddress, &keys.address);
     if (purpose == NewPasswordFor::Change) {
         limits.emplace_back(&mChangesPerAddress, &keys.address);
         if (forEmail)

@@ -6,7 +6,7 @@
 //   behind at most kMostWaiting others, else it is answered "busy" (503), which counts against
 //   nobody;
 // - what a request holds (the account's current device token, a token it held before, an address
-//   that signed in to it, nothing) decides, in one table (SignInRules.h, the one place the rule
+//   it earned (KnownAddresses), nothing) decides, in one table (SignInRules.h, the one place the rule
 //   lives), its hashing lane, who its hash is charged to, the failure counts it raises and the
 //   locks that refuse it. In short: only the current device token is the account's own; its
 //   failures count per account wherever they come from (a token guessing from ever new addresses
@@ -34,14 +34,17 @@
 //   kept whether the account has them or not (the current one stands in), so an old password
 //   takes exactly as long to refuse as a wrong one. Without a replaced token an old password
 //   counts as any wrong one (an address alone says nothing);
-// - new passwords are limited: account creations per client address, password changes per
-//   account and per client address;
+// - new passwords are limited: password changes per account and per client address; account
+//   creations per client address, each attempt counted before anything of it is looked at, and
+//   the e-mails an address's creations look up (CreationLookups.h);
 // - an unknown e-mail is checked against a decoy hash of the same cost, so it answers in the
 //   time a wrong password takes;
 // - a password seen to be right is remembered (VerifiedPasswords), so a signed-in player's
-//   requests cost no hash; every route that takes a password reads the same row of the table,
-//   the shortcut that names the remembered account in a route's own statement (rememberedFor)
-//   and a change's new hash (hashNew) included;
+//   requests cost no hash. Such a sign-in earns its address nothing: only one that hashed does
+//   (the verdict says so), so that an account of one's own makes no address known for free;
+//   every route that takes a password reads the same row of the table, the shortcut that names
+//   the remembered account in a route's own statement (rememberedFor) and a change's new hash
+//   (hashNew) included;
 // - identical attempts made at once from one address (a game's first requests after a launch)
 //   share one check: one hash runs and one attempt is counted, the others wait for its verdict.
 // The counters live in this instance's memory: each instance behind one database keeps its own,
@@ -49,9 +52,9 @@
 // is a PasswordHashing, both the real ones in the service, so that tests can replay floods in
 // simulated time.
 
+#include "Service/Auth/CreationLookups.h"
 #include "Service/Auth/FailureCounters.h"
 #include "Service/Auth/HashingSlots.h"
-#include "Service/Auth/KnownClients.h"
 #include "Service/Auth/SignInRules.h"
 #include "Service/Auth/VerifiedPasswords.h"
 #include "Service/Auth/WaitClock.h"
@@ -85,6 +88,10 @@ struct SignInVerdict
     Result result = Result::Refused;
     // For TooManyFailures and Busy.
     int retryAfterSeconds = 0;
+    // Accepted by a hash this request ran (not by a remembered password, nor by the hash of an
+    // identical attempt it waited for): the client address has earned its place among the
+    // account's known addresses.
+    bool hashed = false;
 };
 
 // Who asks to sign in, beside the e-mail and password.
@@ -95,6 +102,8 @@ struct SignInClient
     bool holdsDeviceToken = false;
     // It carries a device token the account was issued and that was replaced since.
     bool holdsReplacedToken = false;
+    // It comes from an address the account earned (KnownAddresses).
+    bool fromKnownAddress = false;
 };
 
 // The hash step: libsodium's in the service; tests give one whose time passes on their clock.
@@ -133,8 +142,11 @@ public:
     // One account from its current device token, wherever it is: the owner's typos on several
     // computers; a guesser holding the account's token from many addresses.
     static constexpr FailurePolicy kPerOwnAccount{10, 1, 15 * 60, 60 * 60};
+    // Account creations tried from one address, each counted whatever its answer: a player's
+    // tries of a few names and e-mails, or a household's few accounts, pass; then each waits twice
+    // as long as the last.
+    static constexpr FailurePolicy kAccountCreationsPerAddress{10, 60, 60 * 60, 24 * 60 * 60};
     // New passwords, each counted: a few a day pass, then each waits twice as long as the last.
-    static constexpr FailurePolicy kAccountCreationsPerAddress{5, 60, 60 * 60, 24 * 60 * 60};
     static constexpr FailurePolicy kPasswordChangesPerAccount{5, 60, 60 * 60, 24 * 60 * 60};
     static constexpr FailurePolicy kPasswordChangesPerAddress{10, 60, 60 * 60, 24 * 60 * 60};
     // Replaced passwords a request with a replaced device token is checked against (padded with
@@ -162,7 +174,12 @@ public:
                                                 SignInClient const& client, double now);
     // Drops what rememberedFor() answered for the e-mail and password (the account did not match it).
     void forgetRemembered(std::string_view email, std::string_view password);
-    // The stored form of a new password; TooMany past the limit for `purpose`, Busy when no
+    // An account creation from `clientAddress`, counted toward the address's limit before anything
+    // of it is looked at, whose e-mail `email` (none when it is not looked up) is one of those the
+    // address's creations look up: 0 when it may go on, else the whole seconds the address waits,
+    // whatever the e-mail.
+    int countCreation(std::string_view clientAddress, std::optional<std::string_view> email, double now);
+    // The stored form of a new password; TooMany past the limit of password changes, Busy when no
     // hashing slot came free in time. A change is for the account of `forEmail`, in the table's
     // row of what the client holds for it (the client as its sign-in was checked); a new account
     // or a reset is nobody's yet: the row of a request that holds nothing.
@@ -192,7 +209,7 @@ private:
         std::string const* key;
     };
 
-    Keys keysFor(std::string_view email, SignInClient const& client, double now);
+    Keys keysFor(std::string_view email, SignInClient const& client);
     // The counts the request's row names: those its failures raise and whose locks refuse it.
     std::vector<Count> countsFor(Keys const& keys);
     double lockedFor(Keys const& keys, double now);
@@ -202,20 +219,19 @@ private:
     // whatever the answer (they run in the caller's slot).
     bool wasReplaced(StoredPassword const& stored, std::string_view password) const;
     HashingSlots::Request slotRequest(Keys const& keys, unsigned int cost, bool failedLately, bool suspect) const;
-    // `hashed`: the check cost a hash (it was not a remembered password).
-    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password, bool hashed, double now);
+    void accepted(Keys const& keys, StoredPassword const& stored, std::string_view password);
     std::string flightKey(Keys const& keys, std::string_view password) const;
 
     WaitClock& mClock;
     PasswordHashing const mHashing;
     VerifiedPasswords mRemembered;
-    KnownClients mKnown;
     HashingSlots mSlots;
     FailureCounters mPerEmailAndAddress;
     FailureCounters mPerClientAddress;
     FailureCounters mPerEmail;
     FailureCounters mPerOwnAccount;
     FailureCounters mCreationsPerAddress;
+    CreationLookups mCreationLookups;
     FailureCounters mChangesPerAccount;
     FailureCounters mChangesPerAddress;
     std::string mDecoyHash;

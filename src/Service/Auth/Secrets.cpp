@@ -47,13 +47,33 @@ std::string hex(unsigned char const* bytes, size_t size)
     out.pop_back();
     return out;
 }
-} // namespace
 
-std::string newDeviceToken()
+std::string randomHex32()
 {
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
     return hex(bytes, sizeof bytes);
+}
+} // namespace
+
+std::string newDeviceToken() { return randomHex32(); }
+
+std::string newSecretKey() { return randomHex32(); }
+
+std::string keyedDigest(std::string_view key, std::string_view text)
+{
+    unsigned char keyBytes[32];
+    size_t keySize = 0;
+    char const* end = nullptr;
+    if (key.size() != 2 * sizeof keyBytes ||
+        sodium_hex2bin(keyBytes, sizeof keyBytes, key.data(), key.size(), nullptr, &keySize, &end) != 0 ||
+        keySize != sizeof keyBytes)
+        throw std::invalid_argument("a digest key is 64 hex characters");
+    unsigned char digest[crypto_generichash_BYTES_MIN];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<unsigned char const*>(text.data()), text.size(),
+                       keyBytes, sizeof keyBytes);
+    sodium_memzero(keyBytes, sizeof keyBytes);
+    return hex(digest, sizeof digest);
 }
 
 std::string tokenDigest(std::string_view token)

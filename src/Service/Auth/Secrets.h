@@ -1,6 +1,6 @@
 #pragma once
-// Passwords are kept only as argon2id hashes; device tokens only as keyed digests. Nothing here
-// ever logs a secret.
+// Passwords are kept only as argon2id hashes; device tokens only as digests; client addresses
+// only as digests keyed with a key of the service's own. Nothing here ever logs a secret.
 
 #include <cstddef>
 #include <string>
@@ -32,6 +32,12 @@ bool verifyPassword(std::string const& hash, std::string_view password);
 std::string newDeviceToken();
 // The stored form of a token (hex of a BLAKE2b digest); tokens are random, so no salt is needed.
 std::string tokenDigest(std::string_view token);
+// A new key of the service's own, for keyedDigest(): 32 random bytes as 64 lower-case hex
+// characters.
+std::string newSecretKey();
+// Hex of a 16-byte BLAKE2b digest of `text` keyed with `key`, a newSecretKey(); throws
+// std::invalid_argument for a key of another form.
+std::string keyedDigest(std::string_view key, std::string_view text);
 // Constant-time comparison of two digests.
 bool digestsEqual(std::string const& a, std::string const& b);
 

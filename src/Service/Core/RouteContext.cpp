@@ -153,15 +153,21 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
 {
     BasicCredentials const credentials = basicCredentials();
     Dialect const dialect = database.dialect();
-    SqlRows const rows = connection->run("SELECT id, device_identifier, email, name, password_hash, device_token_hash "
-                                         "FROM accounts WHERE " +
-                                             emailKeyOf(dialect, "email") + " = " + emailKeyOf(dialect, "?"),
-                                         {credentials.user});
+    // The addresses the account earned come with it (a row each).
+    SqlRows const rows =
+        connection->run("SELECT id, device_identifier, email, name, password_hash, device_token_hash, " +
+                            std::string(KnownAddresses::kColumns) + " FROM accounts " + KnownAddresses::kJoin +
+                            " WHERE " + emailKeyOf(dialect, "email") + " = " + emailKeyOf(dialect, "?"),
+                        {KnownAddresses::joinValue(now()), credentials.user});
     std::optional<StoredPassword> stored;
-    if (!rows.empty())
+    KnownAddresses::Standing standing;
+    if (!rows.empty()) {
         stored = StoredPassword{rows.integer(0, 0), rows.text(0, 4), {}};
+        standing = mKnownAddresses.standing(*connection, rows, 6, stored->accountId, request.clientAddress, now());
+    }
     std::string const token = hasUsableDeviceToken() ? tokenDigest(*request.deviceToken) : std::string();
     SignInClient client{request.clientAddress, !rows.empty() && !token.empty() && digestsEqual(rows.text(0, 5), token)};
+    client.fromKnownAddress = standing.known;
     std::optional<SignInVerdict> verdict =
         mPasswords.quickVerdict(credentials.user, credentials.password, client, stored, now());
     if (!verdict && stored) {
@@ -181,6 +187,10 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
     case SignInVerdict::Result::Accepted:
         // The request goes on with the database: a connection again if it was given back.
         connection.takeBack();
+        // Only a hash earns the address; a remembered password keeps one already earned.
+        if (verdict->hashed || standing.dueForRenewal)
+            mKnownAddresses.signedIn(*connection, stored->accountId, request.clientAddress, now());
+        client.fromKnownAddress = standing.known || verdict->hashed;
         mPasswordHolder = CheckedClient{stored->accountId, client};
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:
@@ -273,6 +283,12 @@ std::string RouteContext::hashNewPassword(Database::Lease& connection, std::stri
     }
     connection.takeBack();
     return std::move(hash.stored);
+}
+
+void RouteContext::countAccountCreation(std::optional<std::string_view> email)
+{
+    if (int const wait = mPasswords.countCreation(request.clientAddress, email, now()); wait > 0)
+        throw RequestRefused{ServiceReply::tryAgainLater(429, "too many new accounts", wait)};
 }
 
 Account RouteContext::requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting)

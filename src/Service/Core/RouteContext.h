@@ -4,6 +4,7 @@
 
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/Exchange.h"
+#include "Service/Core/KnownAddresses.h"
 #include "Service/Records/RecordDocument.h"
 #include "Service/Storage/Database.h"
 
@@ -52,8 +53,8 @@ class RouteContext
 {
 public:
     RouteContext(ServiceRequest const& request, Database& database, PasswordChecks& passwords,
-                 std::function<double()> const& clock)
-        : request(request), database(database), mPasswords(passwords), mClock(clock)
+                 KnownAddresses& knownAddresses, std::function<double()> const& clock)
+        : request(request), database(database), mPasswords(passwords), mKnownAddresses(knownAddresses), mClock(clock)
     {}
 
     ServiceRequest const& request;
@@ -92,12 +93,17 @@ public:
     // the account's own).
     Account requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting = false);
     // The stored form of a new password; refused (503) when no hash can run now, and (429) past
-    // the limit of new accounts from the client address, or of password changes of the account
-    // (`forAccount`, whose password this request had accepted: the change is in the sign-in's
-    // row of what the request holds) or from the address. The connection is given back meanwhile (taken again on
-    // its next use): call it outside any transaction.
+    // the limit of password changes of the account (`forAccount`, whose password this request had
+    // accepted: the change is in the sign-in's row of what the request holds) or from the address
+    // (a new account's creation is counted before: countAccountCreation()). The connection is given
+    // back meanwhile (taken again on its next use): call it outside any transaction.
     std::string hashNewPassword(Database::Lease& connection, std::string_view password, NewPasswordFor purpose,
                                 Account const* forAccount = nullptr);
+
+    // Counts an account creation from the client address before anything of it is looked at:
+    // refused (429) past the address's limit of creations, or of e-mails its creations look up
+    // (`email`, the one this creation looks up, if any), the same whatever the e-mail.
+    void countAccountCreation(std::optional<std::string_view> email);
 
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.
@@ -118,6 +124,7 @@ private:
     bool hasUsableDeviceToken() const;
 
     PasswordChecks& mPasswords;
+    KnownAddresses& mKnownAddresses;
     std::function<double()> const& mClock;
     // What the request held for the account its password was last accepted for.
     struct CheckedClient

@@ -96,6 +96,16 @@ bool holdsStraySpaces(std::string const& text)
     return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
 }
 
+// A combining mark first has no letter of the name to go on: it is drawn alone, or over whatever
+// the name is shown after.
+bool beginsWithMark(std::string const& text)
+{
+    int32_t at = 0;
+    UChar32 character = 0;
+    U8_NEXT(text.data(), at, static_cast<int32_t>(text.size()), character);
+    return character >= 0 && (U_GET_GC_MASK(character) & U_GC_M_MASK) != 0;
+}
+
 // The checker that finds the same nonspacing mark twice on one letter (drawn once, over itself).
 USpoofChecker const& repeatedMarkChecker()
 {
@@ -128,7 +138,7 @@ bool isAcceptableName(std::string const& name)
         return false;
     if (name.find_first_of(kNeverInNames) != std::string::npos || holdsHiddenCharacters(name))
         return false;
-    return !holdsStraySpaces(name) && !holdsRepeatedMarks(name);
+    return !holdsStraySpaces(name) && !beginsWithMark(name) && !holdsRepeatedMarks(name);
 }
 
 std::optional<std::string> nameToStore(std::string const& sent)

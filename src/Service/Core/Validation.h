@@ -20,8 +20,8 @@ constexpr size_t kMaxAccountDocument = 256 * 1024;
 // ("<", ">", "&"), without a character that is invisible or blank or reorders what is shown
 // (default-ignorable code points, bidirectional controls, format characters, separators other
 // than the space, graphic characters that draw nothing, combining lines and overlays; see
-// Validation.cpp), without a space first, last or after another one, and without the same
-// nonspacing mark twice on one letter.
+// Validation.cpp), without a space first, last or after another one, without a combining mark
+// first, and without the same nonspacing mark twice on one letter.
 bool isAcceptableName(std::string const& name);
 // The name a character gets for the name `sent`: its NFC form (so that one name has one spelling
 // in the database, whichever form the keyboard made), when that is acceptable; nullopt otherwise.

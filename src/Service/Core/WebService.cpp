@@ -44,7 +44,7 @@ ServiceReply WebService::handle(ServiceRequest const& request)
     RouteHandler const* handler = mRouter.find(request.method, segments, pathKnown);
     if (!handler)
         return pathKnown ? ServiceReply::error(405, "method not allowed") : ServiceReply::error(404, "not found");
-    RouteContext context(request, *mDatabase, mPasswords, mClock);
+    RouteContext context(request, *mDatabase, mPasswords, mKnownAddresses, mClock);
     uint64_t const leases = Database::Lease::takenOnThisThread();
     uint64_t const outageTicket = mOutage.ticket();
     auto noteReached = [&] {

@@ -5,6 +5,7 @@
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/DatabaseOutageLog.h"
 #include "Service/Core/Exchange.h"
+#include "Service/Core/KnownAddresses.h"
 #include "Service/Core/Router.h"
 #include "Service/Mail/MailSender.h"
 #include "Service/Mail/OutboxBell.h"
@@ -45,6 +46,7 @@ private:
     DatabaseClock mDatabaseClock;
     DatabaseOutageLog mOutage;
     PasswordChecks mPasswords;
+    KnownAddresses mKnownAddresses;
     std::shared_ptr<PasswordResetSettings> mPasswordReset = std::make_shared<PasswordResetSettings>();
     std::shared_ptr<OutboxBell> mOutboxBell = std::make_shared<OutboxBell>();
     Router mRouter;

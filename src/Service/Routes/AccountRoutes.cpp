@@ -117,8 +117,9 @@ bool nameTakenByAnother(Connection& connection, AskedName const& name, int64_t s
     return !connection
                 .run("SELECT id FROM accounts WHERE name_key = ? AND id <> ? UNION ALL "
                      "SELECT id FROM accounts WHERE name_shape_key = ? AND id <> ? UNION ALL "
+                     "SELECT id FROM accounts WHERE name_capitals_key = ? AND id <> ? UNION ALL "
                      "SELECT id FROM accounts WHERE lower(name) = lower(?) AND id <> ? LIMIT 1",
-                     {name.keys.folded, self, name.keys.shape, self, name.text, self})
+                     {name.keys.folded, self, name.keys.shape, self, name.keys.capitals, self, name.text, self})
                 .empty();
 }
 
@@ -181,6 +182,9 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     if (!isValidDeviceIdentifier(device))
         refuse(400, "bad device identifier");
     int const classification = classText == "0" ? 0 : classText == "1" ? 1 : -1;
+    // Counted before the e-mail is looked up, whatever comes of it: an answer tells whether an
+    // account holds the e-mail, so an address past its limit is told nothing of any.
+    context.countAccountCreation(isAcceptableEmail(email) ? std::optional<std::string_view>(email) : std::nullopt);
 
     Database::Lease connection = context.database.acquire();
     int const acceptableNameCode = name.acceptable && classification >= 0 ? kAccepted : kNameNotSaved;
@@ -214,10 +218,10 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
             } else if (nameCode == kAccepted && emailCode == kAccepted) {
                 SqlRows const rows = connection->run(
                     "INSERT INTO accounts (device_identifier, device_token_hash, email, password_hash, name, "
-                    "name_key, name_shape_key, classification, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                    "RETURNING id",
+                    "name_key, name_shape_key, name_capitals_key, classification, created_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
                     {device, tokenDigest(token), email, passwordHash, name.text, name.keys.folded, name.keys.shape,
-                     int64_t{classification}, context.now()});
+                     name.keys.capitals, int64_t{classification}, context.now()});
                 transaction.commit();
                 characterId = rows.integer(0, 0);
                 saved = 1;
@@ -485,10 +489,10 @@ ServiceReply updateName(RouteContext& context, Segments const&)
     if (status == kAccepted) {
         WriteTransaction transaction(*connection);
         try {
-            // Setting the name forgets the old one's keys (schema step 16); the new ones follow.
+            // Setting the name forgets the old one's keys (schema steps 16 and 18); the new ones follow.
             connection->run("UPDATE accounts SET name = ? WHERE id = ?", {name.text, account.id});
-            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ? WHERE id = ?",
-                            {name.keys.folded, name.keys.shape, account.id});
+            connection->run("UPDATE accounts SET name_key = ?, name_shape_key = ?, name_capitals_key = ? WHERE id = ?",
+                            {name.keys.folded, name.keys.shape, name.keys.capitals, account.id});
             transaction.commit();
         } catch (DatabaseError const& error) {
             if (error.kind() != DatabaseError::Kind::Constraint)

@@ -21,7 +21,8 @@ namespace {
 // "{NAME_SEARCH_INDEX}" and "{SHORT_QUERY_INDEX}" for the dialect's indexes of the names' pieces,
 // "{EMAIL_KEY_INDEX}" for PostgreSQL's e-mail index by kAsciiCaseEmailKey, "{FOLDED_EMAIL_KEY_INDEX}"
 // for the e-mail index by emailKey(), "{NAME_KEYS_FORGOTTEN_ON_RENAME}" for the trigger that clears
-// a renamed account's name keys.
+// a renamed account's name keys, "{NAME_KEYS_FORGOTTEN_ON_RENAME_WITH_CAPITALS}" for it clearing
+// the third key too.
 constexpr std::array kSteps = {
     // 1: accounts with their one character, friendships, the arena's ghosts and duel results,
     // wall comments and news items.
@@ -277,11 +278,41 @@ CREATE INDEX accounts_name_keys_missing ON accounts (id) WHERE (name_key || name
 CREATE TABLE name_keys_made_with (recipe TEXT NOT NULL);
 {NAME_KEYS_FORGOTTEN_ON_RENAME}
 )SQL",
+    // 17: the client addresses each account earned by signing in from them (KnownAddresses.h):
+    // keyed digests of them, the latest few per account, each kept for a while after its last
+    // sign-in (the time by which both the latest and the expired are found). The digests' key is
+    // the service's own, in service_keys: the first instance to need it stores it, and every
+    // instance on the database digests alike.
+    R"SQL(
+CREATE TABLE known_addresses (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  address_digest TEXT NOT NULL,
+  signed_in_at DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (account_id, address_digest)
+);
+CREATE INDEX known_addresses_signed_in ON known_addresses (signed_in_at);
+CREATE TABLE service_keys (
+  name TEXT PRIMARY KEY,
+  secret TEXT NOT NULL
+);
+)SQL",
+    // 18: a third key of each name, of the name in capitals (NameKey.h), beside the two of step
+    // 16: the names without one are found, and a rename forgets it, as the others. The keys are
+    // made again at the end of the step, as for a new recipe.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN name_capitals_key TEXT;
+CREATE UNIQUE INDEX accounts_name_capitals_key ON accounts (name_capitals_key);
+DROP INDEX accounts_name_keys_missing;
+CREATE INDEX accounts_name_keys_missing ON accounts (id)
+  WHERE (name_key || name_shape_key || name_capitals_key) IS NULL;
+{NAME_KEYS_FORGOTTEN_ON_RENAME_WITH_CAPITALS}
+)SQL",
 };
 
 static_assert(std::string_view(kSteps[kFoldedEmailKeyStep - 1]).find("{FOLDED_EMAIL_KEY_INDEX}") !=
               std::string_view::npos);
 static_assert(std::string_view(kSteps[kNameKeyStep - 1]).find("name_shape_key") != std::string_view::npos);
+static_assert(std::string_view(kSteps[kNameCapitalsKeyStep - 1]).find("name_capitals_key") != std::string_view::npos);
 
 // The key of step 11's e-mail index: the ASCII letters' case only.
 constexpr char const* kAsciiCaseEmailKey =
@@ -385,6 +416,25 @@ CREATE TRIGGER accounts_name_keys_forgotten BEFORE UPDATE OF name ON accounts
   FOR EACH ROW EXECUTE FUNCTION accounts_name_keys_forgotten();
 )SQL";
 
+// The same with the key of step 18 beside them.
+constexpr char const* kSqliteNameKeysWithCapitalsForgottenOnRename = R"SQL(
+DROP TRIGGER accounts_name_keys_forgotten;
+CREATE TRIGGER accounts_name_keys_forgotten AFTER UPDATE OF name ON accounts BEGIN
+  UPDATE accounts SET name_key = NULL, name_shape_key = NULL, name_capitals_key = NULL WHERE id = new.id;
+END;
+)SQL";
+
+constexpr char const* kPostgresNameKeysWithCapitalsForgottenOnRename = R"SQL(
+CREATE OR REPLACE FUNCTION accounts_name_keys_forgotten() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.name_key := NULL;
+  NEW.name_shape_key := NULL;
+  NEW.name_capitals_key := NULL;
+  RETURN NEW;
+END
+$$;
+)SQL";
+
 std::string forDialect(std::string sql, Dialect dialect)
 {
     std::string const id = dialect == Dialect::Postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
@@ -411,6 +461,9 @@ std::string forDialect(std::string sql, Dialect dialect)
                    emailKeyOf(dialect, "email") + ");");
     replaceAll("{NAME_KEYS_FORGOTTEN_ON_RENAME}",
                dialect == Dialect::Postgres ? kPostgresNameKeysForgottenOnRename : kSqliteNameKeysForgottenOnRename);
+    replaceAll("{NAME_KEYS_FORGOTTEN_ON_RENAME_WITH_CAPITALS}", dialect == Dialect::Postgres
+                                                                    ? kPostgresNameKeysWithCapitalsForgottenOnRename
+                                                                    : kSqliteNameKeysWithCapitalsForgottenOnRename);
     replaceAll("{SHORT_QUERY_INDEX}", dialect == Dialect::Postgres ? kPostgresShortQueryIndex : kSqliteShortQueryIndex);
     return sql;
 }
@@ -459,7 +512,7 @@ int64_t migrateTo(Database& database, int64_t version, LogLineWriter const& log)
         connection->run("INSERT INTO schema_migrations (version) VALUES (?)", {step});
     }
     // At every start: an older instance may have stored names without keys since the last.
-    if (std::max(target, ownership.version) >= kNameKeyStep)
+    if (std::max(target, ownership.version) >= kNameCapitalsKeyStep)
         keepNameKeys(*connection, log);
     transaction.commit();
     // A SQLite file with a log beside it is taken for the service's only when the file itself

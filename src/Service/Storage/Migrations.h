@@ -24,6 +24,8 @@ int latestSchemaVersion();
 inline constexpr int64_t kFoldedEmailKeyStep = 13;
 // The step that adds the names' keys (NameKey.h).
 inline constexpr int64_t kNameKeyStep = 16;
+// The step that adds their third key, of the name in capitals; the keys are kept from it on.
+inline constexpr int64_t kNameCapitalsKeyStep = 18;
 
 // A friendship's two ends, lower id first: the key of the unique index that holds A-B and B-A
 // as one pair, and the conflict target of the statements that rely on it.

@@ -1,5 +1,6 @@
 #include "Service/Storage/NameKey.h"
 
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -78,8 +79,8 @@ std::string nameKeysMadeWith()
     u_getVersion(library);
     UVersionInfo unicode;
     u_getUnicodeVersion(unicode);
-    // "1": the recipe of nameKeysOf(); a new recipe takes a new number.
-    return "1 ICU " + versionText(library) + " Unicode " + versionText(unicode);
+    // "2": the recipe of nameKeysOf(); a new recipe takes a new number.
+    return "2 ICU " + versionText(library) + " Unicode " + versionText(unicode);
 }
 
 NameKeys nameKeysOf(std::string_view name)
@@ -91,8 +92,9 @@ NameKeys nameKeysOf(std::string_view name)
     throwOnIcuFailure(status, "cannot load ICU's NFKC data");
     icu::UnicodeString const composed = compatibility->normalize(text, status);
     throwOnIcuFailure(status, "cannot normalise a name");
-    return {utf8Text(skeletonOf(caseFolded(skeletonOf(caseFolded(text))))),
-            utf8Text(skeletonOf(caseFolded(skeletonOf(composed))))};
+    icu::UnicodeString capitals = composed;
+    capitals.toUpper(icu::Locale::getRoot());
+    return {utf8Text(skeletonOf(caseFolded(text))), utf8Text(skeletonOf(composed)), utf8Text(skeletonOf(capitals))};
 }
 
 } // namespace quelm::service

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -87,33 +88,47 @@ private:
     std::map<std::string, int64_t> mHolders;
 };
 
+// The key columns of accounts, and each name's keys in their order.
+constexpr std::array<char const*, 3> kKeyColumns = {"name_key", "name_shape_key", "name_capitals_key"};
+using KeysInColumns = std::array<std::string, kKeyColumns.size()>;
+KeysInColumns inColumns(NameKeys keys)
+{
+    return {std::move(keys.folded), std::move(keys.shape), std::move(keys.capitals)};
+}
+
 // The keys a page of accounts takes, written in one statement: on PostgreSQL each updated row
 // is written again in every index of accounts (the names' trigram and piece indexes among
 // them), so a row is updated once.
 class TakenKeys
 {
 public:
-    void add(int64_t id, SqlValue folded, SqlValue shape)
+    // `keys`: NULL for a key not taken.
+    void add(int64_t id, std::array<SqlValue, kKeyColumns.size()> keys)
     {
-        mRows += mRows.empty() ? kRow : std::string(", ") + kRow;
+        std::string row = "(CAST(? AS BIGINT)";
+        for (size_t column = 0; column < kKeyColumns.size(); ++column)
+            row += ", CAST(? AS TEXT)";
+        mRows += (mRows.empty() ? "" : ", ") + row + ")";
         mValues.emplace_back(id);
-        mValues.push_back(std::move(folded));
-        mValues.push_back(std::move(shape));
+        for (SqlValue& key : keys)
+            mValues.push_back(std::move(key));
     }
     void write(Connection& connection)
     {
         if (mValues.empty())
             return;
-        connection.run("UPDATE accounts SET name_key = COALESCE(given.column2, accounts.name_key), "
-                       "name_shape_key = COALESCE(given.column3, accounts.name_shape_key) FROM (VALUES " +
-                           mRows + ") AS given WHERE accounts.id = given.column1",
+        std::string assignments;
+        for (size_t column = 0; column < kKeyColumns.size(); ++column)
+            assignments += std::string(column ? ", " : "") + kKeyColumns[column] + " = COALESCE(given.column" +
+                           std::to_string(column + 2) + ", accounts." + kKeyColumns[column] + ")";
+        connection.run("UPDATE accounts SET " + assignments + " FROM (VALUES " + mRows +
+                           ") AS given WHERE accounts.id = given.column1",
                        mValues);
         mRows.clear();
         mValues.clear();
     }
 
 private:
-    static constexpr char const* kRow = "(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS TEXT))";
     std::string mRows;
     std::vector<SqlValue> mValues;
 };
@@ -127,8 +142,8 @@ void forgetKeysMadeOtherwise(Connection& connection, LogLineWriter const& log)
     if (!made.empty() && made.text(0, 0) == current)
         return;
     if (!made.empty()) {
-        connection.run("UPDATE accounts SET name_key = NULL, name_shape_key = NULL "
-                       "WHERE name_key IS NOT NULL OR name_shape_key IS NOT NULL");
+        connection.run("UPDATE accounts SET name_key = NULL, name_shape_key = NULL, name_capitals_key = NULL "
+                       "WHERE name_key IS NOT NULL OR name_shape_key IS NOT NULL OR name_capitals_key IS NOT NULL");
         if (log)
             log("names' keys made again with " + current + " (they were made with " + made.text(0, 0) + ")");
     }
@@ -141,39 +156,46 @@ void forgetKeysMadeOtherwise(Connection& connection, LogLineWriter const& log)
 void keepNameKeys(Connection& connection, LogLineWriter const& log)
 {
     forgetKeysMadeOtherwise(connection, log);
-    KeyColumn folded("name_key");
-    KeyColumn shape("name_shape_key");
+    std::vector<KeyColumn> columns(kKeyColumns.begin(), kKeyColumns.end());
     TakenKeys taken;
     size_t alike = 0;
     int64_t after = 0;
     for (;;) {
-        SqlRows const page = connection.run("SELECT id, name, name_key, name_shape_key FROM accounts "
-                                            "WHERE (name_key || name_shape_key) IS NULL AND id > ? ORDER BY id LIMIT ?",
-                                            {after, kAccountsPerPage});
-        std::vector<NameKeys> keys;
-        std::vector<std::string> foldedWanted, shapeWanted;
+        SqlRows const page =
+            connection.run("SELECT id, name, name_key, name_shape_key, name_capitals_key FROM accounts "
+                           "WHERE (name_key || name_shape_key || name_capitals_key) IS NULL AND id > ? "
+                           "ORDER BY id LIMIT ?",
+                           {after, kAccountsPerPage});
+        // A stored key's column in the page's rows.
+        auto lacks = [&page](size_t row, size_t column) { return page.isNull(row, 2 + column); };
+        std::vector<KeysInColumns> keys;
+        std::vector<std::vector<std::string>> wanted(kKeyColumns.size());
         for (size_t row = 0; row < page.rows.size(); ++row) {
-            keys.push_back(nameKeysOf(page.text(row, 1)));
-            if (page.isNull(row, 2))
-                foldedWanted.push_back(keys.back().folded);
-            if (page.isNull(row, 3))
-                shapeWanted.push_back(keys.back().shape);
+            keys.push_back(inColumns(nameKeysOf(page.text(row, 1))));
+            for (size_t column = 0; column < kKeyColumns.size(); ++column)
+                if (lacks(row, column))
+                    wanted[column].push_back(keys.back()[column]);
         }
-        folded.readHolders(connection, foldedWanted);
-        shape.readHolders(connection, shapeWanted);
+        for (size_t column = 0; column < kKeyColumns.size(); ++column)
+            columns[column].readHolders(connection, wanted[column]);
         for (size_t row = 0; row < page.rows.size(); ++row) {
             int64_t const id = page.integer(row, 0);
-            std::optional<int64_t> foldedHolder, shapeHolder;
-            if (page.isNull(row, 2))
-                foldedHolder = folded.take(id, keys[row].folded);
-            if (page.isNull(row, 3))
-                shapeHolder = shape.take(id, keys[row].shape);
-            bool const takesFolded = page.isNull(row, 2) && !foldedHolder;
-            bool const takesShape = page.isNull(row, 3) && !shapeHolder;
-            if (takesFolded || takesShape)
-                taken.add(id, takesFolded ? SqlValue(keys[row].folded) : SqlValue(),
-                          takesShape ? SqlValue(keys[row].shape) : SqlValue());
-            std::optional<int64_t> const holder = foldedHolder ? foldedHolder : shapeHolder;
+            std::array<SqlValue, kKeyColumns.size()> takes;
+            bool takesAny = false;
+            std::optional<int64_t> holder;
+            for (size_t column = 0; column < kKeyColumns.size(); ++column) {
+                if (!lacks(row, column))
+                    continue;
+                std::optional<int64_t> const held = columns[column].take(id, keys[row][column]);
+                if (held) {
+                    holder = holder ? holder : held;
+                } else {
+                    takes[column] = SqlValue(keys[row][column]);
+                    takesAny = true;
+                }
+            }
+            if (takesAny)
+                taken.add(id, std::move(takes));
             if (holder && log && ++alike <= kMostAlikeNamesLogged) {
                 SqlRows const other = connection.run("SELECT name FROM accounts WHERE id = ?", {*holder});
                 log("stored names look alike (both kept): account " + std::to_string(id) + " \"" +

@@ -10,6 +10,7 @@
 // for review.
 
 #include "FlowSteps.h"
+#include "e2e/Modes/RequiresBundle.h"
 
 #include "Game/Accounts/AccountCopies.h"
 #include "Game/Accounts/AccountReplies.h"
@@ -249,10 +250,148 @@ protected:
         return showsText(shell.app().getMainView(), AccountCopyChoiceController::kNotKept);
     }
 
+    // X (another installation) sets the account up and plays a Mine game: revision 2, 15 crystals
+    // and 1 game. Y (this one) is set up with another name and X's e-mail and password, and takes
+    // the refusal's "Sign In": the map, with X's copy.
+    void otherPlaysThenThisSignsIn(ShellHarness& shell)
+    {
+        std::string downloaded, uploaded;
+        ASSERT_NO_FATAL_FAILURE(createAccountElsewhere(kOtherDevice, "Orrin", kEmail, kPassword));
+        ASSERT_NO_FATAL_FAILURE(
+            anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 15, 1, downloaded, uploaded));
+        ASSERT_EQ(uploaded, "2");
+        useService();
+        shell.launch();
+        ASSERT_NO_FATAL_FAILURE(createAccountOnTheSetupScreen(shell, "Yarrow", kEmail, kPassword));
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+            [&] { return findButtonTitled(shell.app().getMainView(), "Sign In") != nullptr; }, kReplyBound))
+            << "the refusal offers no sign-in";
+        shell.frameForUnseen(0.5);
+        tapButton(shell, "Sign In");
+        ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kReplyBound)) << "no map";
+        EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 15u);
+    }
+
+    // X takes the account back with its password and plays a second game: revision 3, 27 crystals
+    // and 2 games, on the revision Y signed in to (Y sent nothing).
+    void otherTakesItBackAndPlaysOn()
+    {
+        std::string downloaded, uploaded;
+        ASSERT_NO_FATAL_FAILURE(
+            anotherInstallationPlaysOn(mPort, kOtherDevice, kEmail, kPassword, 12, 1, downloaded, uploaded));
+        ASSERT_EQ(downloaded, "2") << "Y sent an upload";
+        ASSERT_EQ(uploaded, "3");
+    }
+
+    // Y holds X's games, and so does the service, at X's revision; nothing was kept aside.
+    void expectTheOtherComputersGames(ShellHarness& shell)
+    {
+        EXPECT_EQ(localAccount().getCharacter()->getNumCrystals(), 27u);
+        EXPECT_EQ(localAccount().stats().mMining.mNumGamesStarted, 2u);
+        EXPECT_FALSE(AccountRepository::Instance()->hasServiceCopyToMeet());
+        std::string revision;
+        onPointer<PlayerAccount> held = serviceCopy(revision);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->getCharacter()->getNumCrystals(), 27u) << "the service was rolled back";
+        EXPECT_EQ(held->stats().mMining.mNumGamesStarted, 2u);
+        EXPECT_EQ(revision, "3");
+        EXPECT_TRUE(keptCopies(shell).empty());
+    }
+
     int mStoppedPort = 0;
     // The revision of B's last upload before it went offline.
     int64_t mUploadedRevision = 0;
 };
+
+// Two computers, one account. X plays a Mine game (revision 2: 15 crystals, 1 game). Y, set up with
+// X's e-mail and password, signs in ("Sign In"), looks at the world map (a tip shows) and quits,
+// sending nothing. X takes the account back and plays a second game (revision 3: 27 crystals, 2
+// games). Y takes it back in turn: it only looked, so it takes X's copy without a choice, and the
+// service keeps X's games.
+TEST_F(AccountCopiesTest, AComputerThatOnlyLookedTakesTheOtherComputersGamesWithoutAChoice)
+{
+    TutorialsOn const tutorials;
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(otherPlaysThenThisSignsIn(shell));
+    if (QUELM_HAS_BUNDLE) {
+        EXPECT_TRUE(shell.frameUntilUnseen([&] { return shell.app().isDisplayingAnOverlay(); }, 5.0))
+            << "no tip over the map";
+    }
+    shell.frameForUnseen(1.0);
+    shell.screenshot("only-looked-tip-over-the-map");
+    EXPECT_GE(localAccount().stats().mWorldMapLaunches, 1u) << "the map was not counted as looked at";
+    shell.terminate();
+    ASSERT_NO_FATAL_FAILURE(otherTakesItBackAndPlaysOn());
+
+    // "Authenticated!" -> "Yes" -> the password (where the flow asks for it), up to the map.
+    bool asked = false;
+    auto const choiceOr = [&](auto&& reached) {
+        return shell.frameUntilAnsweredUnseen(
+            [&] {
+                asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+                return asked || reached();
+            },
+            kReplyBound);
+    };
+    ASSERT_NO_FATAL_FAILURE(relaunchToTheRecognisedCharacter(shell, "only-looked-prompt"));
+    tapButton(shell, "Yes");
+    ASSERT_TRUE(choiceOr([&] {
+        auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell);
+        auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+        return (retrieve && retrieve->form()) || (setup && setup->form()) || onTheMap(shell);
+    }));
+    if (auto* retrieve = screenOf<AccountEmailPasswordAuthController>(shell); retrieve && !asked) {
+        submitTheRetrieveForm(shell, retrieve);
+        ASSERT_TRUE(choiceOr([&] {
+            auto* setup = screenOf<AccountEmailPasswordSetupController>(shell);
+            return (setup && setup->form()) || onTheMap(shell);
+        }));
+    }
+    ASSERT_FALSE(asked) << "a computer that only looked was asked to choose";
+    ASSERT_NO_FATAL_FAILURE(onToTheMap(shell));
+    shell.frameForUnseen(2.0);
+    asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+    shell.screenshot("only-looked-took-the-other-computers-games");
+    EXPECT_FALSE(asked) << "a computer that only looked was asked to choose";
+    expectTheOtherComputersGames(shell);
+}
+
+// The same taken back from Profile: Y, still running after it signed in and looked, opens Profile
+// once X has taken the account back and played; the password asked over the game takes the account
+// back to Y with X's games, and no choice.
+TEST_F(AccountCopiesTest, AComputerThatOnlyLookedTakesTheOtherComputersGamesFromProfile)
+{
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(otherPlaysThenThisSignsIn(shell));
+    shell.frameForUnseen(1.0);
+    ASSERT_NO_FATAL_FAILURE(otherTakesItBackAndPlaysOn());
+
+    ProfileMenu* profile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openProfile(shell, profile));
+    AccountEmailPasswordAuthController* prompt = nullptr;
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] {
+            prompt = screenOf<AccountEmailPasswordAuthController>(shell);
+            return prompt && prompt->form();
+        },
+        kReplyBound))
+        << "the password was not asked for";
+    submitTheRetrieveForm(shell, prompt);
+    bool asked = false;
+    EXPECT_TRUE(shell.frameUntilAnsweredUnseen(
+        [&] {
+            asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+            return asked || (screenOf<AccountEmailPasswordAuthController>(shell) == nullptr &&
+                             localAccount().getCharacter()->getNumCrystals() == 27u);
+        },
+        kReplyBound))
+        << "the account was not taken back";
+    shell.frameForUnseen(2.0);
+    asked |= screenOf<AccountCopyChoiceController>(shell) != nullptr;
+    shell.screenshot("only-looked-took-the-other-computers-games-from-profile");
+    EXPECT_FALSE(asked) << "a computer that only looked was asked to choose";
+    expectTheOtherComputersGames(shell);
+}
 
 // A went further in crystals (19 against B's 14); B played more Mine games (8 against 7). The
 // player keeps A's copy: B plays on with it, and B's own is in the data folder.

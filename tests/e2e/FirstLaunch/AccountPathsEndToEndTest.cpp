@@ -16,6 +16,9 @@
 #include "Game/BlockGame/Marathon/MarathonGameParameters.h"
 #include "Game/BlockGame/Marathon/MarathonGameState.h"
 #include "Game/Character/CharacterDescriptor.h"
+#include "Game/Menus/CustomUI/UILiteImageView.h"
+#include "Game/Menus/CustomUI/UILiteLabel.h"
+#include "Game/Menus/CustomUI/UILiteWrapperView.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordSetupController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountIdentifiedPromptController.h"
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace quelm::test;
@@ -160,6 +164,43 @@ protected:
         shell.frameForUnseen(1.0);
         return findButtonTitled(shell.app().getMainView(), "Yes") ? screenOf<AccountIdentifiedPromptController>(shell)
                                                                   : nullptr;
+    }
+    // Under the name, the card shows the level as the Profile card does: the title beside its
+    // 30 x 30 icon, over "Level 0"; not the class's name.
+    static void expectTheLevelTitleUnderTheName(AccountIdentifiedPromptController* prompt, std::string const& title)
+    {
+        std::vector<UILiteView*> parts;
+        std::function<void(UILiteView*)> const liteParts = [&](UILiteView* lite) {
+            parts.push_back(lite);
+            for (ns::Ref<UILiteView> const& child : lite->children())
+                liteParts(child.get());
+        };
+        std::function<void(ui::View*)> const hosted = [&](ui::View* view) {
+            if (auto* wrapper = dynamic_cast<UILiteWrapperView*>(view); wrapper && wrapper->getLiteView())
+                liteParts(wrapper->getLiteView());
+            for (ns::Ref<ui::View> const& child : view->subviews())
+                hosted(child.get());
+        };
+        hosted(prompt->view());
+        auto const labelled = [&](std::string const& text) -> UILiteLabel* {
+            for (UILiteView* part : parts)
+                if (auto* label = dynamic_cast<UILiteLabel*>(part); label && label->text() == text)
+                    return label;
+            return nullptr;
+        };
+        UILiteLabel* titleLabel = labelled(title);
+        ASSERT_NE(titleLabel, nullptr) << "no level title";
+        EXPECT_NE(labelled("Level 0"), nullptr);
+        bool iconBeside = false;
+        for (UILiteView* part : parts)
+            if (auto* icon = dynamic_cast<UILiteImageView*>(part); icon && icon->image())
+                iconBeside |=
+                    icon->frame() == ui::Rect(titleLabel->frame().x() - 35, titleLabel->frame().y() + 2, 30, 30);
+        EXPECT_TRUE(iconBeside) << "no 30 x 30 icon beside the title";
+        onPointer<CharacterClassification> const classification =
+            AccountRepository::Instance()->getLocalAccount()->getCharacter()->getCharacterClassification();
+        ASSERT_TRUE(classification);
+        EXPECT_FALSE(showsText(prompt->view(), classification->getName().str())) << "the class's name shows";
     }
     // "Retrieve Account" is on top, never the connection page.
     void expectRetrieveAccount(ShellHarness& shell, char const* shot)
@@ -469,8 +510,10 @@ TEST_F(AccountPaths, TheRecognisedCharacterPromptTellsARefusalFromNoAnswer)
     shell.terminate();
     anotherInstallationTakesTheAccount();
     shell.relaunch();
-    ASSERT_NE(promptWithCard(shell), nullptr);
+    AccountIdentifiedPromptController* prompt = promptWithCard(shell);
+    ASSERT_NE(prompt, nullptr);
     shell.screenshot("prompt-card");
+    ASSERT_NO_FATAL_FAILURE(expectTheLevelTitleUnderTheName(prompt, "Neophyte"));
     stopService();
     tapButton(shell, "Yes");
     retryOnceTheServiceAnswers(shell, "prompt-download-no-answer");

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 using namespace quelm::test;
@@ -39,30 +38,6 @@ void typeInto(ShellHarness& shell, ui::TextField* field, std::string const& text
     ASSERT_TRUE(field->isFirstResponder());
     field->insertText(text);
 }
-
-// While alive, the pop-up tutorials run as for a player.
-class TutorialsOn
-{
-public:
-    TutorialsOn()
-    {
-        if (char const* value = std::getenv("QUELM_NO_TUTORIALS"))
-            mPrevious = value;
-        setenv("QUELM_NO_TUTORIALS", "0", 1);
-    }
-    ~TutorialsOn()
-    {
-        if (mPrevious)
-            setenv("QUELM_NO_TUTORIALS", mPrevious->c_str(), 1);
-        else
-            unsetenv("QUELM_NO_TUTORIALS");
-    }
-    TutorialsOn(TutorialsOn const&) = delete;
-    TutorialsOn& operator=(TutorialsOn const&) = delete;
-
-private:
-    std::optional<std::string> mPrevious;
-};
 
 std::string const kFirstLaunchEmail = "tamsin@example.org";
 std::string const kFirstLaunchPassword = "pass<word>&12";

@@ -39,7 +39,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -223,6 +225,30 @@ inline void changePasswordElsewhere(int port, std::string const& device, std::st
     ASSERT_NE(reply->body.find(">1<"), std::string::npos) << reply->body;
 }
 
+// While alive, the pop-up tutorials run as for a player.
+class TutorialsOn
+{
+public:
+    TutorialsOn()
+    {
+        if (char const* value = std::getenv("QUELM_NO_TUTORIALS"))
+            mPrevious = value;
+        setenv("QUELM_NO_TUTORIALS", "0", 1);
+    }
+    ~TutorialsOn()
+    {
+        if (mPrevious)
+            setenv("QUELM_NO_TUTORIALS", mPrevious->c_str(), 1);
+        else
+            unsetenv("QUELM_NO_TUTORIALS");
+    }
+    TutorialsOn(TutorialsOn const&) = delete;
+    TutorialsOn& operator=(TutorialsOn const&) = delete;
+
+private:
+    std::optional<std::string> mPrevious;
+};
+
 // The service on a loopback port over a fresh SQLite file named after the running test.
 class FirstLaunchServiceTest : public ::testing::Test
 {
@@ -271,10 +297,12 @@ protected:
         ASSERT_NE(reply->body.find("<was_account_saved>1<"), std::string::npos) << reply->body;
     }
     // A character named `name` made on this computer while the service could not be reached, and
-    // played (8 crystals); then, the service answering, "Setup Account" with an e-mail another
-    // account holds: the refusal offers "Sign In" within `bound`.
+    // played (8 crystals, then `alsoOffline`, if any, before the quit); then, the service
+    // answering, "Setup Account" with an e-mail another account holds: the refusal offers
+    // "Sign In" within `bound`.
     void playOfflineThenMeetATakenEmail(ShellHarness& shell, std::string const& name, std::string const& email,
-                                        std::string const& password, double bound) const
+                                        std::string const& password, double bound,
+                                        std::function<void(ShellHarness&)> const& alsoOffline = {}) const
     {
         setenv(UnattendedFirstLaunch::kVariable, name.c_str(), 1);
         shell.launch();
@@ -282,6 +310,9 @@ protected:
         shell.onGameThread(
             [] { AccountRepository::localAccountIfAny()->getCharacter()->updateInventory(ResourceInventory(), 8); });
         ASSERT_TRUE(AccountRepository::Instance()->writeAccountFile());
+        if (alsoOffline) {
+            ASSERT_NO_FATAL_FAILURE(alsoOffline(shell));
+        }
         shell.terminate();
 
         setenv(UnattendedFirstLaunch::kVariable, "", 1);

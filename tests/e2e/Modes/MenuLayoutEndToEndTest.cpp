@@ -35,6 +35,7 @@
 using namespace minetest;
 using quelm::test::brightness;
 using quelm::test::findButtonTitled;
+using quelm::test::findLabelShowing;
 using quelm::test::onScreen;
 
 namespace {
@@ -267,23 +268,6 @@ TEST(MenuLayoutEndToEnd, LevelUpTitlesStandOnBareWall)
     EXPECT_GT(countPixels(shell, title, [](ShellHarness::Rgb c) { return c.r > 240 && c.g > 240; }), 500)
         << "no title drawn";
 }
-
-namespace {
-
-// The first label under `root` that shows `text`.
-ui::Label* findLabelShowing(ui::View* root, std::string const& text)
-{
-    if (!root)
-        return nullptr;
-    if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
-        return label;
-    for (ns::Ref<ui::View> const& child : root->subviews())
-        if (ui::Label* found = findLabelShowing(child.get(), text))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 // The Smith's location screen, opened by clicks on the map: its header says the whole
 // "Click the boxes to choose weapons" on one line, between the bar and the weapon boxes.

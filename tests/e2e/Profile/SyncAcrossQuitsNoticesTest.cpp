@@ -22,17 +22,23 @@
 #include "Game/Accounts/AccountNotices.h"
 #include "Game/Accounts/AccountRepository.h"
 #include "Game/Menus/CustomUI/PrettyTextArea.h"
+#include "Game/Menus/CustomUI/UIQuartzFontLabel.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/AccountEmailPasswordAuthController.h"
 #include "Game/StartupMenus/AccountIdentifiedWizard/EmailPasswordView.h"
+#include "Game/StartupMenus/PasswordPromptOverGame.h"
 #include "Game/StartupMenus/UnattendedFirstLaunch.h"
 #include "Game/Ticker/Ticker.h"
 #include "Game/Ticker/TickerItemTableViewController.h"
 #include "Game/Ticker/TickerViewExpanded.h"
+#include "Platform/LoadingPanel.h"
 #include "support/service/LoopbackClient.h"
+#include "support/shell/LoadingPanelSteps.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,6 +54,52 @@ std::string const kPassword = "bramble-9-gate";
 std::string const kOtherDevice = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
 
 onPointer<CharacterDescriptor> hero() { return AccountRepository::localAccountIfAny()->getCharacter(); }
+
+// Whether a game's tip shows "Click to Continue" (faded in once loading is over), nothing hiding it.
+bool showsClickToContinue(ui::View* view)
+{
+    if (view->isHidden() || view->alpha() <= 0)
+        return false;
+    if (auto* label = dynamic_cast<UIQuartzFontLabel*>(view); label && label->text() == "Click to Continue")
+        return true;
+    for (ns::Ref<ui::View> const& child : view->subviews())
+        if (showsClickToContinue(child.get()))
+            return true;
+    return false;
+}
+
+// The notice's lines as its label wraps them: none is punctuation alone, and the kept file's
+// name and its folder each stand on whole lines of their own, the folder last.
+void expectWholeNamesAndNoStrayPunctuation(ShellHarness& shell, std::string const& notice,
+                                           std::filesystem::path const& kept)
+{
+    ui::Label* label = findLabelShowing(shell.app().getMainView(), notice);
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> const lines =
+        ui::layoutLines(notice, label->font(), label->bounds().width(), ui::LineBreakMode::WordWrap);
+    for (std::string const& line : lines)
+        EXPECT_TRUE(std::any_of(line.begin(), line.end(), [](char c) { return std::isalnum(c); }))
+            << "a line of its own: \"" << line << "\"";
+    // The lines from the one that begins a name to the one that ends it.
+    auto const standsAlone = [&](std::string const& name) {
+        for (size_t first = 0; first < lines.size(); ++first) {
+            std::string joined;
+            for (size_t last = first; last < lines.size() && joined.size() < name.size(); ++last)
+                joined += lines[last];
+            if (joined == name)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(standsAlone(kept.filename().string())) << "the file's name shares its lines";
+    EXPECT_TRUE(standsAlone(kept.parent_path().string())) << "the folder shares its lines";
+    EXPECT_TRUE(notice.ends_with("\n" + kept.parent_path().string())) << "something follows the folder";
+}
+
+bool offersClickToContinue(ShellHarness& shell)
+{
+    return LoadingPanel::count() == 1 && showsClickToContinue(shell.app().getMainView());
+}
 
 class SyncAcrossQuits : public FirstLaunchServiceTest
 {
@@ -72,20 +124,45 @@ protected:
         return prompt && prompt->form() ? prompt : nullptr;
     }
 
+    // From the world map: the town, the Mine, "Begin Mining", through its tip.
+    static void startMining(ShellHarness& shell)
+    {
+        MapPlaces::Box const town = MapPlaces::kWorldTown;
+        shell.tap(town.centreX(), town.centreY());
+        ASSERT_TRUE(shell.frameUntilUnseen([&] { return minetest::townShown(shell); })) << "town not shown";
+        ASSERT_NE(minetest::openMineScreen(shell), nullptr);
+        ASSERT_NO_FATAL_FAILURE(minetest::beginMining(shell));
+    }
+
+    // Whether the notice of the character replaced by signing in shows; `notice` is set to its
+    // text once a copy was kept (empty before).
+    static bool replacedCharacterTold(ShellHarness& shell, std::string& notice)
+    {
+        std::vector<std::filesystem::path> const kept = keptCopies(shell);
+        notice = kept.empty() ? std::string() : AccountNotices::replacedCharacterKeptText(kept[0].string());
+        return !notice.empty() && showsText(shell.app().getMainView(), notice);
+    }
+
     // Quits and launches again to the map, then watches it for 3 s: whether `notice` shows.
     static void relaunchToTheMapTold(ShellHarness& shell, std::string const& notice, bool expected)
     {
         shell.relaunch();
         ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return onTheMap(shell); }, kAnswerBound))
             << "no map after a relaunch";
+        EXPECT_EQ(toldWithin(shell, notice, 3.0), expected) << (expected ? "not told" : "told again");
+    }
+
+    // Watches the screen for `seconds`: whether `notice` shows at any time.
+    static bool toldWithin(ShellHarness& shell, std::string const& notice, double seconds)
+    {
         bool told = false;
         shell.frameUntilUnseen(
             [&] {
                 told |= showsText(shell.app().getMainView(), notice);
                 return false;
             },
-            3.0);
-        EXPECT_EQ(told, expected) << (expected ? "not told" : "told again");
+            seconds);
+        return told;
     }
 };
 
@@ -97,24 +174,19 @@ TEST_F(SyncAcrossQuits, ACharacterReplacedBySigningInIsToldOnceWhereItsProgressI
     // "Setup Account" with the e-mail the other account holds, and "Sign In".
     ShellHarness shell;
     ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound));
+    int const mapFramesBefore = MapView::framesDrawn();
     tapButton(shell, "Sign In");
 
-    // Over the map: where the replaced character's progress is, once.
+    // Over the map's picture: where the replaced character's progress is, once.
     std::string notice;
-    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(
-        [&] {
-            std::vector<std::filesystem::path> const kept = keptCopies(shell);
-            notice = kept.empty() ? std::string() : AccountNotices::replacedCharacterKeptText(kept[0].string());
-            return !notice.empty() && showsText(shell.app().getMainView(), notice);
-        },
-        kAnswerBound))
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return replacedCharacterTold(shell, notice); }, kAnswerBound))
         << "nothing told the player";
+    EXPECT_GT(MapView::framesDrawn(), mapFramesBefore) << "told over an empty screen, the map not drawn yet";
     shell.frameForUnseen(1.0);
     shell.screenshot("sync-notices-replaced-character-kept");
     std::vector<std::filesystem::path> const kept = keptCopies(shell);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_NE(notice.find(kept[0].filename().string()), std::string::npos);
-    EXPECT_NE(notice.find(kept[0].parent_path().string()), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(expectWholeNamesAndNoStrayPunctuation(shell, notice, kept[0]));
     EXPECT_EQ(hero()->getCharacterName().str(), "Wren");
     tapButton(shell, "OK");
     ASSERT_TRUE(shell.frameUntilUnseen([&] { return onTheMap(shell); })) << "the map was not reached";
@@ -136,11 +208,7 @@ TEST_F(SyncAcrossQuits, ANoticeNotAnsweredBeforeAQuitIsToldAtTheNextLaunchOnce)
     ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound));
     tapButton(shell, "Sign In");
     std::string notice;
-    auto const shown = [&] {
-        std::vector<std::filesystem::path> const kept = keptCopies(shell);
-        notice = kept.empty() ? std::string() : AccountNotices::replacedCharacterKeptText(kept[0].string());
-        return !notice.empty() && showsText(shell.app().getMainView(), notice);
-    };
+    auto const shown = [&] { return replacedCharacterTold(shell, notice); };
     ASSERT_TRUE(shell.frameUntilAnsweredUnseen(shown, kAnswerBound)) << "nothing told the player";
     // Quit with the notice unanswered.
     shell.relaunch();
@@ -156,6 +224,131 @@ TEST_F(SyncAcrossQuits, ANoticeNotAnsweredBeforeAQuitIsToldAtTheNextLaunchOnce)
     for (int launch = 0; launch < 2; ++launch)
         ASSERT_NO_FATAL_FAILURE(relaunchToTheMapTold(shell, notice, false)) << launch;
     EXPECT_EQ(keptCopies(shell).size(), 1u);
+}
+
+// A Mine game in progress when the character replaced by signing in was made: the game resumes
+// behind its tip, which offers "Click to Continue" as on any launch; the notice waits for it and
+// is told over the resumed game, once; after "OK" the game plays on and answers its pause button,
+// and a relaunch resumes it through its tip again without the notice.
+TEST_F(SyncAcrossQuits, ANoticeWaitingAtLaunchLetsAGameInProgressResumeAndIsToldOverIt)
+{
+    ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(
+        playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound, startMining));
+    tapButton(shell, "Sign In");
+
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([] { return LoadingPanel::count() == 1; }, kAnswerBound))
+        << "the game in progress did not resume";
+    ASSERT_EQ(keptCopies(shell).size(), 1u);
+    std::string const notice = AccountNotices::replacedCharacterKeptText(keptCopies(shell)[0].string());
+    bool toldOverTheTip = false;
+    ASSERT_TRUE(shell.frameUntilUnseen(
+        [&] {
+            toldOverTheTip |= showsText(shell.app().getMainView(), notice);
+            return offersClickToContinue(shell);
+        },
+        30.0))
+        << "the tip never offered \"Click to Continue\"";
+    shell.frameForUnseen(1.5);
+    shell.screenshot("sync-notices-tip-before-the-notice");
+    EXPECT_FALSE(toldOverTheTip || showsText(shell.app().getMainView(), notice))
+        << "the notice came over the tip that shows first";
+    shell.tap(160, 240);
+    ASSERT_TRUE(shell.frameUntilUnseen([] { return LoadingPanel::count() == 0; })) << "the tip did not answer";
+
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return showsText(shell.app().getMainView(), notice); }))
+        << "the notice was not told once the tip went";
+    ASSERT_NE(minetest::minePolicy(shell), nullptr) << "the notice is not over the resumed game";
+    shell.frameForUnseen(1.0);
+    shell.screenshot("sync-notices-told-over-the-resumed-game");
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning()) << "the game runs under the notice";
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
+        return !showsText(shell.app().getMainView(), notice) && shell.app().getMainView()->isGameRunning();
+    })) << "the game did not play on after \"OK\"";
+    EXPECT_TRUE(AccountRepository::Instance()->copyKeptNoticesPending().empty());
+    shell.frameForUnseen(1.0);
+    ASSERT_NE(minetest::openPausedPage(shell), nullptr) << "the game does not answer its pause button";
+    ASSERT_TRUE(minetest::tapButtonTitled(shell, "Game"));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().getMainView()->isGameRunning(); }))
+        << "the game did not resume from its paused page";
+
+    // A quit in the game: the next launch resumes it through its tip again, and tells nothing.
+    shell.relaunch();
+    ASSERT_NO_FATAL_FAILURE(throughLoadingPanel(shell));
+    EXPECT_FALSE(toldWithin(shell, notice, 3.0)) << "told again";
+    EXPECT_EQ(keptCopies(shell).size(), 1u);
+}
+
+// The game was quit paused, its main menu open: the next launch opens the menu again over the
+// game, and the notice waiting is told over the menu; after "OK" the menu answers and "Game"
+// resumes the game.
+TEST_F(SyncAcrossQuits, ANoticeWaitingAtLaunchIsToldOverTheMenuOfAPausedGame)
+{
+    ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
+    ShellHarness shell;
+    auto const minePaused = [](ShellHarness& offline) {
+        ASSERT_NO_FATAL_FAILURE(startMining(offline));
+        offline.frameForUnseen(1.0);
+        ASSERT_NE(minetest::openPausedPage(offline), nullptr);
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound, minePaused));
+    tapButton(shell, "Sign In");
+
+    std::string notice;
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen([&] { return replacedCharacterTold(shell, notice); }, kAnswerBound))
+        << "nothing told over the menu";
+    ASSERT_NE(minetest::menuPage<MarathonPausedView>(shell), nullptr) << "the notice is not over the game's menu";
+    shell.frameForUnseen(1.0);
+    shell.screenshot("sync-notices-told-over-the-menu");
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !replacedCharacterTold(shell, notice); }));
+    EXPECT_TRUE(AccountRepository::Instance()->copyKeptNoticesPending().empty());
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning()) << "the game runs under its menu";
+    ASSERT_TRUE(minetest::tapButtonTitled(shell, "Game"));
+    ASSERT_TRUE(shell.frameUntilUnseen([&] {
+        return shell.app().getActiveMainMenu() == nullptr && shell.app().getMainView()->isGameRunning() &&
+               minetest::minePolicy(shell) != nullptr;
+    })) << "the game did not resume from its menu";
+}
+
+// The notice on the map, then a screen comes on its own (the password prompt over the game): it
+// takes the notice's place, and the notice is told again over it. The screen goes while the
+// notice is up: the map stays paused under the notice until "OK".
+TEST_F(SyncAcrossQuits, ANoticePushedOffByAScreenIsToldAgainOverIt)
+{
+    ASSERT_NO_FATAL_FAILURE(makeTheAccountElsewhere());
+    ShellHarness shell;
+    ASSERT_NO_FATAL_FAILURE(playOfflineThenMeetATakenEmail(shell, "Loner", kEmail, kPassword, kAnswerBound));
+    tapButton(shell, "Sign In");
+    std::string notice;
+    auto const told = [&] { return replacedCharacterTold(shell, notice); };
+    ASSERT_TRUE(shell.frameUntilAnsweredUnseen(told, kAnswerBound)) << "nothing told the player";
+    shell.frameForUnseen(1.0);
+
+    PasswordPromptOverGame::show();
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return passwordPrompt(shell) != nullptr; })) << "no prompt";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return shell.app().isDisplayingAnOverlay() && told(); }))
+        << "the notice pushed off was not told again";
+    shell.frameForUnseen(1.0);
+    shell.screenshot("sync-notices-told-again-over-a-screen");
+    EXPECT_NE(passwordPrompt(shell), nullptr) << "the screen under the notice went";
+
+    FrontController::unpauseGameAndPopModalController();
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return passwordPrompt(shell) == nullptr; }));
+    shell.frameForUnseen(0.5);
+    EXPECT_TRUE(told());
+    EXPECT_FALSE(shell.app().getMainView()->isGameRunning()) << "the map runs under the notice";
+    tapButton(shell, "OK");
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return onTheMap(shell) && shell.app().getMainView()->isGameRunning(); }))
+        << "the map did not go on after \"OK\"";
+    ASSERT_TRUE(shell.frameUntilUnseen([&] { return !told(); }));
+    EXPECT_TRUE(AccountRepository::Instance()->copyKeptNoticesPending().empty());
+    // Told once: not again.
+    shell.frameForUnseen(2.0);
+    EXPECT_FALSE(told());
 }
 
 TEST_F(SyncAcrossQuits, AfterARelaunchARefusedPollSaysTheAccountIsNowUsedOnAnotherComputer)

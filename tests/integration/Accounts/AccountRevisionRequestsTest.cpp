@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace account_revision_requests {
 
@@ -66,12 +69,13 @@ protected:
     // The service's copy of character `character` with `crystals`, downloaded at `revision` (the
     // empty text: a reply that names none).
     void download(unsigned int crystals, char const* revision, unsigned int character = 321u,
-                  unsigned int minesStarted = 0)
+                  unsigned int minesStarted = 0, unsigned int worldMapLaunches = 0)
     {
         onPointer<PlayerAccount> remote(new PlayerAccount(1u, "Ivo"));
         remote->setCharacterSummaryByRemoteId(ResourceId<CharacterSummary>(character, IResourceId::kRemote));
         remote->getCharacter()->updateInventory(ResourceInventory(), static_cast<int>(crystals));
         remote->stats().mMining.mNumGamesStarted = minesStarted;
+        remote->stats().mWorldMapLaunches = worldMapLaunches;
         onPointer<XmlWriter> writer(new XmlWriter("account"));
         remote->save(writer.get());
         service.route("GET", accountPath("init_account.xml"),
@@ -175,6 +179,45 @@ TEST_F(AccountRevisionRequestsTest, AServiceCopyThatWentOnToo_KeepingTheLocalOne
     EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "3");
     EXPECT_EQ(accounts->remoteRevision(), 4);
     EXPECT_EQ(backups().size(), 1u) << "the service's copy is kept in a file";
+}
+
+// A copy only looked at since it was last in step (the world map opened, a tip seen, across a
+// quit) meets a copy played elsewhere: the service's is taken without a question, and nothing is
+// sent back. Played here instead, and only looked at elsewhere, this copy is the successor.
+TEST_F(AccountRevisionRequestsTest, ACopyOnlyLookedAtGivesWayWithoutAChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    ASSERT_NO_FATAL_FAILURE(download(15, "3", 321u, 1, 1));
+    ASSERT_EQ(localCrystals(), 15u);
+    accounts->changeAccount([&] { ++accounts->getLocalAccount()->stats().mWorldMapLaunches; });
+    accounts->getLocalAccount()->getCharacter()->setHintViewed(5);
+    ASSERT_TRUE(accounts->writeAccountFile());
+    relaunchRepository();
+    EXPECT_FALSE(accounts->isRemoteAccountUptodateNow());
+    service.clearRequests();
+    ASSERT_NO_FATAL_FAILURE(download(27, "4", 321u, 2, 1));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 27u);
+    EXPECT_EQ(accounts->getLocalAccount()->stats().mMining.mNumGamesStarted, 2u);
+    EXPECT_EQ(accounts->remoteRevision(), 4);
+    EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_TRUE(backups().empty());
+
+    // Played here (the base is now revision 4, kept across the quit); elsewhere the map was
+    // opened and uploaded.
+    addCrystals(4);
+    ASSERT_TRUE(accounts->writeAccountFile());
+    relaunchRepository();
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "6"));
+    ASSERT_NO_FATAL_FAILURE(download(27, "5", 321u, 2, 6));
+    EXPECT_FALSE(accounts->hasCopiesToChoose());
+    EXPECT_EQ(localCrystals(), 31u);
+    ASSERT_TRUE(webtest::runUntil([&] { return accounts->isRemoteAccountUptodateNow(); }));
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_EQ(formValue(uploads()[0].body, "account_revision"), "5");
+    EXPECT_EQ(accounts->remoteRevision(), 6);
+    EXPECT_TRUE(backups().empty());
 }
 
 // One installation: the service still holds the copy this one was based on.
@@ -367,6 +410,87 @@ TEST_F(AccountRevisionRequestsTest, ANoticeNotSeenBeforeAQuitIsToldAtTheNextLaun
     EXPECT_EQ(backups().size(), 1u);
 }
 
+// The notice of a copy kept without a choice is marked beside the copy before the copy is written:
+// the program ended before the account file was written (it holds the account as it was before the
+// download), the next launch still tells it, once; seen, its mark is gone.
+TEST_F(AccountRevisionRequestsTest, ANoticeIsToldFromTheKeptCopyWhenTheAccountFileMissedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    addCrystals(14);
+    ASSERT_TRUE(accounts->writeAccountFile());
+    std::filesystem::path const file = TransactionalSaveFile::getSavePathForFile(AccountRepository::kSaveFileName);
+    std::stringstream before;
+    before << std::ifstream(file, std::ios::binary).rdbuf();
+    service.route("POST", accountPath("update_account"), Reply::withStatus(500, "down"));
+    ASSERT_NO_FATAL_FAILURE(download(19, ""));
+    webtest::runUntilIdle();
+    std::vector<std::filesystem::path> const kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    std::string const notice = AccountNotices::serviceCopyKeptText(kept[0].string());
+    AccountRepository::Shutdown();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before.str();
+
+    AccountRepository::Initialize();
+    accounts = AccountRepository::Instance();
+    EXPECT_EQ(accounts->copyKeptNoticesPending(), std::vector<std::string>{notice});
+    std::vector<std::string> told;
+    accounts->setCopyKeptHandler([&](std::string const& text) { told.push_back(text); });
+    webtest::runUntilIdle();
+    EXPECT_EQ(told, std::vector<std::string>{notice});
+    // The same copy met again is the one kept: still one notice.
+    ASSERT_NO_FATAL_FAILURE(download(19, ""));
+    webtest::runUntilIdle();
+    EXPECT_EQ(backups().size(), 1u);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(accounts->copyKeptNoticesPending(), std::vector<std::string>{notice});
+
+    accounts->copyKeptNoticeSeen(notice);
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    relaunchRepository();
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    EXPECT_EQ(backups().size(), 1u) << "the kept copy stays";
+}
+
+// A mark left without its copy (the program ended between the two) tells nothing and goes.
+TEST_F(AccountRevisionRequestsTest, AMarkWithoutItsCopyIsRemoved)
+{
+    std::filesystem::path const folder =
+        std::filesystem::path(TransactionalSaveFile::getSavePathForFile("x")).parent_path();
+    std::filesystem::path const orphan =
+        folder / (std::string(AccountCopies::kNoticePrefix) + "service-copy." + AccountCopies::kBackupPrefix +
+                  "2026-01-02-030405.vyml");
+    std::ofstream(orphan).flush();
+    relaunchRepository();
+    EXPECT_TRUE(accounts->copyKeptNoticesPending().empty());
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+}
+
+// An upload whose name the account file cannot take (the disk full, the folder not writable) does
+// not leave: a crash after it would have lost the name of a copy the service may take.
+TEST_F(AccountRevisionRequestsTest, AnUploadWhoseNameCannotBeWrittenDoesNotLeave)
+{
+    using accounttest::DataFolderFault;
+    service.route("POST", accountPath("update_account"), withRevision(Reply::xml(""), "2"));
+    addCrystals(3);
+    for (DataFolderFault::Kind const kind :
+         {DataFolderFault::Kind::DiskFull, DataFolderFault::Kind::FolderNotWritable}) {
+        SCOPED_TRACE(DataFolderFault::name(kind));
+        {
+            DataFolderFault const fault(kind);
+            accounts->saveLocalCharacterToServerForDevice(recorder->success(), recorder->failure());
+            ASSERT_TRUE(waitForDelegates());
+        }
+        EXPECT_EQ(recorder->failureCount(), 1u);
+        recorder = ns::make<DelegateRecorder>();
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_EQ(accounts->uploadsKept(), 0u);
+        EXPECT_EQ(accounts->uploadsInFlight(), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(upload(withRevision(Reply::xml(""), "2")));
+    EXPECT_EQ(uploads().size(), 1u);
+    EXPECT_TRUE(accounts->isServiceHoldingThisCopy());
+}
+
 // A copy that cannot be written (the disk full, the folder not writable) changes nothing: the
 // player's choice stays open with both copies, a copy the service's would overwrite without a
 // choice leaves the service's waiting to be met (no upload without a revision goes over it), no
@@ -453,10 +577,10 @@ TEST_F(AccountRevisionRequestsTest, NoUploadWithoutARevisionWhileTheServicesCopy
     ASSERT_TRUE(webtest::runUntil([&] { return uploads().size() == 1; }));
 }
 
-// An upload the service took with its reply lost, then any number of uploads that failed with a
-// definite answer (the service out of reach, busy, or refusing them), then a launch: the next
-// upload's refusal names the first as this installation's own, and the copy moves on from it
-// without a choice.
+// An upload the service took with its reply lost, then any number of uploads that failed (the
+// service out of reach or refusing them, both definite answers, or busy, a 503 that tells nothing
+// of what was applied), then a launch: the next upload's refusal names the first as this
+// installation's own, and the copy moves on from it without a choice.
 enum class ReplyLost { ProgramEnded, CutShort };
 enum class Failure { Offline, Busy, Refused };
 
@@ -527,10 +651,14 @@ TEST_P(UploadFatesTest, AnUploadTakenWithItsReplyLostStaysThisInstallationsOwnHo
         addCrystals(1);
         ASSERT_NO_FATAL_FAILURE(uploadFails()) << "upload " << failed;
     }
-    EXPECT_EQ(accounts->uploadsKept(), 1u) << "an upload with a definite answer is kept";
+    // Those with a definite answer are forgotten; those answered 503 are kept as of unknown fate,
+    // the first sent kept past the bound.
+    size_t const kept =
+        c.failure == Failure::Busy ? std::min<size_t>(1 + c.count, UploadFates::kUnknownKept) : 1u;
+    EXPECT_EQ(accounts->uploadsKept(), kept);
     keeper->setRefuseWith(0);
     relaunchAgainst(service.baseUrl());
-    EXPECT_EQ(accounts->uploadsKept(), 1u);
+    EXPECT_EQ(accounts->uploadsKept(), kept);
     EXPECT_FALSE(accounts->isServiceHoldingThisCopy());
 
     // "Sync With Remote".

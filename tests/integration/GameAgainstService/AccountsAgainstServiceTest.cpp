@@ -4,6 +4,7 @@
 
 #include "integration/GameAgainstService/GameClientFixture.h"
 
+#include "Game/Accounts/AccountReplies.h"
 #include "Game/Accounts/AuthenticationRepository.h"
 #include "Game/Accounts/CharacterSummary/CharacterSummaryRepository.h"
 #include "Game/Character/CharacterDescriptor.h"
@@ -13,6 +14,7 @@
 #include "support/RefusingPort.h"
 #include "support/WaitUntil.h"
 #include "support/service/SmtpCatcher.h"
+#include "support/testservice/ForwardingGateway.h"
 #include "unit/Accounts/AccountTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,68 @@ TEST_P(AccountsAgainstServiceTest, AnUploadTakenWithItsReplyLostStaysThisInstall
     EXPECT_FALSE(accounts->hasCopiesToChoose());
     EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
     EXPECT_EQ(accounts->getLocalAccount()->getCharacter()->getNumCrystals(), 205u);
+}
+
+// A gateway in front of the service answers uploads the service applied with its own error: a
+// load balancer's 502 or 504, or a 500 in place of the reply. Such an answer says nothing of the
+// upload, which stays this installation's own: the next upload's refusal (409) names it, and the
+// copy moves on from it, synced, with nothing to meet or choose.
+TEST_P(AccountsAgainstServiceTest, AGatewaysErrorAfterTheServiceAppliedAnUploadIsNoRefusal)
+{
+    createLocalAccount("Ivo", "ivo@example.org", "secret-1");
+    std::string const device = PlayerAccount::getDeviceIdentifier();
+    std::string const token = accounts->getLocalDeviceToken().str();
+    auto serviceCopy = [&](int64_t& revision) {
+        HttpReply const reply = service().get("accounts/" + device + "/init_account.xml", std::nullopt,
+                                              {{AccountRepository::kDeviceTokenHeader, token}});
+        auto const header = reply.headers.find("x-quelm-account-revision");
+        revision = header == reply.headers.end() ? 0 : std::stoll(header->second);
+        return AccountReplies::parseAccount(
+            std::span<uint8_t const>(reinterpret_cast<uint8_t const*>(reply.body.data()), reply.body.size()));
+    };
+    std::string const uploadPath = "accounts/" + device + "/update_account";
+    quelm::testing::ForwardingGateway gateway(service().port());
+    gateway.forward("POST", uploadPath);
+    accounts = accounttest::relaunchAccountsAgainst(gateway.baseUrl());
+    auto upload = [&] {
+        size_t const answers = recorder->total();
+        accounts->saveAccountData(recorder->success(), recorder->failure());
+        return waitForAnswers(answers + 1);
+    };
+    auto play = [&](int crystals) {
+        accounts->getLocalAccount()->getCharacter()->updateInventory(ResourceInventory(), crystals);
+    };
+    for (int const status : {502, 504, 500}) {
+        SCOPED_TRACE(status);
+        int64_t before = 0;
+        ASSERT_TRUE(serviceCopy(before));
+        play(5);
+        gateway.failNextAfterForwarding("POST", uploadPath, status);
+        size_t const failures = recorder->failureCount();
+        ASSERT_TRUE(upload());
+        ASSERT_EQ(recorder->failureCount(), failures + 1);
+        int64_t applied = 0;
+        onPointer<PlayerAccount> held = serviceCopy(applied);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(applied, before + 1) << "the service did not apply the upload";
+        EXPECT_EQ(accounts->remoteRevision(), before) << "the gateway's answer was taken as the service's";
+        EXPECT_EQ(accounts->uploadsKept(), 1u);
+
+        // Played on: the next upload is refused for the copy the first made, and goes again on it.
+        play(1);
+        ASSERT_TRUE(upload());
+        EXPECT_EQ(recorder->failureCount(), failures + 1) << "the upload made on the copy held answers";
+        int64_t now = 0;
+        held = serviceCopy(now);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(now, before + 2);
+        EXPECT_EQ(accounts->remoteRevision(), now);
+        EXPECT_EQ(held->getCharacter()->getNumCrystals(), accounts->getLocalAccount()->getCharacter()->getNumCrystals());
+        EXPECT_TRUE(accounts->isRemoteAccountUptodateNow());
+        EXPECT_FALSE(accounts->hasServiceCopyToMeet());
+        EXPECT_FALSE(accounts->hasCopiesToChoose());
+        EXPECT_EQ(accounts->uploadsKept(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountsAgainstServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

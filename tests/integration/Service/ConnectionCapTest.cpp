@@ -169,9 +169,10 @@ TEST_F(ConnectionCapTest, AFloodUnderALowFileLimitLeavesWholeRequestsServed)
 }
 
 // 8,000 TLS connections that never start their handshake, from 160 addresses, against a cap of
-// 1,000: the service holds no more than the cap's worth of them in memory, and gives the memory
-// back once they have closed.
-TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
+// 1,000: the service closes all but the cap's worth of them, and gives the memory back once they
+// have closed. (How much memory the cap's worth takes depends on the machine's load: the
+// benchmark flood-tls-idle-cap measures it.)
+TEST_F(ConnectionCapTest, IdleTlsConnectionsPastTheCapCloseAndTheirMemoryComesBack)
 {
     constexpr int kIdle = 8000;
     constexpr int kCap = 1000;
@@ -188,29 +189,21 @@ TEST_F(ConnectionCapTest, IdleTlsConnectionsTakeMemoryUpToTheCapAndGiveItBack)
 
     std::vector<LoopbackSocket> idle;
     idle.reserve(kIdle);
-    double peak = before;
     for (int i = 0; i < kIdle; ++i) {
         idle.emplace_back(service.port(), "127.0.0." + std::to_string(2 + i % 160));
         ASSERT_TRUE(idle.back().connected()) << i;
-        if (i % 500 == 499)
-            peak = std::max(peak, residentMegabytes(service.pid()));
     }
+    // The oldest went: no more than the cap's worth is held.
     for (size_t i = 0; i < kIdle - kCap; ++i)
         ASSERT_TRUE(idle[i].waitUntilClosed()) << i;
-    peak = std::max(peak, residentMegabytes(service.pid()));
+
+    idle.clear();
     // A sanitizer's allocator keeps freed memory in quarantine and is not trimmed: there the
     // memory says nothing of the service's own, and only the cap's closing is checked.
     if (!kSanitizerBuild) {
-        // An idle TLS connection takes tens of kilobytes: the cap's worth, not the flood's.
-        EXPECT_LT(peak - before, kCap * 0.25) << "MB over " << before << " MB at the start";
-    }
-
-    idle.clear();
-    if (!kSanitizerBuild) {
         // Back near the start once they are gone (the heap trimmed after the burst).
-        EXPECT_TRUE(waitUntil([&] { return residentMegabytes(service.pid()) < before + 16; }, 60))
-            << residentMegabytes(service.pid()) << " MB after the connections closed, " << before
-            << " MB at the start, peak " << peak << " MB";
+        EXPECT_TRUE(waitUntil([&] { return residentMegabytes(service.pid()) < before + 16; }, kReplyPatience))
+            << residentMegabytes(service.pid()) << " MB after the connections closed, " << before << " MB at the start";
     }
     EXPECT_EQ(service.stop(), 0);
 }

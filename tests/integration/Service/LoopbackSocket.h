@@ -16,6 +16,12 @@ namespace quelm::test {
 // sanitizer build among other builds), so the bound only ends a wait that is already failing.
 inline constexpr double kReplyPatience = 120;
 
+// The loopback address `n` of block `block` (127.block.x.y): 250 clients a third octet.
+inline std::string loopbackAddress(int block, int n)
+{
+    return "127." + std::to_string(block) + "." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+}
+
 class LoopbackSocket
 {
 public:

@@ -66,6 +66,18 @@ protected:
                   {"device-" + number, "stored" + number + "@example.org", hashPassword("secret-1"), name})
             .integer(0, 0);
     }
+    // The name code of a creation of `name` through `harness`, for a new device and e-mail.
+    std::string createdNameCode(ServiceHarness& harness, std::string const& name)
+    {
+        std::string const number = std::to_string(++mCreated);
+        return harness
+            .postForm("accounts.xml", {{"device_identifier", "device-new-" + number},
+                                       {"character_classification_id", "1"},
+                                       {"name", name},
+                                       {"email", "new" + number + "@example.org"},
+                                       {"password", "secret-1"}})
+            .value("response.character_name_status_code");
+    }
     static std::string names(Database& database)
     {
         std::string text;
@@ -76,6 +88,7 @@ protected:
     }
 
     int mStored = 0;
+    int mCreated = 0;
     LeastPasswordHashCost mLeastHashCost;
 };
 
@@ -123,6 +136,9 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
         {"r and n for an m", "rnoonblade", kTaken},
         {"a Cyrillic capital em", "\u041Coonblade", kTaken},
         {"a Greek capital kappa", "\u039Aestrel", kTaken},
+        {"a combining acute first", "\u0301Abc", kRefused},
+        {"a combining diaeresis before a name", "\u0308Moonblade", kRefused},
+        {"a spacing combining mark first", "\u093EAbc", kRefused},
     };
     struct Blank
     {
@@ -203,6 +219,37 @@ TEST_P(NameLikenessTest, NamesThatLookLikeAnothersAreTakenAndNamesThatShowNothin
     EXPECT_EQ(rename(other, "\u05D9\u05B8\u05E8\u05B5\u05D7\u05B7"), kTaken);
 }
 
+// Names that look alike neither as written nor in one case are both names, whichever came first:
+// a capital I looks like a small l, and a small l is a capital L in another case, but a capital I
+// does not look like a capital L. Beside them, names alike in one of those ways.
+TEST_P(NameLikenessTest, NamesAlikeOnlyThroughAnotherCaseOfALookAlikeAreNames)
+{
+    struct Pair
+    {
+        char const* first;
+        char const* second;
+        char const* code;
+    };
+    Pair const pairs[] = {
+        {"Ian", "Lan", kAccepted}, {"Ida", "Lda", kAccepted},   {"Iman", "Lman", kAccepted},
+        {"Ion", "Lon", kAccepted}, {"Liam", "Iiam", kAccepted}, {"ALI", "ALL", kAccepted},
+        {"ELI", "ELL", kAccepted}, {"IRIS", "LRIS", kAccepted}, {"Ilona", "llona", kTaken},
+        {"Ivan", "IVAN", kTaken},  {"Oslo", "0SLO", kTaken},    {"Arnie", "Amie", kTaken},
+        {"Bell", "Be11", kTaken},  {"Nico", "NIC0", kTaken},    {"Ulla", "U11A", kTaken},
+    };
+    CreatedAccount const other = service().createAccount("Other");
+    for (Pair const& pair : pairs) {
+        EXPECT_EQ(create(pair.first), std::make_pair(std::string(kAccepted), std::string("1"))) << pair.first;
+        bool const accepted = std::string(pair.code) == kAccepted;
+        EXPECT_EQ(create(pair.second), std::make_pair(std::string(pair.code), std::string(accepted ? "1" : "0")))
+            << pair.first << " then " << pair.second;
+        // Taken at a rename alike.
+        if (!accepted) {
+            EXPECT_EQ(rename(other, pair.second), kTaken) << pair.first << " then " << pair.second;
+        }
+    }
+}
+
 // Names stored alike before names had keys stay as they are, each told to the log at every start
 // (a bounded number of lines); new names like them are taken, and one of them may still take a
 // name of its own.
@@ -223,8 +270,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
         kestrel = storeAccount(*database, "Kestrel");
         int64_t const overridden = storeAccount(*database, "Evil\u202Eman");
         isolated = storeAccount(*database, "Evil\u2066man");
-        // Twenty names with a Latin e and the same with a Cyrillic one (no capital I: it looks like
-        // an l, and so like an L in another case).
+        // Twenty names with a Latin e and the same with a Cyrillic one.
         for (char const letter : std::string("ABCDEFGHJKMNPQRSTUVW")) {
             storeAccount(*database, std::string("Stone") + letter);
             storeAccount(*database, std::string("Ston\u0435") + letter);
@@ -252,17 +298,7 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     }
 
     ServiceHarness harness(mUrl);
-    int created = 0;
-    auto create = [&](std::string const& name) {
-        std::string const number = std::to_string(++created);
-        return harness
-            .postForm("accounts.xml", {{"device_identifier", "device-new-" + number},
-                                       {"character_classification_id", "1"},
-                                       {"name", name},
-                                       {"email", "new" + number + "@example.org"},
-                                       {"password", "secret-1"}})
-            .value("response.character_name_status_code");
-    };
+    auto create = [&](std::string const& name) { return createdNameCode(harness, name); };
     for (std::string const& name : {std::string("MOONBLADE"), std::string("Mo\u043Enblade"), wide,
                                     std::string("Ston\u0435A"), std::string("StoneT"), std::string("Evilman")})
         EXPECT_EQ(create(name), "2") << name;
@@ -283,8 +319,10 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     // An instance of an earlier build still running sets a name without its keys: the old name's
     // are forgotten at once, the new name's made at the next start.
     harness.database().acquire()->run("UPDATE accounts SET name = 'Falcon' WHERE id = ?", {kestrel});
-    EXPECT_TRUE(
-        harness.database().acquire()->run("SELECT name_key FROM accounts WHERE id = ?", {kestrel}).isNull(0, 0));
+    SqlRows const forgotten = harness.database().acquire()->run(
+        "SELECT name_key, name_shape_key, name_capitals_key FROM accounts WHERE id = ?", {kestrel});
+    for (size_t column = 0; column < 3; ++column)
+        EXPECT_TRUE(forgotten.isNull(0, column)) << column;
     migrate(harness.database(), log);
     EXPECT_EQ(create("Fa1con"), "2");
     EXPECT_EQ(create("\u212Aestrel"), "1");
@@ -298,11 +336,57 @@ TEST_P(StoredNamesTest, StoredNamesAlikeStayAndAreToldAtEachStart)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
               "names' keys made again with " + nameKeysMadeWith() + " (they were made with 1 ICU 1.0 Unicode 1.0)");
-    SqlRows const keys =
-        harness.database().acquire()->run("SELECT name_key, name_shape_key FROM accounts WHERE id = ?", {moonblade});
+    SqlRows const keys = harness.database().acquire()->run(
+        "SELECT name_key, name_shape_key, name_capitals_key FROM accounts WHERE id = ?", {moonblade});
     EXPECT_EQ(keys.text(0, 0), nameKeysOf("Moonblade").folded);
     EXPECT_EQ(keys.text(0, 1), nameKeysOf("Moonblade").shape);
+    EXPECT_EQ(keys.text(0, 2), nameKeysOf("Moonblade").capitals);
     EXPECT_EQ(create("Mo\u043Enblade"), "2");
+}
+
+// A database of the build before the third key, its names keyed by that build's recipe (two keys,
+// "Ian" and "Lan" alike): brought up to date, every name gets its three keys of this recipe, and
+// the names it refused before are names.
+TEST_P(StoredNamesTest, KeysOfAnEarlierRecipeAreMadeAgainWithTheThirdKey)
+{
+    initialiseSecrets();
+    std::vector<std::string> lines;
+    LogLineWriter const log = [&lines](std::string const& line) { lines.push_back(line); };
+    int64_t ian = 0, capitals = 0;
+    {
+        auto database = openDatabase(mUrl);
+        ASSERT_EQ(migrateTo(*database, kNameCapitalsKeyStep - 1), kNameCapitalsKeyStep - 1);
+        ian = storeAccount(*database, "Ian");
+        capitals = storeAccount(*database, "MOONBLADE");
+        // The keys as that build kept them: "Ian"'s shape key was "lan".
+        auto connection = database->acquire();
+        connection->run("UPDATE accounts SET name_key = 'ian', name_shape_key = 'lan' WHERE id = ?", {ian});
+        connection->run("UPDATE accounts SET name_key = 'moonblade-1', name_shape_key = 'MOONBLADE-1' WHERE id = ?",
+                        {capitals});
+        connection->run("INSERT INTO name_keys_made_with (recipe) VALUES ('1 ICU 74.2 Unicode 15.1')");
+    }
+    {
+        auto database = openDatabase(mUrl);
+        EXPECT_EQ(migrate(*database, log), latestSchemaVersion());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "names' keys made again with " + nameKeysMadeWith() +
+                                " (they were made with 1 ICU 74.2 Unicode 15.1)");
+        SqlRows const keys =
+            database->acquire()->run("SELECT name_key, name_shape_key, name_capitals_key FROM accounts ORDER BY id");
+        ASSERT_EQ(keys.rows.size(), 2u);
+        for (auto const& [row, name] : {std::pair<size_t, char const*>{0, "Ian"}, {1, "MOONBLADE"}}) {
+            NameKeys const made = nameKeysOf(name);
+            EXPECT_EQ(keys.text(row, 0), made.folded) << name;
+            EXPECT_EQ(keys.text(row, 1), made.shape) << name;
+            EXPECT_EQ(keys.text(row, 2), made.capitals) << name;
+        }
+    }
+    ServiceHarness harness(mUrl);
+    auto create = [&](std::string const& name) { return createdNameCode(harness, name); };
+    EXPECT_EQ(create("Lan"), "1");
+    EXPECT_EQ(create("lan"), "2");
+    EXPECT_EQ(create("M00NBLADE"), "2");
+    EXPECT_EQ(create("Moonblade"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredNamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

@@ -4,6 +4,7 @@
 // header is taken.
 
 #include "LoopbackSocket.h"
+#include "ProxiedRequests.h"
 #include "Service/Auth/PasswordChecks.h"
 #include "Service/Core/WebService.h"
 #include "Service/Storage/Database.h"
@@ -40,13 +41,6 @@ qs::AddressRanges balancersAt(std::string const& cidr)
     return ranges ? *ranges : qs::AddressRanges();
 }
 
-// Version 1, as a balancer sends it for a client of `client`'s family.
-std::string textHeader(std::string const& client)
-{
-    bool const v6 = client.find(':') != std::string::npos;
-    return std::string("PROXY ") + (v6 ? "TCP6 " : "TCP4 ") + client + (v6 ? " ::1" : " 127.0.0.1") + " 51000 443\r\n";
-}
-
 std::string const kV2Signature("\r\n\r\n\0\r\nQUIT\n", 12);
 
 // Version 2: PROXY for an IPv6 client, or LOCAL (a balancer's health check).
@@ -60,27 +54,6 @@ std::string binaryHeaderFor(std::string const& client)
     return header + std::string("\xc7\x38\x01\xbb", 4);
 }
 std::string const kLocalHeader = kV2Signature + std::string("\x20\x00\x00\x00", 4);
-
-std::string requestText(std::string const& target, std::vector<std::pair<std::string, std::string>> const& headers = {},
-                        std::string const& form = "")
-{
-    std::string request = (form.empty() ? "GET /" : "POST /") + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    for (auto const& [name, value] : headers)
-        request += name + ": " + value + "\r\n";
-    if (!form.empty())
-        request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(form.size()) +
-                   "\r\n";
-    return request + "\r\n" + form;
-}
-
-// One request on a new connection from `from`, its bytes after `header`.
-HttpReply fetchAfter(int port, std::string const& from, std::string const& header, std::string const& request)
-{
-    LoopbackSocket socket(port, from);
-    if (!socket.connected() || !socket.send(header + request))
-        return {};
-    return socket.readReply();
-}
 
 // The limits that keep their counts in the database, on both engines.
 class ProxyProtocolTest : public TestDatabaseTest

@@ -579,9 +579,11 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
         quelm::service::SignInClient client;
         Result result;
     };
+    // Home is an address the account earned by that sign-in (the route looks it up).
+    quelm::service::SignInClient const home{.address = "198.51.100.7", .fromKnownAddress = true};
     Case const oneGuesser[] = {
         {"the guesser", {"203.0.113.1"}, Result::TooManyFailures},
-        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner at home", home, Result::Accepted},
         {"the owner elsewhere", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : oneGuesser)
@@ -600,7 +602,7 @@ TEST(PasswordChecks, AGuesserLocksItselfOutAndTheCeilingSparesTheOwner)
     std::string const unknownAddress = "192.0.2.45";
     Case const pastTheCeiling[] = {
         {"a new address", {unknownAddress}, Result::TooManyFailures},
-        {"the owner at home", {"198.51.100.7"}, Result::Accepted},
+        {"the owner at home", home, Result::Accepted},
         {"the owner's device", {unknownAddress, true}, Result::Accepted},
     };
     for (Case const& c : pastTheCeiling)
@@ -637,7 +639,7 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
     };
     Case const cases[] = {
         {"its token from yet another address", {"203.0.113.200", true}, Result::TooManyFailures},
-        {"an address it signed in from", {"198.51.100.7"}, Result::Accepted},
+        {"an address it signed in from", {.address = "198.51.100.7", .fromKnownAddress = true}, Result::Accepted},
         {"a new computer", {"192.0.2.44"}, Result::Accepted},
     };
     for (Case const& c : cases)
@@ -647,8 +649,9 @@ TEST(PasswordChecks, FailuresWithTheAccountsTokenCountForItWhateverTheAddress)
               Result::Accepted);
 }
 
-// Every new password is a hash: account creations are limited per client address, password
-// changes per account (from any address) and per client address (across accounts).
+// Every new password is a hash: account creations are limited per client address (each attempt,
+// counted before its hash), password changes per account (from any address) and per client
+// address (across accounts).
 TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
 {
     using quelm::service::NewPasswordFor;
@@ -661,11 +664,11 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
         return checks.hashNew("secret-9", purpose, email, {from}, now);
     };
     for (unsigned int i = 0; i < PasswordChecks::kAccountCreationsPerAddress.freeFailures; ++i)
-        ASSERT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made) << i;
-    quelm::service::NewPasswordHash const refused = hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1");
-    EXPECT_EQ(refused.result, Result::TooMany);
-    EXPECT_EQ(refused.retryAfterSeconds, 60);
-    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.2").result, Result::Made);
+        ASSERT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 0) << i;
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 60);
+    EXPECT_EQ(checks.countCreation("192.0.2.2", "new@example.org", now), 0);
+    // The creation's hash is not counted again.
+    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
     // Resets are limited where their links are handed out, not here.
     EXPECT_EQ(hash(NewPasswordFor::Reset, std::nullopt, "192.0.2.1").result, Result::Made);
 
@@ -683,7 +686,8 @@ TEST(PasswordChecks, NewPasswordsAreLimitedPerAddressAndAccount)
     EXPECT_EQ(hash(NewPasswordFor::Change, "carol@example.org", "203.0.113.9").result, Result::TooMany);
     now += 60;
     EXPECT_EQ(hash(NewPasswordFor::Change, "alice@example.org", "198.51.100.99").result, Result::Made);
-    EXPECT_EQ(hash(NewPasswordFor::NewAccount, std::nullopt, "192.0.2.1").result, Result::Made);
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 0);
+    EXPECT_EQ(checks.countCreation("192.0.2.1", "new@example.org", now), 120);
 }
 
 // Over HTTP on both engines: past its free password changes an account's next one is refused
@@ -1050,20 +1054,12 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
     quelm::service::StoredPassword const alice{1, aliceHash, {quickHash("old-one")}};
     quelm::service::StoredPassword const bob{2, quickHash("bob-one"), {}};
     double now = 1000;
-    // Each a check that cost a hash (the stored form made anew, as on a day the service did not
-    // remember the password): only those make an address the owner's.
-    auto ownerSignedIn = [&](PasswordChecks& checks) {
-        for (std::string const& from : {home, shared}) {
-            quelm::service::StoredPassword const anew{1, quickHash("right-one"), {}};
-            ASSERT_EQ(checks.check("alice@example.org", "right-one", {from}, anew, now).result, Result::Accepted);
-        }
-    };
     for (HoldsCase const& c : holdsCases()) {
-        SignInClient const guesser{c.fromSharedAddress ? shared : stranger, c.currentToken, c.replacedToken};
+        SignInClient const guesser{c.fromSharedAddress ? shared : stranger, c.currentToken, c.replacedToken,
+                                   c.fromSharedAddress};
         {
             // The old password, over and over: a guess or not.
             PasswordChecks checks;
-            ownerSignedIn(checks);
             bool oldLocked = false;
             for (int i = 0; i < 12 && !oldLocked; ++i)
                 oldLocked = checks.check("alice@example.org", "old-one", guesser, alice, now).result ==
@@ -1071,7 +1067,6 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
             EXPECT_EQ(oldLocked, !c.oldPasswordIsNoGuess) << c.what;
         }
         PasswordChecks checks;
-        ownerSignedIn(checks);
         // Fifteen guesses, each lock waited out: past every free count a guesser's failures
         // raise, short of an address's across e-mails.
         std::optional<unsigned int> firstLockAfter;
@@ -1088,8 +1083,13 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
             ++failures;
         }
         EXPECT_EQ(firstLockAfter, c.freeFailures) << c.what;
-        SignInClient const observers[] = {{"192.0.2.99", true}, {guesser.address, true}, {home},
-                                          {guesser.address},    {"192.0.2.200"},         {guesser.address}};
+        // Without the token, each from where it is known or not as the guesser is.
+        SignInClient const observers[] = {{"192.0.2.99", true},
+                                          {guesser.address, true},
+                                          {.address = home, .fromKnownAddress = true},
+                                          {.address = guesser.address, .fromKnownAddress = guesser.fromKnownAddress},
+                                          {"192.0.2.200"},
+                                          {guesser.address}};
         for (int o = 0; o < kObservers; ++o) {
             bool const otherEmail = o == OtherEmailAtGuesser;
             Result const result = checks
@@ -1101,33 +1101,6 @@ TEST(PasswordChecks, WhatARequestHoldsDecidesWhomItsFailuresLock)
                 << c.what << ": " << kObserverNames[o];
         }
     }
-}
-
-// A password the service remembers accepting costs no hash, so it makes no address the account's:
-// an attacker signing in to its own account from a fresh address, with its password the service
-// remembers, is no known client there; its next wrong password from that address is counted and
-// locked as anyone else's (by the e-mail's ceiling too), and waits in the other lane.
-TEST(PasswordChecks, OnlyACheckThatCostAHashMakesAnAddressTheAccounts)
-{
-    using Result = SignInVerdict::Result;
-    using quelm::service::PasswordChecks;
-    PasswordChecks checks;
-    quelm::service::StoredPassword const own{1, quickHash("own-secret")};
-    double const now = 1000;
-    ASSERT_EQ(checks.check("own@example.org", "own-secret", {"192.0.2.1"}, own, now).result, Result::Accepted);
-    // Fresh addresses, each first signed in with the remembered password: the e-mail's ceiling
-    // locks them all once enough of them guessed.
-    unsigned int const ceiling = PasswordChecks::kPerEmail.freeFailures;
-    for (unsigned int i = 0; i < ceiling; ++i) {
-        std::string const from = "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
-        ASSERT_EQ(checks.quickVerdict("own@example.org", "own-secret", {from}, own, now)->result, Result::Accepted) << i;
-        ASSERT_EQ(checks.check("own@example.org", "guess-" + std::to_string(i), {from}, own, now).result,
-                  Result::Refused)
-            << i;
-    }
-    EXPECT_EQ(checks.check("own@example.org", "own-secret", {"10.1.0.1"}, own, now).result, Result::TooManyFailures);
-    // The address signed in to with a hash is the account's: the ceiling spares it.
-    EXPECT_EQ(checks.check("own@example.org", "own-secret", {"192.0.2.1"}, own, now).result, Result::Accepted);
 }
 
 namespace {
@@ -1248,7 +1221,7 @@ TEST(PasswordChecks, AReplacedPasswordWithAReplacedTokenIsNoGuess)
     // Twelve failures: 2^(12 - 5) s.
     Case const cases[] = {
         {"a device token it replaced", {"198.51.100.9", false, true}, 0},
-        {"an address it signed in from", {"192.0.2.1"}, 128},
+        {"an address it signed in from", {.address = "192.0.2.1", .fromKnownAddress = true}, 128},
         {"anywhere else", {"203.0.113.5"}, 128},
     };
     for (Case const& c : cases) {

@@ -1,8 +1,9 @@
 // Who signs in while others guess: the attacks the service load bench runs in real time, and an
 // account's own guesses from addresses it signed in from, replayed on the password checks with a simulated clock (SimulatedClock) that drives the hashes' length,
 // the slots' waits and the clients' pauses, so the shares asserted here hold on any machine. The
-// counters, slots and known clients are the service's own; only the hash is a stand-in that takes
-// kHash of simulated time.
+// counters and slots are the service's own; only the hash is a stand-in that takes kHash of
+// simulated time, and the addresses each account earned (which the service keeps in its database)
+// are kept as its routes keep them: earned by a sign-in a hash accepted.
 
 #include "Service/Auth/PasswordChecks.h"
 #include "SimulatedClock.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -69,14 +71,29 @@ public:
         entry->second.hash = storedForm(password);
     }
 
-    // As a sign-in route asks: the account of the e-mail, if any.
-    SignInVerdict signIn(std::string const& email, std::string const& password, SignInClient const& client)
+    // As a sign-in route asks: the account of the e-mail, if any, and whether it earned the
+    // client's address.
+    SignInVerdict signIn(std::string const& email, std::string const& password, SignInClient client)
     {
-        return checks.check(email, password, client, stored(email), clock.seconds());
+        client.fromKnownAddress = known(email, client.address);
+        SignInVerdict const verdict = checks.check(email, password, client, stored(email), clock.seconds());
+        if (verdict.result == SignInVerdict::Result::Accepted && verdict.hashed)
+            earned(email, client.address);
+        return verdict;
     }
 
+    // The account signed in from the address before, with a password a hash checked.
+    void earned(std::string const& email, std::string_view address)
+    {
+        std::lock_guard lock(mMutex);
+        mKnown.insert(email + '\n' + quelm::service::clientAddressKey(address));
+    }
+
+    // As the creation route makes it: the attempt counted for its address, then the hash.
     NewPasswordHash create(std::string const& from)
     {
+        if (int const wait = checks.countCreation(from, std::nullopt, clock.seconds()); wait > 0)
+            return {NewPasswordHash::Result::TooMany, {}, wait};
         return checks.hashNew("made-secret", NewPasswordFor::NewAccount, std::nullopt, {from}, clock.seconds());
     }
 
@@ -86,8 +103,9 @@ public:
     {
         if (signIn(email, password, client).result != SignInVerdict::Result::Accepted)
             return false;
-        NewPasswordHash const made =
-            checks.hashNew(next, NewPasswordFor::Change, email, client, clock.seconds());
+        SignInClient changer = client;
+        changer.fromKnownAddress = known(email, client.address);
+        NewPasswordHash const made = checks.hashNew(next, NewPasswordFor::Change, email, changer, clock.seconds());
         if (made.result != NewPasswordHash::Result::Made)
             return false;
         std::lock_guard lock(mMutex);
@@ -99,6 +117,11 @@ public:
     PasswordChecks checks;
 
 private:
+    bool known(std::string const& email, std::string_view address)
+    {
+        std::lock_guard lock(mMutex);
+        return mKnown.count(email + '\n' + quelm::service::clientAddressKey(address)) != 0;
+    }
     std::string storedForm(std::string_view password) { return "sim$" + std::string(password) + "#" + std::to_string(++mSalts); }
 
     std::optional<StoredPassword> stored(std::string const& email)
@@ -112,6 +135,7 @@ private:
 
     std::mutex mMutex;
     std::map<std::string, StoredPassword> mAccounts;
+    std::set<std::string> mKnown;
     std::atomic<int> mSalts{0};
 };
 
@@ -468,4 +492,42 @@ TEST(SignInShares, GuessesFromAnAddressTheOwnerSharesNeverLockTheOwner)
     EXPECT_GE(withToken.load(), 74) << "of " << kTries;
     EXPECT_GE(passwordAlone.load(), 74) << "of " << kTries;
     EXPECT_TRUE(changed.load());
+}
+
+// One hash earns one address: identical attempts made at once share the first one's hash and earn
+// nothing, and a password the checks remember earns nothing, from where it was hashed or from
+// elsewhere.
+TEST(SignInShares, OnlyASignInThatHashedEarnsItsAddress)
+{
+    World world;
+    std::string const email = "alice@example.org";
+    world.addAccount(email, "secret-1");
+    std::atomic<int> accepted{0};
+    std::atomic<int> hashed{0};
+    auto signIn = [&](std::string const& from) {
+        SignInVerdict const verdict = world.signIn(email, "secret-1", {from});
+        accepted += verdict.result == SignInVerdict::Result::Accepted;
+        hashed += verdict.hashed;
+    };
+    struct Step
+    {
+        char const* what;
+        std::string from;
+        int atOnce;
+        int hashes;
+    };
+    Step const steps[] = {
+        {"identical attempts at once from a new address", address(33, 0), 4, 1},
+        {"again from there", address(33, 0), 1, 0},
+        {"a remembered password from another address", address(33, 1), 1, 0},
+    };
+    for (Step const& step : steps) {
+        accepted = 0;
+        hashed = 0;
+        for (int i = 0; i < step.atOnce; ++i)
+            world.clock.spawn([&] { signIn(step.from); });
+        world.clock.joinAll();
+        EXPECT_EQ(accepted.load(), step.atOnce) << step.what;
+        EXPECT_EQ(hashed.load(), step.hashes) << step.what;
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Finding what a player sees in a view tree: a button by its title, and where a view is on the
-// screen (window points), so a test taps it where it is drawn.
+// Finding what a player sees in a view tree: a button by its title, a label by its text, and
+// where a view is on the screen (window points), so a test taps it where it is drawn.
 
 #include "Host/UIKit/Button.h"
+#include "Host/UIKit/Label.h"
 #include "Host/UIKit/ScrollView.h"
 #include "Host/UIKit/View.h"
 
@@ -21,6 +22,19 @@ inline ui::Button* findButtonTitled(ui::View* root, std::string const& title)
         return button;
     for (ns::Ref<ui::View> const& child : root->subviews())
         if (ui::Button* found = findButtonTitled(child.get(), title))
+            return found;
+    return nullptr;
+}
+
+// The first label under `root` (itself included) that shows `text`.
+inline ui::Label* findLabelShowing(ui::View* root, std::string const& text)
+{
+    if (!root)
+        return nullptr;
+    if (auto* label = dynamic_cast<ui::Label*>(root); label && label->text() == text)
+        return label;
+    for (ns::Ref<ui::View> const& child : root->subviews())
+        if (ui::Label* found = findLabelShowing(child.get(), text))
             return found;
     return nullptr;
 }

@@ -68,16 +68,20 @@ TEST_F(AccountCopiesTest, TheSuccessorIsKeptAndTwoCopiesThatBothWentOnAreLeftToT
     }
 }
 
-TEST_F(AccountCopiesTest, HintsSeenAndMasteryLevelsCountAsProgress)
+// Tips seen are what the player looked at: a copy can have come from another that saw other tips,
+// and both hold the same progress.
+TEST_F(AccountCopiesTest, HintsSeenAreNoProgress)
 {
     onPointer<PlayerAccount> local = copy(12, 6);
     onPointer<PlayerAccount> service = copy(12, 6);
     service->getCharacter()->setHintViewed(4);
-    EXPECT_FALSE(AccountCopies::countsAtLeast(*local, *service)) << "a hint seen only elsewhere";
+    EXPECT_TRUE(AccountCopies::countsAtLeast(*local, *service)) << "a hint seen only elsewhere";
     local->getCharacter()->setHintViewed(9);
-    EXPECT_FALSE(AccountCopies::countsAtLeast(*local, *service)) << "another hint is not the same hint";
-    local->getCharacter()->setHintViewed(4);
-    EXPECT_TRUE(AccountCopies::countsAtLeast(*local, *service));
+    EXPECT_TRUE(AccountCopies::countsAtLeast(*local, *service)) << "another hint";
+    EXPECT_TRUE(AccountCopies::sameProgress(*local, *service));
+    // A count of progress that only grows is: one Mine game more elsewhere.
+    ++service->stats().mMining.mNumGamesStarted;
+    EXPECT_FALSE(AccountCopies::countsAtLeast(*local, *service));
     EXPECT_FALSE(AccountCopies::sameProgress(*local, *service));
     // Where the copies were last played is no progress.
     onPointer<PlayerAccount> later = copy(12, 6);

@@ -109,6 +109,7 @@ TEST_F(AccountTreeTest, ANewAccountIsSavedKeyByKeyInTheStatedOrder)
         .b("remote_uptodate", false)
         .s("remote_revision", "")
         .b("remote_copy_newer", false)
+        .s("remote_progress", "")
         .s("uploads_not_applied", "");
     std::string const written = keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); });
     EXPECT_EQ(written, expected.finish());
@@ -125,6 +126,7 @@ TEST_F(AccountTreeTest, WithoutAnAccountOnlyTheFlagsAreSaved)
         .b("remote_uptodate", false)
         .s("remote_revision", "")
         .b("remote_copy_newer", false)
+        .s("remote_progress", "")
         .s("uploads_not_applied", "");
     EXPECT_EQ(keyed([](ISerializer* s) { AccountRepository::Instance()->onSaveAccountData(s); }), expected.finish());
 }
@@ -142,6 +144,7 @@ TEST_F(AccountTreeTest, NoticesNotYetSeenFollowTheFlagsAndAreReadBack)
             .b("remote_uptodate", false)
             .s("remote_revision", "")
             .b("remote_copy_newer", false)
+            .s("remote_progress", "")
             .s("uploads_not_applied", "")
             .open("copy_kept_notices")
             .u("num_elements", static_cast<uint32_t>(texts.size()));

@@ -171,4 +171,29 @@ TEST_F(LoadingScreenTest, PanelWaitsForATapAfterLoading)
     observer->onDismiss();
 }
 
+// The game counts as loading from the screen's making until its state, handed over, is drawn
+// after its first tick of its own: a frame of the hand-over's pass shows nothing of it yet. A
+// screen that goes before its hand-over stops counting.
+TEST_F(LoadingScreenTest, AGameIsLoadingUntilItsStateIsDrawnAfterItsFirstTick)
+{
+    EXPECT_TRUE(LoadingScreen::isLoadingAState());
+    ASSERT_GT(tickUntilHandedOver(), 0);
+    parent->render();
+    EXPECT_TRUE(LoadingScreen::isLoadingAState()) << "over with the hand-over's own frame";
+    parent->tick(0.016f);
+    EXPECT_EQ(state->ticks, 2);
+    EXPECT_TRUE(LoadingScreen::isLoadingAState()) << "over before a frame was drawn";
+    parent->render();
+    EXPECT_FALSE(LoadingScreen::isLoadingAState());
+    // Nothing of the loading stays behind the state.
+    parent->tick(0.016f);
+    EXPECT_EQ(parent->getComponentsDescendantFrom(&IGameComponent::s_RTTI).size(), 1u);
+
+    onPointer<ComponentContainer> other(new ComponentContainer);
+    other->addComponent(onPointer<IGameComponent>(new LoadingScreen(onPointer<ComponentContainer>(new QueueingState))));
+    EXPECT_TRUE(LoadingScreen::isLoadingAState());
+    other = onPointer<ComponentContainer>();
+    EXPECT_FALSE(LoadingScreen::isLoadingAState()) << "a screen gone before its hand-over still counts";
+}
+
 } // namespace

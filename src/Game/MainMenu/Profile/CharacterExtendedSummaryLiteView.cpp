@@ -17,6 +17,22 @@ int height(UILiteLabel const& label) { return static_cast<int>(label.frame().hei
 
 } // namespace
 
+CharacterExtendedSummaryLiteView::LevelLines
+CharacterExtendedSummaryLiteView::makeLevelLines(CharacterSummary const& character, float x, int y, int width)
+{
+    unsigned int const displayed = character.getLevelToDisplayToPlayer();
+    CharacterLevelRepository* levels = CharacterLevelRepository::Instance();
+    onPointer<CharacterLevel const> level = levels ? levels->getLevelCategoryBasedOnLevel(displayed) : nullptr;
+    std::string const iconFile = level ? level->getLevelIconFilename_30x30().str() : "";
+    LevelLines lines;
+    lines.icon = ns::make<UILiteImageView>(ui::Rect(x, float(y + 2), 30, 30),
+                                           iconFile.empty() ? nullptr : ui::Image::imageNamed(iconFile),
+                                           UILiteImageView::Natural);
+    lines.title = text(width - 35, x + 35, y, level ? level->getLevelCategoryName().str() : "", 14);
+    lines.level = text(width - 35, x + 35, y + height(*lines.title) + 2, "Level " + std::to_string(displayed), 11);
+    return lines;
+}
+
 CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSummary const& character,
                                                                    bool isLocalCharacter, int maxWidth)
     : UILiteView(ui::Rect())
@@ -41,17 +57,11 @@ CharacterExtendedSummaryLiteView::CharacterExtendedSummaryLiteView(CharacterSumm
         ns::make<UILiteImageView>(ui::Rect(110, float(y), float(w - 110), 1), separator, UILiteImageView::Stretched);
     int const y2 = y + 1 + 8;
 
-    CharacterLevelRepository* levels = CharacterLevelRepository::Instance();
-    onPointer<CharacterLevel const> level =
-        levels ? levels->getLevelCategoryBasedOnLevel(character.getLevelToDisplayToPlayer()) : nullptr;
-    std::string const iconFile = level ? level->getLevelIconFilename_30x30().str() : "";
-    auto icon = ns::make<UILiteImageView>(ui::Rect(110, float(y2 + 2), 30, 30),
-                                          iconFile.empty() ? nullptr : ui::Image::imageNamed(iconFile),
-                                          UILiteImageView::Natural);
-    ns::Ref<UILiteLabel> title = text(w - 145, 145, y2, level ? level->getLevelCategoryName().str() : "", 14);
+    LevelLines const levelLines = makeLevelLines(character, 110, y2, w - 110);
+    ns::Ref<UILiteImageView> const& icon = levelLines.icon;
+    ns::Ref<UILiteLabel> const& title = levelLines.title;
+    ns::Ref<UILiteLabel> const& levelText = levelLines.level;
     int const y3 = y2 + height(*title) + 2;
-    ns::Ref<UILiteLabel> levelText =
-        text(w - 145, 145, y3, "Level " + std::to_string(character.getLevelToDisplayToPlayer()), 11);
     // Below the title and the level line, but never closer to y2 than the icon and 8 points.
     int y4 = y3 + height(*title) + 2;
     if (y4 <= y2 + 38)

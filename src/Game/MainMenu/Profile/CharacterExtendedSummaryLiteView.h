@@ -5,11 +5,11 @@
 // separator and the "Largest Combo" and "Highest Multiplier" records, their values right
 // aligned in a 35-point column ending at the maximum width. Built once; it does not change.
 
+#include "Game/Menus/CustomUI/UILiteImageView.h"
+#include "Game/Menus/CustomUI/UILiteLabel.h"
 #include "Game/Menus/CustomUI/UILiteView.h"
 
 class CharacterSummary;
-class UILiteImageView;
-class UILiteLabel;
 
 class CharacterExtendedSummaryLiteView : public UILiteView
 {
@@ -18,6 +18,17 @@ public:
 
     // initWithCharacter:andMaxWidth:, told whether the summary is the local player's character.
     CharacterExtendedSummaryLiteView(CharacterSummary const& character, bool isLocalCharacter, int maxWidth);
+
+    // The card's lines of the character's displayed level, from (x, y) and `width` wide: the
+    // level title's 30 x 30 icon at (x, y + 2) and, 35 points to its right, the title (14
+    // points) over "Level %d" (11 points). The recognised-account prompt shows them too.
+    struct LevelLines
+    {
+        ns::Ref<UILiteImageView> icon;
+        ns::Ref<UILiteLabel> title;
+        ns::Ref<UILiteLabel> level;
+    };
+    static LevelLines makeLevelLines(CharacterSummary const& character, float x, int y, int width);
 
     UILiteLabel* ownedLabel() const { return mOwned; }
     UILiteLabel* nameLabel() const { return mName; }

@@ -2,15 +2,22 @@
 
 #include "Game/Accounts/CharacterSummary/CharacterSummary.h"
 #include "Game/Character/CharacterClassification.h"
+#include "Game/MainMenu/Profile/CharacterExtendedSummaryLiteView.h"
+#include "Game/Menus/CustomUI/UILiteWrapperView.h"
 #include "Host/UIKit/Image.h"
 #include "Host/UIKit/ImageView.h"
 #include "Host/UIKit/Label.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace IdentifiedCharacterCard {
 
 namespace {
+
+// The level's lines: the 30-point icon and the two lines beside it, 2 points below the top.
+constexpr float kLevelLinesHeight = 36;
+
 ns::Ref<ui::Label> line(ui::Rect const& frame, std::string const& text, ui::Font const& font)
 {
     ns::Ref<ui::Label> label = ui::Label::create(frame);
@@ -35,16 +42,16 @@ ns::Ref<ui::View> create(CharacterSummary const& character, float width)
             card->addSubview(picture.get());
         }
     float const x = 115;
+    float const columnWidth = width - x - 5;
     card->addSubview(
-        line(ui::Rect(x, 12, width - x - 5, 20), character.getName(), ui::Font::boldSystemFontOfSize(15)).get());
-    if (classification)
-        card->addSubview(
-            line(ui::Rect(x, 34, width - x - 5, 18), classification->getName().str(), ui::Font::systemFontOfSize(13))
-                .get());
-    card->addSubview(line(ui::Rect(x, 54, width - x - 5, 18),
-                          "Level " + std::to_string(character.getLevelToDisplayToPlayer()),
-                          ui::Font::systemFontOfSize(13))
-                         .get());
+        line(ui::Rect(x, 12, columnWidth, 20), character.getName(), ui::Font::boldSystemFontOfSize(15)).get());
+    // Under the name, the level as the Profile card shows it: the title with its icon, then the level.
+    CharacterExtendedSummaryLiteView::LevelLines const level =
+        CharacterExtendedSummaryLiteView::makeLevelLines(character, 0, 0, static_cast<int>(columnWidth));
+    ns::Ref<UILiteView> lines = ns::make<UILiteView>(ui::Rect(x, 34, columnWidth, kLevelLinesHeight));
+    for (UILiteView* part : std::initializer_list<UILiteView*>{level.icon.get(), level.title.get(), level.level.get()})
+        lines->addChild(part);
+    card->addSubview(UILiteWrapperView::wrapLiteView(lines.get()).get());
     return card;
 }
 

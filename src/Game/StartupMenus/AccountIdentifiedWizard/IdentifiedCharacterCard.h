@@ -1,6 +1,7 @@
 #pragma once
-// The card of the character the web service knows for this device: portrait, name, class and
-// level, as the prompt shows it before the player takes the character over.
+// The card of the character the web service knows for this device: portrait, name, and the
+// level's title with its icon over the level, as the prompt shows it before the player takes
+// the character over.
 
 #include "Host/UIKit/View.h"
 

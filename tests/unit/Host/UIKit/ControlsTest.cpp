@@ -219,3 +219,38 @@ TEST_F(UIControls, LabelAndButtonDrawText)
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_TRUE(cut[0].ends_with("...")) << cut[0];
 }
+
+// A word longer than the line is split where it has joints: a folder's path after a '/', a
+// file's name after a '-'; without any, after as many characters as fit.
+TEST_F(UIControls, WordWrapSplitsAnOverlongWordAtItsJoints)
+{
+    Font const font = Font::systemFontOfSize(15);
+    struct Case
+    {
+        std::string word;
+        // The line's width: that of this text.
+        std::string widthOf;
+        // Expected lines; none: split anywhere.
+        std::vector<std::string> lines;
+    };
+    for (Case const& c : std::vector<Case>{{"/home/someone/.local/share/quelm/Documents",
+                                            "/home/someone/.local/sh",
+                                            {"/home/someone/.local/", "share/quelm/Documents"}},
+                                           {"AccountCopyNotChosen.2026-12-18-101014.vyml",
+                                            "AccountCopyNotChosen.2026-1",
+                                            {"AccountCopyNotChosen.2026-", "12-18-101014.vyml"}},
+                                           {"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMMMMMMMMMM", {}}}) {
+        float const width = widthOfString(c.widthOf, font);
+        std::vector<std::string> const lines = layoutLines(c.word, font, width, LineBreakMode::WordWrap);
+        std::string joined;
+        for (std::string const& line : lines) {
+            EXPECT_LE(widthOfString(line, font), width) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, c.word) << "characters lost or added";
+        EXPECT_GT(lines.size(), 1u) << c.word;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
