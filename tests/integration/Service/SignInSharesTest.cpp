@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -376,6 +377,13 @@ Shares signInsDuring(Flood const& flood, Players players)
         });
     world.clock.joinAll();
     return shares;
+}
+
+// Each parameter by its name in test lists.
+void PrintTo(Flood const& flood, std::ostream* out) { *out << flood.name; }
+void PrintTo(Players players, std::ostream* out)
+{
+    *out << (players == Players::HashedLately ? "players hashed lately" : "clean players");
 }
 
 class FloodShares : public testing::TestWithParam<std::tuple<Flood, Players>>
