@@ -34,8 +34,9 @@ int HashingSlots::tierOf(Request const& request, bool queued) const
         return 2;
     WaitClock::TimePoint const now = mClock.now();
     for (std::string const& payer : request.payers) {
-        if (auto const found = mPayers.find(payer);
-            found != mPayers.end() && found->second.lastCharged && now - *found->second.lastCharged < kRecently)
+        if (auto const found = mPayers.find(payer); !request.continuesTurn && found != mPayers.end() &&
+                                                    found->second.lastCharged &&
+                                                    now - *found->second.lastCharged < kRecently)
             return 1;
         // Several requests of one payer at once (a player's game sends one check at a time).
         if (auto const found = mWaitingPerPayer.find(payer);
@@ -72,9 +73,11 @@ unsigned int HashingSlots::aimedWith(std::string const& shared, bool queued) con
 double HashingSlots::paidUpTo(Request const& request) const
 {
     double end = mProgress;
+    // A turn continued leaves out the hash just charged for it.
+    double const leftOut = request.continuesTurn ? 1 : 0;
     for (std::string const& payer : request.payers)
         if (auto const found = mPayers.find(payer); found != mPayers.end())
-            end = std::max(end, found->second.paidUntil);
+            end = std::max(end, found->second.paidUntil - leftOut);
     for (std::string const& payer : request.sharedPayers)
         if (auto const found = mPayers.find(payer); found != mPayers.end())
             end = std::max(end, sharedDebtEnd(found->second));

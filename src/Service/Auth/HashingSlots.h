@@ -80,6 +80,9 @@ public:
         bool failedLately = false;
         // Its address or account has used up its free failures.
         bool suspect = false;
+        // The second hash of one request whose first hash just ran (charged to the same payers):
+        // ranked as its payers stood before that one.
+        bool continuesTurn = false;
     };
 
     // How long a payer's hash or failure puts its next requests behind clean ones.

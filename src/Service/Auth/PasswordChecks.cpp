@@ -318,7 +318,16 @@ NewPasswordHash PasswordChecks::hashNew(std::string_view password, NewPasswordFo
         }
         counted.emplace_back(limit, attempt);
     }
-    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(slotRequest(keys, 1, false, false));
+    HashingSlots::Request request = slotRequest(keys, 1, false, false);
+    // A new account's hash can shed its address and names an e-mail nobody has yet: all of them
+    // share one payer besides, so that creations from many addresses take one payer's turns
+    // beside the players signing in, not one turn an address.
+    if (purpose == NewPasswordFor::NewAccount)
+        request.sharedPayers.push_back("new accounts");
+    // A change's new hash after the hash of its own sign-in is that request's second: it does not
+    // wait behind the first as if another request had sent it.
+    request.continuesTurn = purpose == NewPasswordFor::Change && client.passwordJustHashed;
+    std::optional<HashingSlots::Slot> const slot = mSlots.acquire(request);
     if (!slot) {
         withdraw();
         return {Result::Busy, {}, 1};

@@ -104,6 +104,8 @@ struct SignInClient
     bool holdsReplacedToken = false;
     // It comes from an address the account earned (KnownAddresses).
     bool fromKnownAddress = false;
+    // Its password was checked with a hash for this very request (a password change's sign-in).
+    bool passwordJustHashed = false;
 };
 
 // The hash step: libsodium's in the service; tests give one whose time passes on their clock.

@@ -191,6 +191,7 @@ Account RouteContext::passwordHolder(Database::Lease& connection)
         if (verdict->hashed || standing.dueForRenewal)
             mKnownAddresses.signedIn(*connection, stored->accountId, request.clientAddress, now());
         client.fromKnownAddress = standing.known || verdict->hashed;
+        client.passwordJustHashed = verdict->hashed;
         mPasswordHolder = CheckedClient{stored->accountId, client};
         return accountFromRow(rows);
     case SignInVerdict::Result::Refused:

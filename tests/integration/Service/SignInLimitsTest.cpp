@@ -483,6 +483,54 @@ TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
     EXPECT_EQ(waiters.served(), (Names{"filler", "alice"}));
 }
 
+// New accounts made from many fresh addresses share one payer (as the password checks charge
+// them): a player who made its account from its address a moment ago, its hash not yet paid up,
+// signs in before them, whoever came first. Each made alone, they would be clean payers ahead of
+// it.
+TEST(HashingSlots, CreationsFromFreshAddressesTakeOnePayersTurns)
+{
+    using quelm::service::HashingSlots;
+    auto creation = [](std::string const& address) {
+        HashingSlots::Request request = paidBy({address});
+        request.sharedPayers = {"new accounts"};
+        return request;
+    };
+    HashingSlots slots(1, 8, std::chrono::hours(1));
+    ASSERT_TRUE(slots.acquire(creation("player")));
+    std::optional<HashingSlots::Slot> held = slots.acquire(creation("fresh0"));
+    QueuedWaiters waiters(slots);
+    for (char const* address : {"fresh1", "fresh2", "fresh3"})
+        waiters.queue(address, creation(address));
+    waiters.queue("player", paidBy({"player"}));
+    held.reset();
+    EXPECT_EQ(waiters.served(), (Names{"player", "fresh1", "fresh2", "fresh3"}));
+}
+
+// A request's second hash right after its first (a password change's new hash after its
+// sign-in's) is ranked as its payers stood before the first: it goes before a payer that hashed
+// lately, where a new request of a payer that just hashed would go after it.
+TEST(HashingSlots, ARequestsSecondHashDoesNotWaitBehindItsFirst)
+{
+    using quelm::service::HashingSlots;
+    for (bool const continued : {false, true}) {
+        HashingSlots slots(1, 8, std::chrono::hours(1));
+        std::optional<HashingSlots::Slot> held = slots.acquire(paidBy({"someone"}));
+        QueuedWaiters waiters(slots);
+        waiters.queue("guesser", paidBy({"guesser"}));
+        held.reset();
+        spinUntil([&] { return waiters.answered() == 1; });
+        // The player's sign-in hashes while nobody waits, then its change asks for the next hash.
+        std::optional<HashingSlots::Slot> signIn = slots.acquire(paidBy({"player"}));
+        waiters.queue("guesser", paidBy({"guesser"}));
+        HashingSlots::Request change = paidBy({"player"});
+        change.continuesTurn = continued;
+        waiters.queue("change", change);
+        signIn.reset();
+        EXPECT_EQ(waiters.served(), continued ? (Names{"guesser", "change", "guesser"})
+                                              : (Names{"guesser", "guesser", "change"}));
+    }
+}
+
 // A payer whose requests were turned away at once by a full queue (a spray sending again and
 // again) is charged for them: a newcomer that comes after it is served before it.
 TEST(HashingSlots, RequestsTurnedAwayAtOnceAreCharged)

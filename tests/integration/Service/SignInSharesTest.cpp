@@ -102,10 +102,12 @@ public:
     bool changePassword(std::string const& email, std::string const& password, std::string const& next,
                         SignInClient const& client)
     {
-        if (signIn(email, password, client).result != SignInVerdict::Result::Accepted)
+        SignInVerdict const signedIn = signIn(email, password, client);
+        if (signedIn.result != SignInVerdict::Result::Accepted)
             return false;
         SignInClient changer = client;
         changer.fromKnownAddress = known(email, client.address);
+        changer.passwordJustHashed = signedIn.hashed;
         NewPasswordHash const made = checks.hashNew(next, NewPasswordFor::Change, email, changer, clock.seconds());
         if (made.result != NewPasswordHash::Result::Made)
             return false;
@@ -255,7 +257,7 @@ void prepare(World& world, Flood const& flood, Players players)
                     EXPECT_EQ(world.create(from).result, NewPasswordHash::Result::Made);
         });
         world.clock.joinAll();
-        pause(3min);
+        pause(1s);
     }
     if (flood.primed)
         world.clock.spawn([&world, &flood] {
