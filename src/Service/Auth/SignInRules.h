@@ -19,7 +19,8 @@
 // addresses, and the others' to the e-mail they name (three payers of their own, the last shared
 // by everyone aiming there), so that an account guessed at from many addresses, fresh ones or
 // ones it earned, takes one payer's turns and waits behind everyone else once it had them, while
-// nobody's guesses put the owner's token requests behind.
+// nobody's guesses put the owner's token requests behind. A new account's hash, which can shed
+// everything, is charged to every new account's at once (PasswordChecks::hashNew).
 // Nothing that cost the requester no hash makes an address known (PasswordChecks), so no row
 // here is reached for free.
 

@@ -292,6 +292,11 @@ void RouteContext::countAccountCreation(std::optional<std::string_view> email)
         throw RequestRefused{ServiceReply::tryAgainLater(429, "too many new accounts", wait)};
 }
 
+void RouteContext::madeAccount(Connection& connection, int64_t accountId)
+{
+    mKnownAddresses.signedIn(connection, accountId, request.clientAddress, now());
+}
+
 Account RouteContext::requireDevice(Database::Lease& connection, std::string const& deviceIdentifier, bool adopting)
 {
     if (!isValidDeviceIdentifier(deviceIdentifier))

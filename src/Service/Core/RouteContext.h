@@ -104,6 +104,9 @@ public:
     // refused (429) past the address's limit of creations, or of e-mails its creations look up
     // (`email`, the one this creation looks up, if any), the same whatever the e-mail.
     void countAccountCreation(std::optional<std::string_view> email);
+    // The account was just made from the client address, with a hash of the password it chose:
+    // the address is the account's own, as after a sign-in whose password a hash checked.
+    void madeAccount(Connection& connection, int64_t accountId);
 
     Paging paging() const;
     // A positive decimal id of the query; none when absent; refused (400) when malformed.

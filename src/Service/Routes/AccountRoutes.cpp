@@ -240,6 +240,8 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     } else if (nameCode == kAccepted && emailCode == kAccepted) {
         emailCode = 0; // a password the service cannot take: "could not be saved"
     }
+    if (saved)
+        context.madeAccount(*connection, characterId);
     writer.io("was_account_saved", saved);
     int id = static_cast<int>(characterId);
     writer.io("character_id", id);

@@ -1,8 +1,9 @@
 // The addresses an account signed in from, as the service keeps them: in the database, so that
 // every instance and every later start sees them and no other account's traffic pushes them out;
-// earned only by a sign-in whose password was checked by its hash. Seen from outside: 26
-// addresses guess the owner's password until the e-mail's ceiling refuses every address the
-// account never signed in from, and the owner signs in from home with the password alone.
+// earned only by a hash: a sign-in whose password it checked, or the account made there. Seen
+// from outside: 26 addresses guess the owner's password until the e-mail's ceiling refuses every
+// address the account never signed in from, and the owner signs in from home with the password
+// alone.
 
 #include "Service/Core/KnownAddresses.h"
 #include "LoopbackSocket.h"
@@ -142,8 +143,29 @@ TEST_P(KnownAddressesTest, ARememberedPasswordEarnsNoAddress)
     EXPECT_GE(acceptedFrom(service(), home, owner.credentials), kTries - 1);
 }
 
-// The database is written once per hash: the sign-in that hashed keeps its address; remembered
-// ones from there write nothing, but renew it once a day; from elsewhere they write nothing.
+// The address an account was made from is its own from the start (the password it chose was
+// hashed there): a new installation there signs in with the password alone while the e-mail's
+// ceiling refuses every other address.
+TEST_P(KnownAddressesTest, TheAddressAnAccountWasMadeFromIsItsOwn)
+{
+    std::string const home = loopbackAddress(44, 0);
+    HttpReply const made = service().postForm("accounts.xml",
+                                              {{"device_identifier", "device-Maker"},
+                                               {"character_classification_id", "1"},
+                                               {"name", "Maker"},
+                                               {"email", "Maker@example.org"},
+                                               {"password", "maker-secret"}},
+                                              std::nullopt, {}, home);
+    ASSERT_EQ(made.value("response.was_account_saved"), "1") << made.body;
+    Credentials const owner{"Maker@example.org", "maker-secret"};
+    holdTheCeiling(service(), owner.email, 45);
+    EXPECT_EQ(signIn(service(), loopbackAddress(44, 1), owner).status, 429);
+    EXPECT_GE(acceptedFrom(service(), home, owner), kTries - 1);
+}
+
+// The database is written once per hash: the creation and the sign-in that hashed each keep their
+// address; remembered sign-ins from there write nothing, but renew it once a day; from elsewhere
+// they write nothing.
 TEST_P(KnownAddressesTest, TheTableIsWrittenByHashesAndADailyRenewal)
 {
     CreatedAccount const owner = service().createAccount("Owner");
@@ -158,16 +180,16 @@ TEST_P(KnownAddressesTest, TheTableIsWrittenByHashesAndADailyRenewal)
         return times;
     };
     ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200);
-    EXPECT_EQ(signedInTimes(), std::vector<double>{0});
+    EXPECT_EQ(signedInTimes(), (std::vector<double>{0, 0}));
     service().now = start + 3600;
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200);
         ASSERT_EQ(signIn(service(), loopbackAddress(42, 1 + i), owner.credentials).status, 200);
     }
-    EXPECT_EQ(signedInTimes(), std::vector<double>{0});
+    EXPECT_EQ(signedInTimes(), (std::vector<double>{0, 0}));
     service().now = start + kDay;
     ASSERT_EQ(signIn(service(), home, owner.credentials).status, 200);
-    EXPECT_EQ(signedInTimes(), std::vector<double>{kDay});
+    EXPECT_EQ(signedInTimes(), (std::vector<double>{0, kDay}));
 }
 
 // An address stays the account's for 30 days after a sign-in from it; one with a remembered
