@@ -398,10 +398,12 @@ std::vector<Player> preparePlayers(Database& database, int port, int count, std:
     return players;
 }
 
-// The player's one request.
-TimedAnswer playerRequest(int port, Player const& player)
+// The player's one request; a new computer from an address of its own when `newAddress` (else
+// from the one the player made its account from, or was given).
+TimedAnswer playerRequest(int port, Player const& player, bool newAddress)
 {
-    std::string const from = loopbackAddress(25, player.number);
+    bool const elsewhere = newAddress && player.role == Role::NewComputer;
+    std::string const from = loopbackAddress(elsewhere ? 26 : 25, player.number);
     std::string const email = playerEmail(player.number);
     if (player.role == Role::PasswordChange)
         return postFormFrom(port, from, "/accounts/" + playerDevice(player.number) + "/obfuscated_action_name_two",
@@ -418,7 +420,8 @@ bool accepted(Player const& player, TimedAnswer const& answer)
                                     answer.body.find("<obfuscated_node_name_one>1<") != std::string::npos);
 }
 
-void runFloodAttack(char const* label, std::string const& url, int seconds, AttackKind const& kind, bool created)
+void runFloodAttack(char const* label, std::string const& url, int seconds, AttackKind const& kind, bool created,
+                    bool newAddress)
 {
     auto instance = startInstance(url);
     int const port = instance->frontEnd->port();
@@ -468,7 +471,7 @@ void runFloodAttack(char const* label, std::string const& url, int seconds, Atta
                                                                         static_cast<int64_t>(players.size())));
         others.emplace_back([&, player = players[p]] {
             moveToPlayerCpus();
-            TimedAnswer const answer = playerRequest(port, player);
+            TimedAnswer const answer = playerRequest(port, player, newAddress);
             std::lock_guard lock(mutex);
             ++answers[player.role][answer.status];
             succeeded[player.role] += accepted(player, answer) ? 1 : 0;
@@ -483,7 +486,7 @@ void runFloodAttack(char const* label, std::string const& url, int seconds, Atta
 
     std::sort(times.begin(), times.end());
     Tally const attack = running.answers();
-    std::string const name = std::string(kind.name) + (created ? "-created" : "");
+    std::string const name = std::string(kind.name) + (created ? "-created" : "") + (newAddress ? "-new-address" : "");
     for (auto const& [what, statuses] : attack)
         std::printf("%-26s %s, %d s: %s answers%s\n", label, name.c_str(), seconds, what.c_str(),
                     statusCounts(statuses).c_str());
@@ -640,13 +643,21 @@ bool runAccountAttack(char const* label, std::string const& url, int seconds, st
     }
     if (runForgottenHome(label, url, attack))
         return true;
-    // KIND-created: the same with players made just before the attack.
-    std::string const suffix = "-created";
-    bool const created = attack.size() > suffix.size() && attack.ends_with(suffix);
-    std::string const kindName = created ? attack.substr(0, attack.size() - suffix.size()) : attack;
+    // KIND-created: the same with players made just before the attack; KIND-created-new-address:
+    // their new computers sign in from addresses of their own, not the ones they made the
+    // accounts from.
+    std::string kindName = attack;
+    auto const strip = [&kindName](std::string const& suffix) {
+        bool const found = kindName.size() > suffix.size() && kindName.ends_with(suffix);
+        if (found)
+            kindName.resize(kindName.size() - suffix.size());
+        return found;
+    };
+    bool const newAddress = strip("-new-address");
+    bool const created = strip("-created");
     for (AttackKind const& kind : kAttackKinds)
         if (kindName == kind.name) {
-            runFloodAttack(label, url, seconds, kind, created);
+            runFloodAttack(label, url, seconds, kind, created, newAddress);
             return true;
         }
     return false;

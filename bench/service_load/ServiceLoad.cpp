@@ -46,11 +46,13 @@
 // then one wrong one for its own account, while 20 more players change their password), free-known-8 (8 loops),
 // free-known-mix (beside pool-mix), free-known-mix-fresh (beside pool-mix and pool-fresh), pool-mix-all (pool,
 // pool-no-pause, pool-creations and own-accounts at once, 320 loops); any of these followed by -created has the
-// players made through accounts.xml from their own addresses just before the attack. forget-known,
-// forget-known-restart, forget-known-second-instance: the owner at home with the password alone, 26 addresses holding
-// its e-mail at its ceiling, after another account's 110,000 remembered sign-ins from new addresses, a restart, or on a
-// second instance on the same database, beside a control owner who signed in after it. token-lock: a holder of the
-// current device token past the account's lock, on the sign-in, wall comment and password change routes.
+// players made through accounts.xml from their own addresses just before the attack (so that a new computer there is
+// one of the account's addresses), and by -created-new-address the same with the new computers signing in from
+// addresses of their own. forget-known, forget-known-restart, forget-known-second-instance: the owner at home with
+// the password alone, 26 addresses holding its e-mail at its ceiling, after another account's 110,000 remembered
+// sign-ins from new addresses, a restart, or on a second instance on the same database, beside a control owner who
+// signed in after it. token-lock: a holder of the current device token past the account's lock, on the sign-in, wall
+// comment and password change routes.
 // creation-enumeration: 2,000 e-mails, half taken, asked about through accounts.xml from one address.
 // Also named only: replaced-timing-sqlite and replaced-timing-postgresql, the answer times of a password the account
 // held before and of a wrong one, each sent with a device token the account held before; creation-probe-sqlite and
