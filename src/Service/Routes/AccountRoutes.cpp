@@ -240,8 +240,14 @@ ServiceReply createAccount(RouteContext& context, Segments const&)
     } else if (nameCode == kAccepted && emailCode == kAccepted) {
         emailCode = 0; // a password the service cannot take: "could not be saved"
     }
-    if (saved)
-        context.madeAccount(*connection, characterId);
+    if (saved) {
+        try {
+            context.madeAccount(*connection, characterId);
+        } catch (DatabaseError const&) {
+            // The account is made and its token must reach the installation: its address is
+            // earned at its first sign-in that hashes instead.
+        }
+    }
     writer.io("was_account_saved", saved);
     int id = static_cast<int>(characterId);
     writer.io("character_id", id);

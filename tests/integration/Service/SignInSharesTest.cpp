@@ -257,7 +257,7 @@ void prepare(World& world, Flood const& flood, Players players)
                     EXPECT_EQ(world.create(from).result, NewPasswordHash::Result::Made);
         });
         world.clock.joinAll();
-        pause(1s);
+        pause(3min);
     }
     if (flood.primed)
         world.clock.spawn([&world, &flood] {
