@@ -330,6 +330,15 @@ quelm::service::HashingSlots::Request paidBy(std::vector<std::string> payers, bo
     return request;
 }
 
+// From `address`, aimed at `shared` (an e-mail, or every new account): a payer shared by all
+// requests aimed there.
+quelm::service::HashingSlots::Request aimedAt(std::string const& address, std::string const& shared)
+{
+    quelm::service::HashingSlots::Request request = paidBy({address});
+    request.sharedPayers = {shared};
+    return request;
+}
+
 } // namespace
 
 // Each lane has a queue of its own, and while both have waiters the slots go to each in turn:
@@ -436,11 +445,6 @@ TEST(HashingSlots, OfWaitersAlikeTheOneChargedLongestAgoGoesFirst)
 TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
 {
     using quelm::service::HashingSlots;
-    auto aimedAt = [](std::string const& address, std::string const& email) {
-        HashingSlots::Request request = paidBy({address});
-        request.sharedPayers = {email};
-        return request;
-    };
     {
         HashingSlots slots(2, 4, std::chrono::hours(1));
         std::optional<HashingSlots::Slot> first = slots.acquire(aimedAt("addr1", "alice"));
@@ -490,11 +494,7 @@ TEST(HashingSlots, AnEmailAimedAtIsASharedPayer)
 TEST(HashingSlots, CreationsFromFreshAddressesTakeOnePayersTurns)
 {
     using quelm::service::HashingSlots;
-    auto creation = [](std::string const& address) {
-        HashingSlots::Request request = paidBy({address});
-        request.sharedPayers = {"new accounts"};
-        return request;
-    };
+    auto creation = [](std::string const& address) { return aimedAt(address, "new accounts"); };
     HashingSlots slots(1, 8, std::chrono::hours(1));
     ASSERT_TRUE(slots.acquire(creation("player")));
     std::optional<HashingSlots::Slot> held = slots.acquire(creation("fresh0"));
